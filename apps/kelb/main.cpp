@@ -1,0 +1,2 @@
+// Kelb: the test-system edition.
+int main() { return 0; }

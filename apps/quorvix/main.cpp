@@ -1,0 +1,2 @@
+// Quorvix: the analyzer edition.
+int main() { return 0; }

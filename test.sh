@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds everything and runs every test.
+#   ./test.sh                 the normal build (build/)
+#   QUORVIX_SANITIZE=1 ./test.sh   AddressSanitizer and UBSan (build-asan/)
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup.sh
+
+build=build
+flags=()
+if [ "${QUORVIX_SANITIZE:-0}" = 1 ]; then build=build-asan; flags+=(-DQUORVIX_SANITIZE=ON); fi
+cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$build"
+
+scratch=$(mktemp -d)
+jack_pid=""
+cleanup() {
+  [ -n "$jack_pid" ] && kill "$jack_pid" 2>/dev/null && wait "$jack_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/run"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QUORVIX_ARTIFACTS="${QUORVIX_ARTIFACTS:-$PWD/$build/artifacts}"
+mkdir -p "$QUORVIX_ARTIFACTS"
+
+# A private JACK server with the dummy driver stands in for a sound card.
+source ./scripts/jack-dummy.sh
+start_jack_dummy "$scratch" && jack_pid=$JACK_DUMMY_PID
+
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
