@@ -23,8 +23,9 @@ public:
     void writeInt32(std::int32_t value);
     void writeDouble(double value);
     void writeDoubles(const double* values, std::size_t count);
-    // Length prefix: 1 byte below 255, else 0xFF + 2 bytes below 0xFFFF,
-    // else 0xFF 0xFFFF + 4 bytes.
+    // Length prefix (of the Windows-1252 bytes): 1 byte below 255, else 0xFF
+    // + 2 bytes below 0xFFFE, else 0xFF 0xFFFF + 4 bytes. 0xFFFE never appears
+    // as a 2-byte length because readers take it as the wide-string marker.
     void writeString(std::string_view utf8);
     void writeBytes(const void* data, std::size_t size);
 
