@@ -32,7 +32,8 @@ struct DocumentStrings {
     std::string fileTypeName;
 
     static DocumentStrings parse(std::string_view templateString);
-    // "Project files (*.rta)|*.rta||"; empty without a filter name.
+    // "Project files (*.rta)|*.rta|All Files (*.*)|*.*||"; only the
+    // "All Files" entry without a filter name.
     std::string fileDialogFilter() const;
     // "rta": the first filter extension without its dot.
     std::string defaultExtension() const;
@@ -83,12 +84,14 @@ public:
     // File > New and File > Open on the one document: ask to save first.
     bool DoFileNew();
     bool DoFileOpen();
-    // Opening a given path (recent files, command line, dropped files).
+    // Opening a given path (recent files, command line, dropped files). The
+    // document's own file is read again, after the save prompt.
     bool OpenDocumentFile(const std::string& path);
 
     // The framework's failure texts, naming the file.
     static std::string fileNotFoundMessage(std::string_view path);
     static std::string openFailedMessage(std::string_view path);
+    static std::string readFailedMessage(std::string_view path, std::string_view reason);
     static std::string saveFailedMessage(std::string_view path, std::string_view reason);
 
 protected:

@@ -18,9 +18,11 @@ namespace platform {
 std::string formatNumber(std::string_view format, double value);
 std::string formatNumber(std::string_view format, int value);
 
-// The whole text as a number, blanks (spaces, tabs, CR, LF) around it allowed.
+// The whole text as a number, blanks (spaces, tabs, line ends) around it allowed.
 // Nothing for an empty text, trailing junk ("12abc"), or a value out of range.
-// Doubles accept what strtod does in the C locale ("1e-3", " .5", "-inf", "0x1p3").
+// Doubles accept what strtod does in the C locale ("1e-3", ".5", "0x1p3")
+// except infinities and NaN, which no file of ours holds on purpose; a value
+// too small for a double reads as that double's nearest value (0).
 std::optional<double> parseDouble(std::string_view text);
 std::optional<int> parseInt(std::string_view text);
 

@@ -1,0 +1,41 @@
+#include "platform/core/ScriptedMessageService.h"
+
+#include <stdexcept>
+
+namespace platform {
+
+void ScriptedMessageService::clear() {
+    m_answers.clear();
+    m_files.clear();
+    m_messages.clear();
+    m_fileDialogs.clear();
+}
+
+MsgAnswer ScriptedMessageService::messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
+                                             MsgIcon icon) {
+    m_messages.push_back({std::string(text), std::string(caption), buttons, icon});
+    if (m_answers.empty()) return safeAnswer(buttons);
+    const MsgAnswer answer = m_answers.front();
+    m_answers.pop_front();
+    if (!answerFits(buttons, answer))
+        throw std::logic_error("scripted answer does not fit the buttons of: " + std::string(text));
+    return answer;
+}
+
+std::optional<std::string> ScriptedMessageService::openFileDialog(const FileDialogSpec& spec) {
+    return nextFile(false, spec);
+}
+
+std::optional<std::string> ScriptedMessageService::saveFileDialog(const FileDialogSpec& spec) {
+    return nextFile(true, spec);
+}
+
+std::optional<std::string> ScriptedMessageService::nextFile(bool save, const FileDialogSpec& spec) {
+    m_fileDialogs.push_back({save, spec});
+    if (m_files.empty()) return std::nullopt;
+    std::optional<std::string> path = std::move(m_files.front());
+    m_files.pop_front();
+    return path;
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// UTF-8 encoding and decoding, one code point at a time.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// Appends the UTF-8 form of `cp`; surrogates and values above U+10FFFF
+// become U+FFFD.
+void appendUtf8(std::string& out, char32_t cp);
+
+// Decodes the code point at the front of `text` and removes it. A malformed,
+// overlong or truncated sequence yields U+FFFD and removes one byte.
+// Precondition: `text` is not empty.
+char32_t takeUtf8CodePoint(std::string_view& text);
+
+// UTF-16LE bytes (`units` code units) to UTF-8; unpaired surrogates become U+FFFD.
+std::string utf8FromUtf16le(const unsigned char* data, std::size_t units);
+
+}  // namespace platform
