@@ -1,0 +1,147 @@
+#include "platform/qt/FrameWindow.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct Margins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The window manager's frame around the client area; zero until the window is decorated.
+Margins frameMargins(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+std::vector<std::string> localFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+
+}  // namespace
+
+class FrameWindow::Window : public QMainWindow {
+public:
+    explicit Window(FrameWindow& owner) : m_owner(owner) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (m_owner.closeRequested())
+            event->accept();
+        else
+            event->ignore();
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QMainWindow::moveEvent(event);
+        m_owner.placementChanged();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QMainWindow::resizeEvent(event);
+        m_owner.placementChanged();
+    }
+    void showEvent(QShowEvent* event) override {
+        QMainWindow::showEvent(event);
+        m_owner.applyMinimumSize();  // the frame margins are known once shown
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (m_owner.m_dropHook && !localFiles(event->mimeData()).empty()) event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        const auto files = localFiles(event->mimeData());
+        if (!m_owner.m_dropHook || files.empty()) return;
+        event->acceptProposedAction();
+        activateWindow();
+        for (const auto& file : files) m_owner.m_dropHook(file);
+    }
+
+private:
+    FrameWindow& m_owner;
+};
+
+FrameWindow::FrameWindow() : m_window(std::make_unique<Window>(*this)) {}
+
+// The Qt window goes first, while the hooks it may still call are alive.
+FrameWindow::~FrameWindow() { m_window.reset(); }
+
+void FrameWindow::setTitle(std::string_view title) {
+    m_window->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+}
+
+std::string FrameWindow::title() const { return m_window->windowTitle().toStdString(); }
+
+void FrameWindow::setGeometry(const Rect& outer) {
+    const Margins m = frameMargins(*m_window);
+    const QRect client(outer.x + m.left, outer.y + m.top, outer.width - m.left - m.right,
+                       outer.height - m.top - m.bottom);
+    if (m_window->isMaximized() || m_window->isMinimized() || m_window->isFullScreen()) {
+        // Qt keeps the normal geometry to itself while the window is not normal; going
+        // through the normal state is the portable way to change it.
+        const Qt::WindowStates state = m_window->windowState();
+        m_window->setWindowState(Qt::WindowNoState);
+        m_window->setGeometry(client);
+        m_window->setWindowState(state);
+    } else {
+        m_window->setGeometry(client);
+    }
+}
+
+Rect FrameWindow::normalGeometry() const {
+    const QRect client = m_window->normalGeometry();
+    const Margins m = frameMargins(*m_window);
+    return {client.x() - m.left, client.y() - m.top, client.width() + m.left + m.right,
+            client.height() + m.top + m.bottom};
+}
+
+void FrameWindow::setMinimumSize(const Size& outer) {
+    m_minimumOuter = outer;
+    applyMinimumSize();
+}
+
+void FrameWindow::applyMinimumSize() {
+    const Margins m = frameMargins(*m_window);
+    m_window->setMinimumSize(std::max(0, m_minimumOuter.width - m.left - m.right),
+                             std::max(0, m_minimumOuter.height - m.top - m.bottom));
+}
+
+void FrameWindow::show() { m_window->show(); }
+void FrameWindow::showMaximized() { m_window->showMaximized(); }
+void FrameWindow::showMinimized() { m_window->showMinimized(); }
+void FrameWindow::showNormal() { m_window->showNormal(); }
+bool FrameWindow::isVisible() const { return m_window->isVisible(); }
+bool FrameWindow::isMaximized() const { return m_window->isMaximized(); }
+bool FrameWindow::isMinimized() const { return m_window->isMinimized(); }
+
+void FrameWindow::close() { m_window->close(); }
+
+void FrameWindow::setDropHook(DropHook hook) {
+    m_dropHook = std::move(hook);
+    m_window->setAcceptDrops(static_cast<bool>(m_dropHook));
+}
+
+void FrameWindow::setCentralWidget(QWidget* widget) { m_window->setCentralWidget(widget); }
+
+QMainWindow* FrameWindow::qtWindow() const { return m_window.get(); }
+
+bool FrameWindow::closeRequested() { return !m_closeHook || m_closeHook(); }
+
+void FrameWindow::placementChanged() {
+    if (m_placementHook) m_placementHook(normalGeometry());
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+// The program's main window behind a face without Qt: title, placement (outer geometry,
+// frame included), minimum size, the central view, and the hooks the application hangs on
+// closing, moving and dropping files. The other parts of platform/qt (menus, toolbars,
+// bars, the view widget) reach the Qt window itself through qtWindow().
+
+#include "platform/qt/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QMainWindow;
+class QWidget;
+
+namespace platform {
+
+class FrameWindow {
+public:
+    // Returns false to keep the window open.
+    using CloseHook = std::function<bool()>;
+    using DropHook = std::function<void(const std::string& path)>;
+    using PlacementHook = std::function<void(const Rect& normalOuter)>;
+
+    FrameWindow();
+    virtual ~FrameWindow();
+    FrameWindow(const FrameWindow&) = delete;
+    FrameWindow& operator=(const FrameWindow&) = delete;
+
+    void setTitle(std::string_view title);
+    std::string title() const;
+
+    // Outer geometry in screen pixels. Set while maximised or minimised, it becomes the
+    // placement the window restores to.
+    void setGeometry(const Rect& outer);
+    // The outer geometry in the normal state: while the window is maximised or minimised,
+    // the placement it restores to. This is what the settings keep.
+    Rect normalGeometry() const;
+
+    // The smallest outer size the user can drag the window to.
+    void setMinimumSize(const Size& outer);
+    Size minimumSize() const { return m_minimumOuter; }
+
+    void show();
+    void showMaximized();
+    void showMinimized();
+    void showNormal();
+    bool isVisible() const;
+    bool isMaximized() const;
+    bool isMinimized() const;
+
+    // Closes as the user would: the close hook runs first and may refuse.
+    void close();
+
+    // Runs when the window is asked to close, before it goes.
+    void setCloseHook(CloseHook hook) { m_closeHook = std::move(hook); }
+    // Runs once per local file dropped on the window, in the order dropped.
+    void setDropHook(DropHook hook);
+    // Runs after every move and resize with the normal outer geometry.
+    void setPlacementHook(PlacementHook hook) { m_placementHook = std::move(hook); }
+
+    // The widget filling the area between the bars; the window takes ownership.
+    void setCentralWidget(QWidget* widget);
+
+    QMainWindow* qtWindow() const;
+
+private:
+    class Window;
+    friend class Window;
+
+    bool closeRequested();
+    void placementChanged();
+    void applyMinimumSize();
+
+    std::unique_ptr<Window> m_window;
+    Size m_minimumOuter;
+    CloseHook m_closeHook;
+    DropHook m_dropHook;
+    PlacementHook m_placementHook;
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/qt/QtMessageService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Text (*.txt)" -> "Text": a trailing parenthesised group only repeats the patterns.
+std::string_view withoutPatternGroup(std::string_view description) {
+    const auto open = description.rfind('(');
+    if (open == std::string_view::npos || description.empty() || description.back() != ')') return description;
+    description = description.substr(0, open);
+    while (!description.empty() && description.back() == ' ') description.remove_suffix(1);
+    return description;
+}
+
+struct ButtonSet {
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+};
+
+ButtonSet buttonSet(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok: return {QMessageBox::Ok, QMessageBox::Ok};
+    case MsgButtons::OkCancel: return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
+    case MsgButtons::YesNo: return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes};
+    case MsgButtons::YesNoCancel:
+        return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes};
+    }
+    return {QMessageBox::Ok, QMessageBox::Ok};
+}
+
+QMessageBox::Icon qtIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::optional<std::string> runFileDialog(const FileDialogSpec& spec, bool save) {
+    QFileDialog dialog(QApplication::activeWindow(), qs(spec.title));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    std::string_view extension = spec.defaultExtension;
+    if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
+    dialog.setDefaultSuffix(qs(extension));
+    if (!spec.filter.empty()) dialog.setNameFilter(qs(toQtNameFilters(spec.filter)));
+    if (!spec.initialFileName.empty()) {
+        const QFileInfo initial(qs(spec.initialFileName));
+        if (initial.isDir()) {
+            dialog.setDirectory(initial.absoluteFilePath());
+        } else {
+            if (initial.absoluteDir().exists()) dialog.setDirectory(initial.absoluteDir());
+            dialog.selectFile(initial.fileName());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
+std::string toQtNameFilters(std::string_view filter) {
+    std::string result;
+    for (const FileFilter& entry : parseFileFilter(filter)) {
+        std::string patterns;
+        for (const std::string& pattern : entry.patterns) {
+            if (!patterns.empty()) patterns += ' ';
+            patterns += pattern == "*.*" ? "*" : pattern;
+        }
+        if (!result.empty()) result += ";;";
+        result += withoutPatternGroup(entry.description);
+        result += " (" + patterns + ")";
+    }
+    return result;
+}
+
+MsgAnswer QtMessageService::messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
+                                       MsgIcon icon) {
+    const ButtonSet set = buttonSet(buttons);
+    QMessageBox box(qtIcon(icon), qs(caption), qs(text), set.buttons, QApplication::activeWindow());
+    box.setDefaultButton(set.defaultButton);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    default: return safeAnswer(buttons);
+    }
+}
+
+std::optional<std::string> QtMessageService::openFileDialog(const FileDialogSpec& spec) {
+    return runFileDialog(spec, false);
+}
+
+std::optional<std::string> QtMessageService::saveFileDialog(const FileDialogSpec& spec) {
+    return runFileDialog(spec, true);
+}
+
+}  // namespace platform

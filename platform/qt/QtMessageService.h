@@ -1,0 +1,26 @@
+#pragma once
+// Message boxes and file dialogs shown with Qt. The application host installs it; tests
+// install platform::ScriptedMessageService in its place.
+
+#include "platform/core/MessageService.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class QtMessageService : public MessageService {
+public:
+    MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
+                         MsgIcon icon) override;
+    std::optional<std::string> openFileDialog(const FileDialogSpec& spec) override;
+    std::optional<std::string> saveFileDialog(const FileDialogSpec& spec) override;
+};
+
+// The framework's filter "Text (*.txt)|*.txt|All Files (*.*)|*.*||" as Qt's name filters
+// "Text (*.txt);;All Files (*)". Qt matches the patterns inside the parentheses, so each
+// entry's own pattern list replaces whatever its description shows there; "*.*" means every
+// file, as it does on the system the filters were written for.
+std::string toQtNameFilters(std::string_view filter);
+
+}  // namespace platform
