@@ -1,0 +1,148 @@
+// The settings loaders and the writer of the application state, driven by the
+// key tables.
+
+#include "platform/core/ProfileStore.h"
+#include "shell/state/AppState.h"
+#include "shell/state/SettingsTable.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace shell::settings;
+
+// The field's value decoded from the file, or its default when the key is
+// missing, not a number or outside its legal values.
+double readNumber(const Key& key, const platform::ProfileStore& profile, const CAppState& app) {
+    const double byDefault = decode(key, static_cast<std::uint32_t>(storedDefault(key, app)));
+    const auto stored = profile.readUInt(key.section, key.name);
+    if (!stored) return byDefault;
+    const double value = decode(key, *stored);
+    return key.legal.accepts(value) ? value : byDefault;
+}
+
+void readKeys(std::span<const Key> keys, const platform::ProfileStore& profile, CAppState& app) {
+    for (const Key& key : keys) {
+        if (key.direction == Direction::WriteOnly) continue;
+        if (const auto* text = std::get_if<TextField>(&key.field)) {
+            app.*(*text) = profile.readString(key.section, key.name, "");
+            continue;
+        }
+        const double value = readNumber(key, profile, app);
+        if (const auto* integer = std::get_if<IntField>(&key.field))
+            app.*(*integer) = static_cast<int>(value);
+        else
+            app.*std::get<RealField>(key.field) = value;
+    }
+}
+
+void writeKeys(std::span<const Key> keys, const CAppState& app, platform::ProfileStore& profile) {
+    for (const Key& key : keys) {
+        if (key.direction == Direction::ReadOnly) continue;
+        if (const auto* text = std::get_if<TextField>(&key.field)) {
+            profile.writeString(key.section, key.name, app.*(*text));
+            continue;
+        }
+        const auto* integer = std::get_if<IntField>(&key.field);
+        const double value = integer ? app.*(*integer) : app.*std::get<RealField>(key.field);
+        profile.writeInt(key.section, key.name, encode(key, value, storedDefault(key, app)));
+    }
+}
+
+// A lower limit must lie below its upper limit; a pair that does not takes
+// both defaults.
+void orderLimits(std::span<const Key> keys, CAppState& app, RealField low, RealField high) {
+    if (app.*low < app.*high) return;
+    for (const Key& key : keys) {
+        const auto* field = std::get_if<RealField>(&key.field);
+        if (field && (*field == low || *field == high))
+            app.**field = decode(key, static_cast<std::uint32_t>(storedDefault(key, app)));
+    }
+}
+
+void orderAllLimits(std::span<const Key> keys, CAppState& app) {
+    orderLimits(keys, app, &CAppState::m_rtaMinFreq, &CAppState::m_rtaMaxFreq);
+    orderLimits(keys, app, &CAppState::m_fftMinFreq, &CAppState::m_fftMaxFreq);
+    orderLimits(keys, app, &CAppState::m_zMinFreq, &CAppState::m_zMaxFreq);
+    orderLimits(keys, app, &CAppState::m_rtaMinDb, &CAppState::m_rtaMaxDb);
+    orderLimits(keys, app, &CAppState::m_fftMinDb, &CAppState::m_fftMaxDb);
+}
+
+}  // namespace
+
+void CAppState::LoadSettings(const platform::ProfileStore& profile) {
+    if (m_editionId == "Kelb")
+        LoadSettingsKelb(profile);
+    else
+        LoadSettingsQuorvix3(profile);
+}
+
+void CAppState::LoadSettingsQuorvix3(const platform::ProfileStore& profile) {
+    readKeys(titleBlockKeys(), profile, *this);
+    readKeys(analyzerKeys(), profile, *this);
+    orderAllLimits(analyzerKeys(), *this);
+
+    m_interchannelSampleOffset = 1;
+    m_spectrogram = m_splitScreen = m_threeD = 0;
+    m_inputRunning = 0;
+    if (m_waveform == 5) m_waveform = 1;  // the log sweep plays only inside a measurement
+}
+
+void CAppState::LoadSettingsKelb(const platform::ProfileStore& profile) {
+    readKeys(titleBlockKeys(), profile, *this);
+    readKeys(testSystemKeys(), profile, *this);
+    orderAllLimits(testSystemKeys(), *this);
+
+    m_inputSampleRate = m_outputSampleRate = 44100;
+    m_sysCalFileExists = m_sysCalUsed = 0;
+    m_showStopWarning = 0;
+    m_micCalLoaded = m_micCalUsed = m_houseCurveLoaded = m_houseCurveUsed = 0;
+    m_micCalPath.clear();
+    m_micCalName.clear();
+    m_houseCurvePath.clear();
+    m_houseCurveName.clear();
+    m_memoryBarVisible = m_notesBarVisible = 1;
+    m_autoNotes = 0;
+    m_barsPerOctave = 1;
+    m_rtaBarVisible = 0;
+    m_rtaMinFreq = m_fftMinFreq = 20.0;
+    m_rtaMaxFreq = m_fftMaxFreq = 20000.0;
+    m_rtaMinDb = m_fftMinDb = -140.0;
+    m_rtaMaxDb = m_fftMaxDb = 10.0;
+    m_peakHold = 0;
+    m_speedTradeoff = 2;
+    m_sweepDetectThreshold = 700;
+    m_interchannelSampleOffset = 1;
+    m_splMode = 0;
+    m_spectrogram = m_splitScreen = m_threeD = 0;
+    m_inputRunning = 0;
+    m_window = m_fftModeWindow = 5;
+    m_analyzerInput = 1;
+    m_fftModeSize = m_fftLengthSetting = 8192;
+    m_cpuSpeed = 2;
+    m_displayMode = 4;
+    m_averages = 1;
+    m_fftBarVisible = 0;
+    m_msPerDiv = 2.0;
+    m_voltsPerDiv = 0.2;
+    m_scopeBarVisible = 1;
+    m_scopeDcEstimateL = m_scopeDcEstimateR = m_dcLevel = 0.0;
+    m_scopeGridInFront = 0;
+    m_scopeLineMode = 1;
+    m_scopeRemoveDc = 0;
+    m_meterLevelInMv = m_meterLevelInDb = m_meterCrestFactorRatio = m_meterCrestFactorInDb = 0;
+    m_showCpuLoad = m_meterLevelInDc = 0;
+    m_generatorBarVisible = 1;
+    m_dvmLevelCal = m_dvmLevelCalDefault / 1000.0;
+    m_generatorFrequency = 200.0;
+    m_generatorLevelDb = -10.0;
+    m_outputCalibration = m_outputCalDefault / 100000000.0;
+    m_waveform = 1;
+    m_dutyCycle = 0.5;
+}
+
+void CAppState::SaveSettings(platform::ProfileStore& profile) const {
+    if (IsTestSystem()) return;  // the test-system edition's key set is written by its own writer
+    writeKeys(titleBlockKeys(), *this, profile);
+    writeKeys(analyzerKeys(), *this, profile);
+}
