@@ -1,0 +1,191 @@
+#include "platform/core/DrawingContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+DcRect Normalised(DcPoint a, DcPoint b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Splits text at line ends; "\r\n" counts as one.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+Pen DrawingContext::SelectPen(const Pen& pen) { return std::exchange(m_pen, pen); }
+Brush DrawingContext::SelectBrush(const Brush& brush) { return std::exchange(m_brush, brush); }
+Font DrawingContext::SelectFont(const Font& font) { return std::exchange(m_font, font); }
+Rgb DrawingContext::SetTextColor(Rgb color) { return std::exchange(m_textColor, color); }
+TextAlign DrawingContext::SetTextAlign(TextAlign align) { return std::exchange(m_align, align); }
+
+// A window extent of 0 would divide by zero: such a mapping is treated as 1:1.
+double DrawingContext::ScaleX() const {
+    if (m_mapMode == MapMode::Text || m_windowExt.cx == 0) return 1.0;
+    return static_cast<double>(m_viewportExt.cx) / m_windowExt.cx;
+}
+
+double DrawingContext::ScaleY() const {
+    if (m_mapMode == MapMode::Text || m_windowExt.cy == 0) return 1.0;
+    return static_cast<double>(m_viewportExt.cy) / m_windowExt.cy;
+}
+
+DcPoint DrawingContext::LogicalToDevice(DcPoint p) const {
+    return {static_cast<int>(std::lround((p.x - m_windowOrg.x) * ScaleX())) + m_viewportOrg.x,
+            static_cast<int>(std::lround((p.y - m_windowOrg.y) * ScaleY())) + m_viewportOrg.y};
+}
+
+DcPoint DrawingContext::DeviceToLogical(DcPoint p) const {
+    double sx = ScaleX(), sy = ScaleY();
+    return {static_cast<int>(std::lround((p.x - m_viewportOrg.x) / (sx == 0 ? 1.0 : sx))) + m_windowOrg.x,
+            static_cast<int>(std::lround((p.y - m_viewportOrg.y) / (sy == 0 ? 1.0 : sy))) + m_windowOrg.y};
+}
+
+Font DrawingContext::DeviceFont() const {
+    Font f = m_font;
+    f.height = std::max(1, static_cast<int>(std::lround(std::abs(m_font.height * ScaleY()))));
+    return f;
+}
+
+Pen DrawingContext::DevicePen() const {
+    Pen p = m_pen;
+    p.width = m_pen.width <= 0 ? 1 : std::max(1, static_cast<int>(std::lround(std::abs(m_pen.width * ScaleX()))));
+    return p;
+}
+
+int DrawingContext::ToLogicalWidth(int device) const {
+    double s = std::abs(ScaleX());
+    return s == 0 ? device : static_cast<int>(std::lround(device / s));
+}
+
+int DrawingContext::ToLogicalHeight(int device) const {
+    double s = std::abs(ScaleY());
+    return s == 0 ? device : static_cast<int>(std::lround(device / s));
+}
+
+void DrawingContext::LineTo(int x, int y) {
+    DcPoint from = LogicalToDevice(m_position);
+    DcPoint to = LogicalToDevice({x, y});
+    m_position = {x, y};
+    if (from == to) return;
+    // Step back one pixel along the longer axis, so that consecutive segments
+    // of a polyline never draw their shared point twice.
+    int dx = to.x - from.x, dy = to.y - from.y;
+    DcPoint last;
+    if (std::abs(dx) >= std::abs(dy)) {
+        int n = std::abs(dx);
+        last = {to.x - Sign(dx), from.y + static_cast<int>(std::lround(dy * (n - 1) / static_cast<double>(n)))};
+    } else {
+        int n = std::abs(dy);
+        last = {from.x + static_cast<int>(std::lround(dx * (n - 1) / static_cast<double>(n))), to.y - Sign(dy)};
+    }
+    PaintLine(from, last, DevicePen());
+}
+
+void DrawingContext::Rectangle(int left, int top, int right, int bottom) {
+    DcRect device = Normalised(LogicalToDevice({left, top}), LogicalToDevice({right, bottom}));
+    if (device.Width() <= 0 || device.Height() <= 0) return;
+    PaintRectangle(device, DevicePen(), m_brush);
+}
+
+void DrawingContext::FillRect(const DcRect& rect, const Brush& brush) {
+    DcRect device = Normalised(LogicalToDevice({rect.left, rect.top}), LogicalToDevice({rect.right, rect.bottom}));
+    if (device.Width() <= 0 || device.Height() <= 0) return;
+    PaintFill(device, brush.color);
+}
+
+void DrawingContext::TextOut(int x, int y, std::string_view text) {
+    if (text.empty()) return;
+    PaintText({x, y}, LogicalToDevice({x, y}), text, DeviceFont(), m_textColor, m_align);
+}
+
+DcSize DrawingContext::GetTextExtent(std::string_view text) const {
+    DcSize device = MeasureText(text, DeviceFont());
+    return {ToLogicalWidth(device.cx), ToLogicalHeight(device.cy)};
+}
+
+TextMetrics DrawingContext::GetTextMetrics() const {
+    TextMetrics device = MeasureFont(DeviceFont());
+    return {ToLogicalHeight(device.height), ToLogicalHeight(device.ascent), ToLogicalHeight(device.descent),
+            ToLogicalWidth(device.averageCharWidth)};
+}
+
+int DrawingContext::DrawText(std::string_view text, const DcRect& box, const TextBoxFormat& format) {
+    const int lineHeight = GetTextMetrics().height;
+    const int tab = format.tabStop > 0 ? format.tabStop : std::max(1, 8 * GetTextMetrics().averageCharWidth);
+    const bool tabs = format.align == TextAlign::Left;
+
+    // Width of a line as drawn, tabs included, and the drawing of one.
+    auto lineWidth = [&](std::string_view line) {
+        if (!tabs) return GetTextExtent(line).cx;
+        int x = 0;
+        size_t start = 0;
+        for (size_t t; (t = line.find('\t', start)) != std::string_view::npos; start = t + 1)
+            x = ((x + GetTextExtent(line.substr(start, t - start)).cx) / tab + 1) * tab;
+        return x + GetTextExtent(line.substr(start)).cx;
+    };
+    int y = box.top;
+    auto drawLine = [&](std::string_view line) {
+        TextAlign saved = SetTextAlign(format.align);
+        if (!tabs) {
+            int x = format.align == TextAlign::Right ? box.right : (box.left + box.right) / 2;
+            TextOut(x, y, line);
+        } else {
+            int x = 0;
+            size_t start = 0;
+            for (size_t t; (t = line.find('\t', start)) != std::string_view::npos; start = t + 1) {
+                std::string_view piece = line.substr(start, t - start);
+                TextOut(box.left + x, y, piece);
+                x = ((x + GetTextExtent(piece).cx) / tab + 1) * tab;
+            }
+            TextOut(box.left + x, y, line.substr(start));
+        }
+        SetTextAlign(saved);
+        y += lineHeight;
+    };
+
+    for (std::string_view paragraph : SplitLines(text)) {
+        if (!format.wordBreak || lineWidth(paragraph) <= box.Width()) {
+            drawLine(paragraph);
+            continue;
+        }
+        // Greedy breaking between words; a word wider than the box stands alone.
+        std::string_view rest = paragraph;
+        while (!rest.empty()) {
+            size_t fits = 0;
+            for (size_t i = 1; i <= rest.size(); ++i) {
+                bool wordEnd = (i == rest.size() || rest[i] == ' ') && rest[i - 1] != ' ';
+                if (!wordEnd) continue;
+                if (lineWidth(rest.substr(0, i)) > box.Width()) break;
+                fits = i;
+            }
+            if (fits == 0) fits = std::min(rest.find(' ', 1), rest.size());
+            drawLine(rest.substr(0, fits));
+            rest.remove_prefix(fits);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        }
+    }
+    return y - box.top;
+}
+
+}  // namespace platform

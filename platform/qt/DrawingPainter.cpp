@@ -1,0 +1,132 @@
+#include "platform/qt/DrawingPainter.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QPen ToQPen(const Pen& devicePen) {
+    QPen pen(ToQColor(devicePen.color));
+    pen.setStyle(devicePen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    if (devicePen.width <= 1) {
+        pen.setWidth(0);                 // cosmetic: exactly one pixel
+        pen.setCapStyle(Qt::SquareCap);  // covers the last point given
+    } else {
+        pen.setWidth(devicePen.width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+QString FamilyFor(const std::string& face) {
+    if (face == "Arial" || face == "Arial Black") return QStringLiteral("Liberation Sans");
+    if (face == "Times New Roman") return QStringLiteral("Liberation Serif");
+    return QString::fromStdString(face);
+}
+
+// Pixel size whose cell (ascent + descent) is one pixel, per family, weight and slant.
+double CellRatio(const QFont& font) {
+    static std::mutex guard;
+    static std::map<std::tuple<QString, int, bool>, double> ratios;
+    std::lock_guard lock(guard);
+    auto key = std::make_tuple(font.family(), static_cast<int>(font.weight()), font.italic());
+    auto it = ratios.find(key);
+    if (it != ratios.end()) return it->second;
+    QFont probe = font;
+    probe.setPixelSize(1000);
+    QFontMetricsF fm(probe);
+    double ratio = (fm.ascent() + fm.descent()) / 1000.0;
+    if (!(ratio > 0)) ratio = 1.0;
+    return ratios[key] = ratio;
+}
+
+}  // namespace
+
+QFont PainterDrawingContext::ToQFont(const Font& deviceFont) {
+    QFont font(FamilyFor(deviceFont.face));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    if (deviceFont.face == "Arial Black") font.setWeight(QFont::Black);
+    else font.setWeight(deviceFont.weight >= kFontBold ? QFont::Bold : QFont::Normal);
+    font.setItalic(deviceFont.italic);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(deviceFont.height / CellRatio(font)))));
+    return font;
+}
+
+void PainterDrawingContext::SetTarget(QPaintDevice* device) {
+    EndPainting();
+    m_target = device;
+}
+
+void PainterDrawingContext::EndPainting() {
+    if (m_painter.isActive()) m_painter.end();
+}
+
+QPainter* PainterDrawingContext::Painter() {
+    if (!m_target) return nullptr;
+    if (!m_painter.isActive()) {
+        if (!m_painter.begin(m_target)) return nullptr;
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    return &m_painter;
+}
+
+void PainterDrawingContext::PaintLine(DcPoint from, DcPoint to, const Pen& devicePen) {
+    QPainter* p = Painter();
+    if (!p) return;
+    p->setPen(ToQPen(devicePen));
+    if (from == to) p->drawPoint(from.x, from.y);
+    else p->drawLine(from.x, from.y, to.x, to.y);
+}
+
+void PainterDrawingContext::PaintRectangle(const DcRect& r, const Pen& devicePen, const Brush& brush) {
+    QPainter* p = Painter();
+    if (!p) return;
+    p->fillRect(r.left, r.top, r.Width(), r.Height(), ToQColor(brush.color));
+    p->setPen(ToQPen(devicePen));
+    p->setBrush(Qt::NoBrush);
+    // The frame runs along the outermost pixels inside the rectangle.
+    p->drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+}
+
+void PainterDrawingContext::PaintFill(const DcRect& r, Rgb color) {
+    if (QPainter* p = Painter()) p->fillRect(r.left, r.top, r.Width(), r.Height(), ToQColor(color));
+}
+
+void PainterDrawingContext::PaintText(DcPoint, DcPoint device, std::string_view text, const Font& deviceFont, Rgb color,
+                                      TextAlign align) {
+    QPainter* p = Painter();
+    if (!p) return;
+    QFont font = ToQFont(deviceFont);
+    QFontMetrics fm(font);
+    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    int width = fm.horizontalAdvance(s);
+    int x = device.x;
+    if (align == TextAlign::Right) x -= width;
+    else if (align == TextAlign::Center) x -= width / 2;
+    p->setFont(font);
+    p->setPen(ToQColor(color));
+    p->drawText(x, device.y + fm.ascent(), s);
+}
+
+DcSize PainterDrawingContext::MeasureText(std::string_view text, const Font& deviceFont) const {
+    QFontMetrics fm(ToQFont(deviceFont));
+    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return {fm.horizontalAdvance(s), fm.ascent() + fm.descent()};
+}
+
+TextMetrics PainterDrawingContext::MeasureFont(const Font& deviceFont) const {
+    QFontMetrics fm(ToQFont(deviceFont));
+    return {fm.ascent() + fm.descent(), fm.ascent(), fm.descent(), fm.averageCharWidth()};
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// The drawing context on a QPainter: the window, image and printer backends
+// all draw through it. Geometry is aliased; text is antialiased.
+
+#include <QFont>
+#include <QPainter>
+#include <map>
+#include <tuple>
+
+#include "platform/core/DrawingContext.h"
+
+namespace platform {
+
+class PainterDrawingContext : public DrawingContext {
+public:
+    PainterDrawingContext() = default;
+    ~PainterDrawingContext() override { EndPainting(); }
+
+    // Drawing goes to this device from now on; null stops drawing.
+    void SetTarget(QPaintDevice* device);
+    // Finishes the drawing so far, so that the device may be read or copied.
+    void EndPainting();
+
+    // The Qt font for a font of this interface whose height is in device pixels.
+    static QFont ToQFont(const Font& deviceFont);
+
+protected:
+    void PaintLine(DcPoint from, DcPoint to, const Pen& devicePen) override;
+    void PaintRectangle(const DcRect& device, const Pen& devicePen, const Brush& brush) override;
+    void PaintFill(const DcRect& device, Rgb color) override;
+    void PaintText(DcPoint logical, DcPoint device, std::string_view text, const Font& deviceFont, Rgb color,
+                   TextAlign align) override;
+    DcSize MeasureText(std::string_view text, const Font& deviceFont) const override;
+    TextMetrics MeasureFont(const Font& deviceFont) const override;
+
+    QPainter* Painter();
+
+private:
+    QPaintDevice* m_target = nullptr;
+    QPainter m_painter;
+};
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/qt/ImageSurface.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+
+namespace platform {
+
+ImageSurface::ImageSurface(int width, int height)
+    : m_image(std::max(1, width), std::max(1, height), QImage::Format_RGB32) {
+    m_image.fill(Qt::white);
+    SetTarget(&m_image);
+}
+
+void ImageSurface::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (m_image.width() == width && m_image.height() == height) return;
+    EndPainting();
+    m_image = QImage(width, height, QImage::Format_RGB32);
+    m_image.fill(Qt::white);
+}
+
+const QImage& ImageSurface::Image() {
+    EndPainting();
+    return m_image;
+}
+
+void ImageSurface::SwapImage(QImage& other) {
+    EndPainting();
+    m_image.swap(other);
+}
+
+DrawingContext& ImageSurface::BeginOffscreen(int width, int height) {
+    if (!m_offscreen) m_offscreen = std::make_unique<ImageSurface>(width, height);
+    else m_offscreen->Resize(width, height);
+    return *m_offscreen;
+}
+
+void ImageSurface::PresentOffscreen() {
+    if (!m_offscreen) return;
+    const QImage& frame = m_offscreen->Image();
+    if (QPainter* p = Painter()) p->drawImage(0, 0, frame);
+}
+
+void EnsureGuiApplication() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quorvix";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+}  // namespace platform

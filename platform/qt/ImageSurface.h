@@ -1,0 +1,37 @@
+#pragma once
+// A drawing context on an image in memory: the frame's off-screen image, and
+// what tests and benchmarks draw into to look at the pixels.
+
+#include <QImage>
+#include <memory>
+
+#include "platform/qt/DrawingPainter.h"
+
+namespace platform {
+
+class ImageSurface : public PainterDrawingContext {
+public:
+    // A white image of that size.
+    ImageSurface(int width, int height);
+
+    // A new white image, when the size differs.
+    void Resize(int width, int height);
+    // The pixels drawn so far.
+    const QImage& Image();
+    // Exchanges the pixels with another image of any size; drawing goes on into the new one.
+    void SwapImage(QImage& other);
+
+    // A second image surface of the given size; PresentOffscreen copies it here in one go.
+    DrawingContext& BeginOffscreen(int width, int height) override;
+    void PresentOffscreen() override;
+
+private:
+    QImage m_image;
+    std::unique_ptr<ImageSurface> m_offscreen;
+};
+
+// Text and images need a GUI application object. Programs have one; tests and
+// benchmarks call this to make one (offscreen unless QT_QPA_PLATFORM says otherwise).
+void EnsureGuiApplication();
+
+}  // namespace platform

@@ -1,0 +1,204 @@
+// The drawing context's model, checked on the image backend (pixels) and the
+// recorder (positions).
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include "platform/core/RecordingDrawingContext.h"
+#include "platform/qt/ImageSurface.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+
+class ImageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureGuiApplication(); }
+
+    Rgb At(int x, int y) {
+        QColor c = surface.Image().pixelColor(x, y);
+        return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                static_cast<std::uint8_t>(c.blue())};
+    }
+    bool Inked(int x, int y) { return At(x, y) != kWhite; }
+    // Columns or rows of the image with any ink in the given band.
+    int InkedRows(int x0, int x1) {
+        const QImage& img = surface.Image();
+        int rows = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                if (QColor(img.pixel(x, y)) != Qt::white) { ++rows; break; }
+        return rows;
+    }
+
+    ImageSurface surface{100, 100};
+};
+
+TEST_F(ImageTest, LineToLeavesOutTheEndPixelAndPolylinesJoin) {
+    surface.SelectPen({kRed, 1});
+    surface.MoveTo(10, 5);
+    surface.LineTo(20, 5);
+    surface.LineTo(20, 15);
+    EXPECT_EQ(At(10, 5), kRed);
+    EXPECT_EQ(At(19, 5), kRed);
+    EXPECT_EQ(At(20, 5), kRed);   // drawn as the start of the second segment
+    EXPECT_EQ(At(20, 14), kRed);
+    EXPECT_EQ(At(20, 15), kWhite);  // the end of the polyline
+    EXPECT_EQ(At(21, 5), kWhite);
+    EXPECT_EQ(surface.CurrentPosition(), (DcPoint{20, 15}));
+}
+
+TEST_F(ImageTest, RectangleFramesWithThePenAndFillsWithTheBrush) {
+    surface.SelectPen({kBlack, 1});
+    surface.SelectBrush({kRed});
+    surface.Rectangle(30, 40, 10, 20);  // corners out of order
+    EXPECT_EQ(At(10, 20), kBlack);
+    EXPECT_EQ(At(29, 39), kBlack);
+    EXPECT_EQ(At(30, 39), kWhite);
+    EXPECT_EQ(At(29, 40), kWhite);
+    EXPECT_EQ(At(20, 30), kRed);
+    surface.FillRect({50, 50, 60, 55}, {kBlack});
+    EXPECT_EQ(At(59, 54), kBlack);
+    EXPECT_EQ(At(60, 54), kWhite);
+    EXPECT_EQ(At(59, 55), kWhite);
+    EXPECT_EQ(surface.CurrentBrush(), (Brush{kRed}));
+}
+
+TEST_F(ImageTest, PenWidthZeroStaysOnePixelUnderScaling) {
+    surface.SetMapMode(MapMode::Anisotropic);
+    surface.SetWindowExt(10, 10);
+    surface.SetViewportExt(40, 40);
+    surface.SelectPen({kBlack, 0});
+    surface.MoveTo(1, 5);
+    surface.LineTo(20, 5);  // device row 20, columns 4..79
+    EXPECT_EQ(InkedRows(10, 70), 1);
+    surface.SelectPen({kBlack, 1});
+    surface.MoveTo(1, 15);
+    surface.LineTo(20, 15);
+    EXPECT_GE(InkedRows(10, 70), 1 + 3);
+}
+
+TEST_F(ImageTest, DottedPenLeavesGaps) {
+    surface.SelectPen({kBlack, 0, PenStyle::Dotted});
+    surface.MoveTo(0, 50);
+    surface.LineTo(60, 50);
+    int inked = 0;
+    for (int x = 0; x < 60; ++x) inked += Inked(x, 50);
+    EXPECT_GT(inked, 10);
+    EXPECT_LT(inked, 50);
+}
+
+TEST_F(ImageTest, TextHangsFromItsReferencePointAndStaysUprightUnderAFlippedMapping) {
+    // y grows upwards in logical units: the text must still read downwards from its top.
+    surface.SetMapMode(MapMode::Anisotropic);
+    surface.SetWindowExt(100, -100);
+    surface.SetViewportExt(100, 100);
+    surface.SetViewportOrg(0, 100);
+    surface.SelectFont({"Arial", 20});
+    surface.SetTextColor(kBlack);
+    surface.TextOut(10, 60, "HH");  // top of the cell at device row 40
+    int top = 100, bottom = -1;
+    const QImage& img = surface.Image();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (QColor(img.pixel(x, y)) != Qt::white) { top = std::min(top, y); bottom = std::max(bottom, y); }
+    EXPECT_GE(top, 40);
+    EXPECT_LE(bottom, 60);
+    EXPECT_GE(bottom - top, 10);  // capital letters fill most of a 20-pixel cell
+}
+
+TEST_F(ImageTest, AlignmentPutsTheReferenceAtTheLeftRightOrCentre) {
+    surface.SelectFont({"Arial", 14});
+    surface.SetTextColor(kBlack);
+    int width = surface.GetTextExtent("MMMM").cx;
+    ASSERT_GT(width, 20);
+    struct Case { TextAlign align; int left, right; };
+    for (Case c : {Case{TextAlign::Left, 50, 50 + width}, Case{TextAlign::Right, 50 - width, 50},
+                   Case{TextAlign::Center, 50 - width / 2, 50 + width / 2}}) {
+        ImageSurface s(100, 20);
+        s.SelectFont({"Arial", 14});
+        s.SetTextAlign(c.align);
+        s.TextOut(50, 2, "MMMM");
+        const QImage& img = s.Image();
+        int first = 100, last = -1;
+        for (int x = 0; x < 100; ++x)
+            for (int y = 0; y < 20; ++y)
+                if (QColor(img.pixel(x, y)) != Qt::white) { first = std::min(first, x); last = std::max(last, x); }
+        EXPECT_NEAR(first, c.left, 3) << static_cast<int>(c.align);
+        EXPECT_NEAR(last, c.right, 3) << static_cast<int>(c.align);
+    }
+}
+
+TEST_F(ImageTest, FontsAreSizedByTheirCellHeight) {
+    for (const char* face : {"Arial", "Times New Roman"}) {
+        for (int height : {10, 12, 30}) {
+            surface.SelectFont({face, height});
+            EXPECT_NEAR(surface.GetTextMetrics().height, height, 1) << face << " " << height;
+        }
+    }
+}
+
+TEST_F(ImageTest, OffscreenFrameIsShownOnlyWhenPresented) {
+    DrawingContext& frame = surface.BeginOffscreen(100, 100);
+    ASSERT_NE(&frame, &surface);
+    frame.FillRect({0, 0, 100, 100}, {kRed});
+    EXPECT_EQ(At(5, 5), kWhite);
+    surface.PresentOffscreen();
+    EXPECT_EQ(At(5, 5), kRed);
+}
+
+TEST(Mapping, ZeroWindowExtentMapsOneToOne) {
+    RecordingDrawingContext dc;
+    dc.SetMapMode(MapMode::Anisotropic);
+    dc.SetWindowExt(0, 0);
+    dc.SetViewportExt(500, 500);
+    EXPECT_EQ(dc.LogicalToDevice({7, 9}), (DcPoint{7, 9}));
+}
+
+TEST(Mapping, OriginsAndExtentsRoundTrip) {
+    RecordingDrawingContext dc;
+    dc.SetMapMode(MapMode::Anisotropic);
+    dc.SetWindowOrg(100, 50);
+    dc.SetWindowExt(750, -465);
+    dc.SetViewportExt(3000, 1860);
+    dc.SetViewportOrg(20, 1900);
+    DcPoint device = dc.LogicalToDevice({400, 200});
+    EXPECT_EQ(device, (DcPoint{20 + 1200, 1900 - 600}));
+    EXPECT_EQ(dc.DeviceToLogical(device), (DcPoint{400, 200}));
+}
+
+TEST(DrawTextBox, BreaksBetweenWordsAndAtLineEnds) {
+    RecordingDrawingContext dc;  // characters are 5 units wide in a 10-unit font
+    dc.SelectFont({"Arial", 10});
+    int height = dc.DrawText("aaa bbb ccc\r\ndd", {0, 0, 40, 100});
+    ASSERT_EQ(dc.Texts().size(), 3u);
+    EXPECT_EQ(dc.Texts()[0].text, "aaa bbb");
+    EXPECT_EQ(dc.Texts()[1].text, "ccc");
+    EXPECT_EQ(dc.Texts()[1].logical, (DcPoint{0, 10}));
+    EXPECT_EQ(dc.Texts()[2].text, "dd");
+    EXPECT_EQ(height, 30);
+}
+
+TEST(DrawTextBox, WordWiderThanTheBoxStandsAlone) {
+    RecordingDrawingContext dc;
+    dc.SelectFont({"Arial", 10});
+    dc.DrawText("a verylongword b", {0, 0, 20, 100});
+    ASSERT_EQ(dc.Texts().size(), 3u);
+    EXPECT_EQ(dc.Texts()[1].text, "verylongword");
+}
+
+TEST(DrawTextBox, TabsAdvanceToTheNextStop) {
+    RecordingDrawingContext dc;
+    dc.SelectFont({"Arial", 10});
+    dc.DrawText("ab\tc\td", {10, 0, 400, 100}, {.wordBreak = false, .tabStop = 50});
+    ASSERT_EQ(dc.Texts().size(), 3u);
+    EXPECT_EQ(dc.Texts()[1].logical.x, 10 + 50);
+    EXPECT_EQ(dc.Texts()[2].logical.x, 10 + 100);
+}
+
+}  // namespace
