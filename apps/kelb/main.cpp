@@ -1,2 +1,4 @@
 // Kelb: the test-system edition.
-int main() { return 0; }
+#include "shell/AppMain.h"
+
+int main(int argc, char** argv) { return shell::runApplication(shell::kKelbBuild, argc, argv); }

@@ -1,2 +1,4 @@
 // Quorvix: the analyzer edition.
-int main() { return 0; }
+#include "shell/AppMain.h"
+
+int main(int argc, char** argv) { return shell::runApplication(shell::kQuorvixBuild, argc, argv); }

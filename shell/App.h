@@ -1,0 +1,86 @@
+#pragma once
+// The application object: the state of CAppState plus the lifecycle (start-up, shut-down),
+// the parts it owns (document, main frame, view), opening files by path and the commands the
+// application itself handles. One lives on the heap from before the event loop to after it;
+// g_pApp points to it meanwhile.
+
+#include "platform/core/Commands.h"
+#include "platform/core/ProfileStore.h"
+#include "platform/qt/AppHost.h"
+#include "platform/qt/RecentFileList.h"
+#include "shell/AppHooks.h"
+#include "shell/state/AppState.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+class DocumentBase;
+class FrameWindow;
+}  // namespace platform
+
+class CApp : public CAppState, public platform::CommandTarget {
+public:
+    static constexpr int kRecentFiles = 4;
+
+    explicit CApp(const shell::EditionBuild& build, std::uint32_t noiseSeed = shell::noiseSeedFromClock());
+    ~CApp() override;
+
+    // Start-up: reads the settings, makes the document, the main frame and the view, opens
+    // the file named on the command line and shows the window. False ends the program
+    // without running the event loop; ExitInstance runs either way.
+    bool InitInstance(platform::AppHost& host, const platform::CommandLineInfo& commandLine);
+    // Shut-down after the event loop: the view, the frame and the document go, the audio
+    // library ends and the settings are written. Returns the program's exit code.
+    int ExitInstance();
+
+    // A path ending exactly in ".rt1" loads into the Workbench; any other opens as a project.
+    bool OpenDocumentFile(const std::string& path);
+
+    // Closes the main window as the user would (the save prompt included); `askToSave` false
+    // skips the prompt, for the end of the session.
+    void CloseMainWindow(bool askToSave = true);
+
+    // Routing of menu, toolbar and accelerator commands: view, document, frame, application.
+    const platform::CommandRouter& commands() const { return m_commands; }
+
+    shell::AppHooks& hooks() { return m_hooks; }
+    platform::AppHost* host() const { return m_host; }
+    platform::FrameWindow* mainWindow() const { return m_frame.get(); }
+    platform::DocumentBase* document() const { return m_document.get(); }
+    const platform::CommandLineInfo& commandLine() const { return m_commandLine; }
+    platform::RecentFileList& recentFiles() { return m_recentFiles; }
+    const std::string& programName() const { return m_programName; }
+
+    // The main window's title: "<document title> - <program>".
+    void UpdateFrameTitle();
+
+    // The outer size below which the main window cannot be dragged.
+    static constexpr platform::Size kMainFrameMinimumSize{780, 600};
+
+private:
+    void CreateParts();
+    void PlaceMainWindow();
+    bool OnMainWindowClosing();
+    void DestroyParts();
+    void SaveProfile();
+
+    std::string m_programName;
+    platform::AppHost* m_host = nullptr;
+    platform::CommandLineInfo m_commandLine;
+    shell::AppHooks m_hooks;
+    platform::ProfileStore m_profile;
+    std::string m_loadedProfileText;
+    platform::RecentFileList m_recentFiles{kRecentFiles};
+    platform::CommandRouter m_commands;
+    bool m_askToSaveOnClose = true;
+
+    // Destroyed in reverse: view, frame, document.
+    std::unique_ptr<platform::DocumentBase> m_document;
+    std::unique_ptr<platform::FrameWindow> m_frame;
+    std::unique_ptr<platform::CommandTarget> m_view;
+};
+
+// The one application object, while it exists (the audio callbacks reach it through this).
+extern CApp* g_pApp;
+CApp& theApp();

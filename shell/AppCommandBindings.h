@@ -1,0 +1,10 @@
+#pragma once
+// Binds every feature's command handlers to the application and fills its start-up hooks.
+
+class CApp;
+
+namespace shell {
+
+void bindAppFeatures(CApp& app);
+
+}  // namespace shell

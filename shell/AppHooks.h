@@ -1,0 +1,52 @@
+#pragma once
+// What start-up and shut-down ask of the other parts of the program. Each part fills in its
+// entries from its bind function (see AppCommandBindings.cpp); an empty entry is skipped, so
+// the application starts with whatever parts exist.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CApp;
+
+namespace platform {
+class CommandTarget;
+class DocumentBase;
+class FrameWindow;
+}  // namespace platform
+
+namespace shell {
+
+struct AppHooks {
+    using Step = std::function<void(CApp&)>;
+
+    // The document, then the main frame, then the view inside it. Without a frame maker the
+    // application shows a bare main window.
+    std::function<std::unique_ptr<platform::DocumentBase>(CApp&)> createDocument;
+    std::function<std::unique_ptr<platform::FrameWindow>(CApp&)> createMainFrame;
+    std::function<std::unique_ptr<platform::CommandTarget>(CApp&, platform::FrameWindow&)> createView;
+
+    // Start-up, in the order they run.
+    Step prepareWorkbench;      // the Workbench record's FFT size and plot mapping
+    Step loadCalibrationFiles;  // "SoundSys.cal" and "TestLeads.cal" when the settings say they exist
+    Step reloadCurveFiles;      // the microphone-calibration and house-curve files named by the settings
+    Step invalidateView;        // redraw the whole view
+    Step initAudioHardware;     // the stream library and the device list
+    Step computeBufferSize;
+    Step resetViewCounters;     // the view's averaging and warm-up counters
+    Step turnOnSplMode;         // SPL mode as its command does it (sets m_splMode again)
+
+    // Runs every render tick once start-up is over: the view's frame dispatcher.
+    Step renderTick;
+
+    // Shut-down: the main window is closing (the view and the document still exist), and
+    // the end of the program (the stream library's termination).
+    Step stopStreams;
+    Step terminateAudio;
+
+    // Loads a single-memory file into the Workbench; false when it could not (the loader has
+    // told the user).
+    std::function<bool(CApp&, const std::string& path)> openWorkbenchFile;
+};
+
+}  // namespace shell

@@ -1,0 +1,144 @@
+// Start-up and shut-down of the application object.
+
+#include "shell/App.h"
+
+#include "platform/core/DocumentBase.h"
+#include "platform/core/Paths.h"
+#include "platform/qt/FrameWindow.h"
+#include "platform/qt/FrameWindowPlacement.h"
+#include "shell/AppCommandBindings.h"
+
+#include <exception>
+#include <iostream>
+
+namespace {
+
+void run(const shell::AppHooks::Step& step, CApp& app) {
+    if (step) step(app);
+}
+
+}  // namespace
+
+bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo& commandLine) {
+    m_startingUp = 1;
+    m_host = &host;
+    m_commandLine = commandLine;
+    shell::bindAppFeatures(*this);
+
+    // Settings: read once here, written once by ExitInstance. An unreadable file starts
+    // from the defaults.
+    if (!m_profile.load(platform::settingsFilePath(m_programName)))
+        std::cerr << m_programName << ": the settings file could not be read; using the defaults\n";
+    m_loadedProfileText = m_profile.toText();
+    m_recentFiles.load(m_profile);
+    LoadSettings(m_profile);
+    const platform::Size screen = host.screenSize();
+    ApplyStartupFixups(screen.width, screen.height);
+
+    // The document, the main frame and its view, then the file named on the command line.
+    CreateParts();
+    if (!m_commandLine.fileToOpen.empty()) {
+        if (!OpenDocumentFile(m_commandLine.fileToOpen)) return false;
+    } else if (m_document && !m_document->OnNewDocument()) {
+        return false;
+    }
+    UpdateFrameTitle();
+
+    run(m_hooks.prepareWorkbench, *this);
+    run(m_hooks.loadCalibrationFiles, *this);
+    run(m_hooks.reloadCurveFiles, *this);
+
+    PlaceMainWindow();
+    m_frame->setDropHook([this](const std::string& path) { OpenDocumentFile(path); });
+    m_frame->show();
+    run(m_hooks.invalidateView, *this);
+
+    // The input gain correction applies to one family of Windows sound systems only;
+    // m_inputGainOn and m_inputGain keep their defaults here.
+    run(m_hooks.initAudioHardware, *this);
+    m_inputRunning = 0;
+    run(m_hooks.computeBufferSize, *this);
+    run(m_hooks.resetViewCounters, *this);
+    m_splOffsetInt = 160;
+    if (m_splMode && m_hooks.turnOnSplMode) {
+        // The command sets the flag again and fills the level lists with dB SPL values.
+        m_splMode = 0;
+        m_hooks.turnOnSplMode(*this);
+    }
+    FinishStartupFixups();
+
+    run(m_hooks.invalidateView, *this);
+    host.setRenderTick([this] { run(m_hooks.renderTick, *this); });
+    host.setTerminationHandler([this] { CloseMainWindow(false); });
+    m_startingUp = 0;
+    return true;
+}
+
+int CApp::ExitInstance() {
+    if (m_host) {
+        m_host->setRenderTick({});
+        m_host->setTerminationHandler({});
+    }
+    DestroyParts();
+    run(m_hooks.terminateAudio, *this);
+    SaveProfile();
+    return 0;
+}
+
+void CApp::CreateParts() {
+    if (m_hooks.createDocument) m_document = m_hooks.createDocument(*this);
+    if (m_hooks.createMainFrame) m_frame = m_hooks.createMainFrame(*this);
+    if (!m_frame) {
+        m_frame = std::make_unique<platform::FrameWindow>();
+        m_frame->setMinimumSize(kMainFrameMinimumSize);
+    }
+    m_frame->setCloseHook([this] { return OnMainWindowClosing(); });
+    if (m_hooks.createView) m_view = m_hooks.createView(*this, *m_frame);
+    m_commands.setTargets({m_view.get(), m_document.get(), dynamic_cast<platform::CommandTarget*>(m_frame.get()),
+                           this});
+}
+
+// The stored placement, fitted to the screen and to the frame's minimum size; from then on
+// the settings follow the window's normal placement (not the maximised or minimised one).
+void CApp::PlaceMainWindow() {
+    const platform::Rect placement =
+        platform::fitPlacementToScreen({m_windowX, m_windowY, m_windowWidth, m_windowHeight},
+                                       m_host->availableScreenArea(), m_frame->minimumSize());
+    auto keepPlacement = [this](const platform::Rect& normal) {
+        m_windowX = normal.x;
+        m_windowY = normal.y;
+        m_windowWidth = normal.width;
+        m_windowHeight = normal.height;
+    };
+    keepPlacement(placement);
+    m_frame->setGeometry(placement);
+    m_frame->setPlacementHook(keepPlacement);
+}
+
+// The main window is about to close: the user may still keep it open when asked to save the
+// document; then the streams stop while the view and the document they feed still exist.
+bool CApp::OnMainWindowClosing() {
+    if (m_askToSaveOnClose && m_document && !m_document->SaveModified()) return false;
+    run(m_hooks.stopStreams, *this);
+    return true;
+}
+
+void CApp::DestroyParts() {
+    m_commands.setTargets({this});
+    m_view.reset();
+    m_frame.reset();
+    m_document.reset();
+}
+
+// Writes the settings and the recent-file list in one go. A settings file the program has
+// nothing to add to is left untouched (the test-system edition has no writer yet).
+void CApp::SaveProfile() {
+    SaveSettings(m_profile);
+    m_recentFiles.save(m_profile);
+    if (m_profile.toText() == m_loadedProfileText) return;
+    try {
+        m_profile.save(platform::settingsFilePath(m_programName, true));
+    } catch (const std::exception& error) {
+        std::cerr << m_programName << ": the settings were not saved: " << error.what() << '\n';
+    }
+}
