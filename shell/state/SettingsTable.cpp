@@ -27,7 +27,9 @@ constexpr int kAnalyzerModes[] = {1, 3};
 
 constexpr Legal kAny{};
 constexpr Legal kFlag{0, 1};
-constexpr Legal kPositive{0, std::numeric_limits<double>::infinity(), true};
+// Positive values up to a bound far above any real setting: a negative number
+// in the file reads as a huge unsigned one and must not pass.
+constexpr Legal positiveUpTo(double high) { return {0, high, true}; }
 constexpr Legal kFrequency{1, 96000};
 constexpr Legal kDbLimit{-200, 200};
 constexpr Legal range(double low, double high) { return {low, high}; }
@@ -111,7 +113,7 @@ const Key kAnalyzer[] = {
     integer(kRta, "3_SweepDetectThreshold", 700, &A::m_sweepDetectThreshold),
     writeOnly(integer(kRta, "3_InterchannelSampleOffset", 1, &A::m_interchannelSampleOffset)),
     flag(kRta, "3_SPL_Mode", 0, &A::m_splMode),
-    defaultFrom(scaled(kRta, "3_SPL_Cal", 90000, 1000, &A::m_splCal, kPositive), &A::m_splCalDefault, 1000),
+    defaultFrom(scaled(kRta, "3_SPL_Cal", 90000, 1000, &A::m_splCal, positiveUpTo(300)), &A::m_splCalDefault, 1000),
     whole(kRta, "3_RTA_MIN_F", 20, &A::m_rtaMinFreq, kFrequency),
     whole(kRta, "3_RTA_MAX_F", 20000, &A::m_rtaMaxFreq, kFrequency),
     levelDb(kRta, "3_RTA_MIN_DB", 860, &A::m_rtaMinDb),
@@ -120,14 +122,14 @@ const Key kAnalyzer[] = {
     writeOnly(integer(kRta, "3_Split_Screen", 0, &A::m_splitScreen)),
     writeOnly(integer(kRta, "3_three_D", 0, &A::m_threeD)),
 
-    scaled(kImp, "3_MAX_Z", 500, 10, &A::m_maxZ, kPositive),
+    scaled(kImp, "3_MAX_Z", 500, 10, &A::m_maxZ, positiveUpTo(100000)),
     scaled(kImp, "Lead Resistance", 2500, 10000, &A::m_leadResistance, {0, 1, true}),
     flag(kImp, "Metric Units Mode", 0, &A::m_metricUnits),
     flag(kImp, "Use_Metric_Volumes", 0, &A::m_useMetricVolumes),
     flag(kImp, "Skip_Initial_Connect_Dialog", 1, &A::m_skipInitialConnectDialog),
     integer(kImp, "Parameters_Test_Method", 1, &A::m_parametersTestMethod, range(1, 4)),
-    scaled(kImp, "Alpha_Cal", 10000, 10000, &A::m_impedanceCalFactor, kPositive),
-    scaled(kImp, "Alpha_Cal_Resistor", 1000, 1000, &A::m_calResistor, kPositive),
+    scaled(kImp, "Alpha_Cal", 10000, 10000, &A::m_impedanceCalFactor, positiveUpTo(100)),
+    scaled(kImp, "Alpha_Cal_Resistor", 1000, 1000, &A::m_calResistor, positiveUpTo(1000000)),
     flag(kImp, "Auto_Ranging", 1, &A::m_autoRanging),
     integer(kImp, "Z_Phase_Plot_Mode", 1, &A::m_zPhasePlotMode, range(1, 2)),
     whole(kImp, "3_Z_MIN_F", 1, &A::m_zMinFreq, kFrequency),
@@ -155,8 +157,8 @@ const Key kAnalyzer[] = {
     writeOnly(integer(kScope, "3_Run", 0, &A::m_inputRunning)),
     integer(kScope, "3_ScopeInput", 1, &A::m_scopeInput, range(1, 5)),
     flag(kScope, "3_ScopeBar", 1, &A::m_scopeBarVisible),
-    scaled(kScope, "3_msec_per_div", 200, 100, &A::m_msPerDiv, kPositive),
-    scaled(kScope, "3_volts_per_div", 200, 1000, &A::m_voltsPerDiv, kPositive),
+    scaled(kScope, "3_msec_per_div", 200, 100, &A::m_msPerDiv, positiveUpTo(10000)),
+    scaled(kScope, "3_volts_per_div", 200, 1000, &A::m_voltsPerDiv, positiveUpTo(1000)),
     flag(kScope, "3_Trig_L_Ch", 1, &A::m_triggerLeftChannel),
     flag(kScope, "3_Disp_Time_Volt_Scales", 1, &A::m_showTimeVoltScales),
     flag(kScope, "3_Grid In Front", 0, &A::m_scopeGridInFront),
@@ -169,14 +171,14 @@ const Key kAnalyzer[] = {
     flag(kMeter, "3_Disp_CrstFact_in_dB", 1, &A::m_meterCrestFactorInDb),
     flag(kMeter, "3_flg_CPU_Load", 0, &A::m_showCpuLoad),
     flag(kMeter, "3_Disp_Lvl_in_DC", 0, &A::m_meterLevelInDc),
-    defaultFrom(scaled(kMeter, "3.5_DVM_Level_Cal", 3450365, 1000, &A::m_dvmLevelCal, kPositive),
+    defaultFrom(scaled(kMeter, "3.5_DVM_Level_Cal", 3450365, 1000, &A::m_dvmLevelCal, positiveUpTo(1000000)),
                 &A::m_dvmLevelCalDefault, 1),
     {kMeter, "3_DC_level", 0, Storage::SignedScaled, 1000, &A::m_dcLevel, kAny},
 
     flag(kGen, "3_GenBar", 1, &A::m_generatorBarVisible),
     whole(kGen, "3_frequency", 1000, &A::m_generatorFrequency, range(1, 48000)),
     {kGen, "3_amplitude", 19000, Storage::GeneratorLevel, 1, &A::m_generatorLevelDb, range(-200, 20)},
-    defaultFrom(scaled(kGen, "3.5_Output Calibration", 117109258, 100000000, &A::m_outputCalibration, kPositive),
+    defaultFrom(scaled(kGen, "3.5_Output Calibration", 117109258, 100000000, &A::m_outputCalibration, positiveUpTo(40)),
                 &A::m_outputCalDefault, 1),
     integer(kGen, "3_waveform", 1, &A::m_waveform, range(1, 8)),
     scaled(kGen, "3_sq_duty_cycle", 500000, 1000000, &A::m_dutyCycle, range(0, 1)),
@@ -197,14 +199,14 @@ const Key kTestSystem[] = {
     text(kApp, "3_Audio_Output_Device_Name", &A::m_outputDeviceName),
     flag(kImp, "3_Bar Mode", 0, &A::m_barMode),
     flag(kRta, "3_Grid In Front", 0, &A::m_rtaGridInFront),
-    scaled(kImp, "3_MAX_Z", 500, 10, &A::m_maxZ, kPositive),
+    scaled(kImp, "3_MAX_Z", 500, 10, &A::m_maxZ, positiveUpTo(100000)),
     scaled(kImp, "Lead Resistance", 2500, 10000, &A::m_leadResistance, {0, 1, true}),
     flag(kImp, "Metric Units Mode", 0, &A::m_metricUnits),
     flag(kImp, "Use_Metric_Volumes", 0, &A::m_useMetricVolumes),
     flag(kImp, "Skip_Initial_Connect_Dialog", 1, &A::m_skipInitialConnectDialog),
     integer(kImp, "Parameters_Test_Method", 1, &A::m_parametersTestMethod, range(1, 4)),
-    scaled(kImp, "Alpha_Cal", 10000, 10000, &A::m_impedanceCalFactor, kPositive),
-    scaled(kImp, "Alpha_Cal_Resistor", 1000, 1000, &A::m_calResistor, kPositive),
+    scaled(kImp, "Alpha_Cal", 10000, 10000, &A::m_impedanceCalFactor, positiveUpTo(100)),
+    scaled(kImp, "Alpha_Cal_Resistor", 1000, 1000, &A::m_calResistor, positiveUpTo(1000000)),
     flag(kImp, "Auto_Ranging", 1, &A::m_autoRanging),
     integer(kImp, "Z_Phase_Plot_Mode", 1, &A::m_zPhasePlotMode, range(1, 2)),
     whole(kImp, "3_Z_MIN_F", 1, &A::m_zMinFreq, kFrequency),
@@ -219,8 +221,8 @@ const Key kTestSystem[] = {
     flag(kImp, "3_Test Leads Calibration File Exists", 0, &A::m_testLeadsCalExists),
     flag(kImp, "3_2.83V SPL Mode", 0, &A::m_spl283VMode),
     integer(kScope, "3_ScopeInput", 3, &A::m_scopeInput, range(1, 5)),
-    scaled(kScope, "3_msec_per_div", 200, 100, &A::m_msPerDiv, kPositive),
-    scaled(kScope, "3_volts_per_div", 200, 1000, &A::m_voltsPerDiv, kPositive),
+    scaled(kScope, "3_msec_per_div", 200, 100, &A::m_msPerDiv, positiveUpTo(10000)),
+    scaled(kScope, "3_volts_per_div", 200, 1000, &A::m_voltsPerDiv, positiveUpTo(1000)),
     flag(kScope, "3_Trig_L_Ch", 0, &A::m_triggerLeftChannel),
     flag(kScope, "3_Disp_Time_Volt_Scales", 1, &A::m_showTimeVoltScales),
     flag(kFft, "3_Grid In Front", 0, &A::m_fftGridInFront),
