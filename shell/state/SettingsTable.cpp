@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace shell::settings {
 namespace {
@@ -77,7 +78,38 @@ const Key kTitleBlock[] = {
     text(kUserInfoSection, "3_Phone", &A::m_userPhone),
 };
 
-const Key kAnalyzer[] = {
+// Keys both editions read alike.
+const Key kImpedanceKeys[] = {
+    scaled(kImp, "3_MAX_Z", 500, 10, &A::m_maxZ, positiveUpTo(100000)),
+    scaled(kImp, "Lead Resistance", 2500, 10000, &A::m_leadResistance, {0, 1, true}),
+    flag(kImp, "Metric Units Mode", 0, &A::m_metricUnits),
+    flag(kImp, "Use_Metric_Volumes", 0, &A::m_useMetricVolumes),
+    flag(kImp, "Skip_Initial_Connect_Dialog", 1, &A::m_skipInitialConnectDialog),
+    integer(kImp, "Parameters_Test_Method", 1, &A::m_parametersTestMethod, range(1, 4)),
+    scaled(kImp, "Alpha_Cal", 10000, 10000, &A::m_impedanceCalFactor, positiveUpTo(100)),
+    scaled(kImp, "Alpha_Cal_Resistor", 1000, 1000, &A::m_calResistor, positiveUpTo(1000000)),
+    flag(kImp, "Auto_Ranging", 1, &A::m_autoRanging),
+    integer(kImp, "Z_Phase_Plot_Mode", 1, &A::m_zPhasePlotMode, range(1, 2)),
+    whole(kImp, "3_Z_MIN_F", 1, &A::m_zMinFreq, kFrequency),
+    whole(kImp, "3_Z_MAX_F", 20000, &A::m_zMaxFreq, kFrequency),
+    flag(kImp, "3_Grid In Front", 0, &A::m_impedanceGridInFront),
+    flag(kImp, "3_Measure_Le_at_10kHz", 1, &A::m_measureLeAt10kHz),
+};
+
+const Key kLeadsAndSplKeys[] = {
+    flag(kImp, "3_Test Leads Calibration File Exists", 0, &A::m_testLeadsCalExists),
+    flag(kImp, "3_2.83V SPL Mode", 0, &A::m_spl283VMode),
+};
+
+const Key kWindowKeys[] = {
+    integer(kWnd, "3_x", -4, &A::m_windowX),
+    integer(kWnd, "3_y", -4, &A::m_windowY),
+    integer(kWnd, "3_height", 608, &A::m_windowHeight),
+    integer(kWnd, "3_width", 808, &A::m_windowWidth),
+};
+
+// The analyzer edition, in the order of its writer.
+const Key kAnalyzerSetupAndRta[] = {
     integer(kApp, "3_Input Sample Rate", 44100, &A::m_inputSampleRate, oneOf(kInputRates)),
     integer(kApp, "3_Output Sample Rate", 44100, &A::m_outputSampleRate, oneOf(kOutputRates)),
     integer(kApp, "3_Background Color", 1, &A::m_backgroundColor, range(1, 5)),
@@ -121,24 +153,9 @@ const Key kAnalyzer[] = {
     writeOnly(integer(kRta, "3_Spectrogram", 0, &A::m_spectrogram)),
     writeOnly(integer(kRta, "3_Split_Screen", 0, &A::m_splitScreen)),
     writeOnly(integer(kRta, "3_three_D", 0, &A::m_threeD)),
+};
 
-    scaled(kImp, "3_MAX_Z", 500, 10, &A::m_maxZ, positiveUpTo(100000)),
-    scaled(kImp, "Lead Resistance", 2500, 10000, &A::m_leadResistance, {0, 1, true}),
-    flag(kImp, "Metric Units Mode", 0, &A::m_metricUnits),
-    flag(kImp, "Use_Metric_Volumes", 0, &A::m_useMetricVolumes),
-    flag(kImp, "Skip_Initial_Connect_Dialog", 1, &A::m_skipInitialConnectDialog),
-    integer(kImp, "Parameters_Test_Method", 1, &A::m_parametersTestMethod, range(1, 4)),
-    scaled(kImp, "Alpha_Cal", 10000, 10000, &A::m_impedanceCalFactor, positiveUpTo(100)),
-    scaled(kImp, "Alpha_Cal_Resistor", 1000, 1000, &A::m_calResistor, positiveUpTo(1000000)),
-    flag(kImp, "Auto_Ranging", 1, &A::m_autoRanging),
-    integer(kImp, "Z_Phase_Plot_Mode", 1, &A::m_zPhasePlotMode, range(1, 2)),
-    whole(kImp, "3_Z_MIN_F", 1, &A::m_zMinFreq, kFrequency),
-    whole(kImp, "3_Z_MAX_F", 20000, &A::m_zMaxFreq, kFrequency),
-    flag(kImp, "3_Grid In Front", 0, &A::m_impedanceGridInFront),
-    flag(kImp, "3_Measure_Le_at_10kHz", 1, &A::m_measureLeAt10kHz),
-    flag(kImp, "3_Test Leads Calibration File Exists", 0, &A::m_testLeadsCalExists),
-    flag(kImp, "3_2.83V SPL Mode", 0, &A::m_spl283VMode),
-
+const Key kAnalyzerFftScopeMeterGenerator[] = {
     integer(kFft, "3_FFTInput", 1, &A::m_analyzerInput, range(1, 5)),
     integer(kFft, "3_FFTSize FFT", 8192, &A::m_fftModeSize, oneOf(kFftSizes)),
     integer(kFft, "3_FFTWindow", 5, &A::m_window, range(0, 6)),
@@ -182,14 +199,10 @@ const Key kAnalyzer[] = {
                 &A::m_outputCalDefault, 1),
     integer(kGen, "3_waveform", 1, &A::m_waveform, range(1, 8)),
     scaled(kGen, "3_sq_duty_cycle", 500000, 1000000, &A::m_dutyCycle, range(0, 1)),
-
-    integer(kWnd, "3_x", -4, &A::m_windowX),
-    integer(kWnd, "3_y", -4, &A::m_windowY),
-    integer(kWnd, "3_height", 608, &A::m_windowHeight),
-    integer(kWnd, "3_width", 808, &A::m_windowWidth),
 };
 
-const Key kTestSystem[] = {
+// The test-system edition.
+const Key kTestSystemSetup[] = {
     integer(kApp, "3_Background Color", 1, &A::m_backgroundColor, range(1, 5)),
     flag(kApp, "3_Print in Color", 1, &A::m_printInColor),
     flag(kApp, "3_Display Bold Lines", 0, &A::m_displayBoldLines),
@@ -199,38 +212,30 @@ const Key kTestSystem[] = {
     text(kApp, "3_Audio_Output_Device_Name", &A::m_outputDeviceName),
     flag(kImp, "3_Bar Mode", 0, &A::m_barMode),
     flag(kRta, "3_Grid In Front", 0, &A::m_rtaGridInFront),
-    scaled(kImp, "3_MAX_Z", 500, 10, &A::m_maxZ, positiveUpTo(100000)),
-    scaled(kImp, "Lead Resistance", 2500, 10000, &A::m_leadResistance, {0, 1, true}),
-    flag(kImp, "Metric Units Mode", 0, &A::m_metricUnits),
-    flag(kImp, "Use_Metric_Volumes", 0, &A::m_useMetricVolumes),
-    flag(kImp, "Skip_Initial_Connect_Dialog", 1, &A::m_skipInitialConnectDialog),
-    integer(kImp, "Parameters_Test_Method", 1, &A::m_parametersTestMethod, range(1, 4)),
-    scaled(kImp, "Alpha_Cal", 10000, 10000, &A::m_impedanceCalFactor, positiveUpTo(100)),
-    scaled(kImp, "Alpha_Cal_Resistor", 1000, 1000, &A::m_calResistor, positiveUpTo(1000000)),
-    flag(kImp, "Auto_Ranging", 1, &A::m_autoRanging),
-    integer(kImp, "Z_Phase_Plot_Mode", 1, &A::m_zPhasePlotMode, range(1, 2)),
-    whole(kImp, "3_Z_MIN_F", 1, &A::m_zMinFreq, kFrequency),
-    whole(kImp, "3_Z_MAX_F", 20000, &A::m_zMaxFreq, kFrequency),
-    flag(kImp, "3_Grid In Front", 0, &A::m_impedanceGridInFront),
-    flag(kImp, "3_Measure_Le_at_10kHz", 1, &A::m_measureLeAt10kHz),
+};
+
+const Key kRubAndBuzzKeys[] = {
     flag(kImp, "3_RnB_Continuous_Testing", 1, &A::m_rnbContinuousTesting),
     flag(kImp, "3_RnB_Skip_Connect_Dlg", 0, &A::m_rnbSkipConnectDialog),
     {kImp, "3_RnB_Test_Level", 170, Storage::PlusTwoHundred, 1, &A::m_rnbTestLevelDb, range(-50, 0)},
     whole(kImp, "3_RnB_Fs_Tolerance", 40, &A::m_rnbFsTolerance, range(0, 500)),
     whole(kImp, "3_RnB_Zmax_Tolerance", 100, &A::m_rnbZmaxTolerance, range(0, 500)),
-    flag(kImp, "3_Test Leads Calibration File Exists", 0, &A::m_testLeadsCalExists),
-    flag(kImp, "3_2.83V SPL Mode", 0, &A::m_spl283VMode),
+};
+
+const Key kTestSystemScope[] = {
     integer(kScope, "3_ScopeInput", 3, &A::m_scopeInput, range(1, 5)),
     scaled(kScope, "3_msec_per_div", 200, 100, &A::m_msPerDiv, positiveUpTo(10000)),
     scaled(kScope, "3_volts_per_div", 200, 1000, &A::m_voltsPerDiv, positiveUpTo(1000)),
     flag(kScope, "3_Trig_L_Ch", 0, &A::m_triggerLeftChannel),
     flag(kScope, "3_Disp_Time_Volt_Scales", 1, &A::m_showTimeVoltScales),
     flag(kFft, "3_Grid In Front", 0, &A::m_fftGridInFront),
-    integer(kWnd, "3_x", -4, &A::m_windowX),
-    integer(kWnd, "3_y", -4, &A::m_windowY),
-    integer(kWnd, "3_height", 608, &A::m_windowHeight),
-    integer(kWnd, "3_width", 808, &A::m_windowWidth),
 };
+
+std::vector<Key> joined(std::initializer_list<std::span<const Key>> parts) {
+    std::vector<Key> keys;
+    for (const auto part : parts) keys.insert(keys.end(), part.begin(), part.end());
+    return keys;
+}
 
 }  // namespace
 
@@ -240,8 +245,17 @@ bool Legal::accepts(double value) const {
 }
 
 std::span<const Key> titleBlockKeys() { return kTitleBlock; }
-std::span<const Key> analyzerKeys() { return kAnalyzer; }
-std::span<const Key> testSystemKeys() { return kTestSystem; }
+std::span<const Key> analyzerKeys() {
+    static const std::vector<Key> keys =
+        joined({kAnalyzerSetupAndRta, kImpedanceKeys, kLeadsAndSplKeys, kAnalyzerFftScopeMeterGenerator, kWindowKeys});
+    return keys;
+}
+
+std::span<const Key> testSystemKeys() {
+    static const std::vector<Key> keys =
+        joined({kTestSystemSetup, kImpedanceKeys, kRubAndBuzzKeys, kLeadsAndSplKeys, kTestSystemScope, kWindowKeys});
+    return keys;
+}
 
 std::int64_t storedDefault(const Key& key, const CAppState& app) {
     if (key.defaultFrom) return static_cast<std::int64_t>(app.*key.defaultFrom * key.defaultScale);
