@@ -3,7 +3,7 @@
 CAppState::CAppState(const shell::EditionBuild& build, std::uint32_t noiseSeed)
     : m_editionId(build.editionId), m_version(build.version), m_rtaRecordVersion(build.rtaRecordVersion) {
     shell::fillNoiseTables(m_whiteNoise, m_pinkNoise, m_pinkState, noiseSeed);
-    if (m_editionId == "Kelb") {
+    if (IsTestSystem()) {
         m_dvmLevelCalDefault = 4879006.3;
         m_outputCalDefault = 173665100.0;
     }

@@ -71,7 +71,7 @@ void orderAllLimits(std::span<const Key> keys, CAppState& app) {
 }  // namespace
 
 void CAppState::LoadSettings(const platform::ProfileStore& profile) {
-    if (m_editionId == "Kelb")
+    if (IsTestSystem())
         LoadSettingsKelb(profile);
     else
         LoadSettingsQuorvix3(profile);
