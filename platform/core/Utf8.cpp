@@ -29,37 +29,35 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 char32_t takeUtf8CodePoint(std::string_view& text) {
     const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t smallest = 0;  // below it the sequence is overlong
     if (lead < 0x80) {
         text.remove_prefix(1);
         return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, smallest = 0x10000;
     }
-    if (length == 0 || text.size() < length) {
-        text.remove_prefix(1);
-        return kReplacementCharacter;
+    // The sequence length, the lead byte's payload bits, and the smallest code
+    // point that needs this length (anything below is an overlong form).
+    struct Form {
+        unsigned char mask, pattern, payload;
+        std::size_t length;
+        char32_t smallest;
+    };
+    static constexpr Form kForms[] = {
+        {0xE0, 0xC0, 0x1F, 2, 0x80},
+        {0xF0, 0xE0, 0x0F, 3, 0x800},
+        {0xF8, 0xF0, 0x07, 4, 0x10000},
+    };
+    for (const Form& form : kForms) {
+        if ((lead & form.mask) != form.pattern) continue;
+        if (text.size() < form.length) break;
+        char32_t cp = lead & form.payload;
+        std::size_t i = 1;
+        for (; i < form.length && isContinuation(static_cast<unsigned char>(text[i])); ++i)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        if (i < form.length || cp < form.smallest || cp > 0x10FFFF || isSurrogate(cp)) break;
+        text.remove_prefix(form.length);
+        return cp;
     }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (!isContinuation(byte)) {
-            text.remove_prefix(1);
-            return kReplacementCharacter;
-        }
-        cp = (cp << 6) | (byte & 0x3F);
-    }
-    if (cp < smallest || cp > 0x10FFFF || isSurrogate(cp)) {
-        text.remove_prefix(1);
-        return kReplacementCharacter;
-    }
-    text.remove_prefix(length);
-    return cp;
+    text.remove_prefix(1);
+    return kReplacementCharacter;
 }
 
 std::string utf8FromUtf16le(const unsigned char* data, std::size_t units) {

@@ -85,6 +85,8 @@ TEST(Archive, EveryWindows1252ByteSurvivesARoundTrip) {
     // Malformed UTF-8 in memory still writes one '?' per bad byte.
     EXPECT_EQ(windows1252FromUtf8("a\xC3"), "a?");
     EXPECT_EQ(windows1252FromUtf8("\xC0\xAF"), "??");  // overlong '/'
+    EXPECT_EQ(windows1252FromUtf8("\xED\xA0\x80"), "???");  // an encoded surrogate
+    EXPECT_EQ(windows1252FromUtf8("x\xF0\x9F\x98\x80y"), "x?y");  // one '?' per character
 }
 
 TEST(Archive, ReadsTheWideStringForm) {
