@@ -49,6 +49,7 @@ bool ProfileStore::load(const std::filesystem::path& path) {
     m_sections.clear();
     try {
         std::string text = readWholeTextFile(path, kMaxFileSize);
+        if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // a byte-order mark some editors add
         if (!isUtf8(text)) text = utf8FromWindows1252(text);
         *this = fromText(text);
         return true;

@@ -97,6 +97,9 @@ TEST(ProfileStore, FilesAreReadAndWrittenWhole) {
     std::ofstream(dir / "Old.INI", std::ios::binary) << "[User Information]\r\n3_Name=M\xFCller\r\n";
     ASSERT_TRUE(again.load(dir / "Old.INI"));
     EXPECT_EQ(again.readString("User Information", "3_Name"), "Müller");
+    std::ofstream(dir / "Edited.INI", std::ios::binary) << "\xEF\xBB\xBF[User Information]\n3_Name=Zoë\n";
+    ASSERT_TRUE(again.load(dir / "Edited.INI"));
+    EXPECT_EQ(again.toText(), "[User Information]\r\n3_Name=Zoë\r\n");
 
     EXPECT_FALSE(again.load(dir.path()));  // a folder cannot be read as a file
     EXPECT_EQ(again.toText(), "");
