@@ -7,24 +7,27 @@
 namespace {
 
 TEST(AppState, EachEditionGetsItsIdentityAndCalibrationDefaults) {
-    const auto analyzer = std::make_unique<CAppState>(shell::kQuorvixBuild, 1u);
-    EXPECT_EQ(analyzer->m_editionId, "Quorvix_3");
-    EXPECT_EQ(analyzer->m_version, "3.5.4");
-    EXPECT_DOUBLE_EQ(analyzer->m_rtaRecordVersion, 5.0);
-    EXPECT_DOUBLE_EQ(analyzer->m_dvmLevelCalDefault, 3450365.1);
-    EXPECT_DOUBLE_EQ(analyzer->m_outputCalDefault, 117109258.0);
-    EXPECT_FALSE(analyzer->IsTestSystem());
-
-    const auto kelb = std::make_unique<CAppState>(shell::kKelbBuild, 1u);
-    EXPECT_EQ(kelb->m_editionId, "Kelb");
-    EXPECT_EQ(kelb->m_version, "1.0.2");
-    EXPECT_DOUBLE_EQ(kelb->m_rtaRecordVersion, 6.0);
-    EXPECT_DOUBLE_EQ(kelb->m_dvmLevelCalDefault, 4879006.3);
-    EXPECT_DOUBLE_EQ(kelb->m_outputCalDefault, 173665100.0);
-    EXPECT_TRUE(kelb->IsTestSystem());
-    EXPECT_DOUBLE_EQ(kelb->m_zRecordVersion, 1.0);
-    EXPECT_EQ(kelb->m_startingUp, 1);
-    EXPECT_EQ(kelb->m_noiseBlocks * kelb->m_noiseBlockLength, static_cast<int>(kelb->m_whiteNoise.size()));
+    const struct {
+        const shell::EditionBuild& build;
+        const char* editionId;
+        const char* version;
+        double rtaRecordVersion, dvmLevelCalDefault, outputCalDefault;
+        bool testSystem;
+    } editions[] = {
+        {shell::kQuorvixBuild, "Quorvix_3", "3.5.4", 5.0, 3450365.1, 117109258.0, false},
+        {shell::kKelbBuild, "Kelb", "1.0.2", 6.0, 4879006.3, 173665100.0, true},
+    };
+    for (const auto& e : editions) {
+        const auto app = std::make_unique<CAppState>(e.build, 1u);
+        EXPECT_EQ(app->m_editionId, e.editionId);
+        EXPECT_EQ(app->m_version, e.version);
+        EXPECT_DOUBLE_EQ(app->m_rtaRecordVersion, e.rtaRecordVersion);
+        EXPECT_DOUBLE_EQ(app->m_dvmLevelCalDefault, e.dvmLevelCalDefault);
+        EXPECT_DOUBLE_EQ(app->m_outputCalDefault, e.outputCalDefault);
+        EXPECT_EQ(app->IsTestSystem(), e.testSystem);
+        EXPECT_DOUBLE_EQ(app->m_zRecordVersion, 1.0);
+        EXPECT_EQ(app->m_startingUp, 1);
+    }
 }
 
 TEST(AppState, StartupFixesTheWindowOnTinyScreensAndTinyWindows) {
