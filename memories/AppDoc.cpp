@@ -1,0 +1,85 @@
+#include "memories/AppDoc.h"
+
+#include "memories/BandTables.h"
+#include "memories/ProjectFile.h"
+#include "platform/core/MessageService.h"
+#include "shell/state/AppState.h"
+
+#include <algorithm>
+#include <cmath>
+
+CAppDoc::CAppDoc(memories::DocContext& context)
+    : platform::DocumentBase(memories::ProjectDocumentStrings(context.app().IsTestSystem())),
+      m_pApp(&context.app()),
+      m_driverDoc(&context.app(), this),
+      m_context(context) {
+    m_constructing = 1;
+    m_pApp->m_pDoc = this;
+    m_sweepTableReady = 0;
+    m_captureLength = 0;
+    for (int i = 0; i < kRtaRecords; ++i) m_rta[i].Attach(m_pApp, this, i);
+    for (int i = 0; i < kProjectRecords; ++i) m_z[i].Attach(m_pApp, this, i);
+    m_z[kProjectRecords].Attach(m_pApp, this, kVasWorkSlotA);
+    m_z[kProjectRecords + 1].Attach(m_pApp, this, kVasWorkSlotB);
+    m_z[0].m_vasMethod = m_pApp->m_parametersTestMethod;
+    BuildBandTables();
+    m_driverEditorPage = 1;
+    m_constructing = 0;
+}
+
+CAppDoc::~CAppDoc() {
+    if (m_pApp->m_pDoc == this) m_pApp->m_pDoc = nullptr;
+}
+
+bool CAppDoc::IsTestSystem() const { return m_pApp->IsTestSystem(); }
+
+bool CAppDoc::StopInputForFileAccess() {
+    if (m_pApp->m_inputRunning) m_context.stopInput();
+    return m_pApp->m_inputRunning == 0;
+}
+
+bool CAppDoc::OnNewDocument() {
+    if (!StopInputForFileAccess()) return false;
+    if (!platform::DocumentBase::OnNewDocument()) return false;
+    m_rta[0].m_hasData = 1;
+    m_rta[0].m_visible = 1;
+    m_z[0].m_hasData = 1;
+    m_z[0].m_visible = 0;
+    m_context.setWarmupCount(999);
+    return true;
+}
+
+bool CAppDoc::OnOpenDocument(const std::string& path) {
+    if (!StopInputForFileAccess()) {
+        platform::showMessage(openFailedMessage(path));
+        return false;
+    }
+    return platform::DocumentBase::OnOpenDocument(path);
+}
+
+bool CAppDoc::OnSaveDocument(const std::string& path) {
+    if (!StopInputForFileAccess()) {
+        platform::showMessage(saveFailedMessage(path, "the analyzer is running"));
+        return false;
+    }
+    return platform::DocumentBase::OnSaveDocument(path);
+}
+
+void CAppDoc::DeleteContents() {
+    m_sweepTableReady = 0;
+    std::fill_n(m_captureBuffer.begin(), std::clamp(m_captureLength, 0, kCaptureCapacity), 0.0);
+    for (CDocRTA& r : m_rta) r.Clear();
+    for (int i = 0; i < kProjectRecords; ++i) m_z[i].Clear();
+}
+
+void CAppDoc::BuildBandTables() {
+    for (const memories::BandBlock& b : memories::kBandBlocks)
+        for (int i = 0; i < b.count; ++i) {
+            m_bandCentreHz[b.first + i] = memories::BandCentreHz(b, i);
+            m_bandUpperEdgeHz[b.first + i] = memories::BandUpperEdgeHz(b, i);
+        }
+    for (int i = 0; i < 200; ++i) m_keyboardKeyHz[i] = 8.8152 * std::pow(2.0, i / 7.0);
+    for (int i = 0; i < 480; ++i) m_quarterToneGrid[i] = std::pow(2.0, i / 24.0);
+    const double gridEdge = std::pow(2.0, 1.0 / 48.0);
+    for (int i = 0; i < 500; ++i) m_quarterToneGridEdge[i] = gridEdge * m_quarterToneGrid[i];
+}

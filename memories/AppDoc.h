@@ -1,0 +1,97 @@
+#pragma once
+// The one document of the program: every stored curve (the Workbench and the
+// twenty memories of each record kind, two V(as) work records), the driver
+// file, the capture ring buffer, the log-sweep work area and the band tables.
+// It is about 38 MB: create it on the heap only.
+
+#include "memories/DocContext.h"
+#include "memories/DriverFile.h"
+#include "memories/ImpedanceRecord.h"
+#include "memories/RtaRecord.h"
+#include "platform/core/DocumentBase.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+class CAppState;
+
+namespace memories {
+struct ProjectStaging;
+}
+
+class CAppDoc : public platform::DocumentBase {
+public:
+    static constexpr int kRtaRecords = 21;
+    static constexpr int kZRecords = 23;
+    static constexpr int kProjectRecords = 21;  // the Workbench and the twenty memories
+    static constexpr int kVasWorkSlotA = 91, kVasWorkSlotB = 92;
+    static constexpr int kCaptureCapacity = 1048576;
+    static constexpr int kSweepBins = 131072;
+    static constexpr int kSweepTableLength = 262144;
+
+    explicit CAppDoc(memories::DocContext& context);
+    ~CAppDoc() override;
+
+    memories::DocContext& Context() const { return m_context; }
+    bool IsTestSystem() const;
+
+    // New: empties the document and marks both Workbench records present
+    // (the RTA one shown, the impedance one hidden).
+    bool OnNewDocument() override;
+    // A running analyzer is stopped first; a project is never read or
+    // written while the capture writes into the document.
+    bool OnOpenDocument(const std::string& path) override;
+    bool OnSaveDocument(const std::string& path) override;
+    void DeleteContents() override;
+
+    // The driver-file commands: file dialogs, then the driver file.
+    void OnOpenDriverFile();
+    void OnSaveDriverFile();
+
+    void BuildBandTables();
+
+    CAppState* m_pApp;
+    std::array<double, 6> m_sweepParams{};
+    std::array<double, kSweepBins> m_sweepMagnitude{};
+    std::array<double, kSweepBins> m_sweepPhase{};
+    std::array<double, kSweepTableLength> m_sweepTable{};
+    std::array<double, kCaptureCapacity> m_captureBuffer{};
+    std::array<double, kSweepBins> m_workbenchRawSpectrum{};
+    std::array<double, 1030> m_bandCentreHz{};
+    std::array<double, 500> m_quarterToneGrid{};
+    std::array<double, 1030> m_bandUpperEdgeHz{};
+    std::array<double, 500> m_quarterToneGridEdge{};
+    std::array<double, 200> m_keyboardKeyHz{};
+    int m_sweepTableReady = 0;
+    int m_captureLength = 0;
+    int m_driverEditorPage = 1;
+    int m_constructing = 1;
+    std::array<CDocRTA, kRtaRecords> m_rta;
+    std::array<CDocZ, kZRecords> m_z;
+    CDrvrDoc m_driverDoc;
+
+protected:
+    void ReadArchive(platform::ArchiveReader& ar) override;
+    void CommitLoaded() override;
+    void DiscardLoaded() override;
+    void WriteArchive(platform::ArchiveWriter& ar) override;
+
+private:
+    // The project layouts of the two editions.
+    void SerializeProjectRtaOnly(platform::ArchiveWriter& ar);
+    void SerializeProjectZOnly(platform::ArchiveWriter& ar);
+    void ReadProjectRtaOnly(platform::ArchiveReader& ar, memories::ProjectStaging& staged) const;
+    void ReadProjectZOnly(platform::ArchiveReader& ar, memories::ProjectStaging& staged) const;
+    void CommitProjectRtaOnly(memories::ProjectStaging& staged);
+    void CommitProjectZOnly(memories::ProjectStaging& staged);
+    void ReadCapture(platform::ArchiveReader& ar, memories::ProjectStaging& staged) const;
+    void WriteCapture(platform::ArchiveWriter& ar) const;
+    void CommitCapture(const memories::ProjectStaging& staged);
+    void ApplyScreenSizeRule();
+    // Stops a running analyzer; false when it still runs.
+    bool StopInputForFileAccess();
+
+    memories::DocContext& m_context;
+    std::unique_ptr<memories::ProjectStaging> m_staged;
+};

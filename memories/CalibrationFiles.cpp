@@ -1,0 +1,104 @@
+#include "memories/CalibrationFiles.h"
+
+#include "shell/state/AppState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int BoundedPointCount(int n) { return std::clamp(n, 0, CAppState::kMaxFftSize); }
+
+}  // namespace
+
+// ---- Test leads --------------------------------------------------------------
+
+CDocTestLeadsCal::CDocTestLeadsCal(CAppState& app, std::filesystem::path folder)
+    : m_pApp(&app), m_folder(std::move(folder)) {}
+
+int CDocTestLeadsCal::PointCount() const { return BoundedPointCount(m_pointCount); }
+
+bool CDocTestLeadsCal::SaveCalibration() {
+    const bool saved = OnSaveDocument((m_folder / kFileName).string());
+    m_saveFailed = saved ? 0 : 1;
+    m_pApp->m_testLeadsCalExists = saved ? 1 : 0;
+    return saved;
+}
+
+bool CDocTestLeadsCal::LoadCalibration() {
+    const bool loaded = OnOpenDocument((m_folder / kFileName).string());
+    m_loadFailed = loaded ? 0 : 1;
+    if (!loaded)
+        m_pApp->m_testLeadsCalExists = 0;
+    else if (!m_pApp->m_startingUp)
+        m_pApp->m_testLeadsCalExists = 1;
+    return loaded;
+}
+
+void CDocTestLeadsCal::WriteArchive(platform::ArchiveWriter& ar) {
+    const int n = PointCount();
+    std::vector<double> pairs(2 * std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        pairs[2 * i] = m_pApp->m_leadCalMagnitude[i];
+        pairs[2 * i + 1] = m_pApp->m_leadCalPhase[i];
+    }
+    ar.writeDoubles(pairs.data(), pairs.size());
+}
+
+void CDocTestLeadsCal::ReadArchive(platform::ArchiveReader& ar) {
+    const int n = PointCount();
+    std::vector<double> pairs(2 * std::size_t(n));
+    ar.readDoubles(pairs.data(), pairs.size());
+    m_stagedMagnitude.resize(n);
+    m_stagedPhase.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const double magnitude = pairs[2 * i], phase = pairs[2 * i + 1];
+        if (!std::isfinite(magnitude) || magnitude < 0.0 || !std::isfinite(phase))
+            throw platform::ArchiveError("damaged test-leads calibration");
+        m_stagedMagnitude[i] = magnitude;
+        m_stagedPhase[i] = phase;
+    }
+}
+
+void CDocTestLeadsCal::CommitLoaded() {
+    std::copy(m_stagedMagnitude.begin(), m_stagedMagnitude.end(), m_pApp->m_leadCalMagnitude.begin());
+    std::copy(m_stagedPhase.begin(), m_stagedPhase.end(), m_pApp->m_leadCalPhase.begin());
+}
+
+// ---- Sound system ------------------------------------------------------------
+
+CSysCalDoc::CSysCalDoc(CAppState& app, std::filesystem::path folder) : m_pApp(&app), m_folder(std::move(folder)) {}
+
+int CSysCalDoc::PointCount() const { return BoundedPointCount(m_pApp->m_maxFftSize); }
+
+bool CSysCalDoc::SaveCalibration() {
+    const bool saved = OnSaveDocument((m_folder / kFileName).string());
+    m_saveFailed = saved ? 0 : 1;
+    m_pApp->m_sysCalFileExists = saved ? 1 : 0;
+    return saved;
+}
+
+bool CSysCalDoc::LoadCalibration() {
+    const bool loaded = OnOpenDocument((m_folder / kFileName).string());
+    m_loadFailed = loaded ? 0 : 1;
+    if (!loaded) {
+        m_pApp->m_sysCalUsed = 0;
+        m_pApp->m_sysCalFileExists = 0;
+    } else if (!m_pApp->m_startingUp) {
+        m_pApp->m_sysCalUsed = 1;
+    }
+    return loaded;
+}
+
+void CSysCalDoc::WriteArchive(platform::ArchiveWriter& ar) {
+    ar.writeDoubles(m_pApp->m_sysCalCurve.data(), PointCount());
+}
+
+void CSysCalDoc::ReadArchive(platform::ArchiveReader& ar) {
+    m_staged.resize(PointCount());
+    ar.readDoubles(m_staged.data(), m_staged.size());
+    for (double& v : m_staged)
+        if (!(std::isfinite(v) && v > 0.0)) v = 1.0;  // the spectrum is divided by it
+}
+
+void CSysCalDoc::CommitLoaded() { std::copy(m_staged.begin(), m_staged.end(), m_pApp->m_sysCalCurve.begin()); }

@@ -1,0 +1,63 @@
+#include "memories/DriverFile.h"
+
+#include "memories/AppDoc.h"
+#include "memories/RecordIo.h"
+#include "platform/core/MessageService.h"
+
+#include <string_view>
+
+CDrvrDoc::CDrvrDoc(CAppState* app, CAppDoc* doc) : m_pApp(app), m_pDoc(doc) {}
+
+CDocZ& CDrvrDoc::Workbench() const { return m_pDoc->m_z[0]; }
+
+void CDrvrDoc::ReadArchive(platform::ArchiveReader& ar) {
+    m_staged.reset();
+    if (ar.atEnd()) return;
+    DriverRecord staged = Workbench();
+    memories::FieldReader io(ar);
+    double unused = 0.0;
+    memories::VisitDriverRecord(io, staged, memories::DriverLayout::DriverFile, unused);
+    m_staged = std::move(staged);
+}
+
+void CDrvrDoc::CommitLoaded() {
+    if (m_staged) static_cast<DriverRecord&>(Workbench()) = std::move(*m_staged);
+    m_staged.reset();
+}
+
+void CDrvrDoc::WriteArchive(platform::ArchiveWriter& ar) {
+    memories::FieldWriter io(ar);
+    const DriverRecord& driver = Workbench();
+    const double unused = 0.0;
+    memories::VisitDriverRecord(io, driver, memories::DriverLayout::DriverFile, unused);
+}
+
+namespace memories {
+
+std::string ProposedDriverFileName(const DriverRecord& driver) {
+    std::string name = driver.m_manufacturer + " " + driver.m_model;
+    constexpr std::string_view kIllegal = "/\\:*?\"<>|";
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || kIllegal.find(c) != std::string_view::npos) c = '_';
+    return name;
+}
+
+}  // namespace memories
+
+void CAppDoc::OnOpenDriverFile() {
+    platform::FileDialogSpec spec;
+    spec.filter = CDrvrDoc::kOpenFilter;
+    const std::optional<std::string> path = platform::messageService().openFileDialog(spec);
+    if (!path) return;
+    m_driverDoc.OnOpenDocument(*path);  // reports its own failure
+    m_context.invalidateView();
+}
+
+void CAppDoc::OnSaveDriverFile() {
+    platform::FileDialogSpec spec;
+    spec.defaultExtension = "dvr";
+    spec.initialFileName = memories::ProposedDriverFileName(m_z[0]);
+    spec.filter = CDrvrDoc::kSaveFilter;
+    const std::optional<std::string> path = platform::messageService().saveFileDialog(spec);
+    if (path) m_driverDoc.OnSaveDocument(*path);  // reports its own failure
+}

@@ -1,0 +1,168 @@
+#include "memories/RtaRecord.h"
+
+#include "memories/AppDoc.h"
+#include "memories/OldFormatBands.h"
+#include "memories/RecordIo.h"
+#include "shell/state/AppState.h"
+
+#include <vector>
+
+using memories::FieldReader;
+using memories::FieldWriter;
+
+namespace {
+// The band data: six values for each of the 1030 band slots.
+constexpr int kBandDataValues = CDocRTA::kBandSlots * CDocRTA::kBandValuesPerSlot;
+}  // namespace
+
+CDocRTA::CDocRTA() { ResetArrays(); }
+
+void CDocRTA::Attach(CAppState* app, CAppDoc* doc, int slot) {
+    m_pApp = app;
+    m_pDoc = doc;
+    m_slot = slot;
+    if (app) {
+        m_version = app->m_rtaRecordVersion;
+        m_splCal = app->m_splCalDefault;
+    }
+}
+
+void CDocRTA::ResetArrays() {
+    m_level.fill(kNoLevel);
+    m_levelSpareA.fill(kNoLevel);
+    m_liveLevel.fill(kNoLevel);
+    m_levelSpareB.fill(kNoLevel);
+    m_spareArrayA.fill(0.0);
+    m_spareArrayB.fill(0.0);
+}
+
+template <class Io, class Rec>
+void CDocRTA::VisitHeader(Io& io, Rec& r) {
+    io.f64(r.m_version);
+    io.i32(r.m_hasData);
+    io.i32(r.m_visible);
+    if (r.m_hasData == 0) return;
+    io.i32(r.m_fftSize);
+    io.f64(r.m_xOrigin);
+    io.f64(r.m_xScale);
+    io.f64(r.m_binWidth);
+    io.text(r.m_notes);
+    io.text(r.m_scopeNotes);
+    io.i32(r.m_markerSet);
+    io.f64(r.m_markerFreq);
+    io.f64(r.m_markerLevel);
+    io.i32(r.m_markerX);
+    io.i32(r.m_markerY);
+    io.f64(r.m_spareValueA);
+    io.f64(r.m_spareValueB);
+    io.i32(r.m_sampleRate);
+    io.i32(r.m_sweepMeasurement);
+    io.i32(r.m_spareIntA);
+    io.i32(r.m_spareIntB);
+    io.i32(r.m_spareIntC);
+    io.f64(r.m_splCal);
+    io.f64(r.m_rmsLevelMv);
+    io.f64(r.m_peakLevelMv);
+    io.f64(r.m_spareValueC);
+    io.f64(r.m_spareValueD);
+    for (auto& t : r.m_spareTexts) io.text(t);
+}
+
+void CDocRTA::Serialize(platform::ArchiveWriter& ar) {
+    if (m_pApp) m_version = m_pApp->m_rtaRecordVersion;
+    FieldWriter io(ar);
+    VisitHeader(io, *this);
+    if (m_hasData == 0) return;
+    // Slot by slot, the six arrays' values of each slot together.
+    std::vector<double> bands(kBandDataValues);
+    for (int i = 0; i < kBandSlots; ++i) {
+        double* slot = &bands[i * kBandValuesPerSlot];
+        slot[0] = m_level[i];
+        slot[1] = m_levelSpareA[i];
+        slot[2] = m_liveLevel[i];
+        slot[3] = m_levelSpareB[i];
+        slot[4] = m_spareArrayA[i];
+        slot[5] = m_spareArrayB[i];
+    }
+    io.doubles(bands.data(), bands.size());
+}
+
+void CDocRTA::Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpectrum) {
+    rawSpectrum.clear();
+    FieldReader io(ar);
+    VisitHeader(io, *this);
+    if (m_hasData == 0) return;
+    const int n = memories::checkedCount(m_fftSize, 1, kMaxFftSize, "FFT size");
+    if (!IsOldFormat()) {
+        std::vector<double> bands(kBandDataValues);
+        io.doubles(bands.data(), bands.size());
+        for (int i = 0; i < kBandSlots; ++i) {
+            const double* slot = &bands[i * kBandValuesPerSlot];
+            m_level[i] = slot[0];
+            m_levelSpareA[i] = slot[1];
+            m_liveLevel[i] = slot[2];
+            m_levelSpareB[i] = slot[3];
+            m_spareArrayA[i] = slot[4];
+            m_spareArrayB[i] = slot[5];
+        }
+        return;
+    }
+    // The old format held the averaged spectrum; band it with this record's
+    // own size, rate and bin width.
+    memories::checkedCount(m_sampleRate, 1, 10'000'000, "sample rate");
+    rawSpectrum.resize(n);
+    io.doubles(rawSpectrum.data(), rawSpectrum.size());
+    ResetArrays();
+    memories::BandLevelsFromSpectrum(rawSpectrum.data(), n, n, m_sampleRate, m_binWidth, m_level, m_liveLevel);
+}
+
+CDocRTA& CDocRTA::Workbench() const { return m_pDoc->m_rta[0]; }
+
+void CDocRTA::CopyContentFrom(const CDocRTA& other) {
+    if (&other == this) return;
+    const int slot = m_slot, hasData = m_hasData, visible = m_visible;
+    CAppState* app = m_pApp;
+    CAppDoc* doc = m_pDoc;
+    const double version = m_version;
+    *this = other;
+    m_slot = slot;
+    m_hasData = hasData;
+    m_visible = visible;
+    m_pApp = app;
+    m_pDoc = doc;
+    m_version = version;
+}
+
+void CDocRTA::CopyFromWorkbench() {
+    if (m_pDoc) m_pDoc->Context().takeNotesBarText();
+    CopyContentFrom(Workbench());
+    m_hasData = 1;
+    m_visible = 1;
+}
+
+void CDocRTA::CopyToWorkbench() {
+    Workbench().CopyContentFrom(*this);
+    m_visible = 1;
+}
+
+void CDocRTA::Clear() {
+    if (m_slot != 0) {
+        m_hasData = 0;
+        m_visible = 0;
+    }
+    m_fftSize = 65536;
+    m_sampleRate = 96000;
+    m_xOrigin = m_xScale = m_binWidth = 0.0;
+    ResetArrays();
+    m_notes = " ";
+    m_scopeNotes = " ";
+    m_splCal = m_pApp ? m_pApp->m_splCalDefault : 90.0;
+    m_spareValueA = m_spareValueB = m_spareValueC = m_spareValueD = 0.0;
+    m_rmsLevelMv = m_peakLevelMv = 0.0;
+    m_sweepMeasurement = 0;
+    m_markerSet = 0;
+    m_markerFreq = m_markerLevel = 0.0;
+    m_markerX = m_markerY = 0;
+    m_spareIntA = m_spareIntB = m_spareIntC = 0;
+    m_spareTexts.fill(" ");
+}

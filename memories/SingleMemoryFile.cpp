@@ -1,0 +1,92 @@
+#include "memories/SingleMemoryFile.h"
+
+#include "memories/AppDoc.h"
+#include "platform/core/MessageService.h"
+#include "platform/core/Paths.h"
+#include "shell/state/AppState.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace memories {
+namespace {
+
+constexpr const char* kFilter = "Quorvix Single Memory Files (*.rt1)|*.rt1||";
+constexpr std::string_view kExtension = ".rt1";
+
+// The capture writes the Workbench while the analyzer runs.
+bool StopInput(CAppDoc& doc) {
+    if (doc.m_pApp->m_inputRunning) doc.Context().stopInput();
+    return doc.m_pApp->m_inputRunning == 0;
+}
+
+}  // namespace
+
+SingleMemoryFile::SingleMemoryFile(CAppDoc& doc) : m_doc(doc) {}
+
+void SingleMemoryFile::ReadArchive(platform::ArchiveReader& ar) {
+    if (!StopInput(m_doc)) throw std::runtime_error("the analyzer is running");
+    m_staged = m_doc.m_rta[0];
+    m_staged->Serialize(ar, m_rawSpectrum);
+}
+
+void SingleMemoryFile::CommitLoaded() {
+    if (!m_staged) return;
+    m_doc.m_rta[0] = std::move(*m_staged);
+    m_staged.reset();
+    if (!m_rawSpectrum.empty()) {
+        std::copy(m_rawSpectrum.begin(), m_rawSpectrum.end(), m_doc.m_workbenchRawSpectrum.begin());
+        m_doc.Context().restoreAveragedSpectrum(m_rawSpectrum.data(), m_rawSpectrum.size());
+    }
+}
+
+void SingleMemoryFile::WriteArchive(platform::ArchiveWriter& ar) {
+    if (!StopInput(m_doc)) throw std::runtime_error("the analyzer is running");
+    m_doc.m_rta[0].Serialize(ar);
+}
+
+void SaveWorkbenchToMemoryFile(CAppDoc& doc) {
+    platform::FileDialogSpec spec;
+    spec.defaultExtension = "rt1";
+    spec.initialFileName = "Quorvix Single Memory File";
+    spec.filter = kFilter;
+    const std::optional<std::string> path = platform::messageService().saveFileDialog(spec);
+    if (!path) return;
+    doc.m_pApp->m_memoryFilePath = *path;
+    doc.m_pApp->m_memoryFileName = platform::fileName(*path);
+    SingleMemoryFile(doc).OnSaveDocument(*path);  // reports its own failure
+}
+
+void OpenMemoryFileToWorkbench(CAppDoc& doc) {
+    platform::FileDialogSpec spec;
+    spec.defaultExtension = "rt1";
+    spec.initialFileName = doc.m_pApp->m_importPath;
+    spec.filter = kFilter;
+    const std::optional<std::string> path = platform::messageService().openFileDialog(spec);
+    if (!path) return;
+    doc.m_pApp->m_memoryFilePath = *path;
+    doc.m_pApp->m_memoryFileName = platform::fileName(*path);
+    LoadWorkbenchFromMemoryFile(doc, *path);
+}
+
+bool LoadWorkbenchFromMemoryFile(CAppDoc& doc, const std::string& path) {
+    if (!SingleMemoryFile(doc).OnOpenDocument(path)) {
+        platform::showMessage("The file was not found.");
+        return false;
+    }
+    doc.Context().setWarmupCount(999);
+    doc.m_rta[0].m_visible = 1;
+    doc.Context().invalidateView();
+    return true;
+}
+
+bool IsSingleMemoryPath(std::string_view path) { return path.ends_with(kExtension); }
+
+bool OpenDocumentPath(CAppDoc& doc, const std::string& path) {
+    if (!IsSingleMemoryPath(path)) return doc.OpenDocumentFile(path);
+    doc.m_pApp->m_memoryFilePath = path;
+    doc.m_pApp->m_memoryFileName = path;
+    return LoadWorkbenchFromMemoryFile(doc, path);
+}
+
+}  // namespace memories

@@ -1,0 +1,73 @@
+#pragma once
+// A document with its application state and a context that records what the
+// document asked of the layers above it.
+
+#include "memories/AppDoc.h"
+#include "memories/DocContext.h"
+#include "platform/core/ScriptedMessageService.h"
+#include "shell/state/AppState.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace memtest {
+
+class RecordingContext : public memories::DocContext {
+public:
+    using memories::DocContext::DocContext;
+
+    void takeNotesBarText() override {
+        ++notesTaken;
+        if (notesBarText) app().m_pDoc->m_rta[0].m_notes = *notesBarText;
+    }
+    void stopInput() override {
+        ++stops;
+        if (!inputStuck) app().m_inputRunning = 0;
+    }
+    void syncBarsAfterProjectLoad(memories::BarSync which) override { barSyncs.push_back(which); }
+    void recreateViewResources() override { ++recreates; }
+    void setWarmupCount(int count) override { warmup = count; }
+    void restoreAveragedSpectrum(const double* values, std::size_t count) override {
+        averagedSpectrum.assign(values, values + count);
+    }
+    void rereadMicCalibration() override { micRereadWhileStartingUp.push_back(app().m_startingUp); }
+    void rereadHouseCurve() override { ++houseRereads; }
+    std::pair<int, int> screenSize() const override { return screen; }
+
+    std::optional<std::string> notesBarText;
+    bool inputStuck = false;
+    int notesTaken = 0, stops = 0, recreates = 0, houseRereads = 0;
+    int warmup = 0;
+    std::vector<memories::BarSync> barSyncs;
+    std::vector<double> averagedSpectrum;
+    std::vector<int> micRereadWhileStartingUp;
+    std::pair<int, int> screen{1920, 1080};
+};
+
+// One edition's application state, context and document, all on the heap.
+struct DocWorld {
+    explicit DocWorld(const shell::EditionBuild& build)
+        : app(std::make_unique<CAppState>(build, 1u)),
+          context(std::make_unique<RecordingContext>(*app)),
+          doc(std::make_unique<CAppDoc>(*context)) {
+        app->m_startingUp = 0;
+    }
+    std::unique_ptr<CAppState> app;
+    std::unique_ptr<RecordingContext> context;
+    std::unique_ptr<CAppDoc> doc;
+};
+
+// Scripted message boxes and a temporary folder for every test.
+class MemoriesTest : public ::testing::Test {
+protected:
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scopedMessages{messages};
+    testsupport::TempDir dir;
+};
+
+}  // namespace memtest
