@@ -1,0 +1,104 @@
+#include "engine/dsp/BandLevels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace engine {
+
+namespace {
+
+// The smallest bin b >= lowest with b * binWidth >= frequency.
+int FirstBinAtOrAbove(double frequency, double binWidth, std::int64_t lowest)
+{
+    std::int64_t bin = std::max<std::int64_t>(lowest, static_cast<std::int64_t>(std::ceil(frequency / binWidth)));
+    while (bin > lowest && (bin - 1) * binWidth >= frequency)
+        --bin;
+    while (bin * binWidth < frequency)
+        ++bin;
+    return static_cast<int>(std::min<std::int64_t>(bin, INT32_MAX));
+}
+
+bool IsUsable(double value) { return value > 0.0 && std::isfinite(value); }
+
+} // namespace
+
+BandLevels::BandLevels()
+{
+    BuildBandUpperEdges(m_upperEdgeHz);
+}
+
+void BandLevels::PrepareRanges(int fftSize, double binWidth)
+{
+    if (fftSize == m_rangesFftSize && binWidth == m_rangesBinWidth)
+        return;
+    for (const BandBlock& block : kBandBlocks) {
+        for (int j = 0; j < block.valueCount; ++j) {
+            const double lo = m_upperEdgeHz[block.first + j];
+            const double hi = m_upperEdgeHz[block.first + j + 1];
+            const int first = lo <= 0.0 ? 0 : FirstBinAtOrAbove(lo, binWidth, 1);
+            m_ranges[block.first + j] = {first, FirstBinAtOrAbove(hi, binWidth, first)};
+        }
+    }
+    m_rangesFftSize = fftSize;
+    m_rangesBinWidth = binWidth;
+}
+
+bool BandLevels::Update(const BandLevelInput& input, double* level, double* liveLevel)
+{
+    const int n = input.fftSize;
+    if (n < 2 || input.averagedSpectrum == nullptr || input.latestSpectrum == nullptr)
+        return false;
+    const double binWidth = IsUsable(input.binWidth) ? input.binWidth : input.inputSampleRate / n;
+    const double rate = IsUsable(input.sampleRate) ? input.sampleRate : binWidth * n;
+    if (!IsUsable(binWidth) || !IsUsable(rate))
+        return false;
+    PrepareRanges(n, binWidth);
+
+    const int filled = n / 2;   // bins 0..N/2-1 hold the spectrum
+    const double* averaged = input.averagedSpectrum;
+    const double* latest = input.latestSpectrum;
+    const double sizeAndRateDb = 10.0 * std::log10(n / 65536.0 * 96000.0 / rate);
+
+    for (const BandBlock& block : kBandBlocks) {
+        const double offsetDb = sizeAndRateDb + 20.0 * std::log10(block.resolutionFactor * kBandLevelFactor);
+        const bool tracksPeak = block.bandsPerOctave > 1;
+        for (int j = 0; j < block.valueCount; ++j) {
+            const int slot = block.first + j;
+            const int first = m_ranges[slot].first;
+            const int end = std::min(m_ranges[slot].end, filled);
+            double power = kBandPowerFloor;
+            if (first < filled) {
+                if (m_ranges[slot].end - first > 1) {
+                    double sum = 0.0;
+                    for (int b = first; b < end; ++b)
+                        sum += averaged[b] * averaged[b];
+                    power = (kBandPowerFloor + sum) / (end - first);
+                } else {
+                    // Narrower than two bins: the product of the two edge bins.
+                    power = kBandPowerFloor + averaged[std::min(m_ranges[slot].end, filled - 1)] * averaged[first];
+                }
+            }
+            if (!std::isfinite(power))
+                power = kBandPowerFloor;
+            const double bandLevel = 10.0 * std::log10(power) + offsetDb;
+
+            if (input.peakHold) {
+                level[slot] = std::max(level[slot], bandLevel);
+                liveLevel[slot] = bandLevel;
+            } else {
+                level[slot] = bandLevel;
+                if (tracksPeak) {
+                    // The live slot of a fine resolution holds the band's largest newest magnitude.
+                    double peak = kNoLevel;
+                    for (int b = first; b < end; ++b)
+                        peak = std::max(peak, latest[b]);
+                    liveLevel[slot] = peak;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// In-place real FFT over n doubles, n a power of two.
+//
+// Spectrum layout ("half-complex"): element k holds Re X_k for k = 0..n/2 and
+// element n - k holds Im X_k for k = 1..n/2 - 1, with
+//     X_k = (1/n) * sum over t of x_t e^(-2 pi i k t / n).
+// The inverse is unscaled: it turns such a spectrum back into
+//     x_t = X_0 + (-1)^t X_(n/2) + 2 sum over k = 1..n/2-1 of Re(X_k e^(2 pi i k t / n)),
+// so InverseRealFft(RealFft(x)) returns x.
+//
+// Both return false and leave the data alone when n is not a supported size
+// (a power of two from 1 to RealFftPlan::kMaxSize).
+bool RealFft(double* data, int n);
+bool InverseRealFft(double* data, int n);
+
+// The precomputed tables of one transform size. A plan is immutable once
+// built, so one plan serves any number of threads at once. ForSize builds each
+// size on its first use and keeps it for the life of the process; call it
+// ahead of time (for example at start-up) for a size that a thread which must
+// not allocate will need.
+class RealFftPlan {
+public:
+    static constexpr int kMaxSize = 1 << 24;
+
+    static const RealFftPlan* ForSize(int n);   // nullptr for an unsupported size
+
+    int Size() const { return m_n; }
+    void Forward(double* data) const;
+    void Inverse(double* data) const;
+
+    explicit RealFftPlan(int n);
+
+private:
+    struct Stage {
+        int quarter;          // q: the stage combines four transforms of q points
+        std::size_t twiddles; // offset of its six tables (w^k, w^2k, w^3k; re and im) in m_twiddles
+    };
+
+    void BitReverse(double* data) const;
+    template <bool Inverse> void RadixTwoPass(double* re, double* im) const;
+    template <bool Inverse> void RadixFourPass(double* re, double* im, const Stage& stage) const;
+    void ComplexForward(double* re, double* im) const;
+    void ComplexInverse(double* re, double* im) const;
+    void SplitToHalfComplex(double* data) const;
+    void HalfComplexToSplit(double* data) const;
+
+    int m_n = 0;            // real points
+    int m_half = 0;         // complex points of the inner transform, n / 2
+    int m_bits = 0;         // log2 n
+    std::vector<Stage> m_stages;         // radix-4 stages, smallest first
+    std::vector<double> m_twiddles;      // all stages' twiddle tables
+    std::vector<double> m_realCos;       // cos(2 pi k / n), k < n / 4: the real-split pass
+    std::vector<double> m_realSin;
+};
+
+} // namespace engine

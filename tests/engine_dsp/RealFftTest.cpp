@@ -1,0 +1,112 @@
+#include "engine/dsp/RealFft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+
+using engine::InverseRealFft;
+using engine::RealFft;
+
+std::vector<double> RandomSignal(int n, unsigned seed)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> x(n);
+    for (double& v : x)
+        v = value(random);
+    return x;
+}
+
+// The direct DFT in the half-complex layout, scaled by 1/n.
+std::vector<double> DirectDft(const std::vector<double>& x)
+{
+    const int n = static_cast<int>(x.size());
+    std::vector<double> out(n, 0.0);
+    for (int k = 0; k <= n / 2; ++k) {
+        long double re = 0, im = 0;
+        for (int t = 0; t < n; ++t) {
+            const long double angle = -2.0L * std::numbers::pi_v<long double> * ((static_cast<long>(k) * t) % n) / n;
+            re += x[t] * std::cos(angle);
+            im += x[t] * std::sin(angle);
+        }
+        out[k] = static_cast<double>(re / n);
+        if (k > 0 && k < n / 2)
+            out[n - k] = static_cast<double>(im / n);
+    }
+    return out;
+}
+
+TEST(RealFft, MatchesDirectDftForEverySizeUpTo256)
+{
+    for (int n = 1; n <= 256; n *= 2) {
+        std::vector<double> x = RandomSignal(n, 1234u + n);
+        const std::vector<double> expected = DirectDft(x);
+        ASSERT_TRUE(RealFft(x.data(), n));
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(x[i], expected[i], 1e-12) << "n = " << n << ", element " << i;
+    }
+}
+
+TEST(RealFft, InverseReturnsTheInput)
+{
+    for (int n = 2; n <= 65536; n *= 2) {
+        const std::vector<double> original = RandomSignal(n, 99u + n);
+        std::vector<double> x = original;
+        ASSERT_TRUE(RealFft(x.data(), n));
+        ASSERT_TRUE(InverseRealFft(x.data(), n));
+        double worst = 0.0;
+        for (int i = 0; i < n; ++i)
+            worst = std::max(worst, std::abs(x[i] - original[i]));
+        EXPECT_LT(worst, 1e-12) << "n = " << n;
+    }
+}
+
+TEST(RealFft, InverseFollowsTheCosineSeries)
+{
+    const int n = 16;
+    std::vector<double> spectrum = RandomSignal(n, 7u);
+    std::vector<double> x = spectrum;
+    ASSERT_TRUE(InverseRealFft(x.data(), n));
+    for (int t = 0; t < n; ++t) {
+        double expected = spectrum[0] + (t % 2 == 0 ? 1 : -1) * spectrum[n / 2];
+        for (int k = 1; k < n / 2; ++k) {
+            const double angle = 2.0 * std::numbers::pi * k * t / n;
+            expected += 2.0 * (spectrum[k] * std::cos(angle) - spectrum[n - k] * std::sin(angle));
+        }
+        EXPECT_NEAR(x[t], expected, 1e-13) << "t = " << t;
+    }
+}
+
+TEST(RealFft, PutsPureTonesInTheirBins)
+{
+    const int n = 64;
+    std::vector<double> sine(n), cosine(n), ones(n, 1.0);
+    for (int t = 0; t < n; ++t) {
+        sine[t] = std::sin(2.0 * std::numbers::pi * 4 * t / n);
+        cosine[t] = std::cos(2.0 * std::numbers::pi * 4 * t / n);
+    }
+    RealFft(sine.data(), n);
+    RealFft(cosine.data(), n);
+    RealFft(ones.data(), n);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NEAR(sine[i], i == 60 ? -0.5 : 0.0, 1e-15) << i;
+        EXPECT_NEAR(cosine[i], i == 4 ? 0.5 : 0.0, 1e-15) << i;
+        EXPECT_NEAR(ones[i], i == 0 ? 1.0 : 0.0, 1e-15) << i;
+    }
+}
+
+TEST(RealFft, RefusesSizesThatAreNotPowersOfTwo)
+{
+    std::vector<double> x{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+    const std::vector<double> original = x;
+    EXPECT_FALSE(RealFft(x.data(), 6));
+    EXPECT_FALSE(InverseRealFft(x.data(), 0));
+    EXPECT_EQ(x, original);
+}
+
+} // namespace
