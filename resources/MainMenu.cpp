@@ -1,0 +1,12 @@
+#include "resources/EditionMenus.h"
+#include "resources/Resources.h"
+
+namespace resources {
+
+int mainMenuResourceId(Edition edition) { return edition == Edition::Kelb ? 33442 : 128; }
+
+platform::MenuSpec mainMenu(Edition edition) {
+    return edition == Edition::Kelb ? kelbMainMenu() : quorvixMainMenu();
+}
+
+}  // namespace resources

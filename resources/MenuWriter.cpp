@@ -1,0 +1,89 @@
+#include "resources/MenuWriter.h"
+
+namespace resources {
+namespace {
+
+// The digit key of memory n within its block of ten: 1..9, then 0.
+std::string digitOf(int memory) { return std::to_string(memory % 10); }
+
+}  // namespace
+
+std::string showMemoryKeyText(Edition edition, int memory) {
+    if (memory == 20) return edition == Edition::Quorvix ? "Ctrl+Shift+Z" : "Ctrl+Shift+0";
+    return (memory > 10 ? "Ctrl+Shift+" : "Ctrl+") + digitOf(memory);
+}
+
+std::vector<platform::MenuEntry> MenuWriter::memoryItems() const {
+    std::vector<platform::MenuEntry> save, show, clear;
+    show.push_back(item(Cmd::ShowWorkbench, "Show Workbench"));
+    clear.push_back(item(Cmd::ClearWorkbench, "Clear Workbench\tCtrl+Alt+W"));
+    for (int n = 1; n <= 20; ++n) {
+        const std::string number = std::to_string(n);
+        const std::string shift = n > 10 ? "Shift+" : "";
+        save.push_back(item(saveToMemory(n), "Save to Memory " + number + "\tAlt+" + shift + digitOf(n)));
+        // The resource texts spell Ctrl "Ctl"; Quorvix binds memory 20 to Ctrl+Shift+Z.
+        const std::string showKey =
+            n == 20 && m_edition == Edition::Quorvix ? "Shift+Z" : shift + digitOf(n);
+        show.push_back(item(showMemory(n), "Show Memory " + number + "\tCtl+" + showKey));
+        clear.push_back(item(clearMemory(n), "Clear Memory " + number + "\tCtrl+Alt+" + shift + digitOf(n)));
+    }
+    return {popup("Sa&ve to Memory", std::move(save)), popup("S&how/Hide Memory", std::move(show)),
+            popup("C&lear Memory", std::move(clear)), item(Cmd::HideAllMemories, "Hide &All Memories \tCtrl+E")};
+}
+
+platform::MenuEntry MenuWriter::timePerDivision() const {
+    static constexpr const char* kTexts[] = {".05 ms", ".1 ms", ".2 ms", ".5 ms", "1 ms",   "2 ms",
+                                             "5 ms",   "10 ms", "20 ms", "50 ms", "100 ms", "200 ms"};
+    std::vector<platform::MenuEntry> items;
+    for (int i = 0; i < 12; ++i)
+        items.push_back(item(nthCommand(Cmd::TimePerDiv005ms, i), std::string("Time per Division = ") + kTexts[i]));
+    return popup("&Time per Division", std::move(items));
+}
+
+platform::MenuEntry MenuWriter::voltsPerDivision() const {
+    static constexpr const char* kTexts[] = {".001", ".002", ".005", ".01", ".02", ".05",
+                                             ".1",   ".2",   ".5",   "1",   "2",   "5"};
+    std::vector<platform::MenuEntry> items;
+    for (int i = 0; i < 12; ++i)
+        items.push_back(item(nthCommand(Cmd::VoltsPerDiv0001, i), std::string("Volts per Division = ") + kTexts[i]));
+    return popup("&Volts per Division", std::move(items));
+}
+
+platform::MenuEntry MenuWriter::triggerSource() const {
+    return popup("Trigger &Source",
+                 {item(Cmd::TriggerLeft, "Trigger: L Channel"), item(Cmd::TriggerRight, "Trigger: R Channel")});
+}
+
+std::vector<platform::MenuEntry> MenuWriter::clipboardItems() const {
+    return {item(Cmd::EditUndo, "&Undo\tCtrl+Z"), separator(), item(Cmd::EditCut, "Cu&t\tCtrl+X"),
+            item(Cmd::EditCopy, "&Copy\tCtrl+C"), item(Cmd::EditPaste, "&Paste\tCtrl+V")};
+}
+
+std::vector<platform::MenuEntry> MenuWriter::fileItems() const {
+    return {item(Cmd::FileNew, "&New\tCtrl+N"), item(Cmd::FileOpen, "&Open...\tCtrl+O"),
+            item(Cmd::FileSave, "&Save\tCtrl+S"), item(Cmd::FileSaveAs, "Save &As...")};
+}
+
+std::vector<platform::MenuEntry> MenuWriter::printAndExitItems() const {
+    return {item(Cmd::FilePrint, "&Print...\tCtrl+P"),
+            item(Cmd::FilePrintPreview, "Print Pre&view"),
+            item(Cmd::FilePrintSetup, "P&rint Setup..."),
+            separator(),
+            item(Cmd::FileMru1, "Recent File"),
+            separator(),
+            item(Cmd::AppExit, "E&xit")};
+}
+
+std::vector<platform::MenuEntry> MenuWriter::waveformItems() const {
+    return {item(Cmd::GeneratorOnOff, "Generator &On/Off"),
+            separator(),
+            item(Cmd::WaveSine, "&Sine Wave (pure tone)"),
+            item(Cmd::WaveSquare, "Sq&uare Wave"),
+            item(Cmd::WaveTriangle, "&Triangle Wave"),
+            item(Cmd::WaveSawtooth, "Sa&wtooth Wave"),
+            item(Cmd::WaveImpulse, "&Impulse Wave (for delay testing)"),
+            item(Cmd::WavePinkNoise, "&Pink Noise (flat RTA response)"),
+            item(Cmd::WaveWhiteNoise, "&White Noise (flat FFT response)")};
+}
+
+}  // namespace resources

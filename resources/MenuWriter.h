@@ -1,0 +1,50 @@
+#pragma once
+// Helpers the two editions' menu tables share: items named by command, and
+// the popups both menus carry (memories, oscilloscope settings, edit).
+
+#include "platform/qt/MenuSpec.h"
+#include "resources/Commands.h"
+
+#include <string>
+#include <vector>
+
+namespace resources {
+
+class MenuWriter {
+public:
+    explicit MenuWriter(Edition edition) : m_edition(edition) {}
+
+    Edition edition() const { return m_edition; }
+
+    platform::MenuEntry item(Cmd cmd, std::string text) const {
+        return platform::MenuEntry::item(commandId(m_edition, cmd), std::move(text));
+    }
+    static platform::MenuEntry popup(std::string text, std::vector<platform::MenuEntry> children) {
+        return platform::MenuEntry::popup(std::move(text), std::move(children));
+    }
+    static platform::MenuEntry separator() { return platform::MenuEntry::separator(); }
+
+    // "Sa&ve to Memory", "S&how/Hide Memory", "C&lear Memory" and "Hide &All Memories".
+    std::vector<platform::MenuEntry> memoryItems() const;
+    platform::MenuEntry timePerDivision() const;
+    platform::MenuEntry voltsPerDivision() const;
+    platform::MenuEntry triggerSource() const;
+    // Undo, Cut, Copy, Paste.
+    std::vector<platform::MenuEntry> clipboardItems() const;
+    // New, Open, Save, Save As.
+    std::vector<platform::MenuEntry> fileItems() const;
+    // Print, Print Preview, Print Setup, the recent files and Exit.
+    std::vector<platform::MenuEntry> printAndExitItems() const;
+    // Generator On/Off and the seven waveforms.
+    std::vector<platform::MenuEntry> waveformItems() const;
+
+private:
+    Edition m_edition;
+};
+
+// The key text of memory n (1..20) as the Show/Hide items name it:
+// "Ctrl+1" .. "Ctrl+0" for 1..10, "Ctrl+Shift+1" .. for 11..19, and for 20
+// the key the edition really binds ("Ctrl+Shift+Z" in Quorvix, "Ctrl+Shift+0" in Kelb).
+std::string showMemoryKeyText(Edition edition, int memory);
+
+}  // namespace resources

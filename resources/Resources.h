@@ -1,0 +1,63 @@
+#pragma once
+// Each edition's resources as data: the main menu, the toolbars, the
+// accelerators, the status bar, the string table (status-bar prompts and
+// tooltips) and the dialog-bar templates. platform/qt builds the window from
+// them; nothing here knows Qt.
+
+#include "platform/qt/AcceleratorSpec.h"
+#include "platform/qt/DialogBarTemplate.h"
+#include "platform/qt/MenuSpec.h"
+#include "platform/qt/StatusBarSpec.h"
+#include "platform/qt/ToolbarSpec.h"
+#include "resources/Commands.h"
+#include "resources/Controls.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace resources {
+
+// Main menu: resource 128 in Quorvix, 33442 in Kelb.
+int mainMenuResourceId(Edition edition);
+platform::MenuSpec mainMenu(Edition edition);
+
+// Main toolbar: resource 128 in Quorvix, 33440 in Kelb.
+platform::ToolbarSpec mainToolbar(Edition edition);
+// The memory toolbar (resource 167: Show Workbench and Show Memory 1 to 20);
+// only Quorvix has one.
+std::optional<platform::ToolbarSpec> memoryToolbar(Edition edition);
+
+platform::AcceleratorTable accelerators(Edition edition);
+
+// Message pane, the record-target pane 105 and the Caps, Num and Scroll Lock indicators.
+platform::StatusBarSpec statusBar(Edition edition);
+
+// String table entries by id: 105 sizes the record-target pane; 57345 is the
+// idle message. Empty for an id the edition does not have.
+inline constexpr int kStringRecordTarget = 105;
+inline constexpr int kStringIdleMessage = 57345;
+std::string_view stringResource(Edition edition, int id);
+
+// A command's status-bar prompt and tooltip (the two halves of its string
+// table entry); empty when the edition gives none.
+std::string_view commandPrompt(Edition edition, platform::CommandId id);
+std::string_view commandTip(Edition edition, platform::CommandId id);
+
+// The eight dialog bars, in the order the frame creates them.
+enum class Bar { Scope, Analyzer, Fft, Impedance, Parameters, Generator, Notes, ArraySim };
+inline constexpr Bar kAllBars[] = {Bar::Scope,      Bar::Analyzer,  Bar::Fft,   Bar::Impedance,
+                                   Bar::Parameters, Bar::Generator, Bar::Notes, Bar::ArraySim};
+platform::DialogBarTemplate dialogBar(Edition edition, Bar bar);
+// The bar's id: the View toggle's command for the bars that have one, the
+// array-simulation mode command for the simulator bar.
+int controlBarId(Edition edition, Bar bar);
+
+// Item texts of the bars' level, frequency and range lists, index 0 first.
+std::vector<std::string> dbTopItems();       // "20 dBu" .. "-150 dBu"
+std::vector<std::string> dbBottomItems();    // "10 dBu" .. "-160 dBu"
+std::vector<std::string> dbSplTopItems();    // "180 dB SPL" .. "10 dB SPL"
+std::vector<std::string> dbSplBottomItems(); // "170 dB SPL" .. "0 dB SPL"
+
+}  // namespace resources
