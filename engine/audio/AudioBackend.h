@@ -1,0 +1,62 @@
+#pragma once
+// The stream library as the engine sees it: initialisation, the device list,
+// and streams of 32-bit float samples, interleaved by channel, with clipping
+// off. PortAudioBackend is the real one; FakeAudioBackend drives the same
+// callbacks from scripted buffers for tests.
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct AudioDeviceInfo {
+    std::string name;
+    int maxInputChannels = 0;
+    int maxOutputChannels = 0;
+};
+
+// Called once per buffer on the library's audio thread. `input` is null for an
+// output-only stream, `output` null for an input-only one.
+class StreamCallback {
+public:
+    virtual void process(const float* input, float* output, unsigned long frames) noexcept = 0;
+
+protected:
+    ~StreamCallback() = default;
+};
+
+struct StreamRequest {
+    int inputDevice = -1;  // unused when inputChannels is 0
+    int inputChannels = 0;
+    int outputDevice = -1; // unused when outputChannels is 0
+    int outputChannels = 0;
+    double sampleRate = 44100.0;
+    unsigned long framesPerBuffer = 8192;
+};
+
+using StreamHandle = void*;
+
+// Every call returns the library's error code: 0 for success, negative for an
+// error whose text errorText gives.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+
+    virtual int initialize() = 0;
+    virtual void terminate() = 0;  // harmless when not initialised
+    virtual int deviceCount() = 0; // 0 when not initialised
+    virtual std::optional<AudioDeviceInfo> deviceInfo(int device) = 0;
+    // The recommended devices, or -1 when there is none.
+    virtual int defaultInputDevice() = 0;
+    virtual int defaultOutputDevice() = 0;
+
+    virtual int openStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) = 0;
+    virtual int startStream(StreamHandle stream) = 0;
+    virtual int stopStream(StreamHandle stream) = 0;  // waits for the running callback
+    virtual int abortStream(StreamHandle stream) = 0; // stops at once, waits for the callback too
+    virtual int closeStream(StreamHandle stream) = 0;
+
+    virtual std::string errorText(int code) = 0;
+};
+
+}  // namespace engine

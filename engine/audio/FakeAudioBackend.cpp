@@ -1,0 +1,118 @@
+#include "engine/audio/FakeAudioBackend.h"
+
+#include <cstdint>
+
+namespace engine {
+namespace {
+
+constexpr int kNotInitialized = -10000;
+constexpr int kInvalidDevice = -9996;
+constexpr int kBadStream = -9988;
+
+}  // namespace
+
+int FakeAudioBackend::initialize() {
+    if (initializeResult != 0) return initializeResult;
+    m_initialized = true;
+    return 0;
+}
+
+void FakeAudioBackend::terminate() { m_initialized = false; }
+
+int FakeAudioBackend::deviceCount() { return m_initialized ? static_cast<int>(devices.size()) : 0; }
+
+std::optional<AudioDeviceInfo> FakeAudioBackend::deviceInfo(int device) {
+    if (device < 0 || device >= deviceCount()) return std::nullopt;
+    return devices[static_cast<size_t>(device)];
+}
+
+int FakeAudioBackend::defaultInputDevice() { return defaultInput < deviceCount() ? defaultInput : -1; }
+
+int FakeAudioBackend::defaultOutputDevice() { return defaultOutput < deviceCount() ? defaultOutput : -1; }
+
+int FakeAudioBackend::openStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) {
+    stream = nullptr;
+    if (!m_initialized) return kNotInitialized;
+    if (openResult != 0) return openResult;
+    const auto validDevice = [&](int device) { return device >= 0 && device < deviceCount(); };
+    if ((request.inputChannels > 0 && !validDevice(request.inputDevice)) ||
+        (request.outputChannels > 0 && !validDevice(request.outputDevice)))
+        return kInvalidDevice;
+    m_streams.push_back(Stream{request, &callback});
+    stream = reinterpret_cast<StreamHandle>(static_cast<std::uintptr_t>(m_streams.size()));
+    return 0;
+}
+
+namespace {
+FakeAudioBackend::Stream* find(std::vector<FakeAudioBackend::Stream>& streams, StreamHandle handle) {
+    const auto index = reinterpret_cast<std::uintptr_t>(handle);
+    if (index == 0 || index > streams.size() || streams[index - 1].closed) return nullptr;
+    return &streams[index - 1];
+}
+}  // namespace
+
+int FakeAudioBackend::startStream(StreamHandle handle) {
+    Stream* stream = find(m_streams, handle);
+    if (!stream) return kBadStream;
+    if (startResult != 0) return startResult;
+    stream->started = true;
+    return 0;
+}
+
+int FakeAudioBackend::stopStream(StreamHandle handle) {
+    Stream* stream = find(m_streams, handle);
+    if (!stream) return kBadStream;
+    stream->started = false;
+    return 0;
+}
+
+int FakeAudioBackend::abortStream(StreamHandle handle) { return stopStream(handle); }
+
+int FakeAudioBackend::closeStream(StreamHandle handle) {
+    Stream* stream = find(m_streams, handle);
+    if (!stream) return kBadStream;
+    stream->started = false;
+    stream->closed = true;
+    return 0;
+}
+
+std::string FakeAudioBackend::errorText(int code) { return "fake audio error " + std::to_string(code); }
+
+FakeAudioBackend::Stream* FakeAudioBackend::latestStarted(bool wantInput, bool wantOutput) {
+    for (auto it = m_streams.rbegin(); it != m_streams.rend(); ++it) {
+        if (!it->started) continue;
+        if (wantInput && it->request.inputChannels == 0) continue;
+        if (wantOutput && it->request.outputChannels == 0) continue;
+        return &*it;
+    }
+    return nullptr;
+}
+
+bool FakeAudioBackend::deliverInput(const float* input, unsigned long frames) {
+    Stream* stream = latestStarted(true, false);
+    if (!stream) return false;
+    stream->callback->process(input, nullptr, frames);
+    return true;
+}
+
+bool FakeAudioBackend::deliverOutput(float* output, unsigned long frames) {
+    Stream* stream = latestStarted(false, true);
+    if (!stream) return false;
+    stream->callback->process(nullptr, output, frames);
+    return true;
+}
+
+bool FakeAudioBackend::deliverDuplex(const float* input, float* output, unsigned long frames) {
+    Stream* stream = latestStarted(true, true);
+    if (!stream) return false;
+    stream->callback->process(input, output, frames);
+    return true;
+}
+
+int FakeAudioBackend::openStreamCount() const {
+    int count = 0;
+    for (const Stream& stream : m_streams) count += stream.closed ? 0 : 1;
+    return count;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// A stream library without sound: a scripted device list and streams whose
+// callbacks run when a test delivers a buffer, on the caller's thread, so the
+// engine's capture and synthesis can be checked sample by sample.
+
+#include "engine/audio/AudioBackend.h"
+
+#include <vector>
+
+namespace engine {
+
+class FakeAudioBackend final : public AudioBackend {
+public:
+    struct Stream {
+        StreamRequest request;
+        StreamCallback* callback = nullptr;
+        bool started = false;
+        bool closed = false;
+    };
+
+    // What the next calls will do; a non-zero code makes them fail.
+    std::vector<AudioDeviceInfo> devices;
+    int defaultInput = 0;
+    int defaultOutput = 0;
+    int initializeResult = 0;
+    int openResult = 0;
+    int startResult = 0;
+
+    int initialize() override;
+    void terminate() override;
+    int deviceCount() override;
+    std::optional<AudioDeviceInfo> deviceInfo(int device) override;
+    int defaultInputDevice() override;
+    int defaultOutputDevice() override;
+
+    int openStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) override;
+    int startStream(StreamHandle stream) override;
+    int stopStream(StreamHandle stream) override;
+    int abortStream(StreamHandle stream) override;
+    int closeStream(StreamHandle stream) override;
+    std::string errorText(int code) override;
+
+    // Runs the callback of the most recently opened stream that is started
+    // and has input (or output) channels; false when there is none.
+    bool deliverInput(const float* input, unsigned long frames);
+    bool deliverOutput(float* output, unsigned long frames);
+    bool deliverDuplex(const float* input, float* output, unsigned long frames);
+
+    bool initialized() const { return m_initialized; }
+    int openStreamCount() const;  // opened and not yet closed
+    const std::vector<Stream>& streams() const { return m_streams; }
+
+private:
+    Stream* latestStarted(bool wantInput, bool wantOutput);
+
+    bool m_initialized = false;
+    std::vector<Stream> m_streams;  // index + 1 is the handle
+};
+
+}  // namespace engine

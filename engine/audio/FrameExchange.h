@@ -1,0 +1,48 @@
+#pragma once
+// Hands whole analysis frames from the audio thread to the UI thread without
+// a lock: three slots, one being written, one published, one being read. The
+// writer builds each frame from the one it published last (reading a slot
+// nobody writes), so the reader never sees a half-shifted frame.
+
+#include <atomic>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+class FrameExchange {
+public:
+    explicit FrameExchange(size_t capacity);
+
+    size_t capacity() const { return m_capacity; }
+
+    // Writer side (audio thread). The frame being built, and the last one
+    // published (the source of the slide).
+    std::span<double> back() { return slot(m_back); }
+    std::span<const double> lastPublished() const { return slot(m_lastPublished); }
+    void publish();
+
+    // Reader side (UI thread): the newest published frame, which stays
+    // untouched until the next call. `fresh` tells whether it is new.
+    std::span<const double> acquire(bool* fresh = nullptr);
+
+    // With no stream running: sets the first `count` values of every slot.
+    void fill(size_t count, double value);
+
+private:
+    static constexpr unsigned kFresh = 4;  // marks the middle slot as not yet read
+
+    std::span<double> slot(unsigned index) { return {m_storage.data() + index * m_capacity, m_capacity}; }
+    std::span<const double> slot(unsigned index) const {
+        return {m_storage.data() + index * m_capacity, m_capacity};
+    }
+
+    size_t m_capacity;
+    std::vector<double> m_storage;
+    unsigned m_back = 0;           // writer only
+    unsigned m_lastPublished = 1;  // writer only
+    std::atomic<unsigned> m_middle{1};
+    unsigned m_front = 2;          // reader only
+};
+
+}  // namespace engine

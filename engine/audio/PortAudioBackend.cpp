@@ -1,0 +1,114 @@
+#include "engine/audio/PortAudioBackend.h"
+
+#include <pa_jack.h>
+#include <portaudio.h>
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+int streamCallback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                   PaStreamCallbackFlags, void* userData) {
+    static_cast<StreamCallback*>(userData)->process(static_cast<const float*>(input),
+                                                    static_cast<float*>(output), frames);
+    return paContinue;
+}
+
+PaTime latencyOf(int device, bool input) {
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+    if (!info) return 0.0;
+    return input ? info->defaultHighInputLatency : info->defaultHighOutputLatency;
+}
+
+}  // namespace
+
+PortAudioBackend::PortAudioBackend(std::string jackClientName) : m_jackClientName(std::move(jackClientName)) {}
+
+PortAudioBackend::~PortAudioBackend() { terminate(); }
+
+int PortAudioBackend::initialize() {
+    if (m_initialized) return paNoError;
+    PaJack_SetClientName(m_jackClientName.empty() ? "PortAudio" : m_jackClientName.c_str());
+    const PaError result = Pa_Initialize();
+    m_initialized = result == paNoError;
+    return result;
+}
+
+void PortAudioBackend::terminate() {
+    if (!m_initialized) return;
+    Pa_Terminate();
+    m_initialized = false;
+}
+
+int PortAudioBackend::deviceCount() {
+    if (!m_initialized) return 0;
+    const PaDeviceIndex count = Pa_GetDeviceCount();
+    return count < 0 ? 0 : count;
+}
+
+std::optional<AudioDeviceInfo> PortAudioBackend::deviceInfo(int device) {
+    if (!m_initialized || device < 0 || device >= deviceCount()) return std::nullopt;
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+    if (!info) return std::nullopt;
+    return AudioDeviceInfo{info->name ? info->name : "", info->maxInputChannels, info->maxOutputChannels};
+}
+
+int PortAudioBackend::recommendedDevice(const char* variable, bool input, int libraryDefault) {
+    if (const char* text = std::getenv(variable)) {
+        char* end = nullptr;
+        const long device = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && device >= 0 && device < deviceCount()) {
+            const auto info = deviceInfo(static_cast<int>(device));
+            if (info && (input ? info->maxInputChannels : info->maxOutputChannels) > 0)
+                return static_cast<int>(device);
+        }
+    }
+    return libraryDefault < 0 ? -1 : libraryDefault;
+}
+
+int PortAudioBackend::defaultInputDevice() {
+    if (!m_initialized) return -1;
+    return recommendedDevice("PA_RECOMMENDED_INPUT_DEVICE", true, Pa_GetDefaultInputDevice());
+}
+
+int PortAudioBackend::defaultOutputDevice() {
+    if (!m_initialized) return -1;
+    return recommendedDevice("PA_RECOMMENDED_OUTPUT_DEVICE", false, Pa_GetDefaultOutputDevice());
+}
+
+int PortAudioBackend::openStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) {
+    stream = nullptr;
+    if (!m_initialized) return paNotInitialized;
+    PaStreamParameters input{request.inputDevice, request.inputChannels, paFloat32,
+                             latencyOf(request.inputDevice, true), nullptr};
+    PaStreamParameters output{request.outputDevice, request.outputChannels, paFloat32,
+                              latencyOf(request.outputDevice, false), nullptr};
+    PaStream* opened = nullptr;
+    const PaError result =
+        Pa_OpenStream(&opened, request.inputChannels > 0 ? &input : nullptr,
+                      request.outputChannels > 0 ? &output : nullptr, request.sampleRate,
+                      request.framesPerBuffer, paClipOff, streamCallback, &callback);
+    if (result == paNoError) stream = opened;
+    return result;
+}
+
+int PortAudioBackend::startStream(StreamHandle stream) {
+    return stream ? Pa_StartStream(stream) : paBadStreamPtr;
+}
+
+int PortAudioBackend::stopStream(StreamHandle stream) {
+    return stream ? Pa_StopStream(stream) : paBadStreamPtr;
+}
+
+int PortAudioBackend::abortStream(StreamHandle stream) {
+    return stream ? Pa_AbortStream(stream) : paBadStreamPtr;
+}
+
+int PortAudioBackend::closeStream(StreamHandle stream) {
+    return stream ? Pa_CloseStream(stream) : paBadStreamPtr;
+}
+
+std::string PortAudioBackend::errorText(int code) { return Pa_GetErrorText(code); }
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include "FakeEngineFixture.h"
+
+#include <numeric>
+
+namespace engine {
+namespace {
+
+using InputCaptureTest = FakeEngineTest;
+
+// Buffer b of `frames` frames: left 100 b + n + 1, right -(100 b + n + 1).
+std::vector<float> numbered(int b, int frames) {
+    std::vector<float> samples;
+    for (int n = 0; n < frames; ++n) {
+        samples.push_back(float(100 * b + n + 1));
+        samples.push_back(-float(100 * b + n + 1));
+    }
+    return samples;
+}
+
+TEST_F(InputCaptureTest, RingIndices) {
+    struct Case {
+        const char* what;
+        int captureLength, frames, buffers;
+        double msPerDiv;
+        std::vector<double> ring;  // elements 0..captureLength
+        int captureIndex;
+    };
+    const Case cases[] = {
+        {"the second buffer starts on the first one's last frame", 16, 2, 2, 1.0,
+         {0, 0, 1, -1, 101, -101, 102, -102, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 5},
+        {"a wrap starts again at element 1, left samples staying at even elements", 8, 3, 2, 1.0,
+         {0, -102, 103, -103, 2, -2, 101, -101, 102}, 1},
+        {"roll mode clears from the wrap to the end of the ring in use", 8, 3, 2, 2.0,
+         {0, -102, 0, 0, 0, 0, 0, 0, 102}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveCaptureSettings live;
+        live.captureLength = c.captureLength;
+        live.msPerDiv = c.msPerDiv;
+        engine->capture().setLive(live);
+        std::fill(engine->capture().ring().begin(), engine->capture().ring().end(), 0.0);
+        ASSERT_TRUE(engine->startInput(inputParams(4096, c.frames)).ok());
+        for (int b = 0; b < c.buffers; ++b) deliver(numbered(b, c.frames));
+        engine->stopInput();
+        const auto ring = engine->capture().ring();
+        EXPECT_EQ(std::vector<double>(ring.begin(), ring.begin() + c.captureLength + 1), c.ring);
+        EXPECT_EQ(engine->capture().captureIndex(), c.captureIndex);
+    }
+}
+
+TEST_F(InputCaptureTest, SlidingFrameBlocks) {
+    struct Case {
+        const char* what;
+        int fftSize, frames, buffers;
+        std::vector<double> frame;
+    };
+    const Case cases[] = {
+        {"four blocks slide by one buffer, the oldest going", 8, 2, 5, {101, 102, 201, 202, 301, 302, 401, 402}},
+        {"before the frame is full its start stays clear", 8, 2, 2, {0, 0, 0, 0, 1, 2, 101, 102}},
+        {"three blocks do not slide: only the newest is renewed", 6, 2, 2, {0, 0, 0, 0, 101, 102}},
+        {"one block is the newest buffer", 4, 4, 2, {101, 102, 103, 104}},
+        {"a buffer longer than the FFT fills the frame from its start", 2, 4, 1, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(engine->startInput(inputParams(c.fftSize, c.frames)).ok());
+        for (int b = 0; b < c.buffers; ++b) deliver(numbered(b, c.frames));
+        bool fresh = false;
+        const auto frame = engine->capture().acquireFrame(&fresh);
+        EXPECT_TRUE(fresh);
+        EXPECT_EQ(std::vector<double>(frame.begin(), frame.begin() + static_cast<long>(c.frame.size())), c.frame);
+        engine->capture().acquireFrame(&fresh);
+        EXPECT_FALSE(fresh);
+        engine->stopInput();
+    }
+}
+
+TEST_F(InputCaptureTest, ChannelSelections) {
+    struct Case {
+        int displayMode, scopeInput, analyzerInput;
+        bool gain;
+        std::vector<double> frame;  // empty: the frame is not renewed
+    };
+    const Case cases[] = {
+        {3, 0, 1, false, {0.5, 1.0}},     {3, 0, 2, false, {0.25, -1.0}}, {3, 0, 4, false, {0.25, 2.0}},
+        {3, 0, 5, false, {0.75, 0.0}},    {3, 0, 3, false, {}},           {1, 3, 2, false, {0.5, 1.0}},
+        {1, 2, 1, false, {0.25, -1.0}},   {3, 0, 4, true, {0.5, 4.0}},    {3, 0, 7, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.displayMode << ", scope " << c.scopeInput << ", analyzer "
+                                        << c.analyzerInput << (c.gain ? ", gain 2" : ""));
+        LiveCaptureSettings live;
+        live.displayMode = c.displayMode;
+        live.scopeInput = c.scopeInput;
+        live.analyzerInput = c.analyzerInput;
+        live.inputGainOn = c.gain;
+        live.inputGain = 2.0f;
+        engine->capture().setLive(live);
+        ASSERT_TRUE(engine->startInput(inputParams(2, 2)).ok());
+        deliver(stereo({{0.5f, 0.25f}, {1.0f, -1.0f}}));
+        bool fresh = false;
+        const auto frame = engine->capture().acquireFrame(&fresh);
+        EXPECT_EQ(fresh, !c.frame.empty());
+        if (fresh) EXPECT_EQ(std::vector<double>(frame.begin(), frame.begin() + 2), c.frame);
+        engine->stopInput();
+    }
+}
+
+TEST_F(InputCaptureTest, TestSystemEditionCapturesOnlyWhileTheGeneratorIsOn) {
+    InputStreamParams params = inputParams(4, 4);
+    params.capture.onlyWhileGeneratorOn = true;
+    ASSERT_TRUE(engine->startInput(params).ok());
+    deliver(numbered(0, 4));
+    EXPECT_EQ(engine->capture().buffersCaptured(), 0u);
+
+    GeneratorStreamParams generator;
+    ASSERT_TRUE(engine->startGenerator(generator).ok());
+    deliver(numbered(0, 4));
+    EXPECT_EQ(engine->capture().buffersCaptured(), 1u);
+
+    engine->stopGenerator();
+    deliver(numbered(1, 4));
+    EXPECT_EQ(engine->capture().buffersCaptured(), 1u);
+}
+
+TEST_F(InputCaptureTest, AveragesTakenFromTheParsedText) {
+    InputStreamParams params = inputParams(4, 4);
+    params.capture.averages = 10;
+    ASSERT_TRUE(engine->startInput(params).ok());
+    LiveCaptureSettings live;
+    for (int request : {0, 200000000, 10}) {
+        live.averagesRequest = request;
+        engine->capture().setLive(live);
+        deliver(numbered(0, 4));
+        EXPECT_EQ(engine->capture().averages(), 10);
+        EXPECT_FALSE(engine->capture().takeAveragingRestart()) << request;
+    }
+    live.averagesRequest = 50;
+    engine->capture().setLive(live);
+    deliver(numbered(0, 4));
+    EXPECT_EQ(engine->capture().averages(), 50);
+    EXPECT_TRUE(engine->capture().takeAveragingRestart());
+    EXPECT_FALSE(engine->capture().takeAveragingRestart());
+}
+
+DuplexStreamParams duplexParams(int frames, int ignored, int sequenceBuffers) {
+    DuplexStreamParams params;
+    params.framesPerBuffer = frames;
+    params.capture.fftSize = 65536;
+    params.capture.ignoredLeadingBuffers = ignored;
+    params.capture.sequenceBuffers = sequenceBuffers;
+    return params;
+}
+
+TEST_F(InputCaptureTest, DuplexAppendEndsWithItsSequence) {
+    ASSERT_TRUE(engine->startDuplex(duplexParams(4, 1, 9)).ok());
+    std::vector<float> out(4);
+    for (int b = 0; b < 12; ++b) {
+        const std::vector<float> in = numbered(b, 4);
+        ASSERT_TRUE(fake->deliverDuplex(in.data(), out.data(), 4));
+        EXPECT_EQ(engine->sequenceComplete(), b + 1 >= 9) << b;
+    }
+    EXPECT_EQ(engine->capture().duplexBufferCount(), 12);
+    // The first buffer is dropped; buffers 2 to 9 make the frame; later ones
+    // only count, whether or not anyone has looked at the frame meanwhile.
+    ASSERT_EQ(engine->capture().duplexFramesPublished(), 32u);
+    const auto a = engine->capture().duplexFrameA();
+    EXPECT_EQ(a[0], 101);
+    EXPECT_EQ(a[31], 804);
+    EXPECT_EQ(a[32], 0);
+    engine->stopInput();
+    EXPECT_FALSE(engine->sequenceComplete());
+}
+
+TEST_F(InputCaptureTest, DuplexSelections) {
+    struct Case {
+        int displayMode, analyzerInput;
+        std::vector<double> a, b;
+    };
+    // Frames (1, -1), (2, -2), (3, -3) with the right channel taken one frame
+    // later for the difference and sum, and the frame's own at the buffer end.
+    const Case cases[] = {
+        {3, 1, {1, 2, 3}, {0, 0, 0}},  {3, 2, {-1, -2, -3}, {0, 0, 0}}, {3, 4, {3, 5, 6}, {0, 0, 0}},
+        {3, 5, {-1, -1, 0}, {0, 0, 0}}, {3, 3, {0, 0, 0}, {0, 0, 0}},    {4, 1, {1, 2, 3}, {-1, -2, -3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.displayMode << ", input " << c.analyzerInput);
+        LiveCaptureSettings live;
+        live.displayMode = c.displayMode;
+        live.analyzerInput = c.analyzerInput;
+        engine->capture().setLive(live);
+        DuplexStreamParams params = duplexParams(3, 0, 11);
+        params.capture.impedanceSequence = c.displayMode == 4;
+        ASSERT_TRUE(engine->startDuplex(params).ok());
+        const std::vector<float> in = stereo({{1, -1}, {2, -2}, {3, -3}});
+        std::vector<float> out(3);
+        ASSERT_TRUE(fake->deliverDuplex(in.data(), out.data(), 3));
+        EXPECT_EQ(engine->capture().duplexFramesPublished(), 3u);
+        const auto a = engine->capture().duplexFrameA();
+        const auto b = engine->capture().duplexFrameB();
+        EXPECT_EQ(std::vector<double>(a.begin(), a.begin() + 3), c.a);
+        EXPECT_EQ(std::vector<double>(b.begin(), b.begin() + 3), c.b);
+        EXPECT_EQ(engine->capture().impedanceBufferCount(), c.displayMode == 4 ? 1 : 0);
+        engine->stopInput();
+    }
+}
+
+TEST_F(InputCaptureTest, StopClearsTheRingTailOnRequest) {
+    auto ring = engine->capture().ring();
+    std::fill(ring.begin(), ring.end(), 1.0);
+    engine->capture().clearRingTail(2000);
+    EXPECT_EQ(ring[1999], 1.0);
+    EXPECT_EQ(std::accumulate(ring.begin() + 2000, ring.begin() + kAnalysisFrameSize, 0.0), 0.0);
+    EXPECT_EQ(ring[kAnalysisFrameSize], 1.0);
+}
+
+}  // namespace
+}  // namespace engine
