@@ -3,6 +3,7 @@
 #include "platform/core/DocumentBase.h"
 #include "platform/core/MessageService.h"
 #include "platform/qt/FrameWindow.h"
+#include "shell/AppCommandBindings.h"
 
 #include <cassert>
 
@@ -17,6 +18,7 @@ CApp::CApp(const shell::EditionBuild& build, std::uint32_t noiseSeed)
     : CAppState(build, noiseSeed), m_programName(build.programName) {
     g_pApp = this;
     m_commands.setTargets({this});
+    shell::bindAppFeatures(*this);
 }
 
 CApp::~CApp() {

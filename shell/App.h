@@ -23,6 +23,7 @@ class CApp : public CAppState, public platform::CommandTarget {
 public:
     static constexpr int kRecentFiles = 4;
 
+    // Binds the commands and start-up hooks of every feature (AppCommandBindings.cpp).
     explicit CApp(const shell::EditionBuild& build, std::uint32_t noiseSeed = shell::noiseSeedFromClock());
     ~CApp() override;
 

@@ -6,7 +6,6 @@
 #include "platform/core/Paths.h"
 #include "platform/qt/FrameWindow.h"
 #include "platform/qt/FrameWindowPlacement.h"
-#include "shell/AppCommandBindings.h"
 
 #include <exception>
 #include <iostream>
@@ -23,7 +22,6 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     m_startingUp = 1;
     m_host = &host;
     m_commandLine = commandLine;
-    shell::bindAppFeatures(*this);
 
     // Settings: read once here, written once by ExitInstance. An unreadable file starts
     // from the defaults.

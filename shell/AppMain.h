@@ -3,19 +3,11 @@
 
 #include "shell/state/EditionBuild.h"
 
-#include <functional>
-
-class CApp;
-namespace platform {
-class AppHost;
-}
-
 namespace shell {
 
-// Creates the host and the application object, starts up, runs the event loop, shuts
-// down. `started` (for tests driving the real program) runs once start-up succeeded, just
-// before the event loop.
-int runApplication(const EditionBuild& build, int& argc, char** argv,
-                   const std::function<void(CApp&, platform::AppHost&)>& started = {});
+// Creates the host and the application object, starts up, runs the event loop and shuts
+// down. Returns 0, or 1 when start-up failed (a file named on the command line that does
+// not open).
+int runApplication(const EditionBuild& build, int& argc, char** argv);
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -57,7 +58,7 @@ protected:
     }
     void showEvent(QShowEvent* event) override {
         QMainWindow::showEvent(event);
-        m_owner.applyMinimumSize();  // the frame margins are known once shown
+        m_owner.shown();
     }
     void dragEnterEvent(QDragEnterEvent* event) override {
         if (m_owner.m_dropHook && !localFiles(event->mimeData()).empty()) event->acceptProposedAction();
@@ -86,6 +87,7 @@ void FrameWindow::setTitle(std::string_view title) {
 std::string FrameWindow::title() const { return m_window->windowTitle().toStdString(); }
 
 void FrameWindow::setGeometry(const Rect& outer) {
+    if (!m_window->isVisible()) m_placementBeforeShow = outer;
     const Margins m = frameMargins(*m_window);
     const QRect client(outer.x + m.left, outer.y + m.top, outer.width - m.left - m.right,
                        outer.height - m.top - m.bottom);
@@ -137,6 +139,13 @@ void FrameWindow::setDropHook(DropHook hook) {
 void FrameWindow::setCentralWidget(QWidget* widget) { m_window->setCentralWidget(widget); }
 
 QMainWindow* FrameWindow::qtWindow() const { return m_window.get(); }
+
+// The window manager's frame is known once the window is shown: the outer placement and
+// minimum asked for before then are made good now.
+void FrameWindow::shown() {
+    applyMinimumSize();
+    if (const auto placement = std::exchange(m_placementBeforeShow, std::nullopt)) setGeometry(*placement);
+}
 
 bool FrameWindow::closeRequested() { return !m_closeHook || m_closeHook(); }
 

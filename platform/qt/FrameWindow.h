@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,9 +73,11 @@ private:
     bool closeRequested();
     void placementChanged();
     void applyMinimumSize();
+    void shown();
 
     std::unique_ptr<Window> m_window;
     Size m_minimumOuter;
+    std::optional<Rect> m_placementBeforeShow;
     CloseHook m_closeHook;
     DropHook m_dropHook;
     PlacementHook m_placementHook;

@@ -1,0 +1,67 @@
+#include "platform/qt/QtMessageService.h"
+#include "tests/platform_qt/TestHost.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+TEST(QtNameFilters, ConvertsTheFrameworkFilterForm) {
+    struct Case {
+        const char* framework;
+        const char* qt;
+    };
+    const Case cases[] = {
+        {"Quorvix Single Memory Files (*.rt1)|*.rt1||", "Quorvix Single Memory Files (*.rt1)"},
+        {"Text (*.txt)|*.txt|All Files (*.*)|*.*||", "Text (*.txt);;All Files (*)"},
+        {"Impedance files (*.tzz)|*.tzz;*.zk4||", "Impedance files (*.tzz *.zk4)"},
+        {"Driver Files|*.dvr||", "Driver Files (*.dvr)"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::toQtNameFilters(c.framework), c.qt) << c.framework;
+}
+
+namespace {
+
+// Answers the next message box by clicking `button`, or by Esc when `button` is NoButton.
+void answerNextBox(QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        if (button == QMessageBox::NoButton)
+            box->reject();
+        else
+            box->button(button)->click();
+    });
+}
+
+}  // namespace
+
+TEST(QtMessageService, AnswersWithTheButtonClickedAndTheSafeAnswerOnEscape) {
+    struct Case {
+        MsgButtons buttons;
+        QMessageBox::StandardButton click;
+        MsgAnswer expected;
+    };
+    const Case cases[] = {
+        {MsgButtons::Ok, QMessageBox::Ok, MsgAnswer::Ok},
+        {MsgButtons::Ok, QMessageBox::NoButton, MsgAnswer::Ok},
+        {MsgButtons::OkCancel, QMessageBox::NoButton, MsgAnswer::Cancel},
+        {MsgButtons::YesNo, QMessageBox::Yes, MsgAnswer::Yes},
+        {MsgButtons::YesNo, QMessageBox::NoButton, MsgAnswer::No},
+        {MsgButtons::YesNoCancel, QMessageBox::No, MsgAnswer::No},
+        {MsgButtons::YesNoCancel, QMessageBox::NoButton, MsgAnswer::Cancel},
+    };
+    testHost();  // the host installed the Qt service
+    platform::QtMessageService service;
+    for (const Case& c : cases) {
+        answerNextBox(c.click);
+        EXPECT_EQ(service.messageBox("The file was not found.", "Quorvix", c.buttons, MsgIcon::Warning), c.expected);
+    }
+}

@@ -1,0 +1,239 @@
+#include "platform/core/DocumentBase.h"
+#include "platform/qt/FrameWindow.h"
+#include "tests/shell/AppSession.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+using shell::kKelbBuild;
+using shell::kQuorvixBuild;
+using Log = std::vector<std::string>;
+
+namespace {
+
+// A document that reads any file and logs when it goes.
+class FakeDocument : public platform::DocumentBase {
+public:
+    explicit FakeDocument(Log& log) : m_log(log) {}
+    ~FakeDocument() override { m_log.push_back("document destroyed"); }
+
+protected:
+    void ReadArchive(platform::ArchiveReader&) override {}
+    void CommitLoaded() override {}
+    void WriteArchive(platform::ArchiveWriter&) override {}
+
+private:
+    Log& m_log;
+};
+
+class FakeView : public platform::CommandTarget {
+public:
+    explicit FakeView(Log& log) : m_log(log) {}
+    ~FakeView() override { m_log.push_back("view destroyed"); }
+
+private:
+    Log& m_log;
+};
+
+void logStep(shell::AppHooks::Step& step, Log& log, std::string name) {
+    step = [&log, name](CApp& app) { log.push_back(name + (app.m_startingUp ? "" : " (after start-up)")); };
+}
+
+bool contains(const std::string& text, const std::string& line) {
+    return text.find(line + "\r\n") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(AppLifecycle, FreshStartWritesTheSettingsAndTheNextStartRestoresThem) {
+    AppSession session;
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) {
+        EXPECT_TRUE(app.mainWindow()->isVisible());
+        EXPECT_TRUE(app.mainWindow()->title().ends_with(" - Quorvix")) << app.mainWindow()->title();
+        EXPECT_EQ(app.m_startingUp, 0);
+    }));
+    const std::string written = session.settingsText(kQuorvixBuild);
+    for (const char* line : {"3_Mode=3", "3.5_DVM_Level_Cal=3450365", "3.5_Output Calibration=117109258",
+                             "3_amplitude=19000", "3_Input Sample Rate=44100"})
+        EXPECT_TRUE(contains(written, line)) << line << " missing from\n" << written;
+
+    // Changed while running, and by hand in the file: both come back at the next start.
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) {
+        EXPECT_EQ(app.m_displayMode, 3);
+        EXPECT_DOUBLE_EQ(app.m_generatorLevelDb, -10.0);
+        app.m_displayMode = 1;
+        app.m_generatorFrequency = 440;
+    }));
+    std::string edited = session.settingsText(kQuorvixBuild);
+    edited.replace(edited.find("3_amplitude=19000"), 17, "3_amplitude=18000");
+    session.writeSettings(kQuorvixBuild, edited);
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) {
+        EXPECT_EQ(app.m_displayMode, 1);
+        EXPECT_DOUBLE_EQ(app.m_generatorFrequency, 440.0);
+        EXPECT_DOUBLE_EQ(app.m_generatorLevelDb, -20.0);
+        EXPECT_DOUBLE_EQ(app.m_dvmLevelCal, 3450.365);
+    }));
+}
+
+TEST(AppLifecycle, KelbStartsInTheImpedanceDisplayAt44100AndLeavesItsSettingsAlone) {
+    AppSession session;
+    const std::string saved = "[Application Setup]\r\n3_Input Sample Rate=96000\r\n3_Output Sample Rate=96000\r\n"
+                              "[FFTSetup]\r\n3_Mode=1\r\n";
+    session.writeSettings(kKelbBuild, saved);
+    ASSERT_TRUE(session.run(kKelbBuild, {}, {}, [](CApp& app) {
+        EXPECT_EQ(app.m_inputSampleRate, 44100);
+        EXPECT_EQ(app.m_outputSampleRate, 44100);
+        EXPECT_EQ(app.m_displayMode, 4);
+        EXPECT_TRUE(app.mainWindow()->title().ends_with(" - Kelb")) << app.mainWindow()->title();
+    }));
+    EXPECT_EQ(session.settingsText(kKelbBuild), saved);
+}
+
+TEST(AppLifecycle, StartUpRunsThePartsInOrderAndTheRenderTickAfterwards) {
+    AppSession session;
+    session.writeSettings(kQuorvixBuild, "[RTASetup]\r\n3_SPL_Mode=1\r\n");
+    Log log;
+    int ticks = 0;
+    session.run(
+        kQuorvixBuild, {},
+        [&](CApp& app) {
+            auto& hooks = app.hooks();
+            hooks.createDocument = [&](CApp&) {
+                log.push_back("document");
+                return std::make_unique<FakeDocument>(log);
+            };
+            hooks.createView = [&](CApp&, platform::FrameWindow& frame) {
+                log.push_back(frame.isVisible() ? "view in a shown frame" : "view");
+                return std::make_unique<FakeView>(log);
+            };
+            logStep(hooks.prepareWorkbench, log, "workbench");
+            logStep(hooks.loadCalibrationFiles, log, "calibration files");
+            logStep(hooks.reloadCurveFiles, log, "curve files");
+            logStep(hooks.invalidateView, log, "invalidate");
+            logStep(hooks.initAudioHardware, log, "audio hardware");
+            logStep(hooks.computeBufferSize, log, "buffer size");
+            logStep(hooks.resetViewCounters, log, "view counters");
+            hooks.turnOnSplMode = [&](CApp& app) {
+                log.push_back(app.m_splMode ? "SPL mode already on" : "SPL mode");
+                app.m_splMode = 1;
+            };
+            hooks.renderTick = [&](CApp&) { ++ticks; };
+            logStep(hooks.stopStreams, log, "stop streams");
+            logStep(hooks.terminateAudio, log, "terminate audio");
+        },
+        [&](CApp& app) {
+            EXPECT_EQ(app.m_splMode, 1);
+            EXPECT_EQ(app.m_splOffsetInt, 160);
+            EXPECT_EQ(app.m_sweepLength, 16384);
+            while (ticks < 2) app.host()->processEvents();
+        });
+    const Log expected{"document", "view", "workbench", "calibration files", "curve files", "invalidate",
+                       "audio hardware", "buffer size", "view counters", "SPL mode", "invalidate",
+                       // the main window closes: streams stop before the view and the document go
+                       "stop streams (after start-up)", "view destroyed", "document destroyed",
+                       "terminate audio (after start-up)"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(AppLifecycle, DeclinedSavePromptKeepsTheWindowAndTheStreams) {
+    AppSession session;
+    Log log;
+    session.run(
+        kQuorvixBuild, {},
+        [&](CApp& app) {
+            app.hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+            logStep(app.hooks().stopStreams, log, "stop streams");
+        },
+        [&](CApp& app) {
+            app.document()->SetModifiedFlag();
+            session.messages().queueAnswer(platform::MsgAnswer::Cancel);
+            app.CloseMainWindow();
+            EXPECT_TRUE(app.mainWindow()->isVisible());
+            EXPECT_TRUE(log.empty());
+            session.messages().queueAnswer(platform::MsgAnswer::No);  // the session's own close
+        });
+    EXPECT_EQ(session.messages().messages().size(), 2u);
+    EXPECT_EQ(log, (Log{"stop streams (after start-up)", "document destroyed"}));
+}
+
+TEST(AppLifecycle, WindowPlacementIsFittedAtStartAndTheNormalOneIsSaved) {
+    AppSession session;
+    session.writeSettings(kQuorvixBuild, "[WndProperties]\r\n3_x=5000\r\n3_y=-3000\r\n3_height=50\r\n3_width=900\r\n");
+    platform::Rect fitted;
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [&](CApp& app) {
+        // Below 100 pixels: 640 x 480 at the corner, then grown to the frame's minimum.
+        fitted = app.mainWindow()->normalGeometry();
+        EXPECT_EQ(fitted.width, CApp::kMainFrameMinimumSize.width);
+        EXPECT_EQ(fitted.height, CApp::kMainFrameMinimumSize.height);
+        EXPECT_EQ(app.m_windowWidth, fitted.width);
+        app.mainWindow()->showMaximized();
+        while (!app.mainWindow()->isMaximized()) app.host()->processEvents();
+    }));
+    const std::string written = session.settingsText(kQuorvixBuild);
+    EXPECT_TRUE(contains(written, "3_x=" + std::to_string(fitted.x))) << written;
+    EXPECT_TRUE(contains(written, "3_width=" + std::to_string(fitted.width))) << written;
+    EXPECT_TRUE(contains(written, "3_height=" + std::to_string(fitted.height))) << written;
+}
+
+TEST(AppLifecycle, AFileOnTheCommandLineThatDoesNotOpenEndsStartUpButSettingsAreSaved) {
+    AppSession session;
+    Log log;
+    const bool started = session.run(kQuorvixBuild, {(session.folder() / "missing.rta").string()}, [&](CApp& app) {
+        app.hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+    });
+    EXPECT_FALSE(started);
+    EXPECT_NE(session.messages().lastText().find("missing.rta"), std::string::npos);
+    EXPECT_TRUE(contains(session.settingsText(kQuorvixBuild), "3_Mode=3"));
+}
+
+TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
+    AppSession session;
+    const auto project = session.folder() / "Lab.rta";
+    std::ofstream(project) << "x";
+    Log log;
+    std::vector<std::string> workbenchFiles;
+    auto prepare = [&](CApp& app) {
+        app.hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+        app.hooks().openWorkbenchFile = [&](CApp&, const std::string& path) {
+            workbenchFiles.push_back(path);
+            return true;
+        };
+    };
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, prepare, [&](CApp& app) {
+        // Exactly ".rt1" goes to the Workbench; upper case opens as a project (and fails).
+        EXPECT_TRUE(app.OpenDocumentFile("/data/Speaker.rt1"));
+        EXPECT_EQ(app.m_memoryFilePath, "/data/Speaker.rt1");
+        EXPECT_EQ(app.m_memoryFileName, "/data/Speaker.rt1");
+        EXPECT_FALSE(app.OpenDocumentFile("/data/Speaker.RT1"));
+        EXPECT_EQ(workbenchFiles, (std::vector<std::string>{"/data/Speaker.rt1"}));
+
+        // Dropped on the window: opens as File Open would.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(project.string()))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(app.mainWindow()->qtWindow(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(app.mainWindow()->qtWindow(), &drop);
+        EXPECT_EQ(app.document()->GetPathName(), project.string());
+        EXPECT_TRUE(app.mainWindow()->title().starts_with("Lab")) << app.mainWindow()->title();
+        EXPECT_EQ(app.recentFiles().entries(), (std::vector<std::string>{project.string()}));
+    }));
+    EXPECT_TRUE(contains(session.settingsText(kQuorvixBuild), "File1=" + project.string()));
+
+    // The next session finds the file in the list; a listed file that is gone leaves it.
+    std::filesystem::remove(project);
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, prepare, [&](CApp& app) {
+        ASSERT_EQ(app.recentFiles().entries().size(), 1u);
+        EXPECT_TRUE(app.commands().execute(platform::RecentFileList::kFirstCommand));
+        EXPECT_TRUE(app.recentFiles().entries().empty());
+    }));
+}
