@@ -1,0 +1,47 @@
+#pragma once
+// Data exchange between a bar's controls and plain values (no Qt): showing
+// writes formatted text into the controls; saving reads it back, checks it,
+// and on the first failure tells the user through the message service, puts
+// the focus on the control and stops (later calls do nothing).
+
+#include "platform/qt/DialogBar.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class DataExchange {
+public:
+    enum class Direction { Show, Save };
+
+    DataExchange(DialogBar& bar, Direction direction) : m_bar(bar), m_direction(direction) {}
+
+    bool saving() const { return m_direction == Direction::Save; }
+    bool failed() const { return m_failed; }
+
+    // Numbers as text: shown with `format` ("%5.0f", "%0.1f", "%5.0d"); saved
+    // when the whole text is a number, else "Please enter a number." (or
+    // "Please enter an integer.") and the value stays as it was.
+    void text(int id, double& value, std::string_view format = "%.15g");
+    void text(int id, int& value, std::string_view format = "%d");
+    void text(int id, std::string& value);
+
+    // Saving only: a value outside min..max is refused with the range message.
+    void range(int id, double value, double minimum, double maximum);
+    void range(int id, int value, int minimum, int maximum);
+    // Showing limits the edit to `maximum` characters; saving refuses a longer text.
+    void maxChars(int id, const std::string& value, int maximum);
+
+    void check(int id, int& value);
+
+private:
+    bool active(int id) const { return !m_failed && m_bar.hasControl(id); }
+    void fail(int id, const std::string& message);
+
+    DialogBar& m_bar;
+    Direction m_direction;
+    bool m_failed = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,403 @@
+#include "platform/qt/DialogBar.h"
+
+#include "platform/qt/ControlsWidgets.h"
+#include "platform/qt/FrameWindow.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace platform {
+namespace {
+
+QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Tells the owner when the user closes the floating bar with its own button.
+class DockBar : public QDockWidget {
+public:
+    using QDockWidget::QDockWidget;
+    std::function<void()> userCloseHook;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        QDockWidget::closeEvent(event);
+        if (event->isAccepted() && userCloseHook) userCloseHook();
+    }
+};
+
+// Edits report losing the focus, which QLineEdit does not signal.
+class BarLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> focusLost;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        if (focusLost) focusLost();
+    }
+};
+
+Qt::DockWidgetArea areaOf(DockSide side) {
+    switch (side) {
+    case DockSide::Left: return Qt::LeftDockWidgetArea;
+    case DockSide::Right: return Qt::RightDockWidgetArea;
+    case DockSide::Bottom: return Qt::BottomDockWidgetArea;
+    }
+    return Qt::RightDockWidgetArea;
+}
+
+}  // namespace
+
+struct DialogBar::Impl {
+    Impl(const CommandRouter& r, const DialogBarTemplate& t) : router(r), tmpl(t) {}
+
+    const CommandRouter& router;
+    DialogBarTemplate tmpl;
+    DockBar* dock = nullptr;
+    std::map<int, std::pair<ControlKind, QWidget*>> controls;
+    std::vector<std::pair<CommandId, QAbstractButton*>> commandButtons;
+    NoticeHandler noticeHandler;
+
+    void notify(ControlNotice notice) {
+        if (noticeHandler) noticeHandler(notice);
+    }
+
+    QWidget* find(int id, ControlKind* kind = nullptr) const {
+        if (id == 0) return nullptr;
+        auto it = controls.find(id);
+        if (it == controls.end()) return nullptr;
+        if (kind) *kind = it->second.first;
+        return it->second.second;
+    }
+
+    QWidget* makeControl(const ControlSpec& spec, QWidget* parent) {
+        const int id = spec.id;
+        using Kind = ControlNotice::Kind;
+        switch (spec.kind) {
+        case ControlKind::Label:
+            return new QLabel(qtText(spec.text), parent);
+        case ControlKind::ClickLabel: {
+            auto* label = new ClickLabel(qtText(spec.text), parent);
+            QObject::connect(label, &ClickLabel::doubleClicked, label,
+                             [this, id] { notify({id, Kind::DoubleClicked}); });
+            return label;
+        }
+        case ControlKind::Edit:
+        case ControlKind::ReadOnlyEdit: {
+            auto* edit = new BarLineEdit(parent);
+            edit->setReadOnly(spec.kind == ControlKind::ReadOnlyEdit);
+            if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
+            edit->setMinimumWidth(60);
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { notify({id, Kind::TextChanged}); });
+            edit->focusLost = [this, id] { notify({id, Kind::FocusLost}); };
+            return edit;
+        }
+        case ControlKind::MultiLineEdit: {
+            auto* edit = new QPlainTextEdit(parent);
+            edit->setMinimumHeight(60);
+            auto* self = this;
+            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [self, edit, id, limit = spec.maxLength] {
+                // Typing or pasting beyond the limit is refused.
+                if (limit > 0 && edit->toPlainText().size() > limit) {
+                    const QSignalBlocker block(edit);
+                    QTextCursor cursor = edit->textCursor();
+                    const int position = cursor.position();
+                    edit->setPlainText(edit->toPlainText().left(limit));
+                    cursor.setPosition(std::min(position, limit));
+                    edit->setTextCursor(cursor);
+                }
+                self->notify({id, Kind::TextChanged});
+            });
+            return edit;
+        }
+        case ControlKind::DropList: {
+            auto* list = new QComboBox(parent);
+            for (const auto& item : spec.items) list->addItem(QString::fromStdString(item));
+            list->setCurrentIndex(-1);
+            QObject::connect(list, &QComboBox::activated, list, [this, id] { notify({id, Kind::SelectionChanged}); });
+            return list;
+        }
+        case ControlKind::Stepper: {
+            auto* stepper = new StepperBox(parent);
+            stepper->setItems(spec.items);
+            if (spec.maxLength > 0) stepper->setMaxLength(spec.maxLength);
+            QObject::connect(stepper, &StepperBox::userSelected, stepper,
+                             [this, id] { notify({id, Kind::SelectionChanged}); });
+            return stepper;
+        }
+        case ControlKind::Spin: {
+            auto* spin = new SpinArrows(parent);
+            QObject::connect(spin, &SpinArrows::stepped, spin, [this, id](int delta, bool shift, bool ctrl) {
+                notify({id, Kind::SpinStepped, delta, shift, ctrl});
+            });
+            return spin;
+        }
+        case ControlKind::Slider: {
+            auto* slider = new QSlider(Qt::Horizontal, parent);
+            slider->setTickPosition(QSlider::TicksBelow);
+            QObject::connect(slider, &QSlider::sliderMoved, slider, [this, id](int position) {
+                notify({id, Kind::SliderMoved, 0, false, false, position});
+            });
+            QObject::connect(slider, &QSlider::actionTriggered, slider, [this, id, slider](int) {
+                notify({id, Kind::SliderMoved, 0, false, false, slider->sliderPosition()});
+            });
+            return slider;
+        }
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+        case ControlKind::PushButton:
+        case ControlKind::DefaultPushButton: {
+            QAbstractButton* button = nullptr;
+            if (spec.kind == ControlKind::CheckBox) button = new QCheckBox(qtText(spec.text), parent);
+            else if (spec.kind == ControlKind::RadioButton) {
+                button = new QRadioButton(qtText(spec.text), parent);
+                button->setAutoExclusive(false);  // the handlers decide what is ticked
+            } else {
+                auto* push = new QPushButton(qtText(spec.text), parent);
+                push->setDefault(spec.kind == ControlKind::DefaultPushButton);
+                button = push;
+            }
+            if (spec.isCommand) {
+                commandButtons.emplace_back(id, button);
+                QObject::connect(button, &QAbstractButton::clicked, button, [this, id, button] {
+                    // The command's update handler owns the check state.
+                    if (button->isCheckable()) {
+                        const QSignalBlocker block(button);
+                        button->setChecked(!button->isChecked());
+                    }
+                    router.executeIfEnabled(id);
+                    updateUi();
+                });
+            } else {
+                QObject::connect(button, &QAbstractButton::clicked, button, [this, id] { notify({id, Kind::Clicked}); });
+            }
+            return button;
+        }
+        case ControlKind::Led: {
+            auto* led = new LedButton(parent);
+            QObject::connect(led, &QPushButton::clicked, led, [this, id] { notify({id, Kind::Clicked}); });
+            return led;
+        }
+        }
+        return new QWidget(parent);
+    }
+
+    // A labelled control: "label [control] unit" on one line.
+    QWidget* withLabels(const ControlSpec& spec, QWidget* control, QWidget* parent) {
+        const bool labelled = spec.kind == ControlKind::Edit || spec.kind == ControlKind::ReadOnlyEdit ||
+                              spec.kind == ControlKind::DropList || spec.kind == ControlKind::Stepper;
+        if (!labelled || (spec.text.empty() && spec.unit.empty())) return control;
+        auto* row = new QWidget(parent);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (!spec.text.empty()) layout->addWidget(new QLabel(qtText(spec.text), row));
+        control->setParent(row);
+        layout->addWidget(control, 1);
+        if (!spec.unit.empty()) layout->addWidget(new QLabel(qtText(spec.unit), row));
+        return row;
+    }
+
+    void build(QMainWindow* window) {
+        dock = new DockBar(qtText(tmpl.title), window);
+        dock->setObjectName(QStringLiteral("bar%1").arg(tmpl.barId));
+        auto* body = new QWidget(dock);
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(4, 4, 4, 4);
+        for (const ControlGroup& group : tmpl.groups) {
+            QWidget* box = group.title.empty() ? new QWidget(body) : new QGroupBox(qtText(group.title), body);
+            auto* grid = new QGridLayout(box);
+            if (group.title.empty()) grid->setContentsMargins(0, 0, 0, 0);
+            const int columns = std::max(1, group.columns);
+            int cell = 0;
+            for (const ControlSpec& spec : group.controls) {
+                QWidget* control = makeControl(spec, box);
+                if (spec.id != 0) controls[spec.id] = {spec.kind, control};
+                grid->addWidget(withLabels(spec, control, box), cell / columns, cell % columns);
+                ++cell;
+            }
+            column->addWidget(box);
+        }
+        column->addStretch(1);
+        dock->setWidget(body);
+        window->addDockWidget(areaOf(tmpl.side), dock);
+    }
+
+    void updateUi() {
+        for (auto& [id, button] : commandButtons) {
+            const CommandStatus status = router.status(id);
+            button->setEnabled(status.enabled());
+            if (const auto& check = status.ui.check()) {
+                const QSignalBlocker block(button);
+                button->setCheckable(true);
+                button->setChecked(*check != 0);
+            }
+        }
+    }
+};
+
+DialogBar::DialogBar(FrameWindow& frame, const CommandRouter& router, const DialogBarTemplate& tmpl)
+    : m_impl(std::make_unique<Impl>(router, tmpl)) {
+    m_impl->build(frame.qtWindow());
+}
+
+DialogBar::~DialogBar() = default;
+
+int DialogBar::barId() const { return m_impl->tmpl.barId; }
+int DialogBar::templateId() const { return m_impl->tmpl.templateId; }
+
+void DialogBar::setNoticeHandler(NoticeHandler handler) { m_impl->noticeHandler = std::move(handler); }
+void DialogBar::setUserCloseHook(std::function<void()> hook) { m_impl->dock->userCloseHook = std::move(hook); }
+
+void DialogBar::setVisible(bool visible) { m_impl->dock->setVisible(visible); }
+
+bool DialogBar::isVisible() const { return !m_impl->dock->isHidden(); }
+
+bool DialogBar::hasControl(int id) const { return m_impl->find(id) != nullptr; }
+
+void DialogBar::setText(int id, std::string_view text) {
+    ControlKind kind{};
+    QWidget* widget = m_impl->find(id, &kind);
+    if (!widget) return;
+    const QSignalBlocker block(widget);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(qtText(text));
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) plain->setPlainText(qtText(text));
+    else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(qtText(text));
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(qtText(text));
+}
+
+std::string DialogBar::text(int id) const {
+    QWidget* widget = m_impl->find(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return plain->toPlainText().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+    if (auto* list = qobject_cast<QComboBox*>(widget)) return list->currentText().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+    return {};
+}
+
+void DialogBar::setTextLimit(int id, int characters) {
+    if (auto* edit = qobject_cast<QLineEdit*>(m_impl->find(id))) edit->setMaxLength(characters > 0 ? characters : 32767);
+}
+
+void DialogBar::setCheck(int id, bool checked) {
+    if (auto* button = qobject_cast<QAbstractButton*>(m_impl->find(id))) {
+        const QSignalBlocker block(button);
+        button->setCheckable(true);
+        button->setChecked(checked);
+    }
+}
+
+bool DialogBar::isChecked(int id) const {
+    auto* button = qobject_cast<QAbstractButton*>(m_impl->find(id));
+    return button && button->isChecked();
+}
+
+void DialogBar::setItems(int id, const std::vector<std::string>& items) {
+    QWidget* widget = m_impl->find(id);
+    const QSignalBlocker block(widget);
+    if (auto* stepper = qobject_cast<StepperBox*>(widget)) {
+        stepper->setItems(items);
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        const int selected = list->currentIndex();
+        list->clear();
+        for (const auto& item : items) list->addItem(QString::fromStdString(item));
+        list->setCurrentIndex(selected < list->count() ? selected : -1);
+    }
+}
+
+int DialogBar::itemCount(int id) const {
+    QWidget* widget = m_impl->find(id);
+    if (auto* stepper = qobject_cast<StepperBox*>(widget)) return static_cast<int>(stepper->items().size());
+    if (auto* list = qobject_cast<QComboBox*>(widget)) return list->count();
+    return 0;
+}
+
+std::string DialogBar::itemText(int id, int index) const {
+    QWidget* widget = m_impl->find(id);
+    if (auto* stepper = qobject_cast<StepperBox*>(widget))
+        return index >= 0 && index < itemCount(id) ? stepper->items()[static_cast<std::size_t>(index)] : "";
+    if (auto* list = qobject_cast<QComboBox*>(widget)) return list->itemText(index).toStdString();
+    return {};
+}
+
+void DialogBar::select(int id, int index) {
+    QWidget* widget = m_impl->find(id);
+    const QSignalBlocker block(widget);
+    if (auto* stepper = qobject_cast<StepperBox*>(widget)) stepper->select(index);
+    else if (auto* list = qobject_cast<QComboBox*>(widget)) list->setCurrentIndex(index < list->count() ? index : -1);
+}
+
+int DialogBar::selection(int id) const {
+    QWidget* widget = m_impl->find(id);
+    if (auto* stepper = qobject_cast<StepperBox*>(widget)) return stepper->selection();
+    if (auto* list = qobject_cast<QComboBox*>(widget)) return list->currentIndex();
+    return -1;
+}
+
+void DialogBar::setSliderRange(int id, int minimum, int maximum) {
+    if (auto* slider = qobject_cast<QSlider*>(m_impl->find(id))) {
+        const QSignalBlocker block(slider);
+        slider->setRange(minimum, maximum);
+        slider->setTickInterval(std::max(1, maximum - minimum));
+    }
+}
+
+void DialogBar::setSliderPosition(int id, int position) {
+    if (auto* slider = qobject_cast<QSlider*>(m_impl->find(id))) {
+        const QSignalBlocker block(slider);
+        slider->setValue(position);
+    }
+}
+
+int DialogBar::sliderPosition(int id) const {
+    auto* slider = qobject_cast<QSlider*>(m_impl->find(id));
+    return slider ? slider->value() : 0;
+}
+
+void DialogBar::setLampLit(int id, bool lit) {
+    if (auto* led = qobject_cast<LedButton*>(m_impl->find(id))) led->setLit(lit);
+}
+
+void DialogBar::enable(int id, bool enabled) {
+    if (QWidget* widget = m_impl->find(id)) widget->setEnabled(enabled);
+}
+
+bool DialogBar::isEnabled(int id) const {
+    QWidget* widget = m_impl->find(id);
+    return widget && widget->isEnabled();
+}
+
+void DialogBar::setFocus(int id) {
+    if (QWidget* widget = m_impl->find(id)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool DialogBar::hasFocus(int id) const {
+    QWidget* widget = m_impl->find(id);
+    return widget && widget->hasFocus();
+}
+
+void DialogBar::selectAllText(int id) {
+    if (auto* edit = qobject_cast<QLineEdit*>(m_impl->find(id))) edit->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_impl->find(id))) plain->selectAll();
+}
+
+void DialogBar::updateUi() { m_impl->updateUi(); }
+
+QDockWidget* DialogBar::qtDock() const { return m_impl->dock; }
+QWidget* DialogBar::qtControl(int id) const { return m_impl->find(id); }
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#pragma once
+// A dialog bar: a dockable panel of controls built from a template (no Qt in
+// this header). Code sets and reads the controls by id; the user's actions
+// reach the owner as notices. Setting a value from code never produces a
+// notice: only the user's typing, choosing, clicking and stepping do.
+// Operations on an id the template lacks do nothing (read: empty, -1, false).
+
+#include "platform/core/Commands.h"
+#include "platform/qt/DialogBarTemplate.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QDockWidget;
+class QWidget;
+
+namespace platform {
+
+class FrameWindow;
+
+struct ControlNotice {
+    enum class Kind {
+        SelectionChanged,  // lists: the user chose or stepped to another item
+        TextChanged,       // edits: the user changed the text
+        FocusLost,         // edits: the keyboard focus left
+        Clicked,           // buttons, check boxes, radio buttons, the lamp
+        SpinStepped,       // spin arrows: delta -1 up, +1 down, with Shift and Ctrl
+        SliderMoved,       // slider: position
+        DoubleClicked,     // labels that take a double click
+    };
+    int controlId = 0;
+    Kind kind = Kind::Clicked;
+    int delta = 0;
+    bool shift = false;
+    bool ctrl = false;
+    int position = 0;
+};
+
+class DialogBar {
+public:
+    using NoticeHandler = std::function<void(const ControlNotice&)>;
+
+    // Buttons that carry command ids run them through `router` while enabled.
+    DialogBar(FrameWindow& frame, const CommandRouter& router, const DialogBarTemplate& tmpl);
+    ~DialogBar();
+    DialogBar(const DialogBar&) = delete;
+    DialogBar& operator=(const DialogBar&) = delete;
+
+    int barId() const;
+    int templateId() const;
+
+    void setNoticeHandler(NoticeHandler handler);
+    // Runs when the user closes the floating bar with its own close button.
+    void setUserCloseHook(std::function<void()> hook);
+
+    // Shown or hidden within the frame (whether or not the frame is on screen).
+    void setVisible(bool visible);
+    bool isVisible() const;
+
+    bool hasControl(int id) const;
+    void setText(int id, std::string_view text);
+    std::string text(int id) const;
+    void setTextLimit(int id, int characters);
+    void setCheck(int id, bool checked);
+    bool isChecked(int id) const;
+    void setItems(int id, const std::vector<std::string>& items);
+    int itemCount(int id) const;
+    std::string itemText(int id, int index) const;
+    void select(int id, int index);  // -1: no selection
+    int selection(int id) const;
+    void setSliderRange(int id, int minimum, int maximum);
+    void setSliderPosition(int id, int position);
+    int sliderPosition(int id) const;
+    void setLampLit(int id, bool lit);
+    void enable(int id, bool enabled);
+    bool isEnabled(int id) const;
+    void setFocus(int id);
+    bool hasFocus(int id) const;
+    void selectAllText(int id);
+
+    // Runs the update handlers of the controls that carry command ids.
+    void updateUi();
+
+    QDockWidget* qtDock() const;
+    QWidget* qtControl(int id) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace platform

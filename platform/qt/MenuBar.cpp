@@ -1,0 +1,121 @@
+#include "platform/qt/MenuBar.h"
+
+#include "platform/qt/MenuActions.h"
+#include "platform/qt/FrameWindow.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <map>
+
+namespace platform {
+
+struct MenuBar::Impl {
+    Impl(FrameWindow& f, const CommandRouter& r) : frame(f), router(r) {}
+
+    FrameWindow& frame;
+    const CommandRouter& router;
+    std::vector<std::pair<CommandId, QAction*>> actions;  // menu order
+    std::vector<QMenu*> popups;
+    PromptProvider promptProvider;
+    PromptSink promptSink;
+
+    void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
+        for (const MenuEntry& entry : entries) {
+            switch (entry.kind) {
+            case MenuEntry::Kind::Separator:
+                menu->addSeparator();
+                break;
+            case MenuEntry::Kind::Popup: {
+                QMenu* popup = menu->addMenu(menuText(entry.text));
+                connectUpdate(popup);
+                addEntries(popup, entry.children);
+                break;
+            }
+            case MenuEntry::Kind::Item:
+                addItem(menu, entry);
+                break;
+            }
+        }
+    }
+
+    void addItem(QMenu* menu, const MenuEntry& entry) {
+        QAction* action = menu->addAction(menuText(entry.text));
+        const CommandId id = entry.id;
+        actions.emplace_back(id, action);
+        QObject::connect(action, &QAction::triggered, action, [this, id] { router.executeIfEnabled(id); });
+        QObject::connect(action, &QAction::hovered, action, [this, id] {
+            if (promptProvider && promptSink) promptSink(promptProvider(id));
+        });
+    }
+
+    void connectUpdate(QMenu* menu) {
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { updateMenu(menu); });
+    }
+
+    void updateMenu(QMenu* menu) {
+        for (QAction* action : menu->actions())
+            for (const auto& [id, candidate] : actions)
+                if (candidate == action) applyStatus(*action, router.status(id));
+    }
+};
+
+MenuBar::MenuBar(FrameWindow& frame, const CommandRouter& router)
+    : m_impl(std::make_unique<Impl>(frame, router)) {}
+
+MenuBar::~MenuBar() = default;
+
+void MenuBar::install(const MenuSpec& spec) {
+    QMenuBar* bar = m_impl->frame.qtWindow()->menuBar();
+    bar->clear();
+    m_impl->actions.clear();
+    m_impl->popups.clear();
+    for (const MenuEntry& entry : spec) {
+        if (entry.kind != MenuEntry::Kind::Popup) continue;
+        QMenu* popup = bar->addMenu(menuText(entry.text));
+        m_impl->popups.push_back(popup);
+        m_impl->connectUpdate(popup);
+        m_impl->addEntries(popup, entry.children);
+    }
+}
+
+void MenuBar::setPrompts(PromptProvider provider, PromptSink sink) {
+    m_impl->promptProvider = std::move(provider);
+    m_impl->promptSink = std::move(sink);
+}
+
+void MenuBar::updateAll() {
+    for (auto& [id, action] : m_impl->actions) applyStatus(*action, m_impl->router.status(id));
+}
+
+CommandItemState MenuBar::itemState(CommandId id) const {
+    for (const auto& [candidate, action] : m_impl->actions)
+        if (candidate == id) return stateOf(*action);
+    return {};
+}
+
+std::vector<CommandId> MenuBar::commandIds() const {
+    std::vector<CommandId> ids;
+    for (const auto& entry : m_impl->actions) ids.push_back(entry.first);
+    return ids;
+}
+
+std::vector<std::string> MenuBar::popupTitles() const {
+    std::vector<std::string> titles;
+    for (QMenu* popup : m_impl->popups) titles.push_back(resourceText(popup->title()));
+    return titles;
+}
+
+bool MenuBar::choose(CommandId id) {
+    for (auto& [candidate, action] : m_impl->actions) {
+        if (candidate != id) continue;
+        applyStatus(*action, m_impl->router.status(id));
+        if (!action->isEnabled()) return false;
+        action->trigger();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace platform
