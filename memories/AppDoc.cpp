@@ -1,12 +1,11 @@
 #include "memories/AppDoc.h"
 
-#include "memories/BandTables.h"
+#include "engine/dsp/BandTables.h"
 #include "memories/ProjectFile.h"
 #include "platform/core/MessageService.h"
 #include "shell/state/AppState.h"
 
 #include <algorithm>
-#include <cmath>
 
 CAppDoc::CAppDoc(memories::DocContext& context)
     : platform::DocumentBase(memories::ProjectDocumentStrings(context.app().IsTestSystem())),
@@ -73,13 +72,6 @@ void CAppDoc::DeleteContents() {
 }
 
 void CAppDoc::BuildBandTables() {
-    for (const memories::BandBlock& b : memories::kBandBlocks)
-        for (int i = 0; i < b.count; ++i) {
-            m_bandCentreHz[b.first + i] = memories::BandCentreHz(b, i);
-            m_bandUpperEdgeHz[b.first + i] = memories::BandUpperEdgeHz(b, i);
-        }
-    for (int i = 0; i < 200; ++i) m_keyboardKeyHz[i] = 8.8152 * std::pow(2.0, i / 7.0);
-    for (int i = 0; i < 480; ++i) m_quarterToneGrid[i] = std::pow(2.0, i / 24.0);
-    const double gridEdge = std::pow(2.0, 1.0 / 48.0);
-    for (int i = 0; i < 500; ++i) m_quarterToneGridEdge[i] = gridEdge * m_quarterToneGrid[i];
+    engine::BuildBandTables(m_bandCentreHz, m_quarterToneGrid, m_bandUpperEdgeHz, m_quarterToneGridEdge,
+                            m_keyboardKeyHz);
 }

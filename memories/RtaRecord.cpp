@@ -1,8 +1,8 @@
 #include "memories/RtaRecord.h"
 
 #include "memories/AppDoc.h"
-#include "memories/OldFormatBands.h"
 #include "memories/RecordIo.h"
+#include "engine/dsp/BandLevels.h"
 #include "shell/state/AppState.h"
 
 #include <vector>
@@ -108,12 +108,18 @@ void CDocRTA::Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpe
         return;
     }
     // The old format held the averaged spectrum; band it with this record's
-    // own size, rate and bin width.
-    memories::checkedCount(m_sampleRate, 1, 10'000'000, "sample rate");
+    // own size, rate and bin width. A spectrum that cannot be banded leaves
+    // the levels empty.
     rawSpectrum.resize(n);
     io.doubles(rawSpectrum.data(), rawSpectrum.size());
     ResetArrays();
-    memories::BandLevelsFromSpectrum(rawSpectrum.data(), n, n, m_sampleRate, m_binWidth, m_level, m_liveLevel);
+    engine::BandLevelInput input;
+    input.fftSize = n;
+    input.sampleRate = m_sampleRate;
+    input.binWidth = m_binWidth;
+    input.inputSampleRate = m_pApp ? m_pApp->m_inputSampleRate : 0;
+    input.averagedSpectrum = input.latestSpectrum = rawSpectrum.data();
+    engine::BandLevels().Update(input, m_level.data(), m_liveLevel.data());
 }
 
 CDocRTA& CDocRTA::Workbench() const { return m_pDoc->m_rta[0]; }

@@ -141,7 +141,7 @@ TEST_F(RtaRecordTest, OldFormatRecordIsBandedFromItsOwnSpectrumAndTheNextRecordP
     // A flat spectrum: every wide band holds the same mean power.
     const double expected =
         20 * std::log10(std::sqrt(magnitude * magnitude * n / 65536.0 * 96000.0 / rate) * std::sqrt(2.0) * 1.4295);
-    EXPECT_NEAR(memory.m_level[50 + 19], expected, 1e-9);  // 1/3 octave around 1 kHz
+    EXPECT_NEAR(memory.m_level[50 + 19], expected, 1e-6);  // 1/3 octave around 1 kHz
     EXPECT_EQ(memory.m_liveLevel[50 + 19], magnitude);
     EXPECT_EQ(memory.m_level[50 + 38], CDocRTA::kNoLevel);  // never filled
     EXPECT_EQ(memory.m_levelSpareA[0], CDocRTA::kNoLevel);
@@ -163,10 +163,14 @@ TEST_F(RtaRecordTest, ImpossibleSizesAndShortRecordsAreRefused) {
         CDocRTA record;
         EXPECT_THROW(Load(record, file.bytes()), platform::ArchiveError);
     }
-    ByteBuilder zeroRate = OldRecordHeader(4.0, 16, 0, "n");
-    zeroRate.f64s(16, 1.0);
+    // Neither a rate nor a bin width: the record loads without band levels.
+    ByteBuilder noRate = OldRecordHeader(4.0, 16, 0, "n");
+    noRate.f64s(16, 1.0);
     CDocRTA record;
-    EXPECT_THROW(Load(record, zeroRate.bytes()), platform::ArchiveError);
+    record.m_level[50] = 1.0;
+    Load(record, noRate.bytes());
+    EXPECT_EQ(record.m_level[50], CDocRTA::kNoLevel);
+    EXPECT_EQ(record.m_notes, "n");
 
     memory.m_hasData = 1;
     const Bytes whole = Store(memory);

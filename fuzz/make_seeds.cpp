@@ -1,0 +1,82 @@
+// Writes seed files for the fuzzers into <folder>/<fuzzer>/: the files the
+// tests build, made by the program's own writers and, for the old layouts, by hand.
+#include "memories/AppDoc.h"
+#include "memories/CalibrationFiles.h"
+#include "memories/SingleMemoryFile.h"
+#include "shell/state/AppState.h"
+#include "tests/memories/Bytes.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+using memtest::ByteBuilder;
+
+namespace {
+
+struct World {
+    explicit World(const shell::EditionBuild& build)
+        : app(std::make_unique<CAppState>(build, 1u)),
+          context(std::make_unique<memories::DocContext>(*app)),
+          doc(std::make_unique<CAppDoc>(*context)) {
+        app->m_startingUp = 0;
+    }
+    std::unique_ptr<CAppState> app;
+    std::unique_ptr<memories::DocContext> context;
+    std::unique_ptr<CAppDoc> doc;
+};
+
+ByteBuilder OldWorkbenchProject(double version, int fftSize) {
+    ByteBuilder b;
+    b.f64(version).i32(1).i32(1).i32(fftSize).f64(0).f64(0).f64(0).str("old").str(" ").i32(0).f64(0).f64(0);
+    b.i32(0).i32(0).f64(0).f64(0).i32(44100).i32(0).i32(0).i32(0).i32(0).f64(90).f64(0).f64(0).f64(0).f64(0);
+    b.strs(5, "").f64s(fftSize, 0.001);
+    for (int i = 1; i < 21; ++i) b.f64(version).i32(0).i32(0);
+    b.i32(2).f64(0.5).f64(-0.5);
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
+        return 2;
+    }
+    const fs::path root = argv[1];
+    for (const char* name : {"fuzz_project_quorvix", "fuzz_project_kelb", "fuzz_rt1", "fuzz_dvr",
+                             "fuzz_testleads_cal", "fuzz_soundsys_cal"})
+        fs::create_directories(root / name);
+
+    World analyzer(shell::kQuorvixBuild);
+    CAppDoc& a = *analyzer.doc;
+    a.OnSaveDocument((root / "fuzz_project_quorvix" / "empty.rta").string());
+    a.OnNewDocument();
+    a.m_rta[0].m_notes = "Workbench";
+    a.m_rta[3].CopyFromWorkbench();
+    a.m_rta[20].CopyFromWorkbench();
+    a.m_captureLength = 4;
+    a.OnSaveDocument((root / "fuzz_project_quorvix" / "memories.rta").string());
+    memtest::writeFile(root / "fuzz_project_quorvix" / "old_v4.rta", OldWorkbenchProject(4.0, 64).bytes());
+    memtest::writeFile(root / "fuzz_project_quorvix" / "old_v1.rta", OldWorkbenchProject(1.0, 16).bytes());
+    memories::SingleMemoryFile(a).OnSaveDocument((root / "fuzz_rt1" / "workbench.rt1").string());
+    ByteBuilder oldRecord = OldWorkbenchProject(4.0, 32);
+    memtest::writeFile(root / "fuzz_rt1" / "old_v4.rt1",
+                       memtest::Bytes(oldRecord.bytes().begin(), oldRecord.bytes().end() - 20 * 16 - 20));
+
+    World tester(shell::kKelbBuild);
+    CAppDoc& k = *tester.doc;
+    k.OnNewDocument();
+    for (int slot : {0, 2, 9}) {
+        k.m_z[slot].m_hasData = 1;
+        k.m_z[slot].m_fftSize = 64;
+        k.m_z[slot].m_manufacturer = "Maker";
+    }
+    k.OnSaveDocument((root / "fuzz_project_kelb" / "memories.tzz").string());
+    k.m_driverDoc.OnSaveDocument((root / "fuzz_dvr" / "driver.dvr").string());
+
+    CDocTestLeadsCal(*tester.app, root / "fuzz_testleads_cal").SaveCalibration();
+    CSysCalDoc(*tester.app, root / "fuzz_soundsys_cal").SaveCalibration();
+    return 0;
+}
