@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs a program on a private Xvfb display, waits for its main window, keeps a screenshot,
+# then ends the program the orderly way (SIGTERM closes the main window, the settings are
+# written) and exits with the program's status.
+#   scripts/xvfb-screenshot.sh <program> <title suffix> <out.png> [program arguments...]
+# The main window is the one whose title ends in <title suffix> (" - Quorvix").
+# Exit status: the program's; 3 when its window never appeared; 4 when Xvfb did not start.
+set -euo pipefail
+program=$1 title=$2 out=$3
+shift 3
+
+scratch=$(mktemp -d)
+xvfb_pid="" program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$scratch/display" ]; then
+  echo "xvfb-screenshot: Xvfb did not start" >&2
+  cat "$scratch/xvfb.log" >&2
+  exit 4
+fi
+export DISPLAY=":$(tr -d '[:space:]' <"$scratch/display")"
+
+QT_QPA_PLATFORM=xcb "$program" "$@" &
+program_pid=$!
+
+shown=""
+for _ in $(seq 200); do
+  if xwininfo -root -tree 2>/dev/null | grep -F -q -- "$title\": ("; then shown=1; break; fi
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if [ -z "$shown" ]; then
+  echo "xvfb-screenshot: no window titled \"*$title\" appeared" >&2
+  exit 3
+fi
+
+sleep 0.5  # the first frames are drawn by the render tick
+import -window root "$out"
+
+kill -TERM "$program_pid"
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+exit "$status"

@@ -1,0 +1,122 @@
+#include "platform/core/Paths.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct Program {
+    const char* path;
+    const char* name;
+    bool writesSettings;  // the test-system edition has no settings writer yet
+};
+
+const Program kPrograms[] = {{QUORVIX_PROGRAM, "Quorvix", true}, {KELB_PROGRAM, "Kelb", false}};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whether `pid` has a handler for SIGTERM: the host installs it before anything else.
+bool catchesTermination(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// Waits for the child; -1 when it did not end within the time (it is killed then).
+int waitForExit(pid_t pid, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool onPath(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class ProgramRun : public testing::TestWithParam<Program> {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    }
+
+    // The settings file after the run: written by the analyzer edition, left alone by the
+    // test-system edition.
+    void expectSettingsOfAFreshStart() {
+        const auto settings = platform::settingsFilePath(GetParam().name);
+        if (!GetParam().writesSettings) {
+            EXPECT_FALSE(std::filesystem::exists(settings));
+            return;
+        }
+        const std::string text = readFile(settings);
+        for (const char* line : {"3_Mode=3\r\n", "3.5_DVM_Level_Cal=3450365\r\n", "3_amplitude=19000\r\n"})
+            EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
+    }
+
+    testsupport::TempDir folder;
+};
+
+TEST_P(ProgramRun, StartsOffscreenAndEndsTheOrderlyWayOnTermination) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string path = GetParam().path;
+    char* argv[] = {path.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!catchesTermination(pid) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Sent at any time once caught, the signal is handled by the event loop after start-up.
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid, std::chrono::seconds(30)), 0);
+    expectSettingsOfAFreshStart();
+}
+
+TEST_P(ProgramRun, ShowsItsMainWindowUnderXvfb) {
+    for (const char* tool : {"Xvfb", "xwininfo", "import"})
+        if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    const char* artifacts = std::getenv("QUORVIX_ARTIFACTS");
+    const std::filesystem::path screenshot =
+        (artifacts && *artifacts ? std::filesystem::path(artifacts) : folder.path()) /
+        (std::string(GetParam().name) + "-xvfb.png");
+    std::filesystem::remove(screenshot);
+    const std::string command = std::string("'") + XVFB_SCREENSHOT_SCRIPT + "' '" + GetParam().path + "' ' - " +
+                                GetParam().name + "' '" + screenshot.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no main window with the edition's title";
+    EXPECT_GT(std::filesystem::exists(screenshot) ? std::filesystem::file_size(screenshot) : 0u, 0u);
+    expectSettingsOfAFreshStart();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramRun, testing::ValuesIn(kPrograms),
+                         [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+}  // namespace
