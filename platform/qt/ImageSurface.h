@@ -13,6 +13,7 @@ class ImageSurface : public PainterDrawingContext {
 public:
     // A white image of that size.
     ImageSurface(int width, int height);
+    ~ImageSurface() override { EndPainting(); }  // before the image goes
 
     // A new white image, when the size differs.
     void Resize(int width, int height);

@@ -1,0 +1,74 @@
+#pragma once
+// An application state, a document and a view wired together as the program
+// does, with a host that records what the view asked of it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "memories/AppDoc.h"
+#include "memories/DocContext.h"
+#include "shell/state/AppState.h"
+#include "view/AppView.h"
+
+namespace viewtest {
+
+class RecordingHost : public view::ViewHost {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::string> notesShown;
+    bool sequenceComplete = false;
+
+    bool SequenceComplete() override { return sequenceComplete; }
+    void ShowNotesInNotesBar(std::string_view notes) override { notesShown.emplace_back(notes); }
+    void StopAudioInput() override { calls.push_back("StopAudioInput"); }
+    void StopGenerator() override { calls.push_back("StopGenerator"); }
+    void RecomputeFftAndBufferSize() override { calls.push_back("RecomputeFftAndBufferSize"); }
+    void MarkDocumentModified() override { calls.push_back("MarkDocumentModified"); }
+    void ToggleRelativeMode() override { calls.push_back("ToggleRelativeMode"); }
+    void SaveSoundSystemCalibration() override { calls.push_back("SaveSoundSystemCalibration"); }
+    void StartQuickSweep() override { calls.push_back("StartQuickSweep"); }
+    void EndWaitCursor() override { calls.push_back("EndWaitCursor"); }
+    void RefreshBars() override { calls.push_back("RefreshBars"); }
+    void BuildMeasurementNotes() override { calls.push_back("BuildMeasurementNotes"); }
+};
+
+// The RTA display at 1/3 octave, 20 Hz to 20 kHz, 0 to -100 dBu, scheme Black,
+// analyzer stopped, only the Workbench shown (all its levels empty).
+struct ViewWorld {
+    ViewWorld() {
+        app->m_startingUp = 0;
+        app->m_displayMode = 3;
+        app->m_barsPerOctave = 3;
+        app->m_rtaMinFreq = 20;
+        app->m_rtaMaxFreq = 20000;
+        app->m_rtaMinDb = -100;
+        app->m_rtaMaxDb = 0;
+        app->m_backgroundColor = 1;
+        app->m_inputSampleRate = 48000;
+        app->m_splOffsetInt = 160;
+        doc->OnNewDocument();
+        Workbench().m_fftSize = 65536;
+        Workbench().m_binWidth = 48000.0 / 65536;
+        view.SetClientSize({800, 600});
+    }
+    CDocRTA& Workbench() { return doc->m_rta[0]; }
+    CDocRTA& Memory(int n) {
+        CDocRTA& m = doc->m_rta[n];
+        m.m_hasData = m.m_visible = 1;
+        m.m_fftSize = 65536;
+        m.m_binWidth = 48000.0 / 65536;
+        return m;
+    }
+
+    std::unique_ptr<CAppState> app = std::make_unique<CAppState>(shell::kQuorvixBuild, 1u);
+    memories::DocContext context{*app};
+    std::unique_ptr<CAppDoc> doc = std::make_unique<CAppDoc>(context);
+    RecordingHost host;
+    CAppView view{*app, *doc, host};
+};
+
+// Slot of the 1/3-octave band centred on 1015.9 Hz (edges 905.1 and 1140.4 Hz).
+constexpr int kBand1016 = 50 + 19;
+
+}  // namespace viewtest

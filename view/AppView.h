@@ -1,0 +1,152 @@
+#pragma once
+// The one view of the main window. Besides drawing every display, it owns the
+// analysis work arrays the spectrum pipeline runs on, the counters that pace
+// the measurement sequences, and the pens, brushes and fonts of the plots.
+//
+// Frames are composed from the render tick (OnRenderTick), never from a paint
+// event: when the engine published a new analysis frame, when a redraw was
+// asked for (Invalidate), or while a measurement sequence runs. The picture is
+// drawn into the window's off-screen image and shown with one copy.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/dsp/FftWindow.h"
+#include "engine/dsp/SpectrumPipeline.h"
+#include "platform/core/DrawingContext.h"
+#include "platform/core/DrawingWindow.h"
+#include "view/ColorSchemes.h"
+#include "view/SpectrumLayout.h"
+#include "view/ViewHost.h"
+
+class CAppState;
+class CAppDoc;
+class CDocRTA;
+
+class CAppView : public platform::DrawingWindowClient {
+public:
+    static constexpr int kFftWorkSize = 131072;
+    static constexpr int kSpectrumBins = 65536;
+    static constexpr int kNoWarmup = 999;
+
+    CAppView(CAppState& app, CAppDoc& doc, view::ViewHost& host);
+    ~CAppView() override;
+    CAppView(const CAppView&) = delete;
+    CAppView& operator=(const CAppView&) = delete;
+
+    // The window frames are shown in; null detaches.
+    void AttachWindow(platform::DrawingWindow* window);
+    // Size of the drawing area when no window is attached (tests, benchmarks).
+    void SetClientSize(platform::DcSize size) { m_clientSize = size; }
+    // Composes the picture again at the next render tick.
+    void Invalidate() { m_redrawRequested = true; }
+
+    // The render tick: runs the frame dispatcher when there is something to draw.
+    void OnRenderTick();
+
+    // Composes one frame on a window or printer context.
+    void OnDraw(platform::DrawingContext& dc);
+    void DrawFrame(platform::DrawingContext& dc);
+    void SelectColorScheme(platform::DrawingContext& dc);
+
+    // Spectrum plot.
+    void ComputeSpectrumLayout();
+    void DrawSpectrumGrid(platform::DrawingContext& dc);
+    void DrawSpectrumAxes(platform::DrawingContext& dc);
+    // Analyses the newest frame and draws the curves and axes; false while the
+    // pipeline warms up (nothing drawn, the frame is not shown).
+    bool ProcessSpectrumFrame(platform::DrawingContext& dc);
+    void DrawSpectrumCurves(platform::DrawingContext& dc);
+    void DrawSpectrumCurve(CDocRTA& record, platform::DrawingContext& dc);
+    void DrawSpectrumMarkerReadout(CDocRTA& record, platform::DrawingContext& dc);
+    // Band levels of the Workbench from m_averagedSpectrum (imports, old records).
+    void UpdateBandLevels();
+    // Every level of the Workbench back to "no value" (peak hold restarts).
+    void ResetBandAverages();
+
+    // Window events.
+    void OnWindowResized(platform::DcSize client) override;
+    void OnMouseDown(platform::MouseButton button, platform::DcPoint at, platform::MouseKeys keys) override;
+    void OnMouseMove(platform::DcPoint at, platform::MouseKeys keys) override;
+
+    // ---- Fields ------------------------------------------------------------
+    CAppState* m_pApp;
+    CAppDoc* m_pDoc;
+    CDocRTA* m_pCurrentRta;
+
+    // Analysis work arrays (the engine's spectrum pipeline runs on them).
+    std::span<const double> m_analysisFrame;  // the newest published frame
+    std::vector<double> m_fftWork;
+    std::vector<double> m_averagedSpectrum;
+    std::vector<double> m_latestSpectrum;
+    std::vector<double> m_relativeReference;
+    engine::WindowTables m_windowTables;
+
+    // Engine counters and factors.
+    int m_inputChannels = 2;
+    int m_averageCount = 1;          // divisor of the running average; 1 restarts averaging
+    int m_warmupCount = kNoWarmup;   // frames counted since a start; 999: no warm-up pending
+    int m_lastPeakHold = 0;          // the peak-hold setting of the previous frame
+    double m_dcSum = 0;              // DC accumulator of the last analysed frame
+    double m_quickSweepFactor65536 = 63.89;
+    double m_quickSweepFactor32768 = 23.605;
+
+    // Frame and sequence state.
+    int m_busy = 0;
+    int m_recreateGdi = 1;
+    int m_sequenceFrameCount = 0;
+    platform::DcRect m_drawRect;
+
+    // Plot geometry.
+    double m_plotLeft = 0, m_plotRight = 0, m_plotTop = 0, m_plotBottom = 0;
+    double m_dbOffset = 0, m_dbScale = 0;
+    int m_dbDivisions = 1;
+    int m_plotWidth = 0, m_plotHeight = 0;
+    int m_areaLeft = 0, m_areaWidth = 0, m_areaTop = 0, m_areaHeight = 0;
+    int m_labelRow = 0;
+    double m_dbStepPixels = 0;
+    int m_gridFirst = 1, m_gridLast = static_cast<int>(view::kGridFrequencies.size()) - 1;
+    int m_labelFirst = 0, m_labelLast = static_cast<int>(view::kFrequencyLabels.size()) - 1;
+
+    // Curve and marker state.
+    platform::DcRect m_segmentRect;
+    int m_markerActive = 0;
+    int m_repaintRequest = 0;
+    int m_repaintIssued = 0;
+    platform::DcPoint m_clickPoint;
+    int m_ctrlKeyState = 0;
+
+    // Drawing resources, made once; SelectColorScheme picks the current ones.
+    std::array<view::SchemeResources, view::kScreenSchemes> m_screenResources;
+    view::SchemeResources m_printMonochrome, m_printColour;
+    const std::array<platform::Pen, view::kCurveColours>* m_curPens = nullptr;
+    const std::array<platform::Brush, view::kCurveColours>* m_curBrushes = nullptr;
+    platform::Pen m_curFramePen, m_curMajorGridPen, m_curMinorGridPen, m_curBackPen;
+    platform::Brush m_curBackBrush, m_curPlotBrush;
+    platform::Rgb m_curTextColor;
+    platform::Rgb m_markerTextColor{0, 0, 0};
+    platform::Pen m_markerPen;
+    platform::Pen m_blackPen{{0, 0, 0}, 1};
+    platform::Pen m_whitePen{{255, 255, 255}, 1};
+
+private:
+    CDocRTA& Rta(int slot) const;
+    // The dB mapping between the given top and the plot bottom.
+    view::LevelMapping LevelMappingFrom(double top) const;
+    view::FrequencyMapping WorkbenchFrequencyMapping() const;
+    // Counts a frame of a running Quick Sweep and ends the sweep once all its
+    // buffers are in; false while it runs (the frame is not shown).
+    bool RunRtaSequence();
+    engine::SpectrumSettings PipelineSettings() const;
+
+    view::ViewHost& m_host;
+    platform::DrawingWindow* m_window = nullptr;
+    platform::DcSize m_clientSize{800, 600};
+    bool m_redrawRequested = true;
+    bool m_sequenceShowsFrame = true;
+    std::uint64_t m_frameSequence = 0;
+    std::unique_ptr<engine::SpectrumPipeline> m_pipeline;
+};

@@ -1,0 +1,240 @@
+// The RTA curves: every shown record as bars or as a line through the band
+// centres, the live line of peak hold, the band marker and its readout.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/InputCapture.h"
+#include "engine/dsp/BandTables.h"
+#include "memories/AppDoc.h"
+#include "platform/core/NumberText.h"
+#include "shell/state/AppState.h"
+#include "view/AppView.h"
+#include "view/ViewFonts.h"
+
+using platform::Brush;
+using platform::DrawingContext;
+using platform::Pen;
+using platform::TextAlign;
+using view::TruncPixel;
+
+namespace {
+
+constexpr platform::Rgb kBlack{0, 0, 0};
+constexpr platform::Rgb kWhite{255, 255, 255};
+constexpr int kMemoriesWhileRunning = 2;  // memories drawn while the analyzer runs
+constexpr int kLineHitDistance = 12;      // pixels between a click and a line-mode band
+
+const engine::BandBlock& BlockOf(int barsPerOctave) {
+    const engine::BandBlock* block = engine::BandBlockFor(barsPerOctave);
+    return block ? *block : engine::kBandBlocks[1];  // an unknown resolution draws 1/3 octave
+}
+
+// The band range of a record's curve between the frequency limits: first and
+// last band value of the block, never outside the values the analyzer fills.
+struct BandRange {
+    int first, last;
+};
+
+BandRange BandsBetween(const engine::BandBlock& block, const double* centres, int fLow, int fHigh) {
+    auto centre = [&](int i) { return centres[i]; };
+    int i = 0;
+    while (i < block.count && centre(i) < fLow) ++i;
+    int first = block.bandsPerOctave == 1 ? (fLow < 20 ? i - 1 : i - 2) : (fLow < 20 ? i : i - 1);
+    while (i < block.count && centre(i) < fHigh) ++i;
+    int last = fHigh > 20000 ? i - 2 : i - 1;
+    return {std::max(first, 0), std::min(last, block.valueCount - 1)};
+}
+
+std::string FrequencyText(double hz) {
+    return hz > 1000 ? platform::formatNumber("%1.4g kHz", hz / 1000) : platform::formatNumber("%1.4g Hz", hz);
+}
+
+double RoundToThousandths(double v) { return std::round(v * 1000) / 1000; }
+
+}  // namespace
+
+void CAppView::DrawSpectrumCurves(DrawingContext& dc) {
+    CAppState& app = *m_pApp;
+    std::string_view notes;
+    if (app.m_startingUp) {
+        m_host.ShowNotesInNotesBar(notes);
+        return;
+    }
+    if (!dc.IsPrinting()) SelectColorScheme(dc);
+    const bool stopped = !app.m_inputRunning;
+    auto draw = [&](CDocRTA& record, int colour) {
+        Pen oldPen = dc.SelectPen((*m_curPens)[colour]);
+        Brush oldBrush = dc.SelectBrush((*m_curBrushes)[colour]);
+        DrawSpectrumCurve(record, dc);
+        dc.SelectPen(oldPen);
+        dc.SelectBrush(oldBrush);
+        if (stopped) notes = record.m_notes;
+        m_pCurrentRta = &record;
+    };
+
+    for (int n = 1; n < CAppDoc::kRtaRecords; ++n) {
+        CDocRTA& memory = Rta(n);
+        if (!memory.m_hasData || !memory.m_visible) continue;
+        if (n > kMemoriesWhileRunning && !stopped) continue;
+        draw(memory, view::CurveIndexOfSlot(n, false));
+    }
+    CDocRTA& wb = Rta(0);
+    if (wb.m_visible) {
+        if (wb.m_binWidth == 0 && wb.m_fftSize > 0) wb.m_binWidth = static_cast<double>(app.m_inputSampleRate) / wb.m_fftSize;
+        draw(wb, view::CurveIndexOfSlot(0, app.m_analyzerInput == engine::kInputRight));
+    }
+    m_host.ShowNotesInNotesBar(notes);
+
+    // A click that hit no band removes the markers at one more repaint.
+    if (m_repaintIssued) {
+        m_repaintIssued = 0;
+    } else if (m_repaintRequest) {
+        m_repaintIssued = 1;
+        Invalidate();
+    }
+    m_repaintRequest = 0;
+}
+
+void CAppView::DrawSpectrumCurve(CDocRTA& record, DrawingContext& dc) {
+    const CAppState& app = *m_pApp;
+    const bool bars = app.m_barMode != 0;
+    const engine::BandBlock& block = BlockOf(app.m_barsPerOctave);
+    // Within a block, band value i spans edge i..edge i + 1 and is centred on centre i + 1.
+    const double* centres = m_pDoc->m_bandCentreHz.data() + block.first;
+    const double* edges = m_pDoc->m_bandUpperEdgeHz.data() + block.first;
+    const int fHigh = std::min(TruncPixel(app.m_rtaMaxFreq), TruncPixel(record.m_binWidth * record.m_fftSize) / 2);
+    const int fLow = TruncPixel(app.m_rtaMinFreq);
+    const int bottom = TruncPixel(m_plotBottom);
+    m_segmentRect.bottom = bottom;
+    m_markerActive = 0;
+
+    view::LevelMapping lm = LevelMappingFrom(m_plotTop);
+    m_dbOffset = lm.offset;
+    m_dbScale = lm.scale;
+    const view::FrequencyMapping fm = WorkbenchFrequencyMapping();
+    const double splShift =
+        app.m_splMode ? (record.m_version > 3 ? record.m_splCal : app.m_splCal) - app.m_splOffsetInt : 0.0;
+    const bool liveLine = app.m_peakHold && app.m_inputRunning && record.m_slot == 0;
+    // The marker's band is drawn in black on light backgrounds and on paper, in white otherwise.
+    const bool darkMarker = dc.IsPrinting() || app.m_backgroundColor == 2 || app.m_backgroundColor == 4;
+    const Pen markerPen = darkMarker ? m_blackPen : m_whitePen;
+    const Brush markerBrush{darkMarker ? kBlack : kWhite};
+
+    const BandRange range = BandsBetween(block, centres, fLow, fHigh);
+    for (int i = range.first; i <= range.last; ++i) {
+        const double lowEdge = edges[i];
+        const double highEdge = edges[i + 1];
+        const int left = TruncPixel(fm.X(lowEdge) + 0.5);
+        const int right = TruncPixel(fm.X(highEdge) + 0.5);
+        const int slot = block.first + i;
+        const double level = record.m_level[slot] + splShift;
+        const double live = record.m_liveLevel[slot] + splShift;
+        int top = TruncPixel(level * m_dbScale + m_dbOffset + 0.3);
+        const int liveY = TruncPixel(live * m_dbScale + m_dbOffset + 0.3);
+        if (block.bandsPerOctave == 24) {
+            if (top >= bottom) top = bottom + 1;
+        } else if (top > bottom) {
+            top = bottom;
+        }
+        m_segmentRect = {left, top, right, bottom};
+        const int mid = (left + right) / 2;
+        const bool markerHere =
+            record.m_markerSet && record.m_markerFreq >= lowEdge && record.m_markerFreq < highEdge;
+
+        // A click on this band places, moves or removes the record's marker.
+        if (m_repaintIssued) {
+            record.m_markerSet = 0;
+            m_repaintRequest = 0;
+        } else if (m_repaintRequest && m_clickPoint.x >= left && m_clickPoint.x < right &&
+                   (bars ? m_clickPoint.y > top : std::abs(m_clickPoint.y - top) < kLineHitDistance)) {
+            auto place = [&] {
+                record.m_markerSet = 1;
+                record.m_markerFreq = centres[i + 1];
+                record.m_markerLevel = level;
+                record.m_markerX = m_clickPoint.x;
+                record.m_markerY = m_clickPoint.y;
+            };
+            if (!record.m_markerSet) {
+                place();
+            } else {
+                record.m_markerSet = 0;
+                if (!markerHere) place();
+                Invalidate();
+            }
+            m_repaintRequest = 0;
+        }
+        const bool markerOnBand =
+            record.m_markerSet && record.m_markerFreq >= lowEdge && record.m_markerFreq < highEdge;
+        if (markerOnBand) {
+            m_markerActive = 1;
+            record.m_markerX = mid;
+            record.m_markerLevel = level;
+            record.m_markerY = std::min(record.m_markerY, top);
+        }
+
+        if (!bars) {
+            if (i == range.first) dc.MoveTo(mid, top);
+            dc.LineTo(mid, top);
+            if (markerOnBand) {
+                Pen oldPen = dc.SelectPen(dc.IsPrinting() && app.m_printInColor ? m_whitePen : m_blackPen);
+                Brush oldBrush = dc.SelectBrush(dc.IsPrinting() && app.m_printInColor ? Brush{kBlack} : Brush{kWhite});
+                dc.Rectangle(mid - 4, top + 4, mid + 4, top - 4);
+                dc.SelectPen(oldPen);
+                dc.SelectBrush(oldBrush);
+            }
+        } else {
+            Pen oldPen = dc.CurrentPen();
+            Brush oldBrush = dc.CurrentBrush();
+            if (markerOnBand) {
+                dc.SelectPen(markerPen);
+                dc.SelectBrush(markerBrush);
+            }
+            dc.Rectangle(left, top, right, bottom);
+            if (liveLine) {
+                dc.SelectPen(m_whitePen);
+                dc.MoveTo(left, liveY);
+                dc.LineTo(right, liveY);
+            }
+            dc.SelectPen(oldPen);
+            dc.SelectBrush(oldBrush);
+        }
+    }
+    if (record.m_markerSet) DrawSpectrumMarkerReadout(record, dc);
+}
+
+void CAppView::DrawSpectrumMarkerReadout(CDocRTA& record, DrawingContext& dc) {
+    const CAppState& app = *m_pApp;
+    const int width = 71, lineHeight = 10;
+    int left = record.m_markerX, right = left + width;
+    int top = record.m_markerY - 100, bottom = record.m_markerY - 67;
+    if (left < TruncPixel(m_plotLeft)) {
+        left = TruncPixel(m_plotLeft + 1);
+        right = left + width;
+    }
+    if (right > TruncPixel(m_plotRight)) {
+        right = TruncPixel(m_plotRight - 1);
+        left = right - width;
+    }
+    if (top < TruncPixel(m_plotTop)) {
+        top = TruncPixel(m_plotTop) + 1;
+        bottom = top + 33;
+    }
+    platform::Font oldFont = dc.SelectFont(view::fonts::kMarkerHeading);
+    Brush oldBrush = dc.SelectBrush(m_curBackBrush);
+    TextAlign oldAlign = dc.SetTextAlign(TextAlign::Left);
+    dc.Rectangle(left, top, right, bottom);
+
+    const std::string name = record.m_slot == 0 ? "Workbench" : "Memory " + std::to_string(record.m_slot);
+    const double level = RoundToThousandths(record.m_markerLevel);
+    const std::string levelText = app.m_splMode ? platform::formatNumber("%1.4G dB SPL", level + app.m_splOffsetInt)
+                                                : platform::formatNumber("%1.4G dBu", level);
+    dc.TextOut(left + 3, top, name);
+    dc.TextOut(left + 3, top + lineHeight, FrequencyText(record.m_markerFreq));
+    dc.TextOut(left + 3, top + 2 * lineHeight, levelText);
+    dc.SelectFont(oldFont);
+    dc.SelectBrush(oldBrush);
+    dc.SetTextAlign(oldAlign);
+}

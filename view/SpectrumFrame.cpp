@@ -1,0 +1,79 @@
+// The view's side of the spectrum pipeline: what it hands the engine's
+// pipeline each frame, and the drawing steps that follow the analysis.
+
+#include "memories/AppDoc.h"
+#include "shell/state/AppState.h"
+#include "view/AppView.h"
+
+using platform::DrawingContext;
+
+engine::SpectrumSettings CAppView::PipelineSettings() const {
+    const CAppState& app = *m_pApp;
+    engine::SpectrumSettings s;
+    s.inputSampleRate = app.m_inputSampleRate;
+    s.fftSize = Rta(0).m_fftSize;
+    s.window = app.m_window;
+    s.averages = app.m_averages;
+    s.blocksPerFrame = app.m_blocksPerFrame;
+    s.inputRunning = app.m_inputRunning != 0;
+    s.measurementRunning = app.m_measurementRunning != 0;
+    s.peakHold = app.m_peakHold != 0;
+    s.voltsFactor = app.m_analyzerVoltsFactor;
+    s.dvmLevelCal = app.m_dvmLevelCal;
+    s.dcLevel = app.m_dcLevel;
+    s.sweepReference = app.m_sweepReference.data();
+    s.sweepReferenceScale = app.m_maxFftSize == 65536   ? m_quickSweepFactor65536
+                            : app.m_maxFftSize == 32768 ? m_quickSweepFactor32768
+                                                        : 1.0;
+    s.relativeMode = app.m_relativeMode != 0;
+    s.relativeReference = m_relativeReference.data();
+    s.sysCalUsed = app.m_sysCalUsed != 0;
+    s.sysCalCurve = app.m_sysCalCurve.data();
+    s.sysCalPending = app.m_sysCalPending != 0;
+    s.micCal = m_host.MicCalibrationCurve();
+    s.houseCurve = m_host.HouseCurve();
+    s.frameSequence = m_frameSequence;
+    return s;
+}
+
+bool CAppView::ProcessSpectrumFrame(DrawingContext& dc) {
+    CDocRTA& wb = Rta(0);
+    engine::SpectrumSettings settings = PipelineSettings();
+    // A frame shorter than N (none published yet, or a record's N beyond the
+    // work arrays) is never read: the stored curves are drawn as they are.
+    const bool frameUsable = settings.fftSize > 0 && settings.fftSize <= kFftWorkSize &&
+                             m_analysisFrame.size() >= static_cast<size_t>(settings.fftSize);
+    if (!frameUsable) settings.inputRunning = false;
+
+    engine::SpectrumCounters counters{m_averageCount, m_warmupCount, m_lastPeakHold != 0, m_dcSum};
+    const engine::SpectrumArrays arrays{frameUsable ? m_analysisFrame.data() : nullptr, m_fftWork.data(),
+                                        m_averagedSpectrum.data(), m_latestSpectrum.data()};
+    const engine::SpectrumOutputs outputs{wb.m_level.data(), wb.m_liveLevel.data(), &wb.m_binWidth};
+    const engine::FrameOutcome outcome = m_pipeline->ProcessFrame(settings, arrays, counters, outputs);
+    m_averageCount = counters.averageCount;
+    m_warmupCount = counters.warmupCount;
+    m_lastPeakHold = counters.lastPeakHold;
+    m_dcSum = counters.dcSum;
+    // While the input runs, warm-up frames show nothing; a stopped analyzer
+    // always shows its stored curves.
+    if (outcome == engine::FrameOutcome::kWarmingUp && m_pApp->m_inputRunning) return false;
+
+    DrawSpectrumCurves(dc);
+    DrawSpectrumAxes(dc);
+    return true;
+}
+
+void CAppView::UpdateBandLevels() {
+    const CAppState& app = *m_pApp;
+    CDocRTA& wb = Rta(0);
+    if (wb.m_fftSize <= 0 || wb.m_fftSize / 2 > kSpectrumBins) return;
+    engine::BandLevelInput input;
+    input.fftSize = wb.m_fftSize;
+    input.sampleRate = wb.m_sampleRate;
+    input.binWidth = wb.m_binWidth;
+    input.inputSampleRate = app.m_inputSampleRate;
+    input.peakHold = app.m_peakHold != 0;
+    input.averagedSpectrum = m_averagedSpectrum.data();
+    input.latestSpectrum = m_latestSpectrum.data();
+    m_pipeline->UpdateBandLevels(input, wb.m_level.data(), wb.m_liveLevel.data());
+}

@@ -1,0 +1,162 @@
+// The spectrum plots' layout, grid and axes.
+
+#include <cmath>
+
+#include "memories/AppDoc.h"
+#include "platform/core/NumberText.h"
+#include "shell/state/AppState.h"
+#include "view/AppView.h"
+#include "view/ViewFonts.h"
+
+using platform::DcRect;
+using platform::DrawingContext;
+using platform::TextAlign;
+using view::TruncPixel;
+
+namespace {
+
+struct SpectrumLimits {
+    double fLow, fHigh, lower, upper;
+};
+
+// The FFT display has limits of its own; the RTA and the array simulation share the RTA's.
+SpectrumLimits LimitsOf(const CAppState& app) {
+    if (app.m_displayMode == 2) return {app.m_fftMinFreq, app.m_fftMaxFreq, app.m_fftMinDb, app.m_fftMaxDb};
+    return {app.m_rtaMinFreq, app.m_rtaMaxFreq, app.m_rtaMinDb, app.m_rtaMaxDb};
+}
+
+bool IsMajorGridFrequency(int hz) { return hz == 100 || hz == 1000 || hz == 10000; }
+
+}  // namespace
+
+view::LevelMapping CAppView::LevelMappingFrom(double top) const {
+    SpectrumLimits lim = LimitsOf(*m_pApp);
+    return view::MapLevels(top, m_plotBottom, lim.lower, lim.upper);
+}
+
+view::FrequencyMapping CAppView::WorkbenchFrequencyMapping() const {
+    return {Rta(0).m_xOrigin, Rta(0).m_xScale};
+}
+
+void CAppView::ComputeSpectrumLayout() {
+    if (m_drawRect.Width() <= 0 || m_drawRect.Height() <= 0) m_drawRect = {0, 0, m_clientSize.cx, m_clientSize.cy};
+    const int w = m_drawRect.Width(), h = m_drawRect.Height();
+    view::PlotRect r = view::SpectrumPlotRect(w, h, m_pApp->m_keyboardStrip != 0);
+    m_plotLeft = r.left;
+    m_plotRight = r.right;
+    m_plotTop = r.top;
+    m_plotBottom = r.bottom;
+    m_areaLeft = 0;
+    m_areaWidth = w;
+    m_areaTop = 0;
+    m_areaHeight = h;
+    m_plotWidth = TruncPixel(m_plotRight - m_plotLeft);
+    m_plotHeight = TruncPixel(m_plotBottom - 2);
+
+    SpectrumLimits lim = LimitsOf(*m_pApp);
+    m_dbDivisions = view::DbDivisions(lim.upper - lim.lower, m_plotHeight, true);
+    view::FrequencyMapping fm = view::MapFrequencies(m_plotLeft, m_plotRight, lim.fLow, lim.fHigh);
+    Rta(0).m_xOrigin = fm.x0;
+    Rta(0).m_xScale = fm.k;
+    view::LevelMapping lm = LevelMappingFrom(m_plotTop);
+    m_dbOffset = lm.offset;
+    m_dbScale = lm.scale;
+    m_labelRow = TruncPixel(m_plotBottom + 2);
+}
+
+void CAppView::DrawSpectrumGrid(DrawingContext& dc) {
+    const int y0 = TruncPixel(m_plotTop);
+    const int bottom = TruncPixel(m_plotBottom);
+    m_plotHeight = TruncPixel(m_plotBottom - y0);
+    view::LevelMapping lm = LevelMappingFrom(y0);
+    m_dbOffset = lm.offset;
+    m_dbScale = lm.scale;
+    platform::Pen oldPen = dc.SelectPen(m_curMinorGridPen);
+
+    // Limits that are not grid frequencies keep the indexes of the previous frame.
+    SpectrumLimits lim = LimitsOf(*m_pApp);
+    for (int i = 1; i < static_cast<int>(view::kGridFrequencies.size()); ++i) {
+        if (view::kGridFrequencies[i] == lim.fLow) m_gridFirst = i;
+        if (view::kGridFrequencies[i] == lim.fHigh) {
+            m_gridLast = i;
+            break;
+        }
+    }
+    const view::FrequencyMapping fm = WorkbenchFrequencyMapping();
+    for (int i = m_gridFirst; i <= m_gridLast; ++i) {
+        const int hz = view::kGridFrequencies[i];
+        dc.SelectPen(IsMajorGridFrequency(hz) ? m_curMajorGridPen : m_curMinorGridPen);
+        const int x = TruncPixel(fm.X(hz) + 0.5);
+        dc.MoveTo(x, y0);
+        dc.LineTo(x, bottom);
+    }
+
+    const int left = TruncPixel(m_plotLeft), right = TruncPixel(m_plotRight);
+    const int n = m_dbDivisions;
+    auto rows = [&](int count, const platform::Pen& pen) {
+        dc.SelectPen(pen);
+        for (int i = 0; i <= count; ++i) {
+            const int y = y0 + (i * m_plotHeight) / count;
+            dc.MoveTo(left, y);
+            dc.LineTo(right, y);
+        }
+    };
+    rows(5 * n, m_curMinorGridPen);
+    rows(n, m_curMajorGridPen);
+    dc.SelectPen(oldPen);
+}
+
+void CAppView::DrawSpectrumAxes(DrawingContext& dc) {
+    const CAppState& app = *m_pApp;
+    const int left = TruncPixel(m_plotLeft), right = TruncPixel(m_plotRight);
+    const int y0 = TruncPixel(m_plotTop);
+    const int bottom = TruncPixel(m_plotBottom);
+
+    // The curves may reach past the plot: the margins are cleared around it.
+    dc.FillRect({m_areaLeft - 1, TruncPixel(m_plotBottom + 1), m_areaWidth, m_areaHeight}, m_curBackBrush);
+    dc.FillRect({m_areaLeft - 300, m_areaTop, left, m_areaHeight}, m_curBackBrush);
+    dc.FillRect({TruncPixel(m_plotRight + 1), m_areaTop, m_areaWidth + 300, m_areaHeight}, m_curBackBrush);
+    dc.FillRect({m_areaLeft - 300, TruncPixel(m_plotTop - 200), m_areaWidth + 300, y0}, m_curBackBrush);
+    dc.SelectPen(m_curMajorGridPen);
+
+    view::LevelMapping lm = LevelMappingFrom(y0);
+    m_dbOffset = lm.offset;
+    m_dbScale = lm.scale;
+
+    SpectrumLimits lim = LimitsOf(app);
+    const int n = m_dbDivisions;
+    const double step = (lim.upper - lim.lower) / n;
+    const double splShift = app.m_splMode ? app.m_splOffsetInt : 0;
+    m_dbStepPixels = (m_plotBottom - y0) / n;
+    dc.SelectFont(view::fonts::kAxisTitle);
+    dc.SetTextAlign(TextAlign::Right);
+    for (int k = 0; k <= n; ++k) {
+        int y = TruncPixel(y0 + k * m_dbStepPixels - 6) + (k == 0 ? 3 : 0) - (k == n ? 3 : 0);
+        dc.TextOut(TruncPixel(m_plotLeft - 1), y, platform::formatNumber("%5.0f", lim.upper - k * step + splShift));
+    }
+    if (app.m_splMode) dc.TextOut(TruncPixel(m_plotLeft - 1), y0 + 6, "dB SPL");
+    else dc.TextOut(TruncPixel(m_plotLeft - 18), y0 + 6, "dBu");
+
+    if (m_drawRect.Width() > 280) {
+        for (int i = 0; i < static_cast<int>(view::kFrequencyLabels.size()); ++i) {
+            if (view::kFrequencyLabels[i].hz == lim.fLow) m_labelFirst = i;
+            if (view::kFrequencyLabels[i].hz == lim.fHigh) {
+                m_labelLast = i;
+                break;
+            }
+        }
+        const view::FrequencyMapping fm = WorkbenchFrequencyMapping();
+        dc.SetTextAlign(TextAlign::Center);
+        for (int i = m_labelFirst; i <= m_labelLast; ++i) {
+            const view::FrequencyLabel& label = view::kFrequencyLabels[i];
+            dc.TextOut(TruncPixel(fm.X(label.hz) + 0.5), m_labelRow, label.text);
+        }
+    }
+
+    dc.SelectPen(m_curFramePen);
+    dc.MoveTo(left, bottom);
+    dc.LineTo(right, bottom);
+    dc.LineTo(right, y0);
+    dc.LineTo(left, y0);
+    dc.LineTo(left, bottom);
+}
