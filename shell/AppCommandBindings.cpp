@@ -5,11 +5,13 @@
 // Each feature of the shell binds its commands (and fills its hooks) in a function of its
 // own file; list it here, once.
 void bindFileCommands(CApp& app);
+void bindViewFeature(CApp& app);
 
 namespace shell {
 
 void bindAppFeatures(CApp& app) {
     bindFileCommands(app);
+    bindViewFeature(app);
 }
 
 }  // namespace shell

@@ -27,6 +27,11 @@ CAppView::CAppView(CAppState& app, CAppDoc& doc, view::ViewHost& host)
     m_pipeline = std::make_unique<engine::SpectrumPipeline>(m_windowTables);
 }
 
+CAppView::CAppView(CAppState& app, CAppDoc& doc, std::unique_ptr<view::ViewHost> host)
+    : CAppView(app, doc, *host) {
+    m_ownedHost = std::move(host);
+}
+
 CAppView::~CAppView() {
     if (m_window) m_window->SetClient(nullptr);
     if (m_pApp->m_pView == this) m_pApp->m_pView = nullptr;

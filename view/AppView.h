@@ -16,6 +16,7 @@
 
 #include "engine/dsp/FftWindow.h"
 #include "engine/dsp/SpectrumPipeline.h"
+#include "platform/core/Commands.h"
 #include "platform/core/DrawingContext.h"
 #include "platform/core/DrawingWindow.h"
 #include "view/ColorSchemes.h"
@@ -26,16 +27,16 @@ class CAppState;
 class CAppDoc;
 class CDocRTA;
 
-class CAppView : public platform::DrawingWindowClient {
+class CAppView : public platform::CommandTarget, public platform::DrawingWindowClient {
 public:
     static constexpr int kFftWorkSize = 131072;
     static constexpr int kSpectrumBins = 65536;
     static constexpr int kNoWarmup = 999;
 
     CAppView(CAppState& app, CAppDoc& doc, view::ViewHost& host);
+    // The same, with a host the view keeps for its lifetime.
+    CAppView(CAppState& app, CAppDoc& doc, std::unique_ptr<view::ViewHost> host);
     ~CAppView() override;
-    CAppView(const CAppView&) = delete;
-    CAppView& operator=(const CAppView&) = delete;
 
     // The window frames are shown in; null detaches.
     void AttachWindow(platform::DrawingWindow* window);
@@ -142,6 +143,7 @@ private:
     bool RunRtaSequence();
     engine::SpectrumSettings PipelineSettings() const;
 
+    std::unique_ptr<view::ViewHost> m_ownedHost;
     view::ViewHost& m_host;
     platform::DrawingWindow* m_window = nullptr;
     platform::DcSize m_clientSize{800, 600};

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "platform/qt/FrameWindow.h"
+#include "platform/qt/ViewWidgetInstall.h"
+
 namespace platform {
 
 namespace {
@@ -59,6 +62,17 @@ void ViewWidget::mousePressEvent(QMouseEvent* event) {
 
 void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
     if (m_client) m_client->OnMouseMove(PositionOf(event), KeysOf(event));
+}
+
+DrawingWindow& InstallViewWidget(FrameWindow& frame) {
+    auto* widget = new ViewWidget;
+    frame.setCentralWidget(widget);
+    return *widget;
+}
+
+bool SaveShownPicture(DrawingWindow& window, const std::string& path) {
+    auto* widget = dynamic_cast<ViewWidget*>(&window);
+    return widget && !widget->ShownImage().isNull() && widget->ShownImage().save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace platform
