@@ -1,0 +1,89 @@
+#include "Bytes.h"
+#include "DocFixture.h"
+
+#include "memories/SingleMemoryFile.h"
+#include "platform/core/DocumentBase.h"
+
+using memtest::Bytes;
+using memtest::DocWorld;
+
+namespace {
+
+class SingleMemoryFileTest : public memtest::MemoriesTest {
+protected:
+    DocWorld world{shell::kQuorvixBuild};
+    CAppDoc& doc = *world.doc;
+    CDocRTA& workbench = doc.m_rta[0];
+
+    // Saves a Workbench with `notes` through the save command.
+    std::string SaveWorkbench(const std::string& name, const std::string& notes) {
+        const std::string path = (dir / name).string();
+        workbench.m_hasData = 1;
+        workbench.m_notes = notes;
+        messages.queueFile(path);
+        memories::SaveWorkbenchToMemoryFile(doc);
+        return path;
+    }
+};
+
+TEST_F(SingleMemoryFileTest, SaveCommandWritesTheWorkbenchRecordAlone) {
+    const std::string path = SaveWorkbench("w.rt1", " ");
+    EXPECT_EQ(memtest::readFile(path).size(), 49597u);
+    ASSERT_EQ(messages.fileDialogs().size(), 1u);
+    EXPECT_EQ(messages.fileDialogs()[0].spec.initialFileName, "Quorvix Single Memory File");
+    EXPECT_EQ(world.app->m_memoryFilePath, path);
+    EXPECT_EQ(world.app->m_memoryFileName, "w.rt1");
+}
+
+TEST_F(SingleMemoryFileTest, PathsEndingInRt1GoToTheWorkbenchAndOthersOpenAsProjects) {
+    const std::string rt1 = SaveWorkbench("m.rt1", "from file");
+    workbench.m_notes = "current";
+    workbench.m_visible = 0;
+    doc.m_rta[5].m_hasData = 1;
+    ASSERT_TRUE(memories::OpenDocumentPath(doc, rt1));
+    EXPECT_EQ(workbench.m_notes, "from file");
+    EXPECT_EQ(workbench.m_visible, 1);
+    EXPECT_EQ(doc.m_rta[5].m_hasData, 1);  // the project is left alone
+    EXPECT_EQ(world.app->m_memoryFileName, rt1);
+    EXPECT_EQ(world.context->warmup, 999);
+
+    // The same file under an upper-case extension is opened as a project, and fails as one.
+    const std::string upper = (dir / "m.RT1").string();
+    std::filesystem::copy_file(rt1, upper);
+    workbench.m_notes = "current";
+    EXPECT_FALSE(memories::OpenDocumentPath(doc, upper));
+    EXPECT_EQ(workbench.m_notes, "current");
+    EXPECT_EQ(doc.m_rta[5].m_hasData, 1);
+    EXPECT_EQ(messages.messages().size(), 1u);
+}
+
+TEST_F(SingleMemoryFileTest, MissingOrDamagedFileIsReportedAndChangesNothing) {
+    const std::string missing = (dir / "gone.rt1").string();
+    workbench.m_notes = "current";
+    EXPECT_FALSE(memories::OpenDocumentPath(doc, missing));
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_EQ(messages.messages()[0].text, platform::DocumentBase::fileNotFoundMessage(missing));
+    EXPECT_EQ(messages.lastText(), "The file was not found.");
+    EXPECT_EQ(workbench.m_notes, "current");
+
+    const std::string damaged = SaveWorkbench("d.rt1", "saved");
+    Bytes bytes = memtest::readFile(damaged);
+    bytes.resize(bytes.size() - 8);
+    memtest::writeFile(damaged, bytes);
+    workbench.m_notes = "current";
+    EXPECT_FALSE(memories::OpenDocumentPath(doc, damaged));
+    EXPECT_EQ(workbench.m_notes, "current");
+}
+
+TEST_F(SingleMemoryFileTest, OpenCommandLoadsTheChosenFile) {
+    const std::string path = SaveWorkbench("o.rt1", "chosen");
+    workbench.m_notes = "current";
+    world.app->m_importPath = "/imports/last.txt";
+    messages.queueFile(path);
+    memories::OpenMemoryFileToWorkbench(doc);
+    EXPECT_EQ(messages.fileDialogs().back().spec.initialFileName, "/imports/last.txt");
+    EXPECT_EQ(workbench.m_notes, "chosen");
+    EXPECT_EQ(world.app->m_memoryFileName, "o.rt1");
+}
+
+}  // namespace
