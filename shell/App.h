@@ -71,6 +71,7 @@ private:
     platform::CommandLineInfo m_commandLine;
     shell::AppHooks m_hooks;
     platform::ProfileStore m_profile;
+    bool m_profileReadable = true;
     std::string m_loadedProfileText;
     platform::RecentFileList m_recentFiles{kRecentFiles};
     platform::CommandRouter m_commands;

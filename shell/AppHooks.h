@@ -39,8 +39,9 @@ struct AppHooks {
     // Runs every render tick once start-up is over: the view's frame dispatcher.
     Step renderTick;
 
-    // Shut-down: the main window is closing (the view and the document still exist), and
-    // the end of the program (the stream library's termination).
+    // Shut-down: the main window is closing (stop and close every stream while the view and
+    // the document still exist); then, after the event loop, the end of the stream library
+    // (and of an input somebody started after the window closed).
     Step stopStreams;
     Step terminateAudio;
 

@@ -25,8 +25,9 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
 
     // Settings: read once here, written once by ExitInstance. An unreadable file starts
     // from the defaults.
-    if (!m_profile.load(platform::settingsFilePath(m_programName)))
-        std::cerr << m_programName << ": the settings file could not be read; using the defaults\n";
+    m_profileReadable = m_profile.load(platform::settingsFilePath(m_programName));
+    if (!m_profileReadable)
+        std::cerr << m_programName << ": the settings file could not be read; starting from the defaults\n";
     m_loadedProfileText = m_profile.toText();
     m_recentFiles.load(m_profile);
     LoadSettings(m_profile);
@@ -118,6 +119,8 @@ void CApp::PlaceMainWindow() {
 bool CApp::OnMainWindowClosing() {
     if (m_askToSaveOnClose && m_document && !m_document->SaveModified()) return false;
     run(m_hooks.stopStreams, *this);
+    // The program ends with its main window, whatever other windows are still up.
+    if (m_host) m_host->quit();
     return true;
 }
 
@@ -129,8 +132,13 @@ void CApp::DestroyParts() {
 }
 
 // Writes the settings and the recent-file list in one go. A settings file the program has
-// nothing to add to is left untouched (the test-system edition has no writer yet).
+// nothing to add to is left untouched (the test-system edition has no writer yet), and so is
+// one that could not be read at start: replacing it with defaults would lose it.
 void CApp::SaveProfile() {
+    if (!m_profileReadable) {
+        std::cerr << m_programName << ": the settings file that could not be read was left as it is\n";
+        return;
+    }
     SaveSettings(m_profile);
     m_recentFiles.save(m_profile);
     if (m_profile.toText() == m_loadedProfileText) return;

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -236,4 +237,24 @@ TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
         EXPECT_TRUE(app.commands().execute(platform::RecentFileList::kFirstCommand));
         EXPECT_TRUE(app.recentFiles().entries().empty());
     }));
+}
+
+TEST(AppLifecycle, ClosingTheMainWindowEndsTheProgramWhileOtherWindowsAreOpen) {
+    AppSession session;
+    std::unique_ptr<QWidget> other;
+    EXPECT_TRUE(session.run(
+        kQuorvixBuild, {},
+        // The other window goes at the end of the program, while Qt is still there.
+        [&](CApp& app) { app.hooks().terminateAudio = [&](CApp&) { other.reset(); }; },
+        [&](CApp&) {
+            other = std::make_unique<QWidget>();
+            other->show();
+        }));  // the session fails if the event loop did not end with the main window
+}
+
+TEST(AppLifecycle, ASettingsFileThatCannotBeReadIsNeitherUsedNorReplaced) {
+    AppSession session;
+    std::filesystem::create_directories(session.settingsFile(kQuorvixBuild));  // a folder in its place
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) { EXPECT_EQ(app.m_inputSampleRate, 44100); }));
+    EXPECT_TRUE(std::filesystem::is_directory(session.settingsFile(kQuorvixBuild)));
 }

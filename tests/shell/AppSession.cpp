@@ -4,6 +4,9 @@
 #include "platform/qt/AppHost.h"
 #include "platform/qt/FrameWindow.h"
 
+#include <QObject>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,9 +40,10 @@ bool AppSession::run(const shell::EditionBuild& build, std::vector<std::string> 
             if (whileRunning) whileRunning(*app);
             app->CloseMainWindow();
         });
-        // A window the test kept open must not hang the test.
-        host.post([&] { if (app->mainWindow()->isVisible()) host.quit(2); });
-        EXPECT_EQ(host.run(), 0) << "the main window did not close";
+        // A session that does not end with its main window must not hang the test.
+        QObject guard;
+        QTimer::singleShot(10000, &guard, [&] { host.quit(2); });
+        EXPECT_EQ(host.run(), 0) << "the event loop did not end with the main window";
     }
     EXPECT_EQ(app->ExitInstance(), 0);
     return started;
