@@ -3,10 +3,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+
+#include <fstream>
 
 using platform::MsgAnswer;
 using platform::MsgButtons;
@@ -64,4 +69,39 @@ TEST(QtMessageService, AnswersWithTheButtonClickedAndTheSafeAnswerOnEscape) {
         answerNextBox(c.click);
         EXPECT_EQ(service.messageBox("The file was not found.", "Quorvix", c.buttons, MsgIcon::Warning), c.expected);
     }
+}
+
+TEST(QtMessageService, FileDialogsShowTheFiltersAndAddTheDefaultExtension) {
+    testHost();
+    testsupport::TempDir folder;
+    std::ofstream(folder / "old.rt1") << "x";
+    platform::QtMessageService service;
+    platform::FileDialogSpec spec;
+    spec.defaultExtension = ".rt1";
+    spec.initialFileName = (folder / "Quorvix Single Memory File").string();
+    spec.filter = "Quorvix Single Memory Files (*.rt1)|*.rt1|All Files (*.*)|*.*||";
+
+    QStringList filters;
+    QString directory;
+    auto typeAndAccept = [&](const QString& name) {
+        QTimer::singleShot(0, [&, name] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            filters = dialog->nameFilters();
+            directory = dialog->directory().absolutePath();
+            dialog->selectFile(name);
+            QMetaObject::invokeMethod(dialog, "accept");  // as the Open or Save button does
+        });
+    };
+
+    typeAndAccept("Speaker");
+    EXPECT_EQ(service.saveFileDialog(spec), (folder / "Speaker.rt1").string());
+    EXPECT_EQ(filters, (QStringList{"Quorvix Single Memory Files (*.rt1)", "All Files (*)"}));
+    EXPECT_EQ(directory.toStdString(), folder.path().string());
+
+    typeAndAccept("old.rt1");
+    EXPECT_EQ(service.openFileDialog(spec), (folder / "old.rt1").string());
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(service.openFileDialog(spec), std::nullopt);  // cancelled
 }
