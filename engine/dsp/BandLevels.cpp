@@ -1,5 +1,7 @@
 #include "engine/dsp/BandLevels.h"
 
+#include "engine/dsp/VectorMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -70,10 +72,7 @@ bool BandLevels::Update(const BandLevelInput& input, double* level, double* live
             double power = kBandPowerFloor;
             if (first < filled) {
                 if (m_ranges[slot].end - first > 1) {
-                    double sum = 0.0;
-                    for (int b = first; b < end; ++b)
-                        sum += averaged[b] * averaged[b];
-                    power = (kBandPowerFloor + sum) / (end - first);
+                    power = (kBandPowerFloor + SumOfSquares(averaged, first, end)) / (end - first);
                 } else {
                     // Narrower than two bins: the product of the two edge bins.
                     power = kBandPowerFloor + averaged[std::min(m_ranges[slot].end, filled - 1)] * averaged[first];
@@ -90,10 +89,7 @@ bool BandLevels::Update(const BandLevelInput& input, double* level, double* live
                 level[slot] = bandLevel;
                 if (tracksPeak) {
                     // The live slot of a fine resolution holds the band's largest newest magnitude.
-                    double peak = kNoLevel;
-                    for (int b = first; b < end; ++b)
-                        peak = std::max(peak, latest[b]);
-                    liveLevel[slot] = peak;
+                    liveLevel[slot] = MaxOf(latest, first, end, kNoLevel);
                 }
             }
         }

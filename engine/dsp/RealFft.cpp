@@ -1,9 +1,12 @@
 #include "engine/dsp/RealFft.h"
 
+#include "engine/dsp/VectorMath.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -11,12 +14,15 @@
 // How the transform works: the n real points are treated as n/2 complex points
 // z_t = x_2t + i x_2t+1. One n-point bit reversal turns the interleaved array
 // into split form (real parts in the first half, imaginary parts in the second)
-// in bit-reversed order, which a decimation-in-time complex FFT of n/2 points
-// turns into the natural-order spectrum Z. A last pass splits Z into the
-// spectrum of the real input; each pair of bins (k, n/2 - k) reads and writes
-// the same four elements, so the half-complex result lands in place. The
-// inverse runs the mirror image: the pairing pass, a decimation-in-frequency
-// FFT (natural order in, bit-reversed out) and the same bit reversal.
+// in bit-reversed order, ready for a decimation-in-time complex FFT of n/2
+// points; its first two or three radix-2 levels run on the small tiles of the
+// bit reversal while they are in registers, the rest are radix-4 passes. A last
+// pass splits the natural-order spectrum Z into the spectrum of the real
+// input: each pair of bins (k, n/2 - k) reads and writes the same four
+// elements, so the half-complex result lands in place. The inverse runs the
+// mirror image: the pairing pass, decimation-in-frequency radix-4 passes
+// (natural order in, bit-reversed out) and the bit reversal with the last
+// levels. Sizes up to 32 use the direct transform.
 
 namespace engine {
 
@@ -24,6 +30,10 @@ namespace {
 
 constexpr int kMaxBits = 24;
 static_assert(RealFftPlan::kMaxSize == 1 << kMaxBits);
+constexpr int kTileBits = 3;               // bit-reversal tiles of 8 x 8 elements
+constexpr int kTileSide = 1 << kTileBits;
+constexpr int kSmallestFastBits = 2 * kTileBits;
+constexpr double kRootHalf = 0.70710678118654752440;
 
 int Log2OfPowerOfTwo(int n)
 {
@@ -48,13 +58,115 @@ std::uint32_t ReverseBits(std::uint32_t v, int bits)
 // Twiddle tables of one radix-4 stage: w^k, w^2k, w^3k for k < q, w = e^(-2 pi i / 4q).
 enum TwiddleTable { kW1Re, kW1Im, kW2Re, kW2Im, kW3Re, kW3Im, kTwiddleTables };
 
+template <class V>
+struct Twiddles {
+    V w1r, w1i, w2r, w2i, w3r, w3i;
+};
+
+// One radix-4 butterfly on the points (0, q, 2q, 3q) of a block.
+// Forward, decimation in time: the four inputs are the transforms of the
+// residues 0, 2, 1, 3 (bit-reversed order), multiplied by w^0, w^2k, w^k, w^3k.
+// Inverse, decimation in frequency with the conjugate kernel: the outputs for
+// the residues 0, 2, 1, 3, multiplied by the conjugate twiddles.
+template <bool Inverse, bool Twiddled, class V>
+inline void Butterfly4(V& r0, V& i0, V& r1, V& i1, V& r2, V& i2, V& r3, V& i3, const Twiddles<V>& w)
+{
+    if constexpr (!Inverse) {
+        V br = r1, bi = i1, cr = r2, ci = i2, dr = r3, di = i3;
+        if constexpr (Twiddled) {
+            br = w.w2r * r1 - w.w2i * i1;
+            bi = w.w2r * i1 + w.w2i * r1;
+            cr = w.w1r * r2 - w.w1i * i2;
+            ci = w.w1r * i2 + w.w1i * r2;
+            dr = w.w3r * r3 - w.w3i * i3;
+            di = w.w3r * i3 + w.w3i * r3;
+        }
+        const V t0r = r0 + br, t0i = i0 + bi, t1r = r0 - br, t1i = i0 - bi;
+        const V t2r = cr + dr, t2i = ci + di, t3r = cr - dr, t3i = ci - di;
+        r0 = t0r + t2r;
+        i0 = t0i + t2i;
+        r2 = t0r - t2r;
+        i2 = t0i - t2i;
+        r1 = t1r + t3i;   // t1 - i t3
+        i1 = t1i - t3r;
+        r3 = t1r - t3i;   // t1 + i t3
+        i3 = t1i + t3r;
+    } else {
+        const V t0r = r0 + r2, t0i = i0 + i2, t1r = r0 - r2, t1i = i0 - i2;
+        const V t2r = r1 + r3, t2i = i1 + i3, t3r = r1 - r3, t3i = i1 - i3;
+        const V y1r = t1r - t3i, y1i = t1i + t3r;   // t1 + i t3
+        const V y2r = t0r - t2r, y2i = t0i - t2i;
+        const V y3r = t1r + t3i, y3i = t1i - t3r;   // t1 - i t3
+        r0 = t0r + t2r;
+        i0 = t0i + t2i;
+        if constexpr (Twiddled) {
+            r1 = w.w2r * y2r + w.w2i * y2i;
+            i1 = w.w2r * y2i - w.w2i * y2r;
+            r2 = w.w1r * y1r + w.w1i * y1i;
+            i2 = w.w1r * y1i - w.w1i * y1r;
+            r3 = w.w3r * y3r + w.w3i * y3i;
+            i3 = w.w3r * y3i - w.w3i * y3r;
+        } else {
+            r1 = y2r;
+            i1 = y2i;
+            r2 = y1r;
+            i2 = y1i;
+            r3 = y3r;
+            i3 = y3i;
+        }
+    }
+}
+
+void Butterfly2(double& r0, double& i0, double& r1, double& i1)
+{
+    const double ar = r0, ai = i0;
+    r0 = ar + r1;
+    i0 = ai + i1;
+    r1 = ar - r1;
+    i1 = ai - i1;
+}
+
+// The first (forward) or last (inverse) levels of the complex transform on one
+// group of 8 neighbouring points: two 4-point transforms, or one 8-point
+// transform when the level count is odd.
+template <bool Inverse>
+void SmallTransforms(double* re, double* im, int levels)
+{
+    const Twiddles<double> none{};
+    if (levels == 2) {
+        Butterfly4<Inverse, false>(re[0], im[0], re[1], im[1], re[2], im[2], re[3], im[3], none);
+        Butterfly4<Inverse, false>(re[4], im[4], re[5], im[5], re[6], im[6], re[7], im[7], none);
+        return;
+    }
+    const Twiddles<double> eighth{kRootHalf, -kRootHalf, 0.0, -1.0, -kRootHalf, -kRootHalf};
+    if constexpr (!Inverse) {
+        for (int k = 0; k < 8; k += 2)
+            Butterfly2(re[k], im[k], re[k + 1], im[k + 1]);
+    }
+    Butterfly4<Inverse, false>(re[0], im[0], re[2], im[2], re[4], im[4], re[6], im[6], none);
+    Butterfly4<Inverse, true>(re[1], im[1], re[3], im[3], re[5], im[5], re[7], im[7], eighth);
+    if constexpr (Inverse) {
+        for (int k = 0; k < 8; k += 2)
+            Butterfly2(re[k], im[k], re[k + 1], im[k + 1]);
+    }
+}
+
 } // namespace
 
 RealFftPlan::RealFftPlan(int n) : m_n(n), m_half(n / 2), m_bits(Log2OfPowerOfTwo(n))
 {
+    if (m_bits < kSmallestFastBits) {
+        m_cos.resize(n);
+        m_sin.resize(n);
+        for (int k = 0; k < n; ++k) {
+            m_cos[k] = std::cos(2.0 * std::numbers::pi * k / n);
+            m_sin[k] = std::sin(2.0 * std::numbers::pi * k / n);
+        }
+        return;
+    }
     const int complexBits = m_bits - 1;
-    int quarter = complexBits % 2 == 1 ? 2 : 1;   // an odd count of radix-2 levels starts with one radix-2 pass
-    for (; complexBits >= 2 && 4 * quarter <= m_half; quarter *= 4) {
+    m_smallLevels = complexBits % 2 == 1 ? 3 : 2;   // leaves an even count of levels for radix 4
+    for (int quarter = 1 << m_smallLevels; 4 * quarter <= m_half; quarter *= 4) {
         m_stages.push_back({quarter, m_twiddles.size()});
         const double step = -2.0 * std::numbers::pi / (4.0 * quarter);
         m_twiddles.resize(m_twiddles.size() + kTwiddleTables * quarter);
@@ -66,12 +178,11 @@ RealFftPlan::RealFftPlan(int n) : m_n(n), m_half(n / 2), m_bits(Log2OfPowerOfTwo
             }
         }
     }
-    const int quarterN = std::max(n / 4, 1);
-    m_realCos.resize(quarterN);
-    m_realSin.resize(quarterN);
-    for (int k = 0; k < quarterN; ++k) {
-        m_realCos[k] = std::cos(2.0 * std::numbers::pi * k / n);
-        m_realSin[k] = std::sin(2.0 * std::numbers::pi * k / n);
+    m_cos.resize(n / 4);
+    m_sin.resize(n / 4);
+    for (int k = 0; k < n / 4; ++k) {
+        m_cos[k] = std::cos(2.0 * std::numbers::pi * k / n);
+        m_sin[k] = std::sin(2.0 * std::numbers::pi * k / n);
     }
 }
 
@@ -96,217 +207,206 @@ const RealFftPlan* RealFftPlan::ForSize(int n)
     return cache.owned[bits].get();
 }
 
-// Reverses the bits of every index of the n-point array. The index is split
-// into a high part, a middle part and a low part of `edge` bits; the elements
-// sharing a middle part form a small tile whose rows are contiguous, and a tile
-// is exchanged with the tile of the reversed middle part through two buffers,
-// so the array is read and written row by row instead of element by element.
-void RealFftPlan::BitReverse(double* data) const
+// Reverses the bits of every index of the n-point array. An index is split
+// into a high part, a middle part and a low part of three bits each side; the
+// 64 elements sharing a middle part form a tile of 8 rows of 8 neighbours, and
+// a tile is exchanged with the tile of the reversed middle part through two
+// buffers, so memory is read and written row by row. Rows r and r + 4 of a
+// tile are the real and imaginary parts of the same 8 complex points, which
+// get their small transforms on the way out (forward) or in (inverse).
+template <bool Inverse>
+void RealFftPlan::BitReverseWithSmallTransforms(double* data) const
 {
-    const int edge = std::min(3, m_bits / 2);
-    const int middleBits = m_bits - 2 * edge;
-    const int side = 1 << edge;
-    const int highShift = middleBits + edge;
-    std::array<int, 8> reversedEdge{};
-    for (int i = 0; i < side; ++i)
-        reversedEdge[i] = static_cast<int>(ReverseBits(i, edge));
-
-    std::array<double, 64> tileA;
-    std::array<double, 64> tileB;
+    constexpr std::array<int, kTileSide> kReversed{0, 4, 2, 6, 1, 5, 3, 7};
+    const int middleBits = m_bits - 2 * kTileBits;
+    const int highShift = middleBits + kTileBits;
     const int middles = 1 << middleBits;
+    const auto at = [&](int row, std::size_t base) { return data + (static_cast<std::size_t>(row) << highShift) + base; };
+
+    std::array<double, kTileSide * kTileSide> tiles[2];
     for (int middle = 0; middle < middles; ++middle) {
         const int partner = static_cast<int>(ReverseBits(middle, middleBits));
         if (partner < middle)
             continue;
-        const std::size_t baseA = static_cast<std::size_t>(middle) << edge;
-        const std::size_t baseB = static_cast<std::size_t>(partner) << edge;
-        for (int row = 0; row < side; ++row) {
-            const std::size_t rowStart = static_cast<std::size_t>(row) << highShift;
-            for (int col = 0; col < side; ++col) {
-                tileA[row * side + col] = data[rowStart + baseA + col];
-                tileB[row * side + col] = data[rowStart + baseB + col];
+        const std::size_t bases[2] = {static_cast<std::size_t>(middle) << kTileBits,
+                                      static_cast<std::size_t>(partner) << kTileBits};
+        const int tileCount = partner == middle ? 1 : 2;
+        for (int t = 0; t < tileCount; ++t) {
+            for (int row = 0; row < kTileSide; ++row)
+                std::memcpy(&tiles[t][row * kTileSide], at(row, bases[t]), kTileSide * sizeof(double));
+            if constexpr (Inverse) {
+                for (int row = 0; row < kTileSide / 2; ++row)
+                    SmallTransforms<true>(&tiles[t][row * kTileSide], &tiles[t][(row + 4) * kTileSide], m_smallLevels);
             }
         }
-        for (int row = 0; row < side; ++row) {
-            const std::size_t rowStart = static_cast<std::size_t>(row) << highShift;
-            for (int col = 0; col < side; ++col) {
-                const int from = reversedEdge[col] * side + reversedEdge[row];
-                data[rowStart + baseB + col] = tileA[from];
-                data[rowStart + baseA + col] = tileB[from];
+        for (int t = 0; t < tileCount; ++t) {
+            const std::array<double, kTileSide * kTileSide>& from = tiles[t];
+            const std::size_t to = bases[tileCount - 1 - t];
+            for (int row = 0; row < kTileSide / 2; ++row) {
+                double re[kTileSide], im[kTileSide];
+                for (int col = 0; col < kTileSide; ++col) {
+                    re[col] = from[kReversed[col] * kTileSide + kReversed[row]];
+                    im[col] = from[kReversed[col] * kTileSide + kReversed[row + 4]];
+                }
+                if constexpr (!Inverse)
+                    SmallTransforms<false>(re, im, m_smallLevels);
+                std::memcpy(at(row, to), re, sizeof re);
+                std::memcpy(at(row + 4, to), im, sizeof im);
             }
         }
     }
 }
 
-// Length-2 butterflies on neighbouring points: the first pass of the forward
-// transform or the last of the inverse when log2(n/2) is odd.
-template <bool Inverse>
-void RealFftPlan::RadixTwoPass(double* re, double* im) const
-{
-    for (int k = 0; k < m_half; k += 2) {
-        const double ar = re[k], ai = im[k], br = re[k + 1], bi = im[k + 1];
-        re[k] = ar + br;
-        im[k] = ai + bi;
-        re[k + 1] = ar - br;
-        im[k + 1] = ai - bi;
-    }
-}
-
-// One radix-4 pass over every block of 4q points. Forward: decimation in time,
-// combining the four q-point transforms of a block (bit-reversed order: the
-// residues 0, 2, 1, 3). Inverse: decimation in frequency with the conjugate
-// kernel, splitting a block into its four q-point parts in that order.
+// One radix-4 pass over every block of 4q points, two points per step.
 template <bool Inverse>
 void RealFftPlan::RadixFourPass(double* re, double* im, const Stage& stage) const
 {
     const int q = stage.quarter;
-    const double* __restrict w1r = m_twiddles.data() + stage.twiddles + kW1Re * q;
-    const double* __restrict w1i = m_twiddles.data() + stage.twiddles + kW1Im * q;
-    const double* __restrict w2r = m_twiddles.data() + stage.twiddles + kW2Re * q;
-    const double* __restrict w2i = m_twiddles.data() + stage.twiddles + kW2Im * q;
-    const double* __restrict w3r = m_twiddles.data() + stage.twiddles + kW3Re * q;
-    const double* __restrict w3i = m_twiddles.data() + stage.twiddles + kW3Im * q;
+    const double* tw = m_twiddles.data() + stage.twiddles;
     for (int base = 0; base < m_half; base += 4 * q) {
-        double* __restrict r0 = re + base;
-        double* __restrict r1 = r0 + q;
-        double* __restrict r2 = r1 + q;
-        double* __restrict r3 = r2 + q;
-        double* __restrict i0 = im + base;
-        double* __restrict i1 = i0 + q;
-        double* __restrict i2 = i1 + q;
-        double* __restrict i3 = i2 + q;
-        for (int k = 0; k < q; ++k) {
-            if constexpr (!Inverse) {
-                const double ar = r0[k], ai = i0[k];
-                const double br = w2r[k] * r1[k] - w2i[k] * i1[k];
-                const double bi = w2r[k] * i1[k] + w2i[k] * r1[k];
-                const double cr = w1r[k] * r2[k] - w1i[k] * i2[k];
-                const double ci = w1r[k] * i2[k] + w1i[k] * r2[k];
-                const double dr = w3r[k] * r3[k] - w3i[k] * i3[k];
-                const double di = w3r[k] * i3[k] + w3i[k] * r3[k];
-                const double t0r = ar + br, t0i = ai + bi, t1r = ar - br, t1i = ai - bi;
-                const double t2r = cr + dr, t2i = ci + di, t3r = cr - dr, t3i = ci - di;
-                r0[k] = t0r + t2r;
-                i0[k] = t0i + t2i;
-                r2[k] = t0r - t2r;
-                i2[k] = t0i - t2i;
-                r1[k] = t1r + t3i;
-                i1[k] = t1i - t3r;
-                r3[k] = t1r - t3i;
-                i3[k] = t1i + t3r;
-            } else {
-                const double ar = r0[k], ai = i0[k], br = r1[k], bi = i1[k];
-                const double cr = r2[k], ci = i2[k], dr = r3[k], di = i3[k];
-                const double t0r = ar + cr, t0i = ai + ci, t1r = ar - cr, t1i = ai - ci;
-                const double t2r = br + dr, t2i = bi + di, t3r = br - dr, t3i = bi - di;
-                const double y1r = t1r - t3i, y1i = t1i + t3r;   // t1 + i t3
-                const double y2r = t0r - t2r, y2i = t0i - t2i;
-                const double y3r = t1r + t3i, y3i = t1i - t3r;   // t1 - i t3
-                r0[k] = t0r + t2r;
-                i0[k] = t0i + t2i;
-                r1[k] = w2r[k] * y2r + w2i[k] * y2i;
-                i1[k] = w2r[k] * y2i - w2i[k] * y2r;
-                r2[k] = w1r[k] * y1r + w1i[k] * y1i;
-                i2[k] = w1r[k] * y1i - w1i[k] * y1r;
-                r3[k] = w3r[k] * y3r + w3i[k] * y3i;
-                i3[k] = w3r[k] * y3i - w3i[k] * y3r;
-            }
+        double* r = re + base;
+        double* i = im + base;
+        for (int k = 0; k < q; k += 2) {
+            const Twiddles<Vec2> w{LoadVec2(tw + kW1Re * q + k), LoadVec2(tw + kW1Im * q + k), LoadVec2(tw + kW2Re * q + k),
+                                   LoadVec2(tw + kW2Im * q + k), LoadVec2(tw + kW3Re * q + k), LoadVec2(tw + kW3Im * q + k)};
+            Vec2 r0 = LoadVec2(r + k), r1 = LoadVec2(r + q + k), r2 = LoadVec2(r + 2 * q + k), r3 = LoadVec2(r + 3 * q + k);
+            Vec2 i0 = LoadVec2(i + k), i1 = LoadVec2(i + q + k), i2 = LoadVec2(i + 2 * q + k), i3 = LoadVec2(i + 3 * q + k);
+            Butterfly4<Inverse, true>(r0, i0, r1, i1, r2, i2, r3, i3, w);
+            StoreVec2(r + k, r0);
+            StoreVec2(r + q + k, r1);
+            StoreVec2(r + 2 * q + k, r2);
+            StoreVec2(r + 3 * q + k, r3);
+            StoreVec2(i + k, i0);
+            StoreVec2(i + q + k, i1);
+            StoreVec2(i + 2 * q + k, i2);
+            StoreVec2(i + 3 * q + k, i3);
         }
     }
-}
-
-void RealFftPlan::ComplexForward(double* re, double* im) const
-{
-    if ((m_bits - 1) % 2 == 1)
-        RadixTwoPass<false>(re, im);
-    for (const Stage& stage : m_stages)
-        RadixFourPass<false>(re, im, stage);
-}
-
-void RealFftPlan::ComplexInverse(double* re, double* im) const
-{
-    for (auto stage = m_stages.rbegin(); stage != m_stages.rend(); ++stage)
-        RadixFourPass<true>(re, im, *stage);
-    if ((m_bits - 1) % 2 == 1)
-        RadixTwoPass<true>(re, im);
 }
 
 // From Z (split form, natural order) to the scaled half-complex spectrum X.
 // With a = Z_k and b = conj(Z_(M-k)), M = n/2: the even samples' spectrum is
 // E = (a + b) / 2, the odd samples' O = (a - b) / 2i, and
 // X_k = E + w^k O, X_(M-k) = conj(E - w^k O), w = e^(-2 pi i / n).
+namespace {
+
+template <class V>
+void SplitStep(double* x, int m, int k, const double* c, const double* s, double half)
+{
+    using L = Lanes<V>;
+    const V ar = L::Load(x + k), ai = L::Load(x + m + k);
+    const V br = L::LoadDown(x + m - k), bi = -L::LoadDown(x + 2 * m - k);
+    const V er = (ar + br) * half, ei = (ai + bi) * half;
+    const V orr = (ai - bi) * half, oi = (br - ar) * half;
+    const V ck = L::Load(c + k), sk = L::Load(s + k);
+    const V pr = ck * orr + sk * oi;
+    const V pi = ck * oi - sk * orr;
+    L::Store(x + k, er + pr);
+    L::StoreDown(x + 2 * m - k, ei + pi);
+    L::StoreDown(x + m - k, er - pr);
+    L::Store(x + m + k, pi - ei);
+}
+
+// The inverse of SplitStep without the scaling: Z_k = E + i O with
+// E = X_k + conj(X_(M-k)) and O = (X_k - conj(X_(M-k))) conj(w^k).
+template <class V>
+void PairStep(double* x, int m, int k, const double* c, const double* s)
+{
+    using L = Lanes<V>;
+    const V xr = L::Load(x + k), xi = L::LoadDown(x + 2 * m - k);
+    const V yr = L::LoadDown(x + m - k), yi = L::Load(x + m + k);
+    const V er = xr + yr, ei = xi - yi;
+    const V dr = xr - yr, di = xi + yi;
+    const V ck = L::Load(c + k), sk = L::Load(s + k);
+    const V orr = dr * ck - di * sk;
+    const V oi = dr * sk + di * ck;
+    L::Store(x + k, er - oi);
+    L::Store(x + m + k, ei + orr);
+    L::StoreDown(x + m - k, er + oi);
+    L::StoreDown(x + 2 * m - k, orr - ei);
+}
+
+} // namespace
+
 void RealFftPlan::SplitToHalfComplex(double* x) const
 {
     const int m = m_half;
     const double scale = 1.0 / m_n;
-    const double half = 0.5 * scale;
     const double z0r = x[0], z0i = x[m];
     x[0] = (z0r + z0i) * scale;
     x[m] = (z0r - z0i) * scale;
-    if (m < 2)
-        return;
-    const double* __restrict c = m_realCos.data();
-    const double* __restrict s = m_realSin.data();
-    for (int k = 1; k < m / 2; ++k) {
-        const double ar = x[k], ai = x[m + k];
-        const double br = x[m - k], bi = -x[m_n - k];
-        const double er = (ar + br) * half, ei = (ai + bi) * half;
-        const double orr = (ai - bi) * half, oi = (br - ar) * half;
-        const double pr = c[k] * orr + s[k] * oi;
-        const double pi = c[k] * oi - s[k] * orr;
-        x[k] = er + pr;
-        x[m_n - k] = ei + pi;
-        x[m - k] = er - pr;
-        x[m + k] = pi - ei;
-    }
+    // k = 1 alone, the rest (an even count) two at a time.
+    SplitStep<double>(x, m, 1, m_cos.data(), m_sin.data(), 0.5 * scale);
+    for (int k = 2; k < m / 2; k += 2)
+        SplitStep<Vec2>(x, m, k, m_cos.data(), m_sin.data(), 0.5 * scale);
     x[m / 2] *= scale;
     x[m + m / 2] *= -scale;
 }
 
-// The inverse of SplitToHalfComplex without the scaling: Z_k = E + i O with
-// E = X_k + conj(X_(M-k)) and O = (X_k - conj(X_(M-k))) conj(w^k).
 void RealFftPlan::HalfComplexToSplit(double* x) const
 {
     const int m = m_half;
     const double x0 = x[0], xm = x[m];
     x[0] = x0 + xm;
     x[m] = x0 - xm;
-    if (m < 2)
-        return;
-    const double* __restrict c = m_realCos.data();
-    const double* __restrict s = m_realSin.data();
-    for (int k = 1; k < m / 2; ++k) {
-        const double xr = x[k], xi = x[m_n - k];
-        const double yr = x[m - k], yi = x[m + k];
-        const double er = xr + yr, ei = xi - yi;
-        const double dr = xr - yr, di = xi + yi;
-        const double orr = dr * c[k] - di * s[k];
-        const double oi = dr * s[k] + di * c[k];
-        x[k] = er - oi;
-        x[m + k] = ei + orr;
-        x[m - k] = er + oi;
-        x[m_n - k] = orr - ei;
-    }
+    PairStep<double>(x, m, 1, m_cos.data(), m_sin.data());
+    for (int k = 2; k < m / 2; k += 2)
+        PairStep<Vec2>(x, m, k, m_cos.data(), m_sin.data());
     x[m / 2] *= 2.0;
     x[m + m / 2] *= -2.0;
 }
 
-void RealFftPlan::Forward(double* data) const
+void RealFftPlan::DirectForward(double* x) const
+{
+    std::array<double, 1 << kSmallestFastBits> in;
+    std::copy(x, x + m_n, in.begin());
+    for (int k = 0; k <= m_half; ++k) {
+        double re = 0.0, im = 0.0;
+        for (int t = 0; t < m_n; ++t) {
+            const int j = (k * t) & (m_n - 1);
+            re += in[t] * m_cos[j];
+            im -= in[t] * m_sin[j];
+        }
+        x[k] = re / m_n;
+        if (k > 0 && k < m_half)
+            x[m_n - k] = im / m_n;
+    }
+}
+
+void RealFftPlan::DirectInverse(double* x) const
 {
     if (m_n < 2)
         return;
-    BitReverse(data);
-    ComplexForward(data, data + m_half);
+    std::array<double, 1 << kSmallestFastBits> in;
+    std::copy(x, x + m_n, in.begin());
+    for (int t = 0; t < m_n; ++t) {
+        double sum = in[0] + (t % 2 == 0 ? in[m_half] : -in[m_half]);
+        for (int k = 1; k < m_half; ++k) {
+            const int j = (k * t) & (m_n - 1);
+            sum += 2.0 * (in[k] * m_cos[j] - in[m_n - k] * m_sin[j]);
+        }
+        x[t] = sum;
+    }
+}
+
+void RealFftPlan::Forward(double* data) const
+{
+    if (m_bits < kSmallestFastBits)
+        return DirectForward(data);
+    BitReverseWithSmallTransforms<false>(data);
+    for (const Stage& stage : m_stages)
+        RadixFourPass<false>(data, data + m_half, stage);
     SplitToHalfComplex(data);
 }
 
 void RealFftPlan::Inverse(double* data) const
 {
-    if (m_n < 2)
-        return;
+    if (m_bits < kSmallestFastBits)
+        return DirectInverse(data);
     HalfComplexToSplit(data);
-    ComplexInverse(data, data + m_half);
-    BitReverse(data);
+    for (auto stage = m_stages.rbegin(); stage != m_stages.rend(); ++stage)
+        RadixFourPass<true>(data, data + m_half, *stage);
+    BitReverseWithSmallTransforms<true>(data);
 }
 
 bool RealFft(double* data, int n)

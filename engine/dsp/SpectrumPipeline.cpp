@@ -1,6 +1,7 @@
 #include "engine/dsp/SpectrumPipeline.h"
 
 #include "engine/dsp/RealFft.h"
+#include "engine/dsp/VectorMath.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,6 +16,81 @@ constexpr int kSysCalCurveBits = 16;   // the sound-system curve has one value p
 
 bool IsSupportedSize(int n) { return n >= 2 && n <= kMaxFftSize && (n & (n - 1)) == 0; }
 
+// Runs step<Vec2>(i) over [first, end) two at a time and step<double> on the rest.
+template <class Step>
+void ForEachBin(int first, int end, Step step)
+{
+    int i = first;
+    for (; i + 1 < end; i += 2)
+        step(Vec2{}, i);
+    for (; i < end; ++i)
+        step(0.0, i);
+}
+
+// fftWork[i] := (frame[i] - dc) * window[i] * scale; returns the sum of
+// (frame[i] - dc) * window[i], the windowed frame in input units. Without a
+// window table the frame is only scaled.
+double ScaleAndWindow(const double* frame, const double* window, int n, double dc, double scale, double* work)
+{
+    Vec2 vectorSum = {0.0, 0.0};
+    double scalarSum = 0.0;
+    ForEachBin(0, n, [&]<class V>(V, int i) {
+        using L = Lanes<V>;
+        const V shaped = window != nullptr ? (L::Load(frame + i) - dc) * L::Load(window + i) : L::Load(frame + i) - dc;
+        L::Store(work + i, shaped * scale);
+        if constexpr (L::kCount == 2)
+            vectorSum += shaped;
+        else
+            scalarSum += shaped;
+    });
+    return vectorSum[0] + vectorSum[1] + scalarSum;
+}
+
+// |X_i| of a half-complex spectrum for bins 1..N/2-1; bin 0 gets 0 (the tilt
+// that follows removes it in any case).
+void Magnitudes(const double* work, int n, double* magnitude)
+{
+    magnitude[0] = 0.0;
+    ForEachBin(1, n / 2, [&]<class V>(V, int i) {
+        using L = Lanes<V>;
+        const V re = L::Load(work + i), im = L::LoadDown(work + n - i);
+        L::Store(magnitude + i, L::Sqrt(re * re + im * im));
+    });
+}
+
+// The corrections by measured curves, in their order: the sweep reference
+// during a measurement sequence, the relative-mode reference, the sound-system
+// curve. A bin of a curve that is zero, negative or not finite divides by 1.
+void DivideByReferences(const SpectrumSettings& settings, double* magnitude, int bins)
+{
+    if (settings.measurementRunning && settings.sweepReference != nullptr) {
+        for (int i = 1; i < bins; ++i)
+            magnitude[i] = magnitude[i] / SafeDivisor(settings.sweepReference[i]) * settings.sweepReferenceScale;
+    }
+    if (settings.relativeMode && settings.relativeReference != nullptr) {
+        for (int i = 1; i < bins; ++i)
+            magnitude[i] /= SafeDivisor(settings.relativeReference[i]);
+    }
+    if (settings.sysCalUsed && settings.sysCalCurve != nullptr) {
+        const int sizeBits = std::countr_zero(static_cast<unsigned>(2 * bins));
+        for (int i = 1; i < bins; ++i)
+            magnitude[i] /= SafeDivisor(settings.sysCalCurve[(static_cast<std::int64_t>(i) << kSysCalCurveBits) >> sizeBits]);
+    }
+}
+
+// m := magnitude * gain (tilt, microphone and house curves), then the running
+// average ((D - 1) * average + m) / D.
+void ApplyGainAndAverage(const double* gain, int count, double* magnitude, double* averaged, int bins)
+{
+    const double kept = count - 1.0;
+    const double divisor = count;
+    ForEachBin(0, bins, [&]<class V>(V, int i) {
+        using L = Lanes<V>;
+        const V m = L::Load(magnitude + i) * L::Load(gain + i);
+        L::Store(averaged + i, (kept * L::Load(averaged + i) + m) / divisor);
+        L::Store(magnitude + i, m);
+    });
+}
 } // namespace
 
 SpectrumPipeline::SpectrumPipeline(const WindowTables& windows) : m_windows(windows) {}
@@ -77,62 +153,22 @@ void SpectrumPipeline::Analyse(const SpectrumSettings& settings, const SpectrumA
 {
     const int n = settings.fftSize;
     const int bins = n / 2;
-    const double* __restrict frame = arrays.analysisFrame;
-    double* __restrict work = arrays.fftWork;
+    double* work = arrays.fftWork;
 
-    // Scale to volts and window in one pass. The DC accumulator sums the
-    // windowed samples back in input units (without dividing by the scale,
-    // which may be 0).
-    const double scale = settings.voltsFactor * settings.dvmLevelCal;
-    const double dc = settings.dcLevel;
-    const double* __restrict window = m_windows.Table(settings.window, n);
-    double windowedSum = 0.0;
-    if (window != nullptr) {
-        for (int i = 0; i < n; ++i) {
-            const double shaped = (frame[i] - dc) * window[i];
-            windowedSum += shaped;
-            work[i] = (frame[i] - dc) * scale * window[i];
-        }
-    } else {
-        for (int i = 0; i < n; ++i) {
-            windowedSum += frame[i] - dc;
-            work[i] = (frame[i] - dc) * scale;
-        }
-    }
+    const double windowedSum = ScaleAndWindow(arrays.analysisFrame, m_windows.Table(settings.window, n), n,
+                                              settings.dcLevel, settings.voltsFactor * settings.dvmLevelCal, work);
     counters.dcSum = counters.warmupCount > settings.blocksPerFrame && !settings.measurementRunning
-                         ? windowedSum + n * dc
+                         ? windowedSum + n * settings.dcLevel
                          : 0.0;
 
     RealFft(work, n);
 
-    // Magnitudes per bin, the corrections, the running average.
-    const double* __restrict gain = m_gains.Prepare(n, settings.inputSampleRate, settings.micCal,
-                                                    settings.houseCurve, settings.sysCalPending);
-    const bool sweep = settings.measurementRunning && settings.sweepReference != nullptr;
-    const bool relative = settings.relativeMode && settings.relativeReference != nullptr;
-    const bool sysCal = settings.sysCalUsed && settings.sysCalCurve != nullptr;
-    const int sizeBits = std::countr_zero(static_cast<unsigned>(n));
-    const int count = std::max(counters.averageCount, 1);
-    const double keep = (count - 1.0) / count;
-    const double add = 1.0 / count;
-    double* __restrict averaged = arrays.averagedSpectrum;
-    double* __restrict latest = arrays.latestSpectrum;
-
-    averaged[0] = keep * averaged[0];   // bin 0 carries no corrected magnitude: the tilt removes it
-    latest[0] = 0.0;
-    for (int i = 1; i < bins; ++i) {
-        const double re = work[i], im = work[n - i];
-        double magnitude = std::sqrt(re * re + im * im);
-        if (sweep)
-            magnitude = magnitude / SafeDivisor(settings.sweepReference[i]) * settings.sweepReferenceScale;
-        if (relative)
-            magnitude /= SafeDivisor(settings.relativeReference[i]);
-        if (sysCal)
-            magnitude /= SafeDivisor(settings.sysCalCurve[(static_cast<std::int64_t>(i) << kSysCalCurveBits) >> sizeBits]);
-        magnitude *= gain[i];
-        averaged[i] = keep * averaged[i] + add * magnitude;
-        latest[i] = magnitude;
-    }
+    double* latest = arrays.latestSpectrum;
+    Magnitudes(work, n, latest);
+    DivideByReferences(settings, latest, bins);
+    const double* gain = m_gains.Prepare(n, settings.inputSampleRate, settings.micCal, settings.houseCurve,
+                                         settings.sysCalPending);
+    ApplyGainAndAverage(gain, std::max(counters.averageCount, 1), latest, arrays.averagedSpectrum, bins);
 }
 
 } // namespace engine
