@@ -2,7 +2,6 @@
 
 #include "engine/dsp/BandTables.h"
 #include "memories/ProjectFile.h"
-#include "platform/core/MessageService.h"
 #include "shell/state/AppState.h"
 
 #include <algorithm>
@@ -48,19 +47,14 @@ bool CAppDoc::OnNewDocument() {
     return true;
 }
 
+// The readers and writers refuse while the analyzer still runs.
 bool CAppDoc::OnOpenDocument(const std::string& path) {
-    if (!StopInputForFileAccess()) {
-        platform::showMessage(openFailedMessage(path));
-        return false;
-    }
+    StopInputForFileAccess();
     return platform::DocumentBase::OnOpenDocument(path);
 }
 
 bool CAppDoc::OnSaveDocument(const std::string& path) {
-    if (!StopInputForFileAccess()) {
-        platform::showMessage(saveFailedMessage(path, "the analyzer is running"));
-        return false;
-    }
+    StopInputForFileAccess();
     return platform::DocumentBase::OnSaveDocument(path);
 }
 

@@ -160,8 +160,8 @@ void CDocRTA::Clear() {
     m_sampleRate = 96000;
     m_xOrigin = m_xScale = m_binWidth = 0.0;
     ResetArrays();
-    m_notes = " ";
-    m_scopeNotes = " ";
+    m_notes.assign(1, ' ');
+    m_scopeNotes.assign(1, ' ');
     m_splCal = m_pApp ? m_pApp->m_splCalDefault : 90.0;
     m_spareValueA = m_spareValueB = m_spareValueC = m_spareValueD = 0.0;
     m_rmsLevelMv = m_peakLevelMv = 0.0;
@@ -170,5 +170,5 @@ void CDocRTA::Clear() {
     m_markerFreq = m_markerLevel = 0.0;
     m_markerX = m_markerY = 0;
     m_spareIntA = m_spareIntB = m_spareIntC = 0;
-    m_spareTexts.fill(" ");
+    for (std::string& text : m_spareTexts) text.assign(1, ' ');
 }

@@ -1,0 +1,93 @@
+// Saving and loading a test-system project with all 21 impedance records at
+// 65536 bins (about 22 MB): each should take well under 150 ms. The plain
+// write and read of the same bytes is the reference the ratios compare with.
+
+#include "memories/AppDoc.h"
+#include "memories/DocContext.h"
+#include "platform/core/AtomicFile.h"
+#include "shell/state/AppState.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct Project {
+    Project() {
+        app->m_startingUp = 0;
+        doc->OnNewDocument();
+        for (int slot = 0; slot < CAppDoc::kProjectRecords; ++slot) {
+            CDocZ& z = doc->m_z[slot];
+            z.m_hasData = 1;
+            z.m_fftSize = 65536;
+            for (int i = 0; i < 65536; ++i) {
+                z.m_magnitude[i] = 6.0 + slot + i * 1e-3;
+                z.m_phase[i] = -1.0 + i * 1e-5;
+            }
+        }
+        doc->m_captureLength = 65536;
+    }
+    ~Project() { std::filesystem::remove_all(folder); }
+
+    std::unique_ptr<CAppState> app = std::make_unique<CAppState>(shell::kKelbBuild, 1u);
+    std::unique_ptr<memories::DocContext> context = std::make_unique<memories::DocContext>(*app);
+    std::unique_ptr<CAppDoc> doc = std::make_unique<CAppDoc>(*context);
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("bench_project_" + std::to_string(getpid()));
+    std::string path = (std::filesystem::create_directories(folder), folder / "all memories.tzz").string();
+};
+
+Project& TheProject() {
+    static Project project;
+    return project;
+}
+
+void ReportSize(benchmark::State& state, std::size_t bytes) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["MB"] = bytes / 1e6;
+    state.counters["budget_ms"] = 150;
+}
+
+void BM_SaveKelbProject(benchmark::State& state) {
+    Project& p = TheProject();
+    for (auto _ : state)
+        if (!p.doc->OnSaveDocument(p.path)) state.SkipWithError("save failed");
+    ReportSize(state, std::filesystem::file_size(p.path));
+}
+BENCHMARK(BM_SaveKelbProject)->Unit(benchmark::kMillisecond);
+
+void BM_LoadKelbProject(benchmark::State& state) {
+    Project& p = TheProject();
+    p.doc->OnSaveDocument(p.path);
+    for (auto _ : state)
+        if (!p.doc->OnOpenDocument(p.path)) state.SkipWithError("load failed");
+    ReportSize(state, std::filesystem::file_size(p.path));
+}
+BENCHMARK(BM_LoadKelbProject)->Unit(benchmark::kMillisecond);
+
+// Reference: the same bytes written atomically and read back, with no records.
+void BM_ReferenceWriteSameBytes(benchmark::State& state) {
+    Project& p = TheProject();
+    p.doc->OnSaveDocument(p.path);
+    const auto bytes = platform::readWholeFile(p.path, std::size_t{1} << 30);
+    const std::string copy = (p.folder / "copy.bin").string();
+    for (auto _ : state) platform::writeFileAtomically(copy, bytes);
+    ReportSize(state, bytes.size());
+}
+BENCHMARK(BM_ReferenceWriteSameBytes)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceReadSameBytes(benchmark::State& state) {
+    Project& p = TheProject();
+    p.doc->OnSaveDocument(p.path);
+    for (auto _ : state) benchmark::DoNotOptimize(platform::readWholeFile(p.path, std::size_t{1} << 30));
+    ReportSize(state, std::filesystem::file_size(p.path));
+}
+BENCHMARK(BM_ReferenceReadSameBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
