@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -68,7 +69,12 @@ protected:
         if (!m_owner.m_dropHook || files.empty()) return;
         event->acceptProposedAction();
         activateWindow();
-        for (const auto& file : files) m_owner.m_dropHook(file);
+        // Opened once the drop is over: a message box shown while opening must not keep the
+        // program the files came from waiting for the end of the drag.
+        QTimer::singleShot(0, this, [this, files] {
+            for (const auto& file : files)
+                if (m_owner.m_dropHook) m_owner.m_dropHook(file);
+        });
     }
 
 private:

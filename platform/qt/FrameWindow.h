@@ -56,7 +56,8 @@ public:
 
     // Runs when the window is asked to close, before it goes.
     void setCloseHook(CloseHook hook) { m_closeHook = std::move(hook); }
-    // Runs once per local file dropped on the window, in the order dropped.
+    // Runs once per local file dropped on the window, in the order dropped, from the event
+    // loop once the drop is over.
     void setDropHook(DropHook hook);
     // Runs after every move and resize with the normal outer geometry.
     void setPlacementHook(PlacementHook hook) { m_placementHook = std::move(hook); }

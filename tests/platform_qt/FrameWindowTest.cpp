@@ -128,7 +128,8 @@ TEST_F(FrameWindowTest, DroppedFilesReachTheDropHookInOrder) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(inside), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.qtWindow(), &drop);
-
+    EXPECT_TRUE(dropped.empty());  // not while the drop is going on
+    processEventsUntil([&] { return !dropped.empty(); });
     EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/a b.rt1", "/tmp/Project.rta"}));
 }
 

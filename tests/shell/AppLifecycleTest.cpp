@@ -224,6 +224,7 @@ TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
         QApplication::sendEvent(app.mainWindow()->qtWindow(), &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(app.mainWindow()->qtWindow(), &drop);
+        QApplication::processEvents();
         EXPECT_EQ(app.document()->GetPathName(), project.string());
         EXPECT_TRUE(app.mainWindow()->title().starts_with("Lab")) << app.mainWindow()->title();
         EXPECT_EQ(app.recentFiles().entries(), (std::vector<std::string>{project.string()}));
