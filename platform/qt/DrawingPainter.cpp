@@ -5,7 +5,10 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 namespace platform {
 
@@ -70,20 +73,37 @@ void PainterDrawingContext::EndPainting() {
     if (m_painter.isActive()) m_painter.end();
 }
 
+void PainterDrawingContext::SetPen(QPainter& painter, const Pen& devicePen) {
+    if (m_painterPen == devicePen) return;
+    painter.setPen(ToQPen(devicePen));
+    m_painterPen = devicePen;
+}
+
 QPainter* PainterDrawingContext::Painter() {
     if (!m_target) return nullptr;
     if (!m_painter.isActive()) {
         if (!m_painter.begin(m_target)) return nullptr;
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        m_painterPen.reset();
     }
     return &m_painter;
 }
 
+// One-pixel solid pens are the plots' everyday case: their horizontal and
+// vertical lines and frames are filled spans, much faster than the rasteriser.
+static bool IsHairline(const Pen& pen) { return pen.width <= 1 && pen.style == PenStyle::Solid; }
+
 void PainterDrawingContext::PaintLine(DcPoint from, DcPoint to, const Pen& devicePen) {
     QPainter* p = Painter();
     if (!p) return;
-    p->setPen(ToQPen(devicePen));
+    if (IsHairline(devicePen) && (from.x == to.x || from.y == to.y)) {
+        FillSpan({std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+                  std::max(from.y, to.y) + 1},
+                 devicePen.color);
+        return;
+    }
+    SetPen(*p, devicePen);
     if (from == to) p->drawPoint(from.x, from.y);
     else p->drawLine(from.x, from.y, to.x, to.y);
 }
@@ -91,14 +111,25 @@ void PainterDrawingContext::PaintLine(DcPoint from, DcPoint to, const Pen& devic
 void PainterDrawingContext::PaintRectangle(const DcRect& r, const Pen& devicePen, const Brush& brush) {
     QPainter* p = Painter();
     if (!p) return;
+    if (IsHairline(devicePen)) {
+        const Rgb edge = devicePen.color;
+        if (r.Width() > 2 && r.Height() > 2) FillSpan({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, brush.color);
+        FillSpan({r.left, r.top, r.right, r.top + 1}, edge);
+        FillSpan({r.left, r.bottom - 1, r.right, r.bottom}, edge);
+        FillSpan({r.left, r.top, r.left + 1, r.bottom}, edge);
+        FillSpan({r.right - 1, r.top, r.right, r.bottom}, edge);
+        return;
+    }
     p->fillRect(r.left, r.top, r.Width(), r.Height(), ToQColor(brush.color));
-    p->setPen(ToQPen(devicePen));
+    SetPen(*p, devicePen);
     p->setBrush(Qt::NoBrush);
     // The frame runs along the outermost pixels inside the rectangle.
     p->drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
 }
 
-void PainterDrawingContext::PaintFill(const DcRect& r, Rgb color) {
+void PainterDrawingContext::PaintFill(const DcRect& r, Rgb color) { FillSpan(r, color); }
+
+void PainterDrawingContext::FillSpan(const DcRect& r, Rgb color) {
     if (QPainter* p = Painter()) p->fillRect(r.left, r.top, r.Width(), r.Height(), ToQColor(color));
 }
 
@@ -114,7 +145,7 @@ void PainterDrawingContext::PaintText(DcPoint, DcPoint device, std::string_view 
     if (align == TextAlign::Right) x -= width;
     else if (align == TextAlign::Center) x -= width / 2;
     p->setFont(font);
-    p->setPen(ToQColor(color));
+    SetPen(*p, Pen{color, 1});
     p->drawText(x, device.y + fm.ascent(), s);
 }
 

@@ -4,8 +4,7 @@
 
 #include <QFont>
 #include <QPainter>
-#include <map>
-#include <tuple>
+#include <optional>
 
 #include "platform/core/DrawingContext.h"
 
@@ -34,10 +33,17 @@ protected:
     TextMetrics MeasureFont(const Font& deviceFont) const override;
 
     QPainter* Painter();
+    // Fills a rectangle with one colour (right and bottom outside); every
+    // solid fill, hairline frame and straight hairline ends here.
+    virtual void FillSpan(const DcRect& device, Rgb color);
 
 private:
+    // Sets the painter's pen unless it is set already.
+    void SetPen(QPainter& painter, const Pen& devicePen);
+
     QPaintDevice* m_target = nullptr;
     QPainter m_painter;
+    std::optional<Pen> m_painterPen;  // the pen the painter holds now
 };
 
 }  // namespace platform

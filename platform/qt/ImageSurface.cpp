@@ -42,6 +42,22 @@ void ImageSurface::PresentOffscreen() {
     if (QPainter* p = Painter()) p->drawImage(0, 0, frame);
 }
 
+void ImageSurface::FillSpan(const DcRect& r, Rgb color) {
+    // The painter draws straight into the same pixels, so both may be mixed
+    // freely; the painter just has to be running on this image.
+    if (!Painter()) return;
+    const int left = std::max(r.left, 0), right = std::min(r.right, m_image.width());
+    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, m_image.height());
+    if (left >= right || top >= bottom) return;
+    const QRgb pixel = qRgb(color.r, color.g, color.b);
+    uchar* bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
+    for (int y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(line + left, line + right, pixel);
+    }
+}
+
 void EnsureGuiApplication() {
     if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

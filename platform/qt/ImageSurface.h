@@ -26,6 +26,11 @@ public:
     DrawingContext& BeginOffscreen(int width, int height) override;
     void PresentOffscreen() override;
 
+protected:
+    // Writes the pixels straight into the image: the plots fill thousands of
+    // small bars per frame, and a painter call for each costs more than the pixels.
+    void FillSpan(const DcRect& device, Rgb color) override;
+
 private:
     QImage m_image;
     std::unique_ptr<ImageSurface> m_offscreen;
