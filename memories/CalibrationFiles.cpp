@@ -11,23 +11,40 @@ int BoundedPointCount(int n) { return std::clamp(n, 0, CAppState::kMaxFftSize); 
 
 }  // namespace
 
+namespace memories {
+
+CalibrationDocument::CalibrationDocument(CAppState& app, std::filesystem::path file)
+    : m_pApp(&app), m_file(std::move(file)) {}
+
+bool CalibrationDocument::Save() {
+    const bool saved = OnSaveDocument(m_file.string());
+    m_saveFailed = saved ? 0 : 1;
+    return saved;
+}
+
+bool CalibrationDocument::Load() {
+    const bool loaded = OnOpenDocument(m_file.string());
+    m_loadFailed = loaded ? 0 : 1;
+    return loaded;
+}
+
+}  // namespace memories
+
 // ---- Test leads --------------------------------------------------------------
 
-CDocTestLeadsCal::CDocTestLeadsCal(CAppState& app, std::filesystem::path folder)
-    : m_pApp(&app), m_folder(std::move(folder)) {}
+CDocTestLeadsCal::CDocTestLeadsCal(CAppState& app, const std::filesystem::path& folder)
+    : CalibrationDocument(app, folder / kFileName) {}
 
 int CDocTestLeadsCal::PointCount() const { return BoundedPointCount(m_pointCount); }
 
 bool CDocTestLeadsCal::SaveCalibration() {
-    const bool saved = OnSaveDocument((m_folder / kFileName).string());
-    m_saveFailed = saved ? 0 : 1;
+    const bool saved = Save();
     m_pApp->m_testLeadsCalExists = saved ? 1 : 0;
     return saved;
 }
 
 bool CDocTestLeadsCal::LoadCalibration() {
-    const bool loaded = OnOpenDocument((m_folder / kFileName).string());
-    m_loadFailed = loaded ? 0 : 1;
+    const bool loaded = Load();
     if (!loaded)
         m_pApp->m_testLeadsCalExists = 0;
     else if (!m_pApp->m_startingUp)
@@ -67,20 +84,19 @@ void CDocTestLeadsCal::CommitLoaded() {
 
 // ---- Sound system ------------------------------------------------------------
 
-CSysCalDoc::CSysCalDoc(CAppState& app, std::filesystem::path folder) : m_pApp(&app), m_folder(std::move(folder)) {}
+CSysCalDoc::CSysCalDoc(CAppState& app, const std::filesystem::path& folder)
+    : CalibrationDocument(app, folder / kFileName) {}
 
 int CSysCalDoc::PointCount() const { return BoundedPointCount(m_pApp->m_maxFftSize); }
 
 bool CSysCalDoc::SaveCalibration() {
-    const bool saved = OnSaveDocument((m_folder / kFileName).string());
-    m_saveFailed = saved ? 0 : 1;
+    const bool saved = Save();
     m_pApp->m_sysCalFileExists = saved ? 1 : 0;
     return saved;
 }
 
 bool CSysCalDoc::LoadCalibration() {
-    const bool loaded = OnOpenDocument((m_folder / kFileName).string());
-    m_loadFailed = loaded ? 0 : 1;
+    const bool loaded = Load();
     if (!loaded) {
         m_pApp->m_sysCalUsed = 0;
         m_pApp->m_sysCalFileExists = 0;

@@ -12,20 +12,40 @@
 
 class CAppState;
 
-class CDocTestLeadsCal : public platform::DocumentBase {
+namespace memories {
+
+// A calibration file of fixed name in one folder, with the outcome of the
+// last save and load.
+class CalibrationDocument : public platform::DocumentBase {
 public:
-    static constexpr const char* kFileName = "TestLeads.cal";
-
-    CDocTestLeadsCal(CAppState& app, std::filesystem::path folder);
-
-    // Writes the lead curves; sets or clears m_testLeadsCalExists by the outcome.
-    bool SaveCalibration();
-    // Reads the lead curves; a failure is reported and clears m_testLeadsCalExists.
-    bool LoadCalibration();
-
     CAppState* m_pApp;
     int m_saveFailed = 0;
     int m_loadFailed = 0;
+
+protected:
+    CalibrationDocument(CAppState& app, std::filesystem::path file);
+    // The framework's save or open of the file; a failure is reported.
+    bool Save();
+    bool Load();
+
+private:
+    std::filesystem::path m_file;
+};
+
+}  // namespace memories
+
+class CDocTestLeadsCal : public memories::CalibrationDocument {
+public:
+    static constexpr const char* kFileName = "TestLeads.cal";
+
+    CDocTestLeadsCal(CAppState& app, const std::filesystem::path& folder);
+
+    // Writes the lead curves; sets or clears m_testLeadsCalExists by the outcome.
+    bool SaveCalibration();
+    // Reads the lead curves; a failure clears m_testLeadsCalExists. A negative
+    // magnitude or a value that is not finite makes the file damaged.
+    bool LoadCalibration();
+
     int m_pointCount = 65536;
 
 protected:
@@ -36,26 +56,21 @@ protected:
 private:
     int PointCount() const;
 
-    std::filesystem::path m_folder;
     std::vector<double> m_stagedMagnitude, m_stagedPhase;
 };
 
-class CSysCalDoc : public platform::DocumentBase {
+class CSysCalDoc : public memories::CalibrationDocument {
 public:
     static constexpr const char* kFileName = "SoundSys.cal";
 
-    CSysCalDoc(CAppState& app, std::filesystem::path folder);
+    CSysCalDoc(CAppState& app, const std::filesystem::path& folder);
 
     // Writes the correction curve; sets or clears m_sysCalFileExists by the outcome.
     bool SaveCalibration();
     // Reads the correction curve. A correction value that cannot divide (zero,
     // negative, not finite) is not taken: that bin is left uncorrected (1).
-    // A failure is reported and clears m_sysCalFileExists and m_sysCalUsed.
+    // A failure clears m_sysCalFileExists and m_sysCalUsed.
     bool LoadCalibration();
-
-    CAppState* m_pApp;
-    int m_saveFailed = 0;
-    int m_loadFailed = 0;
 
 protected:
     void ReadArchive(platform::ArchiveReader& ar) override;
@@ -65,6 +80,5 @@ protected:
 private:
     int PointCount() const;
 
-    std::filesystem::path m_folder;
     std::vector<double> m_staged;
 };

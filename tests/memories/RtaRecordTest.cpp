@@ -172,6 +172,11 @@ TEST_F(RtaRecordTest, ImpossibleSizesAndShortRecordsAreRefused) {
     EXPECT_EQ(record.m_level[50], CDocRTA::kNoLevel);
     EXPECT_EQ(record.m_notes, "n");
 
+    // A notes length far beyond what the file still holds.
+    Bytes hugeNotes = ByteBuilder().f64(5.0).i32(1).i32(1).i32(8).f64(0).f64(0).f64(0).bytes();
+    hugeNotes.insert(hugeNotes.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'});
+    EXPECT_THROW(Load(record, hugeNotes), platform::ArchiveError);
+
     memory.m_hasData = 1;
     const Bytes whole = Store(memory);
     for (std::size_t cut : {std::size_t(12), std::size_t(20), kBandDataOffset, whole.size() - 1}) {
