@@ -80,6 +80,7 @@ void CAppView::ResetBandAverages() {
 
 void CAppView::OnWindowResized(DcSize client) {
     m_clientSize = client;
+    m_drawRect = {0, 0, client.cx, client.cy};
     ComputeSpectrumLayout();
     Invalidate();
 }

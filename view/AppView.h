@@ -55,6 +55,7 @@ public:
 
     // Spectrum plot.
     void ComputeSpectrumLayout();
+    void ComputeImpedanceLayout(platform::DrawingContext& dc);
     void DrawSpectrumGrid(platform::DrawingContext& dc);
     void DrawSpectrumAxes(platform::DrawingContext& dc);
     // Analyses the newest frame and draws the curves and axes; false while the

@@ -30,6 +30,26 @@ LevelMapping MapLevels(double top, double bottom, double lower, double upper) {
     return {top - scale * upper, scale};
 }
 
+LevelMapping MapImpedance(double top, double bottom, double fullScale) {
+    if (!(std::abs(fullScale) >= kTiny)) fullScale = 1.0;
+    return {bottom, (top - bottom) / fullScale};
+}
+
+int ImpedanceDivisions(double fullScale, int otherwise) {
+    struct Row {
+        std::array<double, 4> scales;
+        int divisions;
+    };
+    static constexpr std::array<Row, 3> kRows{{{{7000, 700, 70, 7}, 14}, {{3000, 300, 30, 3}, 6}, {{1500, 150, 15, 1.5}, 15}}};
+    static constexpr std::array<double, 13> kTens{10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+    for (double s : kTens)
+        if (fullScale == s) return 10;
+    for (const Row& row : kRows)
+        for (double s : row.scales)
+            if (fullScale == s) return row.divisions;
+    return otherwise;
+}
+
 int DbDivisions(double range, double heightForTests, bool exactRangeTable) {
     if (!(std::abs(range) >= kTiny)) return 1;
     int n = static_cast<int>(range / 20);
@@ -45,6 +65,11 @@ int DbDivisions(double range, double heightForTests, bool exactRangeTable) {
 
 PlotRect SpectrumPlotRect(int width, int height, bool keyboardStrip) {
     return {41.0, width - 12.0, 2.0, height - 15.0 - (keyboardStrip ? 50.0 : 0.0)};
+}
+
+PlotRect ImpedancePlotRect(int width, int height, bool keyboardStrip, bool printing) {
+    if (printing) return {164.0, 4.0 * width - 120, 8.0, 4.0 * height - 60};
+    return {34.0, width - 36.0, 2.0, height - 15.0 - (keyboardStrip ? 50.0 : 0.0)};
 }
 
 int TruncPixel(double v) {

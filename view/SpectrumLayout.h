@@ -34,8 +34,17 @@ LevelMapping MapLevels(double top, double bottom, double lower, double upper);
 // The exact-range table (130, 150 and 170 dB) serves the spectrum plots only.
 int DbDivisions(double range, double heightForTests, bool exactRangeTable);
 
+// The impedance axis: y = bottom + Z (top - bottom) / fullScale.
+LevelMapping MapImpedance(double top, double bottom, double fullScale);
+// Divisions of the impedance axis for the full scales of the menu (10, 14, 6
+// or 15); any other full scale keeps `otherwise`.
+int ImpedanceDivisions(double fullScale, int otherwise);
+
 // Plot rectangle of the spectrum plots in a W x H area.
 PlotRect SpectrumPlotRect(int width, int height, bool keyboardStrip);
+// Plot rectangle of the impedance plot: on screen in a W x H area; printed
+// in a page of 4W x 4H units.
+PlotRect ImpedancePlotRect(int width, int height, bool keyboardStrip, bool printing);
 
 // Truncates a pixel coordinate toward zero, as the plots do; values far
 // outside any picture (a level of -300 dB, a corrupt record) are clamped first.

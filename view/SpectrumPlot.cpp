@@ -64,6 +64,36 @@ void CAppView::ComputeSpectrumLayout() {
     m_labelRow = TruncPixel(m_plotBottom + 2);
 }
 
+void CAppView::ComputeImpedanceLayout(DrawingContext& dc) {
+    const CAppState& app = *m_pApp;
+    if (m_drawRect.Width() <= 0 || m_drawRect.Height() <= 0) m_drawRect = {0, 0, m_clientSize.cx, m_clientSize.cy};
+    const int w = m_drawRect.Width(), h = m_drawRect.Height();
+    const bool printing = dc.IsPrinting();
+    view::PlotRect r = view::ImpedancePlotRect(w, h, app.m_keyboardStrip != 0, printing);
+    m_plotLeft = r.left;
+    m_plotRight = r.right;
+    m_plotTop = r.top;
+    m_plotBottom = r.bottom;
+    m_areaLeft = m_areaTop = 0;
+    m_areaWidth = printing ? 4 * w : w;
+    m_areaHeight = printing ? 4 * h : h;
+    m_plotWidth = TruncPixel(m_plotRight - m_plotLeft);
+    m_plotHeight = TruncPixel(m_plotBottom - m_plotTop);
+
+    m_dbDivisions = view::DbDivisions(app.m_rtaMaxDb - app.m_rtaMinDb, h, false);
+    view::FrequencyMapping fm = view::MapFrequencies(m_plotLeft, m_plotRight, app.m_zMinFreq, app.m_zMaxFreq);
+    m_pDoc->m_z[0].m_xOrigin = fm.x0;
+    m_pDoc->m_z[0].m_xScale = fm.k;
+    view::LevelMapping lm = view::MapLevels(m_plotTop, m_plotBottom, app.m_rtaMinDb, app.m_rtaMaxDb);
+    m_labelRow = TruncPixel(m_plotBottom + 2);
+    if (app.m_displayMode == 4) {
+        m_dbDivisions = view::ImpedanceDivisions(app.m_maxZ, m_dbDivisions);
+        lm = view::MapImpedance(m_plotTop, m_plotBottom, app.m_maxZ);
+    }
+    m_dbOffset = lm.offset;
+    m_dbScale = lm.scale;
+}
+
 void CAppView::DrawSpectrumGrid(DrawingContext& dc) {
     const int y0 = TruncPixel(m_plotTop);
     const int bottom = TruncPixel(m_plotBottom);

@@ -23,6 +23,20 @@ TEST(DbDivisions, FollowTheRangeAndTheHeight) {
     EXPECT_EQ(view::DbDivisions(130, 200, false), 6);
 }
 
+TEST(ImpedanceAxis, DivisionsFollowTheFullScale) {
+    struct Case {
+        double fullScale;
+        int divisions;
+    };
+    for (Case c : {Case{10000, 10}, Case{2, 10}, Case{7, 14}, Case{700, 14}, Case{3, 6}, Case{1.5, 15}, Case{150, 15},
+                   Case{4, 9}, Case{0, 9}}) {
+        EXPECT_EQ(view::ImpedanceDivisions(c.fullScale, 9), c.divisions) << c.fullScale;
+    }
+    view::LevelMapping lm = view::MapImpedance(2, 585, 0);  // no full scale: still finite
+    EXPECT_TRUE(std::isfinite(lm.scale));
+    EXPECT_NEAR(view::MapImpedance(2, 585, 50).Y(50), 2, 1e-9);
+}
+
 TEST(Mappings, PutTheLimitsOnThePlotSides) {
     view::FrequencyMapping fm = view::MapFrequencies(41, 788, 20, 20000);
     EXPECT_NEAR(fm.X(20), 41, 1e-9);
@@ -94,6 +108,22 @@ TEST_F(Axes, KeyboardStripRaisesThePlotBottom) {
     world.app->m_keyboardStrip = 1;
     Draw(800, 600);
     EXPECT_EQ(world.view.m_plotBottom, 535);
+}
+
+TEST_F(Axes, ImpedanceLayoutMapsOhmsAndStoresItsFrequencyMapping) {
+    world.app->m_displayMode = 4;
+    world.app->m_zMinFreq = 10;
+    world.app->m_zMaxFreq = 10000;
+    world.app->m_maxZ = 7;
+    world.view.SetClientSize({800, 600});
+    world.view.ComputeImpedanceLayout(dc);
+    EXPECT_EQ(world.view.m_plotLeft, 34);
+    EXPECT_EQ(world.view.m_plotRight, 764);
+    EXPECT_EQ(world.view.m_dbDivisions, 14);
+    EXPECT_NEAR(world.view.m_dbOffset + 7 * world.view.m_dbScale, 2, 1e-9);
+    const CDocZ& z = world.doc->m_z[0];
+    EXPECT_NEAR(z.m_xOrigin + z.m_xScale * 1, 34, 1e-9);
+    EXPECT_NEAR(z.m_xOrigin + z.m_xScale * 4, 764, 1e-9);
 }
 
 TEST_F(Axes, LimitsOffTheGridKeepThePreviousGridRange) {
