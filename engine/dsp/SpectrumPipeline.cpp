@@ -112,15 +112,16 @@ FrameOutcome SpectrumPipeline::ProcessFrame(const SpectrumSettings& settings, co
         counters.warmupCount = 0;
     counters.lastPeakHold = settings.peakHold;
 
+    // Without input nothing is analysed and no warm-up can advance: the stored curves are shown.
+    if (!settings.inputRunning)
+        return FrameOutcome::kNotRunning;
     // After a start the first B + 1 frames only fill the sliding frame with fresh buffers.
     if (counters.warmupCount < settings.blocksPerFrame + 1 && !settings.measurementRunning) {
-        if (settings.inputRunning && IsNewFrame(settings.frameSequence))
+        if (IsNewFrame(settings.frameSequence))
             counters.warmupCount += 1;
         counters.averageCount = 1;
         return FrameOutcome::kWarmingUp;
     }
-    if (!settings.inputRunning)
-        return FrameOutcome::kNotRunning;
     if (!IsSupportedSize(settings.fftSize) || !(settings.inputSampleRate > 0.0)
         || !std::isfinite(settings.inputSampleRate))
         return FrameOutcome::kUnusableInput;

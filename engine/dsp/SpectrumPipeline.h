@@ -73,7 +73,8 @@ enum class FrameOutcome {
 // transform it, turn the bins into corrected magnitudes, run the average and
 // compute the band levels of all five resolutions. Each published frame is
 // analysed once (a repaint without a new frame changes nothing) and the
-// warm-up after a start counts frames, not repaints.
+// warm-up after a start counts frames, not repaints; while the input is
+// stopped nothing is analysed and a pending warm-up waits for the next start.
 //
 // The running-average divisor grows by one per analysed frame, up to the
 // averages setting, unless a measurement sequence runs: callers must not raise

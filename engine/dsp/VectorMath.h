@@ -27,7 +27,7 @@ inline Vec2 LoadVec2(const double* p)
 inline void StoreVec2(double* p, Vec2 v) { std::memcpy(p, &v, sizeof v); }
 
 // p[1], p[0]: two neighbours read from the top down.
-inline Vec2 LoadVec2Reversed(const double* p) { return __builtin_shuffle(LoadVec2(p), Vec2Index{1, 0}); }
+inline Vec2 LoadVec2Reversed(const double* p) { return __builtin_shufflevector(LoadVec2(p), LoadVec2(p), 1, 0); }
 
 inline Vec2 SqrtVec2(Vec2 v)
 {
@@ -60,7 +60,7 @@ struct Lanes<Vec2> {
     static Vec2 Load(const double* p) { return LoadVec2(p); }
     static Vec2 LoadDown(const double* top) { return LoadVec2Reversed(top - 1); }
     static void Store(double* p, Vec2 v) { StoreVec2(p, v); }
-    static void StoreDown(double* top, Vec2 v) { StoreVec2(top - 1, __builtin_shuffle(v, Vec2Index{1, 0})); }
+    static void StoreDown(double* top, Vec2 v) { StoreVec2(top - 1, __builtin_shufflevector(v, v, 1, 0)); }
     static Vec2 Sqrt(Vec2 v) { return SqrtVec2(v); }
 };
 

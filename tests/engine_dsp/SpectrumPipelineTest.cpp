@@ -114,6 +114,11 @@ TEST_F(SpectrumPipelineTest, WarmUpCountsFramesNotRepaints)
     settings.peakHold = true;
     EXPECT_EQ(PaintNewFrame(), FrameOutcome::kWarmingUp);
     EXPECT_EQ(counters.warmupCount, 1);
+
+    // A stopped input has no frames to warm up with: the stored curves are shown.
+    settings.inputRunning = false;
+    EXPECT_EQ(Paint(), FrameOutcome::kNotRunning);
+    EXPECT_EQ(counters.warmupCount, 1);
 }
 
 TEST_F(SpectrumPipelineTest, EachFrameIsAveragedOnce)
