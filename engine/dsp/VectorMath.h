@@ -27,7 +27,11 @@ inline Vec2 LoadVec2(const double* p)
 inline void StoreVec2(double* p, Vec2 v) { std::memcpy(p, &v, sizeof v); }
 
 // p[1], p[0]: two neighbours read from the top down.
-inline Vec2 LoadVec2Reversed(const double* p) { return __builtin_shufflevector(LoadVec2(p), LoadVec2(p), 1, 0); }
+inline Vec2 LoadVec2Reversed(const double* p)
+{
+    const Vec2 v = LoadVec2(p);
+    return __builtin_shufflevector(v, v, 1, 0);
+}
 
 inline Vec2 SqrtVec2(Vec2 v)
 {
