@@ -1,4 +1,5 @@
 #include "resources/MenuWriter.h"
+#include "resources/Resources.h"
 
 namespace resources {
 namespace {

@@ -42,9 +42,4 @@ private:
     Edition m_edition;
 };
 
-// The key text of memory n (1..20) as the Show/Hide items name it:
-// "Ctrl+1" .. "Ctrl+0" for 1..10, "Ctrl+Shift+1" .. for 11..19, and for 20
-// the key the edition really binds ("Ctrl+Shift+Z" in Quorvix, "Ctrl+Shift+0" in Kelb).
-std::string showMemoryKeyText(Edition edition, int memory);
-
 }  // namespace resources

@@ -23,6 +23,12 @@ namespace resources {
 int mainMenuResourceId(Edition edition);
 platform::MenuSpec mainMenu(Edition edition);
 
+// The key text of memory n (1..20) as the Show/Hide items name it once
+// updated: "Ctrl+1" .. "Ctrl+0" for 1..10, "Ctrl+Shift+1" .. for 11..19, and
+// for 20 the key the edition really binds ("Ctrl+Shift+Z" in Quorvix,
+// "Ctrl+Shift+0" in Kelb).
+std::string showMemoryKeyText(Edition edition, int memory);
+
 // Main toolbar: resource 128 in Quorvix, 33440 in Kelb.
 platform::ToolbarSpec mainToolbar(Edition edition);
 // The memory toolbar (resource 167: Show Workbench and Show Memory 1 to 20);

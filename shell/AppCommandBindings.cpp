@@ -6,12 +6,14 @@
 // own file; list it here, once.
 void bindFileCommands(CApp& app);
 void bindViewFeature(CApp& app);
+void bindMainFrame(CApp& app);
 
 namespace shell {
 
 void bindAppFeatures(CApp& app) {
     bindFileCommands(app);
     bindViewFeature(app);
+    bindMainFrame(app);
 }
 
 }  // namespace shell

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -67,7 +68,7 @@ struct DialogBar::Impl {
 
     const CommandRouter& router;
     DialogBarTemplate tmpl;
-    DockBar* dock = nullptr;
+    QPointer<DockBar> dock;
     std::map<int, std::pair<ControlKind, QWidget*>> controls;
     std::vector<std::pair<CommandId, QAbstractButton*>> commandButtons;
     NoticeHandler noticeHandler;
@@ -233,6 +234,9 @@ struct DialogBar::Impl {
         }
         column->addStretch(1);
         dock->setWidget(body);
+        // The frame's own toggles keep the bars and their settings in step;
+        // the window's context menu must not show or hide them behind its back.
+        dock->toggleViewAction()->setVisible(false);
         window->addDockWidget(areaOf(tmpl.side), dock);
     }
 
@@ -254,7 +258,8 @@ DialogBar::DialogBar(FrameWindow& frame, const CommandRouter& router, const Dial
     m_impl->build(frame.qtWindow());
 }
 
-DialogBar::~DialogBar() = default;
+// The bar's widgets go first: none of their signals may reach a destroyed bar.
+DialogBar::~DialogBar() { delete m_impl->dock.data(); }
 
 int DialogBar::barId() const { return m_impl->tmpl.barId; }
 int DialogBar::templateId() const { return m_impl->tmpl.templateId; }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <map>
 
@@ -17,7 +18,7 @@ struct MenuBar::Impl {
     FrameWindow& frame;
     const CommandRouter& router;
     std::vector<std::pair<CommandId, QAction*>> actions;  // menu order
-    std::vector<QMenu*> popups;
+    std::vector<QPointer<QMenu>> popups;
     PromptProvider promptProvider;
     PromptSink promptSink;
 
@@ -64,13 +65,18 @@ struct MenuBar::Impl {
 MenuBar::MenuBar(FrameWindow& frame, const CommandRouter& router)
     : m_impl(std::make_unique<Impl>(frame, router)) {}
 
-MenuBar::~MenuBar() = default;
+MenuBar::~MenuBar() { clear(); }
+
+void MenuBar::clear() {
+    // The popups (and their actions) go with the menu bar's handlers.
+    for (auto& popup : m_impl->popups) delete popup.data();
+    m_impl->popups.clear();
+    m_impl->actions.clear();
+}
 
 void MenuBar::install(const MenuSpec& spec) {
+    clear();
     QMenuBar* bar = m_impl->frame.qtWindow()->menuBar();
-    bar->clear();
-    m_impl->actions.clear();
-    m_impl->popups.clear();
     for (const MenuEntry& entry : spec) {
         if (entry.kind != MenuEntry::Kind::Popup) continue;
         QMenu* popup = bar->addMenu(menuText(entry.text));
@@ -103,7 +109,7 @@ std::vector<CommandId> MenuBar::commandIds() const {
 
 std::vector<std::string> MenuBar::popupTitles() const {
     std::vector<std::string> titles;
-    for (QMenu* popup : m_impl->popups) titles.push_back(resourceText(popup->title()));
+    for (const auto& popup : m_impl->popups) titles.push_back(resourceText(popup->title()));
     return titles;
 }
 

@@ -54,6 +54,8 @@ public:
     bool choose(CommandId id);
 
 private:
+    void clear();
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

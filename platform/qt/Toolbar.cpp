@@ -4,6 +4,7 @@
 #include "platform/qt/MenuActions.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QToolBar>
 
 #include <vector>
@@ -14,7 +15,7 @@ struct Toolbar::Impl {
     explicit Impl(const CommandRouter& r) : router(r) {}
 
     const CommandRouter& router;
-    QToolBar* bar = nullptr;
+    QPointer<QToolBar> bar;
     std::vector<std::pair<CommandId, QAction*>> actions;
 };
 
@@ -35,11 +36,12 @@ Toolbar::Toolbar(FrameWindow& frame, const CommandRouter& router, const ToolbarS
         QObject::connect(action, &QAction::triggered, action, [this, id] { m_impl->router.executeIfEnabled(id); });
         m_impl->actions.emplace_back(id, action);
     }
+    m_impl->bar->toggleViewAction()->setVisible(false);  // shown and hidden by the frame's commands only
     window->addToolBar(Qt::TopToolBarArea, m_impl->bar);
     updateUi();
 }
 
-Toolbar::~Toolbar() = default;
+Toolbar::~Toolbar() { delete m_impl->bar.data(); }
 
 void Toolbar::setVisible(bool visible) { m_impl->bar->setVisible(visible); }
 

@@ -1,0 +1,126 @@
+#include "shell/MainFrame.h"
+
+#include "memories/AppDoc.h"
+#include "platform/core/NumberText.h"
+#include "shell/state/AppState.h"
+
+using resources::Bar;
+using resources::Cmd;
+using resources::Ctl;
+
+CMainFrame::CMainFrame(CAppState& app, CAppDoc* doc, const platform::CommandRouter& router, Links links)
+    : m_app(app),
+      m_pDoc(doc),
+      m_edition(resources::editionFromId(app.m_editionId)),
+      m_router(router),
+      m_links(std::move(links)) {
+    for (std::size_t i = 0; i < m_dbSteps.size(); ++i) m_dbSteps[i] = 20 - 10 * static_cast<int>(i);
+    m_rtaFreqSteps = {50000, 20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10};
+    m_zFreqSteps = {20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+    m_zRangeSteps = {10000, 7000, 5000, 3000, 2000, 1500, 1000, 700, 500, 300, 200, 150, 100,
+                     70,    50,   30,   20,   15,   10,   7,    5,   3,   2,   1.5, 1};
+    setMinimumSize(kMinimumSize);
+    m_app.m_pFrame = this;
+    BindFrameCommands();
+}
+
+CMainFrame::~CMainFrame() {
+    if (m_app.m_pFrame == this) m_app.m_pFrame = nullptr;
+}
+
+void CMainFrame::OnCreate() {
+    m_statusBar = std::make_unique<platform::StatusBar>(*this, resources::statusBar(m_edition));
+    SetMessageText(resources::stringResource(m_edition, resources::kStringIdleMessage));
+    ReplaceFrameMenu();
+
+    m_mainToolBar = std::make_unique<platform::Toolbar>(*this, m_router, resources::mainToolbar(m_edition));
+    if (auto memoryBar = resources::memoryToolbar(m_edition)) {
+        m_memoryToolBar = std::make_unique<platform::Toolbar>(*this, m_router, *memoryBar);
+        m_memoryToolBar->setVisible(m_app.m_memoryBarVisible != 0);
+    }
+
+    CreateBars();
+    PresetBarControls();
+    DoDataExchange();
+
+    m_accelerators =
+        std::make_unique<platform::AcceleratorDispatcher>(*this, m_router, resources::accelerators(m_edition));
+    m_idle = std::make_unique<platform::IdleUpdates>(*this, [this] { OnIdleUpdate(); });
+    OnIdleUpdate();
+}
+
+void CMainFrame::ReplaceFrameMenu() {
+    if (!m_menu) m_menu = std::make_unique<platform::MenuBar>(*this, m_router);
+    m_menu->install(resources::mainMenu(m_edition));
+    const resources::Edition edition = m_edition;
+    m_menu->setPrompts([edition](platform::CommandId id) { return std::string(resources::commandPrompt(edition, id)); },
+                       [this](const std::string& prompt) { SetMessageText(prompt); });
+}
+
+void CMainFrame::CreateBars() {
+    const int mode = m_app.m_displayMode;
+    const CAppState& a = m_app;
+    // Whether each bar shows when the frame opens, in creation order.
+    const std::pair<Bar, bool> initial[] = {
+        {Bar::Scope, mode != 2 && mode != 3 && mode != 4 && a.m_scopeBarVisible},
+        {Bar::Analyzer, mode != 1 && mode != 2 && mode != 4 && a.m_rtaBarVisible},
+        {Bar::Fft, mode != 1 && mode != 3 && mode != 4 && a.m_fftBarVisible},
+        {Bar::Impedance, mode != 1 && mode != 2 && mode != 3 && a.m_impedanceBarVisible},
+        {Bar::Parameters, mode != 1 && mode != 2 && mode != 3 && a.m_parametersBarVisible},
+        {Bar::Generator, mode != 4 && a.m_generatorBarVisible},
+        {Bar::Notes, a.m_notesBarVisible != 0},
+        {Bar::ArraySim, mode == 7},
+    };
+    for (const auto& [bar, shown] : initial) {
+        if (bar == Bar::Generator && m_pDoc) {
+            // The procedure inputs of the last session go into the Workbench impedance record.
+            auto& workbench = m_pDoc->m_z[0];
+            workbench.m_testLeadResistance = m_app.m_leadResistance;
+            workbench.m_boxVolumeLiters = m_app.m_boxVolumeLiters;
+            workbench.m_boxVolumeCuFt = m_app.m_boxVolumeCuFt;
+            workbench.m_addedMassGrams = m_app.m_addedMassGrams;
+            workbench.m_procedureSpl = m_app.m_procedureSpl;
+            workbench.m_pistonDiameterMm = m_app.m_pistonDiameterMm;
+        }
+        auto& slot = m_bars.at(static_cast<std::size_t>(bar));
+        slot = std::make_unique<platform::DialogBar>(*this, m_router, resources::dialogBar(m_edition, bar));
+        slot->setVisible(shown);
+    }
+    // A floating bar closed with its own button is hidden for good: its
+    // setting follows what the user sees.
+    const std::pair<Bar, int CAppState::*> toggled[] = {
+        {Bar::Scope, &CAppState::m_scopeBarVisible},   {Bar::Analyzer, &CAppState::m_rtaBarVisible},
+        {Bar::Fft, &CAppState::m_fftBarVisible},       {Bar::Generator, &CAppState::m_generatorBarVisible},
+        {Bar::Notes, &CAppState::m_notesBarVisible},
+    };
+    for (const auto& [bar, flag] : toggled) BarOf(bar).setUserCloseHook([this, flag = flag] { m_app.*flag = 0; });
+}
+
+void CMainFrame::DoDataExchange() {
+    platform::DialogBar& generator = BarOf(Bar::Generator);
+    generator.setText(ControlId(Ctl::GeneratorFrequency), platform::formatNumber("%5.0f", m_app.m_generatorFrequency));
+    generator.setText(ControlId(Ctl::GeneratorLevel), platform::formatNumber("%0.1f", m_app.m_generatorLevelDb));
+    BarOf(Bar::Analyzer).setText(ControlId(Ctl::Averages), platform::formatNumber("%5.0d", m_app.m_averages));
+    // Quorvix's generator bar has no impedance-sweep level: the text goes nowhere there.
+    generator.setText(ControlId(Ctl::ZSweepLevel), platform::formatNumber("%0.1f", m_app.m_zSweepLevelDb));
+}
+
+void CMainFrame::SetMessageText(std::string_view text) {
+    if (m_statusBar) m_statusBar->setMessage(text);
+}
+
+void CMainFrame::OnIdleUpdate() {
+    if (m_mainToolBar) m_mainToolBar->updateUi();
+    if (m_memoryToolBar) m_memoryToolBar->updateUi();
+    for (auto& bar : m_bars)
+        if (bar) bar->updateUi();
+    UpdateStatusTarget();
+}
+
+void CMainFrame::UpdateStatusTarget() {
+    if (!m_statusBar) return;
+    platform::CmdUI ui(resources::kStringRecordTarget);
+    if (!m_router.update(ui)) return;
+    if (const auto& enabled = ui.enabled()) m_statusBar->setPaneEnabled(ui.id(), *enabled);
+    if (const auto& text = ui.text()) m_statusBar->setPaneText(ui.id(), *text);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The main frame: the one top-level window with the edition's menu, main
+// toolbar, memory toolbar (Quorvix only), status bar, accelerators and the
+// eight dialog bars, the display-mode commands and the View toggles of the
+// bars. Bars are presets from the settings when the frame is created, shown
+// and hidden only afterwards, and destroyed with the frame.
+
+#include "platform/core/Commands.h"
+#include "platform/qt/AcceleratorDispatcher.h"
+#include "platform/qt/ControlsIdle.h"
+#include "platform/qt/DialogBar.h"
+#include "platform/qt/FrameWindow.h"
+#include "platform/qt/MenuBar.h"
+#include "platform/qt/StatusBar.h"
+#include "platform/qt/Toolbar.h"
+#include "resources/Resources.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class CAppDoc;
+class CAppState;
+
+class CMainFrame : public platform::FrameWindow, public platform::CommandTarget {
+public:
+    // What the frame asks of the application, the audio engine and the view.
+    // An empty entry is skipped.
+    struct Links {
+        std::function<void()> startInput;   // Start Audio Input, as its command does it
+        std::function<void()> stopInput;    // Stop Audio Input
+        std::function<void()> computeBufferSize;
+        std::function<void()> computeFftSize;
+        std::function<void()> invalidateView;
+        // Slot of the RTA or impedance record the view drew last; none before it drew one.
+        std::function<std::optional<int>()> currentRtaSlot;
+        std::function<std::optional<int>()> currentZSlot;
+        std::function<double()> triggerPosition;  // the view's trigger position
+    };
+
+    static constexpr platform::Size kMinimumSize{780, 600};
+
+    CMainFrame(CAppState& app, CAppDoc* doc, const platform::CommandRouter& router, Links links);
+    ~CMainFrame() override;
+
+    // Builds the status bar, the menu, the toolbars, the dialog bars (shown as
+    // the display mode and the settings say) and the accelerators, and presets
+    // the bar controls from the settings.
+    void OnCreate();
+
+    resources::Edition Edition() const { return m_edition; }
+    int Id(resources::Cmd cmd) const { return resources::commandId(m_edition, cmd); }
+    int ControlId(resources::Ctl control) const { return resources::controlId(m_edition, control); }
+
+    platform::DialogBar& BarOf(resources::Bar bar) const { return *m_bars.at(static_cast<std::size_t>(bar)); }
+    platform::StatusBar& StatusBar() const { return *m_statusBar; }
+    platform::MenuBar& Menu() const { return *m_menu; }
+    platform::Toolbar& MainToolBar() const { return *m_mainToolBar; }
+    platform::Toolbar* MemoryToolBar() const { return m_memoryToolBar.get(); }
+    platform::AcceleratorDispatcher& Accelerators() const { return *m_accelerators; }
+
+    // Loads the edition's main menu into the frame.
+    void ReplaceFrameMenu();
+    // Writes the generator, averages and impedance-sweep level texts into the bars.
+    void DoDataExchange();
+    void UpdateData() { DoDataExchange(); }
+    void SetMessageText(std::string_view text);
+    // The update pass the frame runs when idle: toolbars, bar buttons, the record-target pane.
+    void OnIdleUpdate();
+
+    // The display modes (1 oscilloscope, 2 FFT, 3 RTA, 4 impedance, 7 array
+    // simulation). Ignored while a measurement sequence runs.
+    void OnScopeMode();
+    void OnFftMode();
+    void OnRtaMode();
+    void OnImpedanceMode();
+    void OnArraySimMode();
+
+    // The bar controls' value tables (index 0 first).
+    std::array<int, 19> m_dbSteps{};       // 20 .. -160 dB
+    std::array<int, 12> m_rtaFreqSteps{};  // 50000 .. 10 Hz
+    std::array<int, 14> m_zFreqSteps{};    // 20000 .. 1 Hz
+    std::array<double, 25> m_zRangeSteps{};  // 10000 .. 1 ohm
+
+    CAppState& m_app;
+    CAppDoc* m_pDoc;
+
+private:
+    void CreateBars();
+    void PresetBarControls();
+    void BindFrameCommands();
+    void BindModeCommand(resources::Cmd cmd, int mode, void (CMainFrame::*handler)());
+    void BindBarToggle(resources::Cmd cmd, resources::Bar bar, int CAppState::*flag, int enabledInMode);
+    void BindMemoryBarToggle();
+    void UpdateStatusTarget();
+    // Shows each bar of the list with its flag, hides the rest of the mode-dependent ones.
+    void ShowBars(std::initializer_list<std::pair<resources::Bar, bool>> shown);
+    void RecalcLayout() {}  // the window lays its bars out by itself
+    // Stops a running input for a mode switch; true when it ran.
+    bool StopInputForSwitch();
+
+    resources::Edition m_edition;
+    const platform::CommandRouter& m_router;
+    Links m_links;
+    std::unique_ptr<platform::StatusBar> m_statusBar;
+    std::unique_ptr<platform::MenuBar> m_menu;
+    std::unique_ptr<platform::Toolbar> m_mainToolBar;
+    std::unique_ptr<platform::Toolbar> m_memoryToolBar;
+    std::array<std::unique_ptr<platform::DialogBar>, 8> m_bars;
+    std::unique_ptr<platform::AcceleratorDispatcher> m_accelerators;
+    std::unique_ptr<platform::IdleUpdates> m_idle;
+};

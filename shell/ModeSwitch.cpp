@@ -1,0 +1,163 @@
+// Display-mode switching, the View toggles of the bars and their update
+// handlers, and the record-target pane of the status bar.
+
+#include "memories/AppDoc.h"
+#include "shell/MainFrame.h"
+#include "shell/state/AppState.h"
+
+#include <string>
+
+using resources::Bar;
+using resources::Cmd;
+
+namespace {
+
+// Bars whose visibility follows the display mode (the notes bar does not).
+constexpr Bar kModeBars[] = {Bar::Scope, Bar::Analyzer, Bar::Fft, Bar::Impedance,
+                             Bar::Parameters, Bar::Generator, Bar::ArraySim};
+
+void run(const std::function<void()>& step) {
+    if (step) step();
+}
+
+// FFT sizes the FFT display accepts; any other stored size falls back to the default.
+int validFftModeSize(int size) {
+    constexpr int kDefault = 8192;
+    for (int valid = 4096; valid <= 65536; valid *= 2)
+        if (size == valid) return size;
+    return kDefault;
+}
+
+}  // namespace
+
+void CMainFrame::BindFrameCommands() {
+    BindModeCommand(Cmd::ScopeMode, 1, &CMainFrame::OnScopeMode);
+    BindModeCommand(Cmd::FftMode, 2, &CMainFrame::OnFftMode);
+    BindModeCommand(Cmd::RtaMode, 3, &CMainFrame::OnRtaMode);
+    BindModeCommand(Cmd::ImpedanceMode, 4, &CMainFrame::OnImpedanceMode);
+    BindModeCommand(Cmd::ArraySimMode, 7, &CMainFrame::OnArraySimMode);
+
+    BindBarToggle(Cmd::ViewScopeBar, Bar::Scope, &CAppState::m_scopeBarVisible, 1);
+    BindBarToggle(Cmd::ViewAnalyzerBar, Bar::Analyzer, &CAppState::m_rtaBarVisible, 3);
+    BindBarToggle(Cmd::ViewFftBar, Bar::Fft, &CAppState::m_fftBarVisible, 2);
+    BindBarToggle(Cmd::ViewGeneratorBar, Bar::Generator, &CAppState::m_generatorBarVisible, 0);
+    BindBarToggle(Cmd::ViewNotesBar, Bar::Notes, &CAppState::m_notesBarVisible, 0);
+    BindMemoryBarToggle();
+
+    onUpdate(resources::kStringRecordTarget, [this](platform::CmdUI& ui) {
+        ui.enable();
+        std::optional<int> slot;
+        const int mode = m_app.m_displayMode;
+        if ((mode == 3 || mode == 7) && m_links.currentRtaSlot) slot = m_links.currentRtaSlot();
+        if (mode == 4 && m_links.currentZSlot) slot = m_links.currentZSlot();
+        if (slot) ui.setText(*slot == 0 ? std::string("Workbench") : "Memory " + std::to_string(*slot));
+    });
+}
+
+void CMainFrame::BindModeCommand(Cmd cmd, int mode, void (CMainFrame::*handler)()) {
+    onCommand(Id(cmd), [this, handler] { (this->*handler)(); });
+    onUpdate(Id(cmd), [this, mode](platform::CmdUI& ui) {
+        ui.setCheck(m_app.m_displayMode == mode);
+        ui.enable(!m_app.m_inputRunning);
+    });
+}
+
+// The toggle shows or hides the bar in any mode; the setting then records
+// what the user sees, so the next mode switch and the next start agree with it.
+void CMainFrame::BindBarToggle(Cmd cmd, Bar bar, int CAppState::*flag, int enabledInMode) {
+    onCommand(Id(cmd), [this, bar, flag] {
+        platform::DialogBar& dialogBar = BarOf(bar);
+        const bool show = !dialogBar.isVisible();
+        dialogBar.setVisible(show);
+        m_app.*flag = show ? 1 : 0;
+        RecalcLayout();
+    });
+    onUpdate(Id(cmd), [this, bar, enabledInMode](platform::CmdUI& ui) {
+        ui.enable(enabledInMode == 0 || m_app.m_displayMode == enabledInMode);
+        ui.setCheck(BarOf(bar).isVisible());
+    });
+}
+
+void CMainFrame::BindMemoryBarToggle() {
+    onCommand(Id(Cmd::ViewMemoryBar), [this] {
+        if (!m_memoryToolBar) return;
+        const bool show = !m_memoryToolBar->isVisible();
+        m_memoryToolBar->setVisible(show);
+        m_app.m_memoryBarVisible = show ? 1 : 0;
+        RecalcLayout();
+    });
+    onUpdate(Id(Cmd::ViewMemoryBar), [this](platform::CmdUI& ui) { ui.setCheck(m_app.m_memoryBarVisible != 0); });
+}
+
+void CMainFrame::ShowBars(std::initializer_list<std::pair<Bar, bool>> shown) {
+    for (Bar bar : kModeBars) {
+        bool visible = false;
+        for (const auto& [candidate, show] : shown)
+            if (candidate == bar) visible = show;
+        BarOf(bar).setVisible(visible);
+    }
+}
+
+bool CMainFrame::StopInputForSwitch() {
+    if (!m_app.m_inputRunning) return false;
+    run(m_links.stopInput);
+    return true;
+}
+
+void CMainFrame::OnScopeMode() {
+    if (m_app.m_measurementRunning) return;
+    const bool restart = StopInputForSwitch();
+    m_app.m_displayMode = 1;
+    run(m_links.computeBufferSize);
+    ShowBars({{Bar::Scope, m_app.m_scopeBarVisible != 0}, {Bar::Generator, m_app.m_generatorBarVisible != 0}});
+    run(m_links.invalidateView);
+    RecalcLayout();
+    if (restart) run(m_links.startInput);
+}
+
+void CMainFrame::OnFftMode() {
+    if (m_app.m_measurementRunning) return;
+    const bool restart = StopInputForSwitch();
+    m_app.m_displayMode = 2;
+    // A stored size that is no FFT size of the display must never size the buffers.
+    m_app.m_fftModeSize = validFftModeSize(m_app.m_fftModeSize);
+    if (m_pDoc) m_pDoc->m_rta[0].m_fftSize = m_app.m_fftModeSize;
+    m_app.m_window = m_app.m_fftModeWindow;
+    if (m_app.m_inputFramesPerBuffer > 0) m_app.m_blocksPerFrame = m_app.m_fftModeSize / m_app.m_inputFramesPerBuffer;
+    run(m_links.computeBufferSize);
+    ShowBars({{Bar::Fft, m_app.m_fftBarVisible != 0}, {Bar::Generator, m_app.m_generatorBarVisible != 0}});
+    run(m_links.invalidateView);
+    RecalcLayout();
+    if (restart) run(m_links.startInput);
+}
+
+void CMainFrame::OnRtaMode() {
+    if (m_app.m_measurementRunning) return;
+    const bool restart = StopInputForSwitch();
+    m_app.m_displayMode = 3;
+    run(m_links.computeFftSize);
+    run(m_links.computeBufferSize);
+    ShowBars({{Bar::Analyzer, m_app.m_rtaBarVisible != 0}, {Bar::Generator, m_app.m_generatorBarVisible != 0}});
+    run(m_links.invalidateView);
+    RecalcLayout();
+    if (restart) run(m_links.startInput);
+}
+
+void CMainFrame::OnImpedanceMode() {
+    if (m_app.m_measurementRunning) return;
+    // A running analyzer input would be left without its stream once the
+    // impedance sweep opens its duplex stream: stop it before switching.
+    StopInputForSwitch();
+    m_app.m_displayMode = 4;
+    ShowBars({{Bar::Impedance, true}, {Bar::Parameters, true}});
+    RecalcLayout();
+}
+
+void CMainFrame::OnArraySimMode() {
+    if (m_app.m_measurementRunning) return;
+    m_app.m_displayMode = 7;
+    ShowBars({{Bar::Analyzer, m_app.m_rtaBarVisible != 0}, {Bar::ArraySim, true}});
+    m_app.m_spectrogram = 0;
+    m_app.m_splitScreen = 0;
+    RecalcLayout();
+}

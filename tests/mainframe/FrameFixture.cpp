@@ -1,0 +1,71 @@
+#include "tests/mainframe/FrameFixture.h"
+
+#include "platform/core/ProfileStore.h"
+#include "platform/qt/AppHost.h"
+#include "shell/MemoryCommands.h"
+
+namespace {
+
+int g_argc = 1;
+char g_programName[] = "mainframe_tests";
+char* g_argv[] = {g_programName, nullptr};
+std::unique_ptr<platform::AppHost> g_host;
+
+class HostEnvironment : public testing::Environment {
+public:
+    void TearDown() override { g_host.reset(); }
+};
+
+const auto* const g_environment = testing::AddGlobalTestEnvironment(new HostEnvironment);
+
+}  // namespace
+
+void ensureQtApplication() {
+    if (!g_host) g_host = std::make_unique<platform::AppHost>(g_argc, g_argv, "Quorvix");
+}
+
+InputStub::InputStub(CAppState& app, resources::Edition edition) {
+    onCommand(resources::commandId(edition, resources::Cmd::StartAudioInput), [this, &app] {
+        ++starts;
+        app.m_inputRunning = 1;
+    });
+    onCommand(resources::commandId(edition, resources::Cmd::StopAudioInput), [this, &app] {
+        ++stops;
+        app.m_inputRunning = 0;
+    });
+}
+
+FrameFixture::FrameFixture(resources::Edition e, const std::string& settings) : edition(e) {
+    ensureQtApplication();
+    app = std::make_unique<CAppState>(e == resources::Edition::Kelb ? shell::kKelbBuild : shell::kQuorvixBuild, 7u);
+    if (!settings.empty()) app->LoadSettings(platform::ProfileStore::fromText(settings));
+    context = std::make_unique<CountingDocContext>(*app);
+    doc = std::make_unique<CAppDoc>(*context);
+    doc->OnNewDocument();
+    shell::bindMemoryCommands(*doc, e);
+    input = std::make_unique<InputStub>(*app, e);
+    scopedMessages = std::make_unique<platform::ScopedMessageService>(messages);
+
+    CMainFrame::Links links;
+    links.startInput = [this] { input->handleCommand(id(resources::Cmd::StartAudioInput)); };
+    links.stopInput = [this] { input->handleCommand(id(resources::Cmd::StopAudioInput)); };
+    links.computeBufferSize = [this] { ++bufferSizings; };
+    links.currentRtaSlot = [this] { return currentRtaSlot; };
+    links.currentZSlot = [this] { return currentZSlot; };
+    frame = std::make_unique<CMainFrame>(*app, doc.get(), router, std::move(links));
+    router.setTargets({doc.get(), frame.get(), input.get()});
+    frame->OnCreate();
+}
+
+void FrameFixture::remakeFrame(CMainFrame::Links links) {
+    router.setTargets({});
+    frame.reset();
+    frame = std::make_unique<CMainFrame>(*app, doc.get(), router, std::move(links));
+    router.setTargets({doc.get(), frame.get(), input.get()});
+    frame->OnCreate();
+}
+
+FrameFixture::~FrameFixture() {
+    frame.reset();
+    router.setTargets({});
+}

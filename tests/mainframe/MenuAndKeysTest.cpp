@@ -1,0 +1,140 @@
+#include "tests/mainframe/FrameFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+
+using resources::Cmd;
+using resources::Edition;
+
+namespace {
+
+// Commands this frame and the document handle themselves.
+bool ownedHere(Edition edition, int id) {
+    const auto cmd = resources::commandForId(edition, id);
+    if (!cmd) return false;
+    const int index = static_cast<int>(*cmd);
+    auto within = [index](Cmd first, Cmd last) {
+        return index >= static_cast<int>(first) && index <= static_cast<int>(last);
+    };
+    return within(Cmd::ScopeMode, Cmd::ViewNotesBar) || within(Cmd::SaveToMemory1, Cmd::HideAllMemories);
+}
+
+void pressKey(CMainFrame& frame, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(frame.qtWindow(), &press);
+}
+
+}  // namespace
+
+TEST(MainFrameMenu, BuiltMenusFollowTheTablesAndDisableWhatNobodyHandles) {
+    for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
+        FrameFixture f(edition);
+        platform::MenuBar& menu = f.frame->Menu();
+        menu.updateAll();
+        const auto expectedTitles = edition == Edition::Quorvix
+            ? std::vector<std::string>{"&File", "&Edit", "&View", "&Oscilloscope", "&Spectrum Analyzer", "&Generator",
+                                       "&Metering", "&Audio I/O", "&Utilities", "&Help"}
+            : std::vector<std::string>{"&File", "&Edit", "&View", "&Generator", "&Oscilloscope", "&Impedance Analyzer",
+                                       "&Help"};
+        EXPECT_EQ(menu.popupTitles(), expectedTitles);
+        for (int id : menu.commandIds()) {
+            const auto status = f.router.status(id);
+            if (ownedHere(edition, id)) {
+                EXPECT_TRUE(status.hasCommandHandler) << id;
+            } else if (!status.hasCommandHandler) {
+                EXPECT_FALSE(menu.itemState(id).enabled) << id;
+            }
+        }
+    }
+}
+
+TEST(MainFrameMenu, ShowMemoryTextsFollowTheUpdateAndNameTheRealKey) {
+    struct Case {
+        Edition edition;
+        int memory;
+        bool shown;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Edition::Quorvix, 1, false, "Show Memory 1   Ctrl+1"},
+        {Edition::Quorvix, 1, true, "Hide Memory 1   Ctrl+1"},
+        {Edition::Quorvix, 10, false, "Show Memory 10   Ctrl+0"},
+        {Edition::Kelb, 12, true, "Hide Memory 12   Ctrl+Shift+2"},
+        {Edition::Quorvix, 20, false, "Show Memory 20   Ctrl+Shift+Z"},
+        {Edition::Kelb, 20, false, "Show Memory 20   Ctrl+Shift+0"},
+        {Edition::Kelb, 20, true, "Hide Memory 20   Ctrl+Shift+0"},
+    };
+    for (const Case& c : cases) {
+        FrameFixture f(c.edition);
+        f.app->m_displayMode = c.edition == Edition::Kelb ? 4 : 3;
+        const int id = f.id(resources::showMemory(c.memory));
+        // Before the first update the item shows its resource text.
+        EXPECT_NE(f.frame->Menu().itemState(id).text.find('\t'), std::string::npos);
+        if (c.shown) {
+            f.run(resources::saveToMemory(c.memory));
+        }
+        f.frame->Menu().updateAll();
+        const auto state = f.frame->Menu().itemState(id);
+        EXPECT_EQ(state.text, c.text);
+        EXPECT_EQ(state.checked, c.shown);
+        EXPECT_EQ(state.enabled, c.shown);  // only a memory with data can be shown
+    }
+}
+
+TEST(MainFrameMenu, WorkbenchItemTexts) {
+    FrameFixture f(Edition::Quorvix);
+    f.frame->Menu().updateAll();
+    EXPECT_EQ(f.frame->Menu().itemState(f.id(Cmd::ShowWorkbench)).text, "Hide Workbench Data  Ctrl+W");
+    f.run(Cmd::ShowWorkbench);
+    f.frame->Menu().updateAll();
+    EXPECT_EQ(f.frame->Menu().itemState(f.id(Cmd::ShowWorkbench)).text, "Show Workbench Data   Ctrl+W");
+}
+
+TEST(MainFrameKeys, ShiftedDigitsReachTheirMemoryOnTheKeyNotTheCharacter) {
+    for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
+        FrameFixture f(edition);
+        f.app->m_displayMode = edition == Edition::Kelb ? 4 : 3;
+        f.run(resources::saveToMemory(11));  // shown now
+        // A US layout reports Ctrl+Shift+1 as "!"; other layouts as the digit.
+        pressKey(*f.frame, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, "!");
+        const auto& memory = edition == Edition::Kelb ? f.doc->m_z[11].m_visible : f.doc->m_rta[11].m_visible;
+        EXPECT_EQ(memory, 0);
+        pressKey(*f.frame, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier, "1");
+        EXPECT_EQ(memory, 1);
+    }
+}
+
+TEST(MainFrameKeys, Memory20KeyPerEdition) {
+    struct Case {
+        Edition edition;
+        int key;
+        bool reaches;
+    };
+    for (const Case& c : {Case{Edition::Quorvix, Qt::Key_Z, true}, Case{Edition::Quorvix, Qt::Key_0, false},
+                          Case{Edition::Kelb, Qt::Key_0, true}, Case{Edition::Kelb, Qt::Key_Z, false}}) {
+        FrameFixture f(c.edition);
+        f.app->m_displayMode = 3;
+        f.run(resources::saveToMemory(20));
+        f.run(resources::showMemory(20));  // hidden again
+        pressKey(*f.frame, c.key, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(f.doc->m_rta[20].m_visible == 1, c.reaches) << c.key;
+    }
+}
+
+TEST(MainFrameKeys, DisabledCommandsDoNotRunFromTheirKeys) {
+    FrameFixture f(Edition::Quorvix);
+    f.app->m_displayMode = 3;
+    f.startInput();
+    // Alt+1 saves to memory 1 only while the input is stopped.
+    pressKey(*f.frame, Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(f.doc->m_rta[1].m_hasData, 0);
+    // Ctrl+L switches to the oscilloscope only while the input is stopped.
+    pressKey(*f.frame, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(f.app->m_displayMode, 3);
+    f.app->m_inputRunning = 0;
+    pressKey(*f.frame, Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(f.doc->m_rta[1].m_hasData, 1);
+    pressKey(*f.frame, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(f.app->m_displayMode, 1);
+}
