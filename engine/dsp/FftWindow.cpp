@@ -23,7 +23,13 @@ constexpr WindowTerms kTerms[] = {
 };
 constexpr int kWindowCount = 7;
 
-constexpr int kTableSpan = 4096 + 8192 + 16384 + 32768 + 65536;   // doubles per window code
+// Doubles per window code: its tables of every size, end to end.
+constexpr int kTableSpan = [] {
+    int span = 0;
+    for (int size : WindowTables::kSizes)
+        span += size;
+    return span;
+}();
 
 double Evaluate(const WindowTerms& t, double c1, double c2, double c3)
 {

@@ -201,7 +201,7 @@ const RealFftPlan* RealFftPlan::ForSize(int n)
         return plan;
     std::lock_guard lock(cache.building);
     if (!cache.owned[bits]) {
-        cache.owned[bits] = std::make_unique<RealFftPlan>(n);
+        cache.owned[bits].reset(new RealFftPlan(n));
         cache.ready[bits].store(cache.owned[bits].get(), std::memory_order_release);
     }
     return cache.owned[bits].get();
@@ -409,22 +409,21 @@ void RealFftPlan::Inverse(double* data) const
     BitReverseWithSmallTransforms<true>(data);
 }
 
-bool RealFft(double* data, int n)
+namespace {
+
+bool Transform(double* data, int n, void (RealFftPlan::*direction)(double*) const)
 {
     const RealFftPlan* plan = RealFftPlan::ForSize(n);
     if (plan == nullptr)
         return false;
-    plan->Forward(data);
+    (plan->*direction)(data);
     return true;
 }
 
-bool InverseRealFft(double* data, int n)
-{
-    const RealFftPlan* plan = RealFftPlan::ForSize(n);
-    if (plan == nullptr)
-        return false;
-    plan->Inverse(data);
-    return true;
-}
+} // namespace
+
+bool RealFft(double* data, int n) { return Transform(data, n, &RealFftPlan::Forward); }
+
+bool InverseRealFft(double* data, int n) { return Transform(data, n, &RealFftPlan::Inverse); }
 
 } // namespace engine

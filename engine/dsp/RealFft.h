@@ -34,9 +34,9 @@ public:
     void Forward(double* data) const;
     void Inverse(double* data) const;
 
-    explicit RealFftPlan(int n);
-
 private:
+    explicit RealFftPlan(int n);   // n as ForSize accepts it
+
     struct Stage {
         int quarter;          // q: the stage combines four transforms of q points
         std::size_t twiddles; // offset of its six tables (w^k, w^2k, w^3k; re and im) in m_twiddles

@@ -16,6 +16,12 @@ constexpr int kSysCalCurveBits = 16;   // the sound-system curve has one value p
 
 bool IsSupportedSize(int n) { return n >= 2 && n <= kMaxFftSize && (n & (n - 1)) == 0; }
 
+bool HasEveryArray(const SpectrumArrays& arrays, const SpectrumOutputs& outputs)
+{
+    return arrays.analysisFrame != nullptr && arrays.fftWork != nullptr && arrays.averagedSpectrum != nullptr
+           && arrays.latestSpectrum != nullptr && outputs.level != nullptr && outputs.liveLevel != nullptr;
+}
+
 // Runs step<Vec2>(i) over [first, end) two at a time and step<double> on the rest.
 template <class Step>
 void ForEachBin(int first, int end, Step step)
@@ -91,6 +97,7 @@ void ApplyGainAndAverage(const double* gain, int count, double* magnitude, doubl
         L::Store(magnitude + i, m);
     });
 }
+
 } // namespace
 
 SpectrumPipeline::SpectrumPipeline(const WindowTables& windows) : m_windows(windows) {}
@@ -123,7 +130,7 @@ FrameOutcome SpectrumPipeline::ProcessFrame(const SpectrumSettings& settings, co
         return FrameOutcome::kWarmingUp;
     }
     if (!IsSupportedSize(settings.fftSize) || !(settings.inputSampleRate > 0.0)
-        || !std::isfinite(settings.inputSampleRate))
+        || !std::isfinite(settings.inputSampleRate) || !HasEveryArray(arrays, outputs))
         return FrameOutcome::kUnusableInput;
     if (!IsNewFrame(settings.frameSequence))
         return FrameOutcome::kNoNewFrame;

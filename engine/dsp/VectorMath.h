@@ -15,7 +15,6 @@ namespace engine {
 // without fast-math.
 
 typedef double Vec2 __attribute__((vector_size(16)));
-typedef long long Vec2Index __attribute__((vector_size(16)));
 
 inline Vec2 LoadVec2(const double* p)
 {
@@ -26,12 +25,10 @@ inline Vec2 LoadVec2(const double* p)
 
 inline void StoreVec2(double* p, Vec2 v) { std::memcpy(p, &v, sizeof v); }
 
+inline Vec2 SwapLanes(Vec2 v) { return __builtin_shufflevector(v, v, 1, 0); }
+
 // p[1], p[0]: two neighbours read from the top down.
-inline Vec2 LoadVec2Reversed(const double* p)
-{
-    const Vec2 v = LoadVec2(p);
-    return __builtin_shufflevector(v, v, 1, 0);
-}
+inline Vec2 LoadVec2Reversed(const double* p) { return SwapLanes(LoadVec2(p)); }
 
 inline Vec2 SqrtVec2(Vec2 v)
 {
@@ -64,7 +61,7 @@ struct Lanes<Vec2> {
     static Vec2 Load(const double* p) { return LoadVec2(p); }
     static Vec2 LoadDown(const double* top) { return LoadVec2Reversed(top - 1); }
     static void Store(double* p, Vec2 v) { StoreVec2(p, v); }
-    static void StoreDown(double* top, Vec2 v) { StoreVec2(top - 1, __builtin_shufflevector(v, v, 1, 0)); }
+    static void StoreDown(double* top, Vec2 v) { StoreVec2(top - 1, SwapLanes(v)); }
     static Vec2 Sqrt(Vec2 v) { return SqrtVec2(v); }
 };
 
