@@ -13,6 +13,10 @@ using memories::FieldWriter;
 namespace {
 // The band data: six values for each of the 1030 band slots.
 constexpr int kBandDataValues = CDocRTA::kBandSlots * CDocRTA::kBandValuesPerSlot;
+
+// A rate or bin width from a file that a measurement can have had (in Hz);
+// anything else is left out and the other one stands in for it.
+bool IsPlausible(double hz) { return hz >= 1e-6 && hz <= 1e7; }
 }  // namespace
 
 CDocRTA::CDocRTA() { ResetArrays(); }
@@ -115,8 +119,8 @@ void CDocRTA::Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpe
     ResetArrays();
     engine::BandLevelInput input;
     input.fftSize = n;
-    input.sampleRate = m_sampleRate;
-    input.binWidth = m_binWidth;
+    input.sampleRate = IsPlausible(m_sampleRate) ? m_sampleRate : 0;
+    input.binWidth = IsPlausible(m_binWidth) ? m_binWidth : input.sampleRate / n;
     input.inputSampleRate = m_pApp ? m_pApp->m_inputSampleRate : 0;
     input.averagedSpectrum = input.latestSpectrum = rawSpectrum.data();
     engine::BandLevels().Update(input, m_level.data(), m_liveLevel.data());

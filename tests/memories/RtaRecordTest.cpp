@@ -4,6 +4,7 @@
 #include "memories/RtaRecord.h"
 
 #include <cmath>
+#include <optional>
 
 using memtest::ByteBuilder;
 using memtest::Bytes;
@@ -29,9 +30,10 @@ void Load(CDocRTA& record, const Bytes& bytes, std::vector<double>* raw = nullpt
 }
 
 // Header of a record with data up to and including the reserved texts.
-ByteBuilder OldRecordHeader(double version, int fftSize, int sampleRate, const std::string& notes) {
+ByteBuilder OldRecordHeader(double version, int fftSize, int sampleRate, const std::string& notes,
+                            std::optional<double> binWidth = {}) {
     ByteBuilder b;
-    b.f64(version).i32(1).i32(1).i32(fftSize).f64(10.0).f64(20.0).f64(double(sampleRate) / fftSize);
+    b.f64(version).i32(1).i32(1).i32(fftSize).f64(10.0).f64(20.0).f64(binWidth.value_or(double(sampleRate) / fftSize));
     b.str(notes).str("scope notes").i32(1).f64(1000.0).f64(-12.0).i32(30).i32(40);
     b.f64(0.5).f64(0.25).i32(sampleRate).i32(0).i32(7).i32(8).i32(9);
     b.f64(94.0).f64(775.0).f64(1100.0).f64(0.0).f64(0.0).strs(5, "r");
@@ -145,6 +147,21 @@ TEST_F(RtaRecordTest, OldFormatRecordIsBandedFromItsOwnSpectrumAndTheNextRecordP
     EXPECT_EQ(memory.m_liveLevel[50 + 19], magnitude);
     EXPECT_EQ(memory.m_level[50 + 38], CDocRTA::kNoLevel);  // never filled
     EXPECT_EQ(memory.m_levelSpareA[0], CDocRTA::kNoLevel);
+}
+
+TEST_F(RtaRecordTest, OldFormatBinWidthNoMeasurementHasIsReplacedByTheRate) {
+    for (double binWidth : {1e-310, -4.0, 1e300, std::nan("")}) {
+        SCOPED_TRACE(binWidth);
+        ByteBuilder file = OldRecordHeader(4.0, 64, 64000, "w", binWidth);
+        file.f64s(64, 1.0);
+        CDocRTA record;
+        Load(record, file.bytes());
+        CDocRTA reference;
+        ByteBuilder plain = OldRecordHeader(4.0, 64, 64000, "w");
+        plain.f64s(64, 1.0);
+        Load(reference, plain.bytes());
+        EXPECT_EQ(record.m_level, reference.m_level);
+    }
 }
 
 TEST_F(RtaRecordTest, NotANumberVersionCountsAsOldFormat) {
