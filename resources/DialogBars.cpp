@@ -48,11 +48,16 @@ public:
         return {command(cmd), kind, std::move(text), {}, {}, 0, true};
     }
     static ControlSpec label(std::string text) { return {0, ControlKind::Label, std::move(text), {}, {}, 0, false}; }
+    // The control on the line of the one before it.
+    static ControlSpec beside(ControlSpec spec) {
+        spec.beside = true;
+        return spec;
+    }
 
     // A stepped list with its spin beside it, in a group of its own.
     ControlGroup steppedList(std::string title, Ctl list, Ctl spin, std::vector<std::string> items) const {
-        return {std::move(title), 2,
-                {this->list(list, ControlKind::Stepper, std::move(items)), control(spin, ControlKind::Spin)}};
+        return {std::move(title), 1,
+                {this->list(list, ControlKind::Stepper, std::move(items)), beside(control(spin, ControlKind::Spin))}};
     }
     // A family of commands shown as radio buttons.
     ControlGroup commandRadios(std::string title, int columns, Cmd first, const std::vector<std::string>& texts) const {
@@ -146,10 +151,11 @@ DialogBarTemplate impedanceBar(const BarWriter& w) {
 DialogBarTemplate parametersBar(const BarWriter& w) {
     const bool kelb = w.kelb();
     ControlGroup input{kelb ? "V(as) Method" : "User Input", 1,
-                       {w.edit(Ctl::BoxVolume, "V(B) = "), w.control(Ctl::BoxVolumeUnit, ControlKind::ClickLabel, "Cu Ft"),
+                       {w.edit(Ctl::BoxVolume, "V(B) = "),
+                        BarWriter::beside(w.control(Ctl::BoxVolumeUnit, ControlKind::ClickLabel, "Cu Ft")),
                         w.edit(Ctl::AddedMass, "M =", "grams"), w.edit(Ctl::ProcedureSpl, "SPL =")}};
     if (kelb) {
-        input.controls.push_back(w.control(Ctl::SplUnit, ControlKind::ClickLabel, "1W/1m"));
+        input.controls.push_back(BarWriter::beside(w.control(Ctl::SplUnit, ControlKind::ClickLabel, "1W/1m")));
         input.controls.push_back(w.edit(Ctl::Mmd, "M(md) =", "grams"));
     }
     input.controls.push_back(w.control(Ctl::TestBoxMethod, ControlKind::RadioButton, "Test Box Method"));
@@ -159,16 +165,16 @@ DialogBarTemplate parametersBar(const BarWriter& w) {
 
     ControlGroup diameter{"Piston Diameter", 1,
                           {w.edit(Ctl::PistonDiameter, "D ="),
-                           w.control(Ctl::DiameterUnit, ControlKind::ClickLabel, "inches")}};
+                           BarWriter::beside(w.control(Ctl::DiameterUnit, ControlKind::ClickLabel, "inches"))}};
 
     ControlGroup measured{"Measured Parameters", 1,
                           {w.readOnly(Ctl::Re, "R(e) = ", "Ohms"), w.readOnly(Ctl::Fs, "F(s) =", "Hz"),
                            w.readOnly(Ctl::Qts, "Q(ts) ="), w.readOnly(Ctl::Qes, "Q(es) ="),
                            w.readOnly(Ctl::Qms, "Q(ms) ="), w.readOnly(Ctl::Le, "L(e) =")}};
-    if (kelb) measured.controls.push_back(w.control(Ctl::LeUnit, ControlKind::ClickLabel, "mH"));
+    if (kelb) measured.controls.push_back(BarWriter::beside(w.control(Ctl::LeUnit, ControlKind::ClickLabel, "mH")));
     measured.controls.push_back(w.readOnly(Ctl::Mms, "M(ms) =", "grams"));
     measured.controls.push_back(w.readOnly(Ctl::Vas, "V(as) ="));
-    measured.controls.push_back(w.control(Ctl::VasUnit, ControlKind::ClickLabel, "Cu Ft"));
+    measured.controls.push_back(BarWriter::beside(w.control(Ctl::VasUnit, ControlKind::ClickLabel, "Cu Ft")));
 
     ControlGroup leads{"Test Lead Resistance", 1, {w.readOnly(Ctl::TestLeadResistance, "R(t) =", "Ohms")}};
     return {181, controlBarId(w.edition(), Bar::Parameters), "Loudspeaker Parameters", DockSide::Right,
@@ -181,9 +187,11 @@ DialogBarTemplate generatorBar(const BarWriter& w) {
         {{"", 2,
           {w.commandButton(Cmd::GeneratorOnOff, ControlKind::DefaultPushButton, "On/Off"),
            w.control(Ctl::GeneratorLed, ControlKind::Led, "GEN_LED_1")}},
-         {"", 2,
-          {w.edit(Ctl::GeneratorFrequency, "", "(in Hz)"), w.control(Ctl::GeneratorFrequencySpin, ControlKind::Spin),
-           w.edit(Ctl::GeneratorLevel, "", "(in dBu)"), w.control(Ctl::GeneratorLevelSpin, ControlKind::Spin)}},
+         {"", 1,
+          {w.edit(Ctl::GeneratorFrequency, "", "(in Hz)"),
+           BarWriter::beside(w.control(Ctl::GeneratorFrequencySpin, ControlKind::Spin)),
+           w.edit(Ctl::GeneratorLevel, "", "(in dBu)"),
+           BarWriter::beside(w.control(Ctl::GeneratorLevelSpin, ControlKind::Spin))}},
          {"Wave", 2,
           {w.commandButton(Cmd::WaveSine, ControlKind::RadioButton, "Sine"),
            w.commandButton(Cmd::WaveSquare, ControlKind::RadioButton, "Square"),
@@ -199,9 +207,9 @@ DialogBarTemplate generatorBar(const BarWriter& w) {
     }
     bar.groups.push_back({"", 1, {w.commandButton(Cmd::QuickSweep, ControlKind::PushButton, "Quick Sweep")}});
     if (w.kelb())
-        bar.groups.push_back({"Z Sweep", 2,
+        bar.groups.push_back({"Z Sweep", 1,
                               {w.edit(Ctl::ZSweepLevel, "Amplitude", "(in dBu)"),
-                               w.control(Ctl::ZSweepLevelSpin, ControlKind::Spin)}});
+                               BarWriter::beside(w.control(Ctl::ZSweepLevelSpin, ControlKind::Spin))}});
     return bar;
 }
 

@@ -85,6 +85,7 @@ void CMainFrame::CreateBars() {
         auto& slot = m_bars.at(static_cast<std::size_t>(bar));
         slot = std::make_unique<platform::DialogBar>(*this, m_router, resources::dialogBar(m_edition, bar));
         slot->setVisible(shown);
+        slot->setNoticeHandler([this, bar = bar](const platform::ControlNotice& notice) { DispatchNotice(bar, notice); });
     }
     // A floating bar closed with its own button is hidden for good: its
     // setting follows what the user sees.
@@ -94,6 +95,15 @@ void CMainFrame::CreateBars() {
         {Bar::Notes, &CAppState::m_notesBarVisible},
     };
     for (const auto& [bar, flag] : toggled) BarOf(bar).setUserCloseHook([this, flag = flag] { m_app.*flag = 0; });
+}
+
+void CMainFrame::OnNotice(Bar bar, int controlId, platform::ControlNotice::Kind kind, NoticeHandler handler) {
+    m_noticeHandlers[{bar, controlId, kind}] = std::move(handler);
+}
+
+void CMainFrame::DispatchNotice(Bar bar, const platform::ControlNotice& notice) {
+    if (auto it = m_noticeHandlers.find({bar, notice.controlId, notice.kind}); it != m_noticeHandlers.end())
+        it->second(notice);
 }
 
 void CMainFrame::DoDataExchange() {

@@ -17,9 +17,11 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 class CAppDoc;
 class CAppState;
@@ -61,6 +63,11 @@ public:
     platform::Toolbar* MemoryToolBar() const { return m_memoryToolBar.get(); }
     platform::AcceleratorDispatcher& Accelerators() const { return *m_accelerators; }
 
+    // Binds what a bar control's notice does (a combo's selection, a spin's
+    // step); binding it again replaces the earlier handler.
+    using NoticeHandler = std::function<void(const platform::ControlNotice&)>;
+    void OnNotice(resources::Bar bar, int controlId, platform::ControlNotice::Kind kind, NoticeHandler handler);
+
     // Loads the edition's main menu into the frame.
     void ReplaceFrameMenu();
     // Writes the generator, averages and impedance-sweep level texts into the bars.
@@ -95,6 +102,7 @@ private:
     void BindBarToggle(resources::Cmd cmd, resources::Bar bar, int CAppState::*flag, int enabledInMode);
     void BindMemoryBarToggle();
     void UpdateStatusTarget();
+    void DispatchNotice(resources::Bar bar, const platform::ControlNotice& notice);
     // Shows each bar of the list with its flag, hides the rest of the mode-dependent ones.
     void ShowBars(std::initializer_list<std::pair<resources::Bar, bool>> shown);
     void RecalcLayout() {}  // the window lays its bars out by itself
@@ -109,6 +117,7 @@ private:
     std::unique_ptr<platform::Toolbar> m_mainToolBar;
     std::unique_ptr<platform::Toolbar> m_memoryToolBar;
     std::array<std::unique_ptr<platform::DialogBar>, 8> m_bars;
+    std::map<std::tuple<resources::Bar, int, platform::ControlNotice::Kind>, NoticeHandler> m_noticeHandlers;
     std::unique_ptr<platform::AcceleratorDispatcher> m_accelerators;
     std::unique_ptr<platform::IdleUpdates> m_idle;
 };

@@ -43,6 +43,9 @@ void CMainFrame::BindFrameCommands() {
     BindBarToggle(Cmd::ViewGeneratorBar, Bar::Generator, &CAppState::m_generatorBarVisible, 0);
     BindBarToggle(Cmd::ViewNotesBar, Bar::Notes, &CAppState::m_notesBarVisible, 0);
     BindMemoryBarToggle();
+    // The generator's lamp switches it like its On/Off button.
+    OnNotice(Bar::Generator, ControlId(resources::Ctl::GeneratorLed), platform::ControlNotice::Kind::Clicked,
+             [this](const platform::ControlNotice&) { m_router.executeIfEnabled(Id(Cmd::GeneratorOnOff)); });
 
     onUpdate(resources::kStringRecordTarget, [this](platform::CmdUI& ui) {
         ui.enable();

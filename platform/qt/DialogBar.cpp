@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -51,6 +53,9 @@ protected:
         if (focusLost) focusLost();
     }
 };
+
+constexpr int kSideBarWidth = 210;
+constexpr int kBottomBarHeight = 110;
 
 Qt::DockWidgetArea areaOf(DockSide side) {
     switch (side) {
@@ -102,7 +107,7 @@ struct DialogBar::Impl {
             auto* edit = new BarLineEdit(parent);
             edit->setReadOnly(spec.kind == ControlKind::ReadOnlyEdit);
             if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
-            edit->setMinimumWidth(60);
+            edit->setMinimumWidth(50);
             QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { notify({id, Kind::TextChanged}); });
             edit->focusLost = [this, id] { notify({id, Kind::FocusLost}); };
             return edit;
@@ -224,16 +229,41 @@ struct DialogBar::Impl {
             if (group.title.empty()) grid->setContentsMargins(0, 0, 0, 0);
             const int columns = std::max(1, group.columns);
             int cell = 0;
+            QHBoxLayout* line = nullptr;  // the cell the last control went into
             for (const ControlSpec& spec : group.controls) {
                 QWidget* control = makeControl(spec, box);
                 if (spec.id != 0) controls[spec.id] = {spec.kind, control};
-                grid->addWidget(withLabels(spec, control, box), cell / columns, cell % columns);
+                QWidget* item = withLabels(spec, control, box);
+                if (spec.beside && line) {
+                    line->addWidget(item);
+                    continue;
+                }
+                auto* cellWidget = new QWidget(box);
+                line = new QHBoxLayout(cellWidget);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->addWidget(item, 1);
+                grid->addWidget(cellWidget, cell / columns, cell % columns);
                 ++cell;
             }
             column->addWidget(box);
         }
         column->addStretch(1);
-        dock->setWidget(body);
+        if (tmpl.side == DockSide::Bottom) {
+            body->setMaximumHeight(kBottomBarHeight);
+            dock->setWidget(body);
+        } else {
+            // Side bars keep the view its room: narrow, and scrolled when taller than the window.
+            body->setMaximumWidth(kSideBarWidth);
+            auto* scroll = new QScrollArea(dock);
+            scroll->setWidget(body);
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            const int width = kSideBarWidth + scroll->verticalScrollBar()->sizeHint().width();
+            scroll->setMaximumWidth(width);
+            dock->setWidget(scroll);
+            dock->setMaximumWidth(width + 8);
+        }
         // The frame's own toggles keep the bars and their settings in step;
         // the window's context menu must not show or hide them behind its back.
         dock->toggleViewAction()->setVisible(false);

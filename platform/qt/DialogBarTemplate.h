@@ -37,6 +37,9 @@ struct ControlSpec {
     // Buttons and radio buttons that carry a command id: clicking runs the
     // command and the update handlers set their state, as for a menu item.
     bool isCommand = false;
+    // Placed on the same line as the control before it (a spin beside its
+    // list, a unit switch beside its edit) instead of a cell of its own.
+    bool beside = false;
 };
 
 struct ControlGroup {

@@ -139,3 +139,19 @@ TEST(DataExchange, FormatsParsesAndValidatesThroughTheMessageService) {
     EXPECT_EQ(r, 0.05);
     EXPECT_EQ(f.messages.lastText(), "Please enter an integer.");
 }
+
+TEST(DialogBarControls, NoticesReachTheHandlerBoundForTheirControl) {
+    FrameFixture f(Edition::Quorvix);
+    int onOff = 0;
+    f.input->onCommand(f.id(resources::Cmd::GeneratorOnOff), [&onOff] { ++onOff; });
+    std::vector<int> steps;
+    f.frame->OnNotice(Bar::Analyzer, f.ctl(Ctl::RtaDbTopSpin), ControlNotice::Kind::SpinStepped,
+                      [&steps](const ControlNotice& notice) { steps.push_back(notice.delta); });
+    platform::DialogBar& analyzer = f.frame->BarOf(Bar::Analyzer);
+    QWidget* spin = analyzer.qtControl(f.ctl(Ctl::RtaDbTopSpin));
+    spin->findChild<QToolButton*>("down")->click();
+    EXPECT_EQ(steps, std::vector<int>{1});
+    // The generator's lamp runs Generator On/Off.
+    qobject_cast<QAbstractButton*>(f.frame->BarOf(Bar::Generator).qtControl(f.ctl(Ctl::GeneratorLed)))->click();
+    EXPECT_EQ(onOff, 1);
+}
