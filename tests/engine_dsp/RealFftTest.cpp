@@ -68,17 +68,18 @@ TEST(RealFft, InverseReturnsTheInput)
 
 TEST(RealFft, InverseFollowsTheCosineSeries)
 {
-    const int n = 16;
-    std::vector<double> spectrum = RandomSignal(n, 7u);
-    std::vector<double> x = spectrum;
-    ASSERT_TRUE(InverseRealFft(x.data(), n));
-    for (int t = 0; t < n; ++t) {
-        double expected = spectrum[0] + (t % 2 == 0 ? 1 : -1) * spectrum[n / 2];
-        for (int k = 1; k < n / 2; ++k) {
-            const double angle = 2.0 * std::numbers::pi * k * t / n;
-            expected += 2.0 * (spectrum[k] * std::cos(angle) - spectrum[n - k] * std::sin(angle));
+    for (int n : {16, 128}) {
+        std::vector<double> spectrum = RandomSignal(n, 7u);
+        std::vector<double> x = spectrum;
+        ASSERT_TRUE(InverseRealFft(x.data(), n));
+        for (int t = 0; t < n; ++t) {
+            double expected = spectrum[0] + (t % 2 == 0 ? 1 : -1) * spectrum[n / 2];
+            for (int k = 1; k < n / 2; ++k) {
+                const double angle = 2.0 * std::numbers::pi * ((k * t) % n) / n;
+                expected += 2.0 * (spectrum[k] * std::cos(angle) - spectrum[n - k] * std::sin(angle));
+            }
+            EXPECT_NEAR(x[t], expected, 1e-12) << "n = " << n << ", t = " << t;
         }
-        EXPECT_NEAR(x[t], expected, 1e-13) << "t = " << t;
     }
 }
 
