@@ -54,7 +54,11 @@ void CMainFrame::ReplaceFrameMenu() {
     m_menu->install(resources::mainMenu(m_edition));
     const resources::Edition edition = m_edition;
     m_menu->setPrompts([edition](platform::CommandId id) { return std::string(resources::commandPrompt(edition, id)); },
-                       [this](const std::string& prompt) { SetMessageText(prompt); });
+                       [this](const std::string& prompt) {
+                           SetMessageText(prompt.empty()
+                                              ? resources::stringResource(m_edition, resources::kStringIdleMessage)
+                                              : std::string_view(prompt));
+                       });
 }
 
 void CMainFrame::CreateBars() {

@@ -106,6 +106,8 @@ private:
     // Shows each bar of the list with its flag, hides the rest of the mode-dependent ones.
     void ShowBars(std::initializer_list<std::pair<resources::Bar, bool>> shown);
     void RecalcLayout() {}  // the window lays its bars out by itself
+    void SwitchRestartingInput(int mode, resources::Bar modeBar, int CAppState::*modeBarFlag,
+                               const std::function<void()>& resize);
     // Stops a running input for a mode switch; true when it ran.
     bool StopInputForSwitch();
 

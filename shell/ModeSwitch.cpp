@@ -107,43 +107,41 @@ bool CMainFrame::StopInputForSwitch() {
     return true;
 }
 
-void CMainFrame::OnScopeMode() {
+// The oscilloscope, FFT and RTA displays: a running input stops, the buffers
+// take the new display's sizes, and the input starts again.
+void CMainFrame::SwitchRestartingInput(int mode, Bar modeBar, int CAppState::*modeBarFlag,
+                                       const std::function<void()>& resize) {
     if (m_app.m_measurementRunning) return;
     const bool restart = StopInputForSwitch();
-    m_app.m_displayMode = 1;
-    run(m_links.computeBufferSize);
-    ShowBars({{Bar::Scope, m_app.m_scopeBarVisible != 0}, {Bar::Generator, m_app.m_generatorBarVisible != 0}});
+    m_app.m_displayMode = mode;
+    resize();
+    ShowBars({{modeBar, m_app.*modeBarFlag != 0}, {Bar::Generator, m_app.m_generatorBarVisible != 0}});
     run(m_links.invalidateView);
     RecalcLayout();
     if (restart) run(m_links.startInput);
+}
+
+void CMainFrame::OnScopeMode() {
+    SwitchRestartingInput(1, Bar::Scope, &CAppState::m_scopeBarVisible, [this] { run(m_links.computeBufferSize); });
 }
 
 void CMainFrame::OnFftMode() {
-    if (m_app.m_measurementRunning) return;
-    const bool restart = StopInputForSwitch();
-    m_app.m_displayMode = 2;
-    // A stored size that is no FFT size of the display must never size the buffers.
-    m_app.m_fftModeSize = validFftModeSize(m_app.m_fftModeSize);
-    if (m_pDoc) m_pDoc->m_rta[0].m_fftSize = m_app.m_fftModeSize;
-    m_app.m_window = m_app.m_fftModeWindow;
-    if (m_app.m_inputFramesPerBuffer > 0) m_app.m_blocksPerFrame = m_app.m_fftModeSize / m_app.m_inputFramesPerBuffer;
-    run(m_links.computeBufferSize);
-    ShowBars({{Bar::Fft, m_app.m_fftBarVisible != 0}, {Bar::Generator, m_app.m_generatorBarVisible != 0}});
-    run(m_links.invalidateView);
-    RecalcLayout();
-    if (restart) run(m_links.startInput);
+    SwitchRestartingInput(2, Bar::Fft, &CAppState::m_fftBarVisible, [this] {
+        // A stored size that is no FFT size of the display must never size the buffers.
+        m_app.m_fftModeSize = validFftModeSize(m_app.m_fftModeSize);
+        if (m_pDoc) m_pDoc->m_rta[0].m_fftSize = m_app.m_fftModeSize;
+        m_app.m_window = m_app.m_fftModeWindow;
+        if (m_app.m_inputFramesPerBuffer > 0)
+            m_app.m_blocksPerFrame = m_app.m_fftModeSize / m_app.m_inputFramesPerBuffer;
+        run(m_links.computeBufferSize);
+    });
 }
 
 void CMainFrame::OnRtaMode() {
-    if (m_app.m_measurementRunning) return;
-    const bool restart = StopInputForSwitch();
-    m_app.m_displayMode = 3;
-    run(m_links.computeFftSize);
-    run(m_links.computeBufferSize);
-    ShowBars({{Bar::Analyzer, m_app.m_rtaBarVisible != 0}, {Bar::Generator, m_app.m_generatorBarVisible != 0}});
-    run(m_links.invalidateView);
-    RecalcLayout();
-    if (restart) run(m_links.startInput);
+    SwitchRestartingInput(3, Bar::Analyzer, &CAppState::m_rtaBarVisible, [this] {
+        run(m_links.computeFftSize);
+        run(m_links.computeBufferSize);
+    });
 }
 
 void CMainFrame::OnImpedanceMode() {

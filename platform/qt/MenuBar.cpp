@@ -81,6 +81,10 @@ void MenuBar::install(const MenuSpec& spec) {
         if (entry.kind != MenuEntry::Kind::Popup) continue;
         QMenu* popup = bar->addMenu(menuText(entry.text));
         m_impl->popups.push_back(popup);
+        // Leaving the menu takes its prompt away again.
+        QObject::connect(popup, &QMenu::aboutToHide, popup, [impl = m_impl.get()] {
+            if (impl->promptSink) impl->promptSink({});
+        });
         m_impl->connectUpdate(popup);
         m_impl->addEntries(popup, entry.children);
     }

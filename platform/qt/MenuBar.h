@@ -39,7 +39,8 @@ public:
     // Replaces the whole menu with `spec`.
     void install(const MenuSpec& spec);
 
-    // Highlighting an item shows its prompt through the sink (the status bar).
+    // Highlighting an item shows its prompt through the sink (the status bar);
+    // closing the menu sends an empty prompt.
     void setPrompts(PromptProvider provider, PromptSink sink);
 
     // Runs the update handlers of every item, as opening each popup would.
