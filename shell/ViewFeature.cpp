@@ -3,11 +3,30 @@
 #include "memories/AppDoc.h"
 #include "platform/qt/ViewWidgetInstall.h"
 #include "shell/App.h"
+#include "shell/MainFrame.h"
 #include "view/AppView.h"
 
 namespace {
 
 constexpr int kWarmupAtStart = 99;  // no warm-up pending: the first frame draws at once
+
+// What the view asks of the application and the main frame.
+class AppViewHost : public view::ViewHost {
+public:
+    explicit AppViewHost(CApp& app) : m_app(app) {}
+
+    // Set without a change notice, so the shown notes are never taken into a record.
+    void ShowNotesInNotesBar(std::string_view notes) override {
+        auto* frame = dynamic_cast<CMainFrame*>(m_app.mainWindow());
+        if (!frame) return;
+        platform::DialogBar& bar = frame->BarOf(resources::Bar::Notes);
+        const int id = frame->ControlId(resources::Ctl::Notes);
+        if (bar.text(id) != notes) bar.setText(id, notes);
+    }
+
+private:
+    CApp& m_app;
+};
 
 }  // namespace
 
@@ -16,8 +35,7 @@ void bindViewFeature(CApp& app) {
     hooks.createView = [](CApp& app, platform::FrameWindow& frame) -> std::unique_ptr<platform::CommandTarget> {
         auto* doc = dynamic_cast<CAppDoc*>(app.document());
         if (!doc) return nullptr;
-        // The host answers for the input, the generator and the notes bar as their parts come in.
-        auto view = std::make_unique<CAppView>(app, *doc, std::make_unique<view::ViewHost>());
+        auto view = std::make_unique<CAppView>(app, *doc, std::make_unique<AppViewHost>(app));
         view->AttachWindow(&platform::InstallViewWidget(frame));
         view->ComputeSpectrumLayout();
         return view;
