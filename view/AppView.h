@@ -130,7 +130,6 @@ public:
     platform::Brush m_curBackBrush, m_curPlotBrush;
     platform::Rgb m_curTextColor;
     platform::Rgb m_markerTextColor{0, 0, 0};
-    platform::Pen m_markerPen;
     platform::Pen m_blackPen{{0, 0, 0}, 1};
     platform::Pen m_whitePen{{255, 255, 255}, 1};
 
