@@ -3,6 +3,7 @@
 #include "platform/qt/FrameWindow.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -78,9 +79,11 @@ protected:
     }
 
 private:
+    // The frame and its floating bars; never a dialog, which keeps its keys to itself.
     bool belongsToFrame(QWidget* widget) const {
+        if (QApplication::activeModalWidget()) return false;
         QWidget* top = widget->window();
-        return top == m_window || top->parentWidget() == m_window || m_window->isAncestorOf(widget);
+        return top == m_window || (qobject_cast<QDockWidget*>(top) && top->parentWidget() == m_window);
     }
 
     AcceleratorDispatcher& m_owner;

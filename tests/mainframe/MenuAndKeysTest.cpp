@@ -1,6 +1,8 @@
 #include "tests/mainframe/FrameFixture.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QMainWindow>
 
@@ -137,4 +139,18 @@ TEST(MainFrameKeys, DisabledCommandsDoNotRunFromTheirKeys) {
     EXPECT_EQ(f.doc->m_rta[1].m_hasData, 1);
     pressKey(*f.frame, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(f.app->m_displayMode, 1);
+}
+
+TEST(MainFrameKeys, DialogsKeepTheirKeys) {
+    FrameFixture f(Edition::Quorvix);
+    f.app->m_displayMode = 3;
+    QDialog dialog(f.frame->qtWindow());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::AltModifier);
+    QApplication::sendEvent(&dialog, &press);
+    EXPECT_EQ(f.doc->m_rta[1].m_hasData, 0);
+    // A key pressed in a floating bar still reaches the frame's accelerators.
+    QDockWidget* notes = f.frame->BarOf(resources::Bar::Notes).qtDock();
+    notes->setFloating(true);
+    QApplication::sendEvent(notes, &press);
+    EXPECT_EQ(f.doc->m_rta[1].m_hasData, 1);
 }
