@@ -117,9 +117,10 @@ inline void Butterfly4(V& r0, V& i0, V& r1, V& i1, V& r2, V& i2, V& r3, V& i3, c
     }
 }
 
-void Butterfly2(double& r0, double& i0, double& r1, double& i1)
+template <class V>
+void Butterfly2(V& r0, V& i0, V& r1, V& i1)
 {
-    const double ar = r0, ai = i0;
+    const V ar = r0, ai = i0;
     r0 = ar + r1;
     i0 = ai + i1;
     r1 = ar - r1;
@@ -129,16 +130,17 @@ void Butterfly2(double& r0, double& i0, double& r1, double& i1)
 // The first (forward) or last (inverse) levels of the complex transform on one
 // group of 8 neighbouring points: two 4-point transforms, or one 8-point
 // transform when the level count is odd.
-template <bool Inverse>
-void SmallTransforms(double* re, double* im, int levels)
+template <bool Inverse, class V>
+void SmallTransforms(V* re, V* im, int levels)
 {
-    const Twiddles<double> none{};
+    const Twiddles<V> none{};
     if (levels == 2) {
         Butterfly4<Inverse, false>(re[0], im[0], re[1], im[1], re[2], im[2], re[3], im[3], none);
         Butterfly4<Inverse, false>(re[4], im[4], re[5], im[5], re[6], im[6], re[7], im[7], none);
         return;
     }
-    const Twiddles<double> eighth{kRootHalf, -kRootHalf, 0.0, -1.0, -kRootHalf, -kRootHalf};
+    const V root = V{} + kRootHalf, zero = V{}, one = V{} + 1.0;
+    const Twiddles<V> eighth{root, -root, zero, -one, -root, -root};
     if constexpr (!Inverse) {
         for (int k = 0; k < 8; k += 2)
             Butterfly2(re[k], im[k], re[k + 1], im[k + 1]);
@@ -210,10 +212,13 @@ const RealFftPlan* RealFftPlan::ForSize(int n)
 // Reverses the bits of every index of the n-point array. An index is split
 // into a high part, a middle part and a low part of three bits each side; the
 // 64 elements sharing a middle part form a tile of 8 rows of 8 neighbours, and
-// a tile is exchanged with the tile of the reversed middle part through two
-// buffers, so memory is read and written row by row. Rows r and r + 4 of a
-// tile are the real and imaginary parts of the same 8 complex points, which
-// get their small transforms on the way out (forward) or in (inverse).
+// a tile is exchanged with the tile of the reversed middle part, so memory is
+// read and written row by row. The two tiles travel side by side in the two
+// lanes of one buffer (a tile whose middle part is its own reversal fills both
+// lanes), so every step of the exchange works on both at once. Rows r and
+// r + 4 of a tile are the real and imaginary parts of the same 8 complex
+// points, which get their small transforms on the way out (forward) or in
+// (inverse).
 template <bool Inverse>
 void RealFftPlan::BitReverseWithSmallTransforms(double* data) const
 {
@@ -223,35 +228,38 @@ void RealFftPlan::BitReverseWithSmallTransforms(double* data) const
     const int middles = 1 << middleBits;
     const auto at = [&](int row, std::size_t base) { return data + (static_cast<std::size_t>(row) << highShift) + base; };
 
-    std::array<double, kTileSide * kTileSide> tiles[2];
+    std::array<Vec2, kTileSide * kTileSide> tiles;   // lane 0: the middle part's tile, lane 1: its partner's
     for (int middle = 0; middle < middles; ++middle) {
         const int partner = static_cast<int>(ReverseBits(middle, middleBits));
         if (partner < middle)
             continue;
-        const std::size_t bases[2] = {static_cast<std::size_t>(middle) << kTileBits,
-                                      static_cast<std::size_t>(partner) << kTileBits};
-        const int tileCount = partner == middle ? 1 : 2;
-        for (int t = 0; t < tileCount; ++t) {
-            for (int row = 0; row < kTileSide; ++row)
-                std::memcpy(&tiles[t][row * kTileSide], at(row, bases[t]), kTileSide * sizeof(double));
-            if constexpr (Inverse) {
-                for (int row = 0; row < kTileSide / 2; ++row)
-                    SmallTransforms<true>(&tiles[t][row * kTileSide], &tiles[t][(row + 4) * kTileSide], m_smallLevels);
+        const std::size_t own = static_cast<std::size_t>(middle) << kTileBits;
+        const std::size_t other = static_cast<std::size_t>(partner) << kTileBits;
+        for (int row = 0; row < kTileSide; ++row) {
+            for (int col = 0; col < kTileSide; col += 2) {
+                const Vec2 a = LoadVec2(at(row, own) + col), b = LoadVec2(at(row, other) + col);
+                tiles[row * kTileSide + col] = __builtin_shufflevector(a, b, 0, 2);
+                tiles[row * kTileSide + col + 1] = __builtin_shufflevector(a, b, 1, 3);
             }
         }
-        for (int t = 0; t < tileCount; ++t) {
-            const std::array<double, kTileSide * kTileSide>& from = tiles[t];
-            const std::size_t to = bases[tileCount - 1 - t];
-            for (int row = 0; row < kTileSide / 2; ++row) {
-                double re[kTileSide], im[kTileSide];
-                for (int col = 0; col < kTileSide; ++col) {
-                    re[col] = from[kReversed[col] * kTileSide + kReversed[row]];
-                    im[col] = from[kReversed[col] * kTileSide + kReversed[row + 4]];
-                }
-                if constexpr (!Inverse)
-                    SmallTransforms<false>(re, im, m_smallLevels);
-                std::memcpy(at(row, to), re, sizeof re);
-                std::memcpy(at(row + 4, to), im, sizeof im);
+        if constexpr (Inverse) {
+            for (int row = 0; row < kTileSide / 2; ++row)
+                SmallTransforms<true>(&tiles[row * kTileSide], &tiles[(row + 4) * kTileSide], m_smallLevels);
+        }
+        for (int row = 0; row < kTileSide / 2; ++row) {
+            Vec2 re[kTileSide], im[kTileSide];
+            for (int col = 0; col < kTileSide; ++col) {
+                re[col] = tiles[kReversed[col] * kTileSide + kReversed[row]];
+                im[col] = tiles[kReversed[col] * kTileSide + kReversed[row + 4]];
+            }
+            if constexpr (!Inverse)
+                SmallTransforms<false>(re, im, m_smallLevels);
+            // Lane 0 goes to the partner's rows, lane 1 to the middle part's.
+            for (int col = 0; col < kTileSide; col += 2) {
+                StoreVec2(at(row, other) + col, __builtin_shufflevector(re[col], re[col + 1], 0, 2));
+                StoreVec2(at(row, own) + col, __builtin_shufflevector(re[col], re[col + 1], 1, 3));
+                StoreVec2(at(row + 4, other) + col, __builtin_shufflevector(im[col], im[col + 1], 0, 2));
+                StoreVec2(at(row + 4, own) + col, __builtin_shufflevector(im[col], im[col + 1], 1, 3));
             }
         }
     }
