@@ -1,0 +1,144 @@
+#include "FakeEngineFixture.h"
+
+namespace engine {
+namespace {
+
+using EngineLifecycleTest = FakeEngineTest;
+
+TEST(DeviceMatching, SavedNamesMatchOnTheirFirstThirtyCharactersInTheirOwnDirection) {
+    const std::vector<AudioDeviceInfo> devices = {
+        {"Line In 1234567890123456789012345 A", 2, 0},  // 0
+        {"Line In 1234567890123456789012345 B", 2, 0},  // 1: same first 30, later wins
+        {"Speakers", 0, 2},                              // 2
+        {"Line In 1234567890123456789012345 C", 0, 2},  // 3: an output of that name
+    };
+    const DeviceTables tables = matchDevices(devices, {"Line In 1234567890123456789012345 X", "Speakers"});
+    EXPECT_TRUE(tables.inputFound);
+    EXPECT_EQ(tables.inputId, 1);
+    EXPECT_TRUE(tables.outputFound);
+    EXPECT_EQ(tables.outputId, 2);  // the input name does not pick the output device 3
+    EXPECT_EQ(tables.inputNames[1], devices[1].name);
+    EXPECT_EQ(tables.inputNames[2], "");
+    EXPECT_EQ(tables.outputNames[3], devices[3].name);
+
+    const DeviceTables none = matchDevices(devices, {"Speakers", ""});
+    EXPECT_FALSE(none.inputFound);
+    EXPECT_EQ(none.inputId, kNoDevice);
+    EXPECT_FALSE(none.outputFound);
+}
+
+TEST(DeviceMatching, TestSystemEditionPrefersTheFirstUsbAudioInterface) {
+    const std::vector<AudioDeviceInfo> devices = {
+        {"Built-in", 2, 2}, {"Kelb USB Audio CODEC", 2, 0}, {"Other USB Audio", 2, 2}};
+    DeviceChoice choice{"", "Built-in", true};
+    const DeviceTables tables = matchDevices(devices, choice);
+    EXPECT_EQ(tables.inputId, 1);
+    EXPECT_EQ(tables.inputName, "Kelb USB Audio CODEC");
+    EXPECT_EQ(tables.outputId, 0);  // matched by name already
+    choice.preferUsbAudio = false;
+    EXPECT_FALSE(matchDevices(devices, choice).inputFound);
+}
+
+TEST_F(EngineLifecycleTest, UnmatchedDirectionsTakeTheDefaultDevices) {
+    fake->devices = {{"Mic", 2, 0}, {"Phones", 0, 2}, {"Card", 2, 2}};
+    fake->defaultInput = 0;
+    fake->defaultOutput = 1;
+    const DeviceSetup setup = engine->initializeDevices({"Card", "Nothing"});
+    EXPECT_TRUE(setup.ready);
+    EXPECT_EQ(setup.tables.inputId, 2);
+    EXPECT_TRUE(setup.tables.inputFound);
+    EXPECT_EQ(setup.tables.outputId, 1);
+    EXPECT_FALSE(setup.tables.outputFound);
+    EXPECT_EQ(setup.devices.size(), 3u);
+}
+
+TEST_F(EngineLifecycleTest, NoLibraryOrNoDeviceIsNotReady) {
+    fake->initializeResult = -10000;
+    DeviceSetup setup = engine->initializeDevices({});
+    EXPECT_FALSE(setup.ready);
+    EXPECT_EQ(setup.init.code, -10000);
+    EXPECT_FALSE(fake->initialized());
+
+    fake->initializeResult = 0;
+    fake->devices.clear();
+    setup = engine->initializeDevices({});
+    EXPECT_FALSE(setup.ready);
+    EXPECT_FALSE(setup.init.ok());
+    EXPECT_FALSE(setup.init.text.empty());
+}
+
+TEST_F(EngineLifecycleTest, ReinitialisingStopsRunningStreams) {
+    ASSERT_TRUE(engine->startInput(inputParams(4096, 1024)).ok());
+    ASSERT_TRUE(engine->startGenerator({}).ok());
+    engine->initializeDevices({});
+    EXPECT_FALSE(engine->inputRunning());
+    EXPECT_FALSE(engine->generatorRunning());
+    EXPECT_EQ(fake->openStreamCount(), 0);
+}
+
+TEST_F(EngineLifecycleTest, FailedOpenOrStartLeavesNothingOpen) {
+    struct Case { int openResult, startResult; };
+    for (const Case c : {Case{-9997, 0}, Case{0, -9989}}) {
+        fake->openResult = c.openResult;
+        fake->startResult = c.startResult;
+        const int expected = c.openResult ? c.openResult : c.startResult;
+
+        const AudioResult input = engine->startInput(inputParams(4096, 1024));
+        EXPECT_EQ(input.code, expected);
+        EXPECT_EQ(input.text, fake->errorText(expected));
+        EXPECT_FALSE(engine->inputRunning());
+
+        const AudioResult generator = engine->startGenerator({});
+        EXPECT_EQ(generator.code, expected);
+        EXPECT_FALSE(engine->generatorRunning());
+
+        EXPECT_FALSE(engine->startDuplex({}).ok());
+        EXPECT_FALSE(engine->duplexRunning());
+        EXPECT_EQ(fake->openStreamCount(), 0);
+    }
+}
+
+TEST_F(EngineLifecycleTest, StreamsOpenWithTheirShapesAndCloseOnStop) {
+    ASSERT_TRUE(engine->startInput(inputParams(4096, 20)).ok());
+    ASSERT_TRUE(engine->startGenerator({}).ok());
+    ASSERT_EQ(fake->streams().size(), 2u);
+    const StreamRequest& input = fake->streams()[0].request;
+    EXPECT_EQ(input.inputChannels, 2);
+    EXPECT_EQ(input.outputChannels, 0);
+    EXPECT_EQ(input.framesPerBuffer, 80u);  // raised to the minimum
+    const StreamRequest& output = fake->streams()[1].request;
+    EXPECT_EQ(output.inputChannels, 0);
+    EXPECT_EQ(output.outputChannels, 1);
+    EXPECT_EQ(output.framesPerBuffer, 8192u);
+
+    engine->stopInput();
+    engine->stopGenerator();
+    EXPECT_EQ(fake->openStreamCount(), 0);
+
+    // A duplex sweep takes over the input and silences the generator stream.
+    ASSERT_TRUE(engine->startInput(inputParams(4096, 1024)).ok());
+    ASSERT_TRUE(engine->startGenerator({}).ok());
+    ASSERT_TRUE(engine->startDuplex({}).ok());
+    EXPECT_EQ(fake->openStreamCount(), 1);
+    EXPECT_TRUE(engine->duplexRunning());
+    EXPECT_FALSE(engine->startGenerator({}).ok());
+}
+
+TEST_F(EngineLifecycleTest, GeneratorFillsEveryOutputChannel) {
+    GeneratorStreamParams params;
+    params.channels = 2;
+    params.generator.waveform = kSquare;
+    params.generator.frequency = 1000.0;
+    params.generator.amplitude = 1.0f;
+    ASSERT_TRUE(engine->startGenerator(params).ok());
+    std::vector<float> out(2 * 64, 9.0f);
+    ASSERT_TRUE(fake->deliverOutput(out.data(), 64));
+    for (size_t n = 0; n < 64; ++n) {
+        EXPECT_EQ(out[2 * n], out[2 * n + 1]);
+        EXPECT_FLOAT_EQ(std::abs(out[2 * n]), 0.706f);
+    }
+    EXPECT_EQ(engine->outputFramesPerBuffer(), 64);
+}
+
+}  // namespace
+}  // namespace engine

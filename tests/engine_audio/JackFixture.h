@@ -1,0 +1,98 @@
+#pragma once
+// Audio tests on a JACK server with the dummy driver (test.sh starts one and
+// names it in JACK_DEFAULT_SERVER; without it these tests skip). Each test
+// process appears under its own JACK client name, so that tests running side
+// by side find their own ports.
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/PortAudioBackend.h"
+#include "tests/tools/JackTestClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace engine {
+
+inline std::string uniqueJackName(const char* what) {
+    static int counter = 0;
+    return std::string("qv-") + what + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
+// Polls `done` every 10 ms for up to `seconds`.
+inline bool waitFor(const std::function<bool()>& done, double seconds = 10.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+class JackTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* server = std::getenv("JACK_DEFAULT_SERVER");
+        if (!server) GTEST_SKIP() << "no JACK dummy server (JACK_DEFAULT_SERVER unset)";
+        serverName = server;
+        openEngine();
+    }
+
+    // Brings the library up on the current JACK_DEFAULT_SERVER.
+    void openEngine() {
+        clientName = uniqueJackName("engine");
+        engine = std::make_unique<AudioEngine>(std::make_unique<PortAudioBackend>(clientName));
+        setup = engine->initializeDevices({"system", "system"});
+        ASSERT_TRUE(setup.ready) << setup.init.text;
+        ASSERT_TRUE(setup.tables.inputFound);
+        ASSERT_TRUE(setup.tables.outputFound);
+    }
+
+    // Our client's ports, as jack_lsp would list them.
+    std::vector<std::string> ourPorts(const std::string& server) {
+        return tests::JackTestClient(server).ports("^" + clientName + ":");
+    }
+
+    InputStreamParams inputParams(int sampleRate, int fftSize = 4096, int frames = 1024) {
+        InputStreamParams params;
+        params.device = setup.tables.inputId;
+        params.sampleRate = sampleRate;
+        params.framesPerBuffer = frames;
+        params.capture.fftSize = fftSize;
+        return params;
+    }
+
+    GeneratorStreamParams generatorParams(int sampleRate, int waveform, double frequency, float amplitude) {
+        GeneratorStreamParams params;
+        params.device = setup.tables.outputId;
+        params.sampleRate = sampleRate;
+        params.framesPerBuffer = 1024;
+        params.generator.waveform = waveform;
+        params.generator.frequency = frequency;
+        params.generator.amplitude = amplitude;
+        params.generator.sampleRate = sampleRate;
+        return params;
+    }
+
+    // Our outputs into both our inputs: the played signal comes back.
+    void connectLoopback() {
+        tests::JackTestClient jack(serverName);
+        const auto outputs = jack.ports("^" + clientName + ":out_0$");
+        const auto inputs = jack.ports("^" + clientName + ":in_[01]$");
+        ASSERT_EQ(outputs.size(), 1u);
+        ASSERT_EQ(inputs.size(), 2u);
+        for (const std::string& input : inputs) ASSERT_TRUE(jack.connect(outputs[0], input));
+    }
+
+    std::string serverName, clientName;
+    std::unique_ptr<AudioEngine> engine;
+    DeviceSetup setup;
+};
+
+}  // namespace engine

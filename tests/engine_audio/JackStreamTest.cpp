@@ -1,0 +1,105 @@
+#include "JackFixture.h"
+#include "tests/tools/JackDummyServer.h"
+
+namespace engine {
+namespace {
+
+using JackStreamTest = JackTest;
+
+// Start and stop the analyzer input and the generator again and again on a
+// server of the given rate (a JACK server runs at one rate, so each rate gets
+// a private server, with short periods so that the cycles are quick). Every
+// stop closes its stream: no port stays registered, and audio still flows.
+class StartStopCycles : public testing::TestWithParam<int> {};
+
+TEST_P(StartStopCycles, LeaveNoStreamOrPortBehind) {
+    if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no JACK test set-up";
+    const int rate = GetParam();
+    tests::JackDummyServer server(uniqueJackName("server"), rate, 128);
+    ASSERT_TRUE(server.running());
+    tests::ScopedJackServer use(server.name());
+    const std::string client = uniqueJackName("engine");
+    AudioEngine engine(std::make_unique<PortAudioBackend>(client));
+    const DeviceSetup setup = engine.initializeDevices({"system", "system"});
+    ASSERT_TRUE(setup.ready) << setup.init.text;
+
+    InputStreamParams input;
+    input.device = setup.tables.inputId;
+    input.sampleRate = rate;
+    input.framesPerBuffer = 1024;
+    GeneratorStreamParams generator;
+    generator.device = setup.tables.outputId;
+    generator.sampleRate = rate;
+    generator.framesPerBuffer = 1024;
+    generator.generator.sampleRate = rate;
+    for (int cycle = 0; cycle < 200; ++cycle) {
+        ASSERT_TRUE(engine.startInput(input).ok()) << cycle;
+        if (cycle % 2) ASSERT_TRUE(engine.startGenerator(generator).ok()) << cycle;
+        engine.stopInput();
+        engine.stopGenerator();
+    }
+    EXPECT_FALSE(engine.inputRunning());
+    EXPECT_FALSE(engine.generatorRunning());
+    EXPECT_TRUE(tests::JackTestClient(server.name()).ports("^" + client + ":").empty());
+
+    ASSERT_TRUE(engine.startInput(input).ok());
+    EXPECT_TRUE(waitFor([&] { return engine.capture().buffersCaptured() > 2; }));
+    engine.stopInput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, StartStopCycles, testing::Values(44100, 48000));
+
+TEST_F(JackStreamTest, RateTheServerDoesNotRunFailsCleanly) {
+    const AudioResult result = engine->startInput(inputParams(44100));
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.text, "Invalid sample rate");
+    EXPECT_FALSE(engine->inputRunning());
+    EXPECT_TRUE(ourPorts(serverName).empty());
+    EXPECT_TRUE(engine->startInput(inputParams(48000)).ok());
+}
+
+TEST(JackWithoutServer, NoServerMeansNoAudioAndNoCrash) {
+    if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no JACK test set-up";
+    tests::ScopedJackServer missing(uniqueJackName("missing"));
+    AudioEngine engine(std::make_unique<PortAudioBackend>(uniqueJackName("engine")));
+    const DeviceSetup setup = engine.initializeDevices({"system", "system"});
+    if (setup.ready) GTEST_SKIP() << "this machine has sound hardware besides JACK";
+    EXPECT_FALSE(setup.init.ok());
+    EXPECT_FALSE(setup.init.text.empty());
+    EXPECT_FALSE(engine.startInput({}).ok());
+    EXPECT_FALSE(engine.startGenerator({}).ok());
+    EXPECT_FALSE(engine.inputRunning());
+}
+
+TEST_F(JackStreamTest, EngineDestroyedWhileStreamsRun) {
+    ASSERT_TRUE(engine->startInput(inputParams(48000)).ok());
+    ASSERT_TRUE(engine->startGenerator(generatorParams(48000, kPinkNoise, 0.0, 0.1f)).ok());
+    EXPECT_TRUE(waitFor([&] { return engine->capture().buffersCaptured() > 1; }));
+    engine.reset();
+    EXPECT_TRUE(ourPorts(serverName).empty());
+}
+
+TEST_F(JackStreamTest, SlidingFrameCarriesTheGeneratorThroughTwoStreams) {
+    const float amplitude = 0.5f;
+    ASSERT_TRUE(engine->startGenerator(generatorParams(48000, kSine, 1000.0, amplitude)).ok());
+    ASSERT_TRUE(engine->startInput(inputParams(48000, 4096, 1024)).ok());
+    connectLoopback();
+    // Four buffers of 1024 make one frame; wait for a frame made after the
+    // connection.
+    const std::uint64_t start = engine->capture().buffersCaptured();
+    ASSERT_TRUE(waitFor([&] { return engine->capture().buffersCaptured() > start + 8; }));
+    const auto frame = engine->capture().acquireFrame();
+    engine->stopInput();
+    engine->stopGenerator();
+    EXPECT_EQ(engine->capture().blocksPerFrame(), 4);
+    // Every period in the frame is 48 samples long: the blocks are in order.
+    std::vector<double> crossings;
+    for (size_t i = 1; i < 4096; ++i)
+        if (frame[i - 1] < 0 && frame[i] >= 0) crossings.push_back(i - 1 + frame[i - 1] / (frame[i - 1] - frame[i]));
+    ASSERT_GT(crossings.size(), 80u);
+    for (size_t i = 1; i < crossings.size(); ++i) EXPECT_NEAR(crossings[i] - crossings[i - 1], 48.0, 0.01) << i;
+    EXPECT_NEAR(*std::max_element(frame.begin(), frame.begin() + 4096), amplitude, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine
