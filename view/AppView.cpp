@@ -14,6 +14,7 @@ CAppView::CAppView(CAppState& app, CAppDoc& doc, view::ViewHost& host)
     : m_pApp(&app),
       m_pDoc(&doc),
       m_pCurrentRta(&doc.m_rta[0]),
+      m_silentFrame(kFftWorkSize, 0.0),
       m_fftWork(kFftWorkSize, 1e-21),
       m_averagedSpectrum(kSpectrumBins, 1e-21),
       m_latestSpectrum(kSpectrumBins, 0.0),

@@ -81,6 +81,7 @@ public:
 
     // Analysis work arrays (the engine's spectrum pipeline runs on them).
     std::span<const double> m_analysisFrame;  // the newest published frame
+    std::vector<double> m_silentFrame;        // the frame before any was published
     std::vector<double> m_fftWork;
     std::vector<double> m_averagedSpectrum;
     std::vector<double> m_latestSpectrum;

@@ -1,6 +1,8 @@
 // The view's side of the spectrum pipeline: what it hands the engine's
 // pipeline each frame, and the drawing steps that follow the analysis.
 
+#include <algorithm>
+
 #include "memories/AppDoc.h"
 #include "shell/state/AppState.h"
 #include "view/AppView.h"
@@ -38,15 +40,13 @@ engine::SpectrumSettings CAppView::PipelineSettings() const {
 
 bool CAppView::ProcessSpectrumFrame(DrawingContext& dc) {
     CDocRTA& wb = Rta(0);
-    engine::SpectrumSettings settings = PipelineSettings();
-    // A frame shorter than N (none published yet, or a record's N beyond the
-    // work arrays) is never read: the stored curves are drawn as they are.
-    const bool frameUsable = settings.fftSize > 0 && settings.fftSize <= kFftWorkSize &&
-                             m_analysisFrame.size() >= static_cast<size_t>(settings.fftSize);
-    if (!frameUsable) settings.inputRunning = false;
+    const engine::SpectrumSettings settings = PipelineSettings();
+    // Until the engine has published a frame of N values the frame is silence.
+    const size_t n = static_cast<size_t>(std::max(settings.fftSize, 0));
+    const std::span<const double> frame = m_analysisFrame.size() >= n ? m_analysisFrame : m_silentFrame;
 
     engine::SpectrumCounters counters{m_averageCount, m_warmupCount, m_lastPeakHold != 0, m_dcSum};
-    const engine::SpectrumArrays arrays{frameUsable ? m_analysisFrame.data() : nullptr, m_fftWork.data(),
+    const engine::SpectrumArrays arrays{frame.data(), m_fftWork.data(),
                                         m_averagedSpectrum.data(), m_latestSpectrum.data()};
     const engine::SpectrumOutputs outputs{wb.m_level.data(), wb.m_liveLevel.data(), &wb.m_binWidth};
     const engine::FrameOutcome outcome = m_pipeline->ProcessFrame(settings, arrays, counters, outputs);
@@ -54,9 +54,7 @@ bool CAppView::ProcessSpectrumFrame(DrawingContext& dc) {
     m_warmupCount = counters.warmupCount;
     m_lastPeakHold = counters.lastPeakHold;
     m_dcSum = counters.dcSum;
-    // While the input runs, warm-up frames show nothing; a stopped analyzer
-    // always shows its stored curves.
-    if (outcome == engine::FrameOutcome::kWarmingUp && m_pApp->m_inputRunning) return false;
+    if (outcome == engine::FrameOutcome::kWarmingUp) return false;
 
     DrawSpectrumCurves(dc);
     DrawSpectrumAxes(dc);
