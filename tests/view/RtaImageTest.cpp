@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <cmath>
+#include <vector>
 
 #include "platform/qt/ImageSurface.h"
 #include "tests/view/ViewFixture.h"
@@ -98,6 +100,27 @@ TEST_F(RtaImage, WorkbenchAndMemoriesDrawInTheirColours) {
     EXPECT_EQ(At(kBandMid + 3, kFreeRow), white.bars[1]);
     EXPECT_EQ(At(390, kFreeRow), white.bars[2]);
     EXPECT_EQ(At(540, kFreeRow), white.bars[3]);  // Memory 7 shares Memory 2's colour
+}
+
+TEST_F(RtaImage, PeakHoldDrawsTheLiveLevelOverTheHeldBar) {
+    CAppState& app = *world.app;
+    app.m_barMode = app.m_peakHold = app.m_inputRunning = 1;
+    app.m_dvmLevelCal = app.m_dvmLevelCalDefault / 1000;
+    app.m_averages = 1;
+    world.view.m_lastPeakHold = 1;
+    const int n = world.Workbench().m_fftSize;
+    std::vector<double> sine(n);
+    for (int i = 0; i < n; ++i) sine[i] = 0.01 * std::sin(2 * M_PI * 1000.0 * i / 48000);
+    world.view.m_analysisFrame = sine;
+    world.Workbench().m_level[kBand1016] = 0;  // held above anything the sine reaches
+    Draw();
+    const double live = world.Workbench().m_liveLevel[kBand1016];
+    ASSERT_LT(live, -5);
+    ASSERT_GT(live, -95);
+    EXPECT_EQ(world.Workbench().m_level[kBand1016], 0);
+    const int liveRow = static_cast<int>(live * -5.83 + 2 + 0.3);
+    EXPECT_EQ(At(kBandMid, liveRow), (Rgb{255, 255, 255}));
+    EXPECT_EQ(At(kBandMid, liveRow + 2), Scheme(1).bars[0]);
 }
 
 TEST_F(RtaImage, SchemeOutsideTheRangeBecomesWhite) {
