@@ -87,7 +87,7 @@ platform::ToolbarSpec mainToolbar(Edition edition) {
 
 std::optional<platform::ToolbarSpec> memoryToolbar(Edition edition) {
     if (edition == Edition::Kelb) return std::nullopt;
-    platform::ToolbarSpec spec{167, "Memory Bar", {}};
+    platform::ToolbarSpec spec{167, "Memory Bar", {}, true};
     const int workbench = commandId(edition, Cmd::ShowWorkbench);
     spec.buttons.push_back({workbench, "W", std::string(commandTip(edition, workbench))});
     for (int n = 1; n <= 20; ++n) {

@@ -74,6 +74,13 @@ public:
     void DoDataExchange();
     void UpdateData() { DoDataExchange(); }
     void SetMessageText(std::string_view text);
+    // The notes bar's text into the Workbench note of the display mode (a
+    // blank for an empty text; the array simulation has no note).
+    void TakeNotesBarText();
+    // After a project load: the analyzer bar's lists select the loaded
+    // limits; `relist` also refills the level lists for the SPL mode in force
+    // and selects the resolution and speed trade-off.
+    void SyncAnalyzerBar(bool relist);
     // The update pass the frame runs when idle: toolbars, bar buttons, the record-target pane.
     void OnIdleUpdate();
 

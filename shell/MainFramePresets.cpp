@@ -1,5 +1,6 @@
 // The bar controls take the settings when the frame is created.
 
+#include "memories/AppDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/state/AppState.h"
 
@@ -64,4 +65,35 @@ void CMainFrame::PresetBarControls() {
     fft.select(ControlId(Ctl::FftWindow), m_app.m_window);
     analyzer.select(ControlId(Ctl::RtaResolution), indexOf({1, 3, 6, 12, 24}, m_app.m_barsPerOctave));
     analyzer.select(ControlId(Ctl::SpeedTradeoff), m_app.m_speedTradeoff);
+}
+
+void CMainFrame::SyncAnalyzerBar(bool relist) {
+    platform::DialogBar& analyzer = BarOf(Bar::Analyzer);
+    const int top = ControlId(Ctl::RtaDbTop);
+    const int bottom = ControlId(Ctl::RtaDbBottom);
+    analyzer.select(top, itemOf(m_dbSteps, 0, 18, m_app.m_rtaMaxDb, 2));
+    analyzer.select(bottom, itemOf(m_dbSteps, 1, 18, m_app.m_rtaMinDb, 15));
+    if (!relist) return;
+    // The refill keeps the selected positions.
+    analyzer.setItems(top, m_app.m_splMode ? resources::dbSplTopItems() : resources::dbTopItems());
+    analyzer.setItems(bottom, m_app.m_splMode ? resources::dbSplBottomItems() : resources::dbBottomItems());
+    analyzer.select(ControlId(Ctl::RtaHighFreq), itemOf(m_rtaFreqSteps, 0, 10, m_app.m_rtaMaxFreq, 0));
+    analyzer.select(ControlId(Ctl::RtaLowFreq), itemOf(m_rtaFreqSteps, 1, 11, m_app.m_rtaMinFreq, -1));
+    analyzer.select(ControlId(Ctl::RtaResolution), indexOf({1, 3, 6, 12, 24}, m_app.m_barsPerOctave));
+    analyzer.select(ControlId(Ctl::SpeedTradeoff), m_app.m_speedTradeoff);
+    DoDataExchange();
+}
+
+void CMainFrame::TakeNotesBarText() {
+    if (!m_pDoc) return;
+    std::string* note = nullptr;
+    switch (m_app.m_displayMode) {
+    case 1: note = &m_pDoc->m_rta[0].m_scopeNotes; break;
+    case 2:
+    case 3: note = &m_pDoc->m_rta[0].m_notes; break;
+    case 4: note = &m_pDoc->m_z[0].m_notes; break;
+    default: return;
+    }
+    *note = BarOf(Bar::Notes).text(ControlId(Ctl::Notes));
+    if (note->empty()) *note = " ";
 }

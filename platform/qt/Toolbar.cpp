@@ -37,6 +37,7 @@ Toolbar::Toolbar(FrameWindow& frame, const CommandRouter& router, const ToolbarS
         m_impl->actions.emplace_back(id, action);
     }
     m_impl->bar->toggleViewAction()->setVisible(false);  // shown and hidden by the frame's commands only
+    if (spec.ownRow) window->addToolBarBreak(Qt::TopToolBarArea);
     window->addToolBar(Qt::TopToolBarArea, m_impl->bar);
     updateUi();
 }

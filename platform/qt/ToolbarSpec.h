@@ -20,6 +20,7 @@ struct ToolbarSpec {
     int resourceId = 0;
     std::string title;     // shown when the toolbar floats
     std::vector<ToolbarButton> buttons;
+    bool ownRow = false;   // starts a row of its own below the toolbars before it
 };
 
 }  // namespace platform

@@ -94,3 +94,43 @@ TEST(MainFrameWindow, CannotBeMadeSmallerThan780By600) {
     EXPECT_GE(placed.width, 780);
     EXPECT_GE(placed.height, 600);
 }
+
+TEST(BarPresets, ProjectLoadBringsTheAnalyzerBarInLine) {
+    FrameFixture f(Edition::Quorvix);
+    platform::DialogBar& analyzer = f.frame->BarOf(Bar::Analyzer);
+    f.app->m_rtaMaxDb = 0;
+    f.app->m_rtaMinDb = -100;
+    f.app->m_rtaMinFreq = 15;  // no entry
+    f.app->m_barsPerOctave = 24;
+    f.app->m_splMode = 1;
+    f.frame->SyncAnalyzerBar(false);
+    EXPECT_EQ(analyzer.text(f.ctl(Ctl::RtaDbTop)), "0 dBu");
+    EXPECT_NE(analyzer.selection(f.ctl(Ctl::RtaResolution)), 4);
+    f.frame->SyncAnalyzerBar(true);
+    EXPECT_EQ(analyzer.text(f.ctl(Ctl::RtaDbTop)), "160 dB SPL");
+    EXPECT_EQ(analyzer.text(f.ctl(Ctl::RtaDbBottom)), "60 dB SPL");
+    EXPECT_EQ(analyzer.selection(f.ctl(Ctl::RtaLowFreq)), -1);
+    EXPECT_EQ(analyzer.selection(f.ctl(Ctl::RtaResolution)), 4);
+}
+
+TEST(BarPresets, NotesBarTextGoesToTheWorkbenchNoteOfTheMode) {
+    struct Case {
+        int mode;
+        const char* typed;
+        const char* scopeNote;
+        const char* rtaNote;
+        const char* zNote;
+    };
+    for (const Case& c : {Case{1, "scope", "scope", " ", " "}, Case{3, "rta", " ", "rta", " "},
+                          Case{4, "", " ", " ", " "}, Case{4, "driver", " ", " ", "driver"},
+                          Case{7, "none", " ", " ", " "}}) {
+        FrameFixture f(Edition::Kelb);
+        f.app->m_displayMode = c.mode;
+        f.doc->m_z[0].m_notes = "old";
+        f.frame->BarOf(Bar::Notes).setText(f.ctl(Ctl::Notes), c.typed);
+        f.frame->TakeNotesBarText();
+        EXPECT_EQ(f.doc->m_rta[0].m_scopeNotes, c.scopeNote) << c.mode;
+        EXPECT_EQ(f.doc->m_rta[0].m_notes, c.rtaNote) << c.mode;
+        EXPECT_EQ(f.doc->m_z[0].m_notes, c.mode == 4 ? c.zNote : "old") << c.mode;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The document's view of the frame, the view and the application: the frame
+// side of memories::DocContext. Each call finds its part through the
+// application at the time it is made, so the document can be made before the
+// frame and the view exist.
+
+#include "memories/AppDoc.h"
+#include "memories/DocContext.h"
+
+class CApp;
+
+namespace shell {
+
+class MainFrameDocContext : public memories::DocContext {
+public:
+    explicit MainFrameDocContext(CApp& app);
+
+    void takeNotesBarText() override;
+    void stopInput() override;
+    void syncBarsAfterProjectLoad(memories::BarSync which) override;
+    void recreateViewResources() override;
+    void setWarmupCount(int count) override;
+    void invalidateView() override;
+    void restoreAveragedSpectrum(const double* values, std::size_t count) override;
+    std::pair<int, int> screenSize() const override;
+
+private:
+    CApp& m_app;
+};
+
+// The application's document, carrying its own context (made before the document).
+struct MainFrameDocContextHolder {
+    explicit MainFrameDocContextHolder(CApp& app) : m_docContext(app) {}
+    MainFrameDocContext m_docContext;
+};
+
+class FramedAppDoc : private MainFrameDocContextHolder, public CAppDoc {
+public:
+    explicit FramedAppDoc(CApp& app) : MainFrameDocContextHolder(app), CAppDoc(m_docContext) {}
+};
+
+}  // namespace shell
