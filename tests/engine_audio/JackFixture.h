@@ -80,11 +80,12 @@ protected:
         return params;
     }
 
-    // Our outputs into both our inputs: the played signal comes back.
+    // Our output into both our inputs: the played signal comes back. The
+    // library numbers the ports of each new stream on, so take what is open.
     void connectLoopback() {
         tests::JackTestClient jack(serverName);
-        const auto outputs = jack.ports("^" + clientName + ":out_0$");
-        const auto inputs = jack.ports("^" + clientName + ":in_[01]$");
+        const auto outputs = jack.ports("^" + clientName + ":out_");
+        const auto inputs = jack.ports("^" + clientName + ":in_");
         ASSERT_EQ(outputs.size(), 1u);
         ASSERT_EQ(inputs.size(), 2u);
         for (const std::string& input : inputs) ASSERT_TRUE(jack.connect(outputs[0], input));

@@ -28,4 +28,6 @@ bool JackTestClient::connect(const std::string& source, const std::string& desti
     return m_client && jack_connect(m_client, source.c_str(), destination.c_str()) == 0;
 }
 
+int JackTestClient::sampleRate() const { return m_client ? static_cast<int>(jack_get_sample_rate(m_client)) : 0; }
+
 }  // namespace tests

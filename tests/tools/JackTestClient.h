@@ -20,6 +20,7 @@ public:
     // Full names of the ports whose name matches the regular expression.
     std::vector<std::string> ports(const std::string& pattern) const;
     bool connect(const std::string& source, const std::string& destination);
+    int sampleRate() const;  // 0 when not connected
 
 private:
     _jack_client* m_client = nullptr;
