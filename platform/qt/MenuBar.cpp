@@ -44,6 +44,7 @@ struct MenuBar::Impl {
     void addItem(QMenu* menu, const MenuEntry& entry) {
         QAction* action = menu->addAction(menuText(entry.text));
         const CommandId id = entry.id;
+        action->setData(id);
         actions.emplace_back(id, action);
         QObject::connect(action, &QAction::triggered, action, [this, id] { router.executeIfEnabled(id); });
         QObject::connect(action, &QAction::hovered, action, [this, id] {
@@ -57,8 +58,7 @@ struct MenuBar::Impl {
 
     void updateMenu(QMenu* menu) {
         for (QAction* action : menu->actions())
-            for (const auto& [id, candidate] : actions)
-                if (candidate == action) applyStatus(*action, router.status(id));
+            if (!action->isSeparator() && !action->menu()) applyStatus(*action, router.status(action->data().toInt()));
     }
 };
 

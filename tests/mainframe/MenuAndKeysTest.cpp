@@ -5,6 +5,8 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 using resources::Cmd;
 using resources::Edition;
@@ -153,4 +155,19 @@ TEST(MainFrameKeys, DialogsKeepTheirKeys) {
     notes->setFloating(true);
     QApplication::sendEvent(notes, &press);
     EXPECT_EQ(f.doc->m_rta[1].m_hasData, 1);
+}
+
+TEST(MainFrameMenu, OpeningAPopupRunsItsUpdateHandlers) {
+    FrameFixture f(Edition::Quorvix);
+    QMenu* oscilloscope = nullptr;
+    for (QAction* action : f.frame->qtWindow()->menuBar()->actions())
+        if (action->text() == QStringLiteral("&Oscilloscope")) oscilloscope = action->menu();
+    ASSERT_NE(oscilloscope, nullptr);
+    const int scopeMode = f.id(Cmd::ScopeMode);
+    EXPECT_TRUE(f.frame->Menu().itemState(scopeMode).enabled);  // not updated yet
+    f.startInput();
+    oscilloscope->popup(QPoint(0, 0));
+    EXPECT_FALSE(f.frame->Menu().itemState(scopeMode).enabled);
+    oscilloscope->hide();
+    EXPECT_EQ(f.frame->StatusBar().message(), "Ready");
 }
