@@ -24,6 +24,11 @@ void ensureQtApplication() {
     if (!g_host) g_host = std::make_unique<platform::AppHost>(g_argc, g_argv, "Quorvix");
 }
 
+platform::AppHost& testHost() {
+    ensureQtApplication();
+    return *g_host;
+}
+
 InputStub::InputStub(CAppState& app, resources::Edition edition) {
     onCommand(resources::commandId(edition, resources::Cmd::StartAudioInput), [this, &app] {
         ++starts;

@@ -69,3 +69,7 @@ public:
 
 // Every test binary has one Qt application; this one is made once for all tests.
 void ensureQtApplication();
+namespace platform {
+class AppHost;
+}
+platform::AppHost& testHost();
