@@ -10,10 +10,14 @@ namespace engine {
 
 namespace {
 
-// The smallest bin b >= lowest with b * binWidth >= frequency.
+// The smallest bin b >= lowest with b * binWidth >= frequency (INT32_MAX when
+// that lies beyond any spectrum).
 int FirstBinAtOrAbove(double frequency, double binWidth, std::int64_t lowest)
 {
-    std::int64_t bin = std::max<std::int64_t>(lowest, static_cast<std::int64_t>(std::ceil(frequency / binWidth)));
+    const double estimate = std::ceil(frequency / binWidth);
+    if (!(estimate < INT32_MAX))
+        return INT32_MAX;
+    std::int64_t bin = std::max<std::int64_t>(lowest, static_cast<std::int64_t>(estimate));
     while (bin > lowest && (bin - 1) * binWidth >= frequency)
         --bin;
     while (bin * binWidth < frequency)

@@ -70,7 +70,7 @@ inline double SumOfSquares(const double* x, int first, int end)
 {
     Vec2 a = {0.0, 0.0}, b = {0.0, 0.0};
     int i = first;
-    for (; i + 4 <= end; i += 4) {
+    for (; end - i >= 4; i += 4) {
         const Vec2 u = LoadVec2(x + i), v = LoadVec2(x + i + 2);
         a += u * u;
         b += v * v;
@@ -86,7 +86,7 @@ inline double MaxOf(const double* x, int first, int end, double floor)
 {
     Vec2 a = {floor, floor}, b = a;
     int i = first;
-    for (; i + 4 <= end; i += 4) {
+    for (; end - i >= 4; i += 4) {
         const Vec2 u = LoadVec2(x + i), v = LoadVec2(x + i + 2);
         a = u > a ? u : a;
         b = v > b ? v : b;

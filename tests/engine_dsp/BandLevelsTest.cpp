@@ -153,6 +153,13 @@ TEST(BandLevels, RefusesUnusableSizesAndRates)
     EXPECT_FALSE(bands.Update(input, spectrum.level.data(), spectrum.live.data()));
     EXPECT_EQ(spectrum.level, std::vector<double>(kBandSlots, -300.0));
 
+    input.binWidth = 1e-300;   // a damaged bin width puts every band beyond the spectrum
+    input.sampleRate = 48000.0;
+    EXPECT_TRUE(bands.Update(input, spectrum.level.data(), spectrum.live.data()));
+    EXPECT_NEAR(spectrum.level[0], -210.0 + 10.885 + 10 * std::log10(4096 / 65536.0 * 2), 1e-3);
+
+    input.binWidth = 0;
+    input.sampleRate = 0;
     input.inputSampleRate = 48000.0;   // an unset bin width and rate fall back to the input rate
     EXPECT_TRUE(bands.Update(input, spectrum.level.data(), spectrum.live.data()));
     EXPECT_NEAR(spectrum.level[0], 10.885 + 10 * std::log10(4096 / 65536.0 * 2), 1e-3);
