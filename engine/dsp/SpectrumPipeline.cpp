@@ -151,8 +151,10 @@ FrameOutcome SpectrumPipeline::ProcessFrame(const SpectrumSettings& settings, co
     bands.latestSpectrum = arrays.latestSpectrum;
     m_bandLevels.Update(bands, outputs.level, outputs.liveLevel);
 
-    if (!settings.measurementRunning)
-        counters.averageCount = std::min(counters.averageCount + 1, std::max(settings.averages, 1));
+    if (!settings.measurementRunning) {
+        const int most = std::max(settings.averages, 1);
+        counters.averageCount = counters.averageCount < most ? counters.averageCount + 1 : most;
+    }
     return FrameOutcome::kAnalysed;
 }
 
