@@ -34,8 +34,10 @@ void CMainFrame::OnCreate() {
     ReplaceFrameMenu();
 
     m_mainToolBar = std::make_unique<platform::Toolbar>(*this, m_router, resources::mainToolbar(m_edition));
+    m_mainToolBar->setPrompts(PromptProvider(), PromptSink());
     if (auto memoryBar = resources::memoryToolbar(m_edition)) {
         m_memoryToolBar = std::make_unique<platform::Toolbar>(*this, m_router, *memoryBar);
+        m_memoryToolBar->setPrompts(PromptProvider(), PromptSink());
         m_memoryToolBar->setVisible(m_app.m_memoryBarVisible != 0);
     }
 
@@ -52,13 +54,20 @@ void CMainFrame::OnCreate() {
 void CMainFrame::ReplaceFrameMenu() {
     if (!m_menu) m_menu = std::make_unique<platform::MenuBar>(*this, m_router);
     m_menu->install(resources::mainMenu(m_edition));
+    m_menu->setPrompts(PromptProvider(), PromptSink());
+}
+
+platform::MenuBar::PromptProvider CMainFrame::PromptProvider() const {
     const resources::Edition edition = m_edition;
-    m_menu->setPrompts([edition](platform::CommandId id) { return std::string(resources::commandPrompt(edition, id)); },
-                       [this](const std::string& prompt) {
-                           SetMessageText(prompt.empty()
-                                              ? resources::stringResource(m_edition, resources::kStringIdleMessage)
-                                              : std::string_view(prompt));
-                       });
+    return [edition](platform::CommandId id) { return std::string(resources::commandPrompt(edition, id)); };
+}
+
+// Shows a command's prompt; an empty prompt brings the idle message back.
+platform::MenuBar::PromptSink CMainFrame::PromptSink() {
+    return [this](const std::string& prompt) {
+        SetMessageText(prompt.empty() ? resources::stringResource(m_edition, resources::kStringIdleMessage)
+                                      : std::string_view(prompt));
+    };
 }
 
 void CMainFrame::CreateBars() {

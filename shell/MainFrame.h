@@ -103,6 +103,8 @@ public:
 
 private:
     void CreateBars();
+    platform::MenuBar::PromptProvider PromptProvider() const;
+    platform::MenuBar::PromptSink PromptSink();
     void PresetBarControls();
     void BindFrameCommands();
     void BindModeCommand(resources::Cmd cmd, int mode, void (CMainFrame::*handler)());

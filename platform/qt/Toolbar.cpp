@@ -5,16 +5,38 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QEvent>
 #include <QToolBar>
 
 #include <vector>
 
 namespace platform {
 
+namespace {
+
+// Reports the pointer leaving the toolbar.
+class LeaveWatcher : public QObject {
+public:
+    LeaveWatcher(QObject* parent, std::function<void()> left) : QObject(parent), m_left(std::move(left)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Leave) m_left();
+        return false;
+    }
+
+private:
+    std::function<void()> m_left;
+};
+
+}  // namespace
+
 struct Toolbar::Impl {
     explicit Impl(const CommandRouter& r) : router(r) {}
 
     const CommandRouter& router;
+    MenuBar::PromptProvider promptProvider;
+    MenuBar::PromptSink promptSink;
     QPointer<QToolBar> bar;
     std::vector<std::pair<CommandId, QAction*>> actions;
 };
@@ -34,15 +56,26 @@ Toolbar::Toolbar(FrameWindow& frame, const CommandRouter& router, const ToolbarS
         action->setToolTip(QString::fromStdString(button.tip));
         const CommandId id = button.id;
         QObject::connect(action, &QAction::triggered, action, [this, id] { m_impl->router.executeIfEnabled(id); });
+        QObject::connect(action, &QAction::hovered, action, [impl = m_impl.get(), id] {
+            if (impl->promptProvider && impl->promptSink) impl->promptSink(impl->promptProvider(id));
+        });
         m_impl->actions.emplace_back(id, action);
     }
     m_impl->bar->toggleViewAction()->setVisible(false);  // shown and hidden by the frame's commands only
+    m_impl->bar->installEventFilter(new LeaveWatcher(m_impl->bar, [impl = m_impl.get()] {
+        if (impl->promptSink) impl->promptSink({});
+    }));
     if (spec.ownRow) window->addToolBarBreak(Qt::TopToolBarArea);
     window->addToolBar(Qt::TopToolBarArea, m_impl->bar);
     updateUi();
 }
 
 Toolbar::~Toolbar() { delete m_impl->bar.data(); }
+
+void Toolbar::setPrompts(MenuBar::PromptProvider provider, MenuBar::PromptSink sink) {
+    m_impl->promptProvider = std::move(provider);
+    m_impl->promptSink = std::move(sink);
+}
 
 void Toolbar::setVisible(bool visible) { m_impl->bar->setVisible(visible); }
 

@@ -22,6 +22,10 @@ public:
     Toolbar(const Toolbar&) = delete;
     Toolbar& operator=(const Toolbar&) = delete;
 
+    // Pointing at a button shows its prompt through the sink (the status
+    // bar); leaving the toolbar sends an empty prompt.
+    void setPrompts(MenuBar::PromptProvider provider, MenuBar::PromptSink sink);
+
     void setVisible(bool visible);
     bool isVisible() const;
 

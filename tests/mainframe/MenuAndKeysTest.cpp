@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 
 using resources::Cmd;
 using resources::Edition;
@@ -170,4 +171,14 @@ TEST(MainFrameMenu, OpeningAPopupRunsItsUpdateHandlers) {
     EXPECT_FALSE(f.frame->Menu().itemState(scopeMode).enabled);
     oscilloscope->hide();
     EXPECT_EQ(f.frame->StatusBar().message(), "Ready");
+}
+
+TEST(MainFrameMenu, PointingAtAnItemOrButtonShowsItsPrompt) {
+    FrameFixture f(Edition::Quorvix);
+    for (QAction* action : f.frame->MainToolBar().qtToolBar()->actions())
+        if (action->text() == QStringLiteral("Scope")) action->hover();
+    EXPECT_EQ(f.frame->StatusBar().message(), "Switch to the oscilloscope display");
+    for (QAction* action : f.frame->qtWindow()->findChildren<QAction*>())
+        if (action->data().toInt() == 33157) action->hover();
+    EXPECT_EQ(f.frame->StatusBar().message(), "Subtract one frequency response from another.");
 }
