@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/VectorMath.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -21,6 +23,12 @@ struct DbCurveInput {
 inline double SafeDivisor(double divisor)
 {
     return divisor > 0.0 && std::isfinite(divisor) ? divisor : 1.0;
+}
+
+inline Vec2 SafeDivisor(Vec2 divisor)
+{
+    const Vec2 one = {1.0, 1.0};
+    return (divisor > 0.0) & (divisor < INFINITY) ? divisor : one;
 }
 
 // The per-bin gain of the corrections that depend only on N, the sample rate

@@ -64,23 +64,40 @@ void Magnitudes(const double* work, int n, double* magnitude)
     });
 }
 
+// magnitude[i] := magnitude[i] / divisor(i) * scale for bins 1..N/2-1, where
+// divisor(i) gives one lane's divisor.
+template <class Divisor>
+void DivideBins(double* magnitude, int bins, double scale, Divisor divisor)
+{
+    ForEachBin(1, bins, [&]<class V>(V, int i) {
+        using L = Lanes<V>;
+        V d;
+        if constexpr (L::kCount == 2)
+            d = Vec2{divisor(i), divisor(i + 1)};
+        else
+            d = divisor(i);
+        L::Store(magnitude + i, L::Load(magnitude + i) / SafeDivisor(d) * scale);
+    });
+}
+
 // The corrections by measured curves, in their order: the sweep reference
 // during a measurement sequence, the relative-mode reference, the sound-system
 // curve. A bin of a curve that is zero, negative or not finite divides by 1.
 void DivideByReferences(const SpectrumSettings& settings, double* magnitude, int bins)
 {
     if (settings.measurementRunning && settings.sweepReference != nullptr) {
-        for (int i = 1; i < bins; ++i)
-            magnitude[i] = magnitude[i] / SafeDivisor(settings.sweepReference[i]) * settings.sweepReferenceScale;
+        const double* reference = settings.sweepReference;
+        DivideBins(magnitude, bins, settings.sweepReferenceScale, [&](int i) { return reference[i]; });
     }
     if (settings.relativeMode && settings.relativeReference != nullptr) {
-        for (int i = 1; i < bins; ++i)
-            magnitude[i] /= SafeDivisor(settings.relativeReference[i]);
+        const double* reference = settings.relativeReference;
+        DivideBins(magnitude, bins, 1.0, [&](int i) { return reference[i]; });
     }
     if (settings.sysCalUsed && settings.sysCalCurve != nullptr) {
+        const double* curve = settings.sysCalCurve;
         const int sizeBits = std::countr_zero(static_cast<unsigned>(2 * bins));
-        for (int i = 1; i < bins; ++i)
-            magnitude[i] /= SafeDivisor(settings.sysCalCurve[(static_cast<std::int64_t>(i) << kSysCalCurveBits) >> sizeBits]);
+        DivideBins(magnitude, bins, 1.0,
+                   [&](int i) { return curve[(static_cast<std::int64_t>(i) << kSysCalCurveBits) >> sizeBits]; });
     }
 }
 
