@@ -28,7 +28,8 @@ inline double SafeDivisor(double divisor)
 inline Vec2 SafeDivisor(Vec2 divisor)
 {
     const Vec2 one = {1.0, 1.0};
-    return (divisor > 0.0) & (divisor < INFINITY) ? divisor : one;
+    const auto usable = (divisor > 0.0) & (divisor < INFINITY);
+    return usable ? divisor : one;
 }
 
 // The per-bin gain of the corrections that depend only on N, the sample rate
