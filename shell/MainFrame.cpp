@@ -44,6 +44,7 @@ void CMainFrame::OnCreate() {
     CreateBars();
     PresetBarControls();
     DoDataExchange();
+    ShowNotesBarText();
 
     m_accelerators =
         std::make_unique<platform::AcceleratorDispatcher>(*this, m_router, resources::accelerators(m_edition));

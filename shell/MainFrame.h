@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 
@@ -74,8 +75,11 @@ public:
     void DoDataExchange();
     void UpdateData() { DoDataExchange(); }
     void SetMessageText(std::string_view text);
-    // The notes bar's text into the Workbench note of the display mode (a
-    // blank for an empty text; the array simulation has no note).
+    // The notes bar and the Workbench note of the display mode (a blank for
+    // an empty text; the array simulation has no note). Taking stores only
+    // what the user typed since the bar last showed or stored a note, so a
+    // bar that merely shows an older text never overwrites a newer note.
+    void ShowNotesBarText();
     void TakeNotesBarText();
     // After a project load: the analyzer bar's lists select the loaded
     // limits; `relist` also refills the level lists for the SPL mode in force
@@ -112,6 +116,7 @@ private:
     void BindMemoryBarToggle();
     void UpdateStatusTarget();
     void DispatchNotice(resources::Bar bar, const platform::ControlNotice& notice);
+    std::string* WorkbenchNote() const;
     // Shows each bar of the list with its flag, hides the rest of the mode-dependent ones.
     void ShowBars(std::initializer_list<std::pair<resources::Bar, bool>> shown);
     void RecalcLayout() {}  // the window lays its bars out by itself
@@ -131,4 +136,5 @@ private:
     std::map<std::tuple<resources::Bar, int, platform::ControlNotice::Kind>, NoticeHandler> m_noticeHandlers;
     std::unique_ptr<platform::AcceleratorDispatcher> m_accelerators;
     std::unique_ptr<platform::IdleUpdates> m_idle;
+    bool m_notesTyped = false;
 };

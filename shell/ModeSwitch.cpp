@@ -43,6 +43,12 @@ void CMainFrame::BindFrameCommands() {
     BindBarToggle(Cmd::ViewGeneratorBar, Bar::Generator, &CAppState::m_generatorBarVisible, 0);
     BindBarToggle(Cmd::ViewNotesBar, Bar::Notes, &CAppState::m_notesBarVisible, 0);
     BindMemoryBarToggle();
+    // Every keystroke in the notes bar stores the note.
+    OnNotice(Bar::Notes, ControlId(resources::Ctl::Notes), platform::ControlNotice::Kind::TextChanged,
+             [this](const platform::ControlNotice&) {
+                 m_notesTyped = true;
+                 TakeNotesBarText();
+             });
     // The generator's lamp switches it like its On/Off button.
     OnNotice(Bar::Generator, ControlId(resources::Ctl::GeneratorLed), platform::ControlNotice::Kind::Clicked,
              [this](const platform::ControlNotice&) { m_router.executeIfEnabled(Id(Cmd::GeneratorOnOff)); });

@@ -2,6 +2,8 @@
 
 #include "platform/core/ProfileStore.h"
 
+#include <QPlainTextEdit>
+
 using resources::Bar;
 using resources::Ctl;
 using resources::Edition;
@@ -113,7 +115,7 @@ TEST(BarPresets, ProjectLoadBringsTheAnalyzerBarInLine) {
     EXPECT_EQ(analyzer.selection(f.ctl(Ctl::RtaResolution)), 4);
 }
 
-TEST(BarPresets, NotesBarTextGoesToTheWorkbenchNoteOfTheMode) {
+TEST(BarPresets, TypedNotesGoToTheWorkbenchNoteOfTheMode) {
     struct Case {
         int mode;
         const char* typed;
@@ -121,16 +123,31 @@ TEST(BarPresets, NotesBarTextGoesToTheWorkbenchNoteOfTheMode) {
         const char* rtaNote;
         const char* zNote;
     };
-    for (const Case& c : {Case{1, "scope", "scope", " ", " "}, Case{3, "rta", " ", "rta", " "},
+    for (const Case& c : {Case{1, "scope", "scope", " ", "old"}, Case{3, "rta", " ", "rta", "old"},
                           Case{4, "", " ", " ", " "}, Case{4, "driver", " ", " ", "driver"},
-                          Case{7, "none", " ", " ", " "}}) {
+                          Case{7, "none", " ", " ", "old"}}) {
         FrameFixture f(Edition::Kelb);
         f.app->m_displayMode = c.mode;
         f.doc->m_z[0].m_notes = "old";
-        f.frame->BarOf(Bar::Notes).setText(f.ctl(Ctl::Notes), c.typed);
-        f.frame->TakeNotesBarText();
+        platform::DialogBar& notes = f.frame->BarOf(Bar::Notes);
+        auto* edit = qobject_cast<QPlainTextEdit*>(notes.qtControl(f.ctl(Ctl::Notes)));
+        edit->selectAll();
+        edit->insertPlainText(QString::fromUtf8(c.typed));
+        edit->selectAll();
+        if (*c.typed == 0) edit->textCursor().removeSelectedText();
         EXPECT_EQ(f.doc->m_rta[0].m_scopeNotes, c.scopeNote) << c.mode;
         EXPECT_EQ(f.doc->m_rta[0].m_notes, c.rtaNote) << c.mode;
-        EXPECT_EQ(f.doc->m_z[0].m_notes, c.mode == 4 ? c.zNote : "old") << c.mode;
+        EXPECT_EQ(f.doc->m_z[0].m_notes, c.zNote) << c.mode;
     }
+}
+
+TEST(BarPresets, ABarThatOnlyShowsANoteNeverOverwritesANewerOne) {
+    FrameFixture f(Edition::Kelb);
+    f.app->m_displayMode = 4;
+    f.frame->ShowNotesBarText();
+    f.doc->m_z[0].m_notes = "loaded with a project";
+    f.frame->TakeNotesBarText();  // as a copy between records does first
+    EXPECT_EQ(f.doc->m_z[0].m_notes, "loaded with a project");
+    f.frame->ShowNotesBarText();
+    EXPECT_EQ(f.frame->BarOf(Bar::Notes).text(f.ctl(Ctl::Notes)), "loaded with a project");
 }
