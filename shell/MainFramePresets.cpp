@@ -1,6 +1,5 @@
 // The bar controls take the settings when the frame is created.
 
-#include "memories/AppDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/state/AppState.h"
 
@@ -82,31 +81,4 @@ void CMainFrame::SyncAnalyzerBar(bool relist) {
     analyzer.select(ControlId(Ctl::RtaResolution), indexOf({1, 3, 6, 12, 24}, m_app.m_barsPerOctave));
     analyzer.select(ControlId(Ctl::SpeedTradeoff), m_app.m_speedTradeoff);
     DoDataExchange();
-}
-
-std::string* CMainFrame::WorkbenchNote() const {
-    if (!m_pDoc) return nullptr;
-    switch (m_app.m_displayMode) {
-    case 1: return &m_pDoc->m_rta[0].m_scopeNotes;
-    case 2:
-    case 3: return &m_pDoc->m_rta[0].m_notes;
-    case 4: return &m_pDoc->m_z[0].m_notes;
-    default: return nullptr;
-    }
-}
-
-void CMainFrame::ShowNotesBarText() {
-    std::string* note = WorkbenchNote();
-    if (!note) return;
-    if (note->empty()) *note = " ";
-    BarOf(Bar::Notes).setText(ControlId(Ctl::Notes), *note);
-    m_notesTyped = false;
-}
-
-void CMainFrame::TakeNotesBarText() {
-    std::string* note = WorkbenchNote();
-    if (!note || !m_notesTyped) return;
-    *note = BarOf(Bar::Notes).text(ControlId(Ctl::Notes));
-    if (note->empty()) *note = " ";
-    m_notesTyped = false;
 }
