@@ -23,8 +23,7 @@ std::vector<platform::MenuEntry> MenuWriter::memoryItems() const {
         const std::string shift = n > 10 ? "Shift+" : "";
         save.push_back(item(saveToMemory(n), "Save to Memory " + number + "\tAlt+" + shift + digitOf(n)));
         // The resource texts spell Ctrl "Ctl"; Quorvix binds memory 20 to Ctrl+Shift+Z.
-        const std::string showKey =
-            n == 20 && m_edition == Edition::Quorvix ? "Shift+Z" : shift + digitOf(n);
+        const std::string showKey = n == 20 && m_edition == Edition::Quorvix ? "Shift+Z" : shift + digitOf(n);
         show.push_back(item(showMemory(n), "Show Memory " + number + "\tCtl+" + showKey));
         clear.push_back(item(clearMemory(n), "Clear Memory " + number + "\tCtrl+Alt+" + shift + digitOf(n)));
     }
@@ -32,22 +31,25 @@ std::vector<platform::MenuEntry> MenuWriter::memoryItems() const {
             popup("C&lear Memory", std::move(clear)), item(Cmd::HideAllMemories, "Hide &All Memories \tCtrl+E")};
 }
 
-platform::MenuEntry MenuWriter::timePerDivision() const {
-    static constexpr const char* kTexts[] = {".05 ms", ".1 ms", ".2 ms", ".5 ms", "1 ms",   "2 ms",
-                                             "5 ms",   "10 ms", "20 ms", "50 ms", "100 ms", "200 ms"};
+platform::MenuEntry MenuWriter::family(std::string title, Cmd first, std::initializer_list<const char*> texts,
+                                       const std::string& prefix) const {
     std::vector<platform::MenuEntry> items;
-    for (int i = 0; i < 12; ++i)
-        items.push_back(item(nthCommand(Cmd::TimePerDiv005ms, i), std::string("Time per Division = ") + kTexts[i]));
-    return popup("&Time per Division", std::move(items));
+    int n = 0;
+    for (const char* text : texts) items.push_back(item(nthCommand(first, n++), prefix + text));
+    return popup(std::move(title), std::move(items));
+}
+
+platform::MenuEntry MenuWriter::timePerDivision() const {
+    return family(
+        "&Time per Division", Cmd::TimePerDiv005ms,
+        {".05 ms", ".1 ms", ".2 ms", ".5 ms", "1 ms", "2 ms", "5 ms", "10 ms", "20 ms", "50 ms", "100 ms", "200 ms"},
+        "Time per Division = ");
 }
 
 platform::MenuEntry MenuWriter::voltsPerDivision() const {
-    static constexpr const char* kTexts[] = {".001", ".002", ".005", ".01", ".02", ".05",
-                                             ".1",   ".2",   ".5",   "1",   "2",   "5"};
-    std::vector<platform::MenuEntry> items;
-    for (int i = 0; i < 12; ++i)
-        items.push_back(item(nthCommand(Cmd::VoltsPerDiv0001, i), std::string("Volts per Division = ") + kTexts[i]));
-    return popup("&Volts per Division", std::move(items));
+    return family("&Volts per Division", Cmd::VoltsPerDiv0001,
+                  {".001", ".002", ".005", ".01", ".02", ".05", ".1", ".2", ".5", "1", "2", "5"},
+                  "Volts per Division = ");
 }
 
 platform::MenuEntry MenuWriter::triggerSource() const {

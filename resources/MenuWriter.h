@@ -23,6 +23,9 @@ public:
         return platform::MenuEntry::popup(std::move(text), std::move(children));
     }
     static platform::MenuEntry separator() { return platform::MenuEntry::separator(); }
+    // A popup of a command family declared in a row, one item text per member.
+    platform::MenuEntry family(std::string title, Cmd first, std::initializer_list<const char*> texts,
+                               const std::string& prefix = {}) const;
 
     // "Sa&ve to Memory", "S&how/Hide Memory", "C&lear Memory" and "Hide &All Memories".
     std::vector<platform::MenuEntry> memoryItems() const;

@@ -1,22 +1,12 @@
 // The analyzer edition's main menu (resource 128).
 
-#include "resources/MenuWriter.h"
 #include "resources/EditionMenus.h"
-
-#include <array>
+#include "resources/MenuWriter.h"
 
 namespace resources {
 namespace {
 
 using platform::MenuEntry;
-
-// One popup from a family of commands declared in a row and its item texts.
-template <std::size_t N>
-MenuEntry family(const MenuWriter& w, std::string title, Cmd first, const std::array<const char*, N>& texts) {
-    std::vector<MenuEntry> items;
-    for (std::size_t i = 0; i < N; ++i) items.push_back(w.item(nthCommand(first, static_cast<int>(i)), texts[i]));
-    return MenuWriter::popup(std::move(title), std::move(items));
-}
 
 MenuEntry fileMenu(const MenuWriter& w) {
     auto items = w.fileItems();
@@ -38,13 +28,13 @@ MenuEntry editMenu(const MenuWriter& w) {
 
 MenuEntry viewMenu(const MenuWriter& w) {
     auto items = w.memoryItems();
-    items.insert(items.end(),
-                 {MenuWriter::separator(), w.item(Cmd::ViewMemoryBar, "&Memory Bar"),
-                  w.item(Cmd::ViewScopeBar, "S&cope Bar"), w.item(Cmd::ViewAnalyzerBar, "S&pectrum Analyzer Bar"),
-                  w.item(Cmd::ViewGeneratorBar, "&Generator Bar"), w.item(Cmd::ViewNotesBar, "&Notes Bar"),
-                  MenuWriter::separator(), w.item(Cmd::GridInFront, "G&rid in Front"),
-                  family(w, "&Background Color", Cmd::BackgroundBlack,
-                         std::array{"&Black", "&White", "&Green", "&Light Gray", "&Dark Gray"})});
+    items.insert(
+        items.end(),
+        {MenuWriter::separator(), w.item(Cmd::ViewMemoryBar, "&Memory Bar"), w.item(Cmd::ViewScopeBar, "S&cope Bar"),
+         w.item(Cmd::ViewAnalyzerBar, "S&pectrum Analyzer Bar"), w.item(Cmd::ViewGeneratorBar, "&Generator Bar"),
+         w.item(Cmd::ViewNotesBar, "&Notes Bar"), MenuWriter::separator(), w.item(Cmd::GridInFront, "G&rid in Front"),
+         w.family("&Background Color", Cmd::BackgroundBlack,
+                  {"&Black", "&White", "&Green", "&Light Gray", "&Dark Gray"})});
     return MenuWriter::popup("&View", std::move(items));
 }
 
@@ -56,29 +46,25 @@ MenuEntry oscilloscopeMenu(const MenuWriter& w) {
 }
 
 MenuEntry spectrumMenu(const MenuWriter& w) {
-    const std::array<const char*, 10> highFreq{"50 kHz", "20 kHz", "10 kHz", "5 kHz",  "2 kHz",
-                                               "1 kHz",  "500 Hz", "200 Hz", "100 Hz", "50 Hz"};
-    const std::array<const char*, 10> lowFreq{"10 kHz", "5 kHz",  "2 kHz",  "1 kHz", "500 Hz",
-                                              "200 Hz", "100 Hz", "50 Hz", "20 Hz", "10 Hz"};
-    const std::array<const char*, 18> upperDb{"+20 dB",  "+10 dB",  "0 dB",    "-10 dB",  "-20 dB",  "-30 dB",
-                                              "-40 dB",  "-50 dB",  "-60 dB",  "-70 dB",  "-80 dB",  "-90 dB",
-                                              "-100 dB", "-110 dB", "-120 dB", "-130 dB", "-140 dB", "-150 dB"};
-    const std::array<const char*, 18> lowerDb{"+10 dB",  "0 dB",    "-10 dB",  "-20 dB",  "-30 dB",  "-40 dB",
-                                              "-50 dB",  "-60 dB",  "-70 dB",  "-80 dB",  "-90 dB",  "-100 dB",
-                                              "-110 dB", "-120 dB", "-130 dB", "-140 dB", "-150 dB", "-160 dB"};
     return MenuWriter::popup(
         "&Spectrum Analyzer",
         {w.item(Cmd::RtaMode, "&RTA Mode (Real Time Analyzer)\tCtrl+R"), MenuWriter::separator(),
          w.item(Cmd::RtaResolution1, "&1 Octave RTA"), w.item(Cmd::RtaResolution3, "1/&3 Octave RTA"),
          w.item(Cmd::RtaResolution6, "1/&6 Octave RTA"), w.item(Cmd::RtaResolution12, "1/1&2 Octave RTA"),
          w.item(Cmd::RtaResolution24, "1/2&4 Octave RTA"), MenuWriter::separator(),
-         family(w, "&High Frequency Limit", Cmd::HighFreq50k, highFreq),
-         family(w, "&Low Frequency Limit", Cmd::LowFreq10k, lowFreq),
-         family(w, "&Upper dB Limit", Cmd::UpperDbPlus20, upperDb),
-         family(w, "Lo&wer dB Limit", Cmd::LowerDbPlus10, lowerDb),
-         family(w, "&Averages", Cmd::Averages1, std::array{"1", "2", "5", "10", "20", "50", "100"}),
-         family(w, "Speed &Tradeoff", Cmd::SpeedTradeoff20,
-                std::array{"20 Hz (precise but slowest)", "40 Hz (medium speed)", "80 Hz (fastest)"}),
+         w.family("&High Frequency Limit", Cmd::HighFreq50k,
+                  {"50 kHz", "20 kHz", "10 kHz", "5 kHz", "2 kHz", "1 kHz", "500 Hz", "200 Hz", "100 Hz", "50 Hz"}),
+         w.family("&Low Frequency Limit", Cmd::LowFreq10k,
+                  {"10 kHz", "5 kHz", "2 kHz", "1 kHz", "500 Hz", "200 Hz", "100 Hz", "50 Hz", "20 Hz", "10 Hz"}),
+         w.family("&Upper dB Limit", Cmd::UpperDbPlus20,
+                  {"+20 dB", "+10 dB", "0 dB", "-10 dB", "-20 dB", "-30 dB", "-40 dB", "-50 dB", "-60 dB", "-70 dB",
+                   "-80 dB", "-90 dB", "-100 dB", "-110 dB", "-120 dB", "-130 dB", "-140 dB", "-150 dB"}),
+         w.family("Lo&wer dB Limit", Cmd::LowerDbPlus10,
+                  {"+10 dB", "0 dB", "-10 dB", "-20 dB", "-30 dB", "-40 dB", "-50 dB", "-60 dB", "-70 dB", "-80 dB",
+                   "-90 dB", "-100 dB", "-110 dB", "-120 dB", "-130 dB", "-140 dB", "-150 dB", "-160 dB"}),
+         w.family("&Averages", Cmd::Averages1, {"1", "2", "5", "10", "20", "50", "100"}),
+         w.family("Speed &Tradeoff", Cmd::SpeedTradeoff20,
+                  {"20 Hz (precise but slowest)", "40 Hz (medium speed)", "80 Hz (fastest)"}),
          MenuWriter::separator(), w.item(Cmd::PeakHold, "&Peak Hold"), w.item(Cmd::RtaBarMode, "RTA &Bar Mode"),
          w.item(Cmd::RelativeMode, "Relative &Mode"), w.item(Cmd::SplMode, "SPL Mode")});
 }
@@ -92,11 +78,11 @@ MenuEntry generatorMenu(const MenuWriter& w) {
 
 MenuEntry meteringMenu(const MenuWriter& w) {
     return MenuWriter::popup(
-        "&Metering", {w.item(Cmd::MeterLevelInMv, "&Input Level in mV"),
-                      w.item(Cmd::MeterLevelInDbu, "I&nput Level in dBu (.775V)"),
-                      w.item(Cmd::MeterCrestFactorRatio, "&Crest Factor in mV/mV"),
-                      w.item(Cmd::MeterCrestFactorDb, "C&rest Factor in dB"), MenuWriter::separator(),
-                      w.item(Cmd::MetersAllOn, "&All On"), w.item(Cmd::MetersAllOff, "All &Off")});
+        "&Metering",
+        {w.item(Cmd::MeterLevelInMv, "&Input Level in mV"), w.item(Cmd::MeterLevelInDbu, "I&nput Level in dBu (.775V)"),
+         w.item(Cmd::MeterCrestFactorRatio, "&Crest Factor in mV/mV"),
+         w.item(Cmd::MeterCrestFactorDb, "C&rest Factor in dB"), MenuWriter::separator(),
+         w.item(Cmd::MetersAllOn, "&All On"), w.item(Cmd::MetersAllOff, "All &Off")});
 }
 
 MenuEntry audioMenu(const MenuWriter& w) {
@@ -104,21 +90,21 @@ MenuEntry audioMenu(const MenuWriter& w) {
         "&Audio I/O",
         {w.item(Cmd::StartAudioInput, "&Start Audio Input\tAlt+Space"),
          w.item(Cmd::StopAudioInput, "S&top Audio Input\tAlt+Space"), MenuWriter::separator(),
-         MenuWriter::popup("&Input Channel Selection",
-                           {w.item(Cmd::DisplayLeft, "Display L Channel"), w.item(Cmd::DisplayRight, "Display R Channel"),
-                            w.item(Cmd::DisplayLeftAndRight, "Display L and R"),
-                            w.item(Cmd::DisplayLeftMinusRight, "Display L minus R"),
-                            w.item(Cmd::DisplayLeftPlusRight, "Display L plus R")}),
+         MenuWriter::popup("&Input Channel Selection", {w.item(Cmd::DisplayLeft, "Display L Channel"),
+                                                        w.item(Cmd::DisplayRight, "Display R Channel"),
+                                                        w.item(Cmd::DisplayLeftAndRight, "Display L and R"),
+                                                        w.item(Cmd::DisplayLeftMinusRight, "Display L minus R"),
+                                                        w.item(Cmd::DisplayLeftPlusRight, "Display L plus R")}),
          MenuWriter::popup("I&nput Sampling Frequency",
-                           {w.item(Cmd::InputRate8000, "8 kHz (low freq. work)"), w.item(Cmd::InputRate11025, "11.025 kHz"),
-                            w.item(Cmd::InputRate16000, "16 kHz"), w.item(Cmd::InputRate22050, "22.05 kHz"),
-                            w.item(Cmd::InputRate24000, "24 kHz"), w.item(Cmd::InputRate32000, "32 kHz"),
-                            w.item(Cmd::InputRate44100, "44.1 kHz (CD quality)"), w.item(Cmd::InputRate48000, "48 kHz"),
-                            w.item(Cmd::InputRate96000, "96 kHz")}),
+                           {w.item(Cmd::InputRate8000, "8 kHz (low freq. work)"),
+                            w.item(Cmd::InputRate11025, "11.025 kHz"), w.item(Cmd::InputRate16000, "16 kHz"),
+                            w.item(Cmd::InputRate22050, "22.05 kHz"), w.item(Cmd::InputRate24000, "24 kHz"),
+                            w.item(Cmd::InputRate32000, "32 kHz"), w.item(Cmd::InputRate44100, "44.1 kHz (CD quality)"),
+                            w.item(Cmd::InputRate48000, "48 kHz"), w.item(Cmd::InputRate96000, "96 kHz")}),
          MenuWriter::popup("&Output Sampling Frequency",
                            {w.item(Cmd::OutputRate44100, "44.1 kHz (CD quality)"),
                             w.item(Cmd::OutputRate48000, "48 kHz"), w.item(Cmd::OutputRate96000, "96 kHz")}),
-         family(w, "&CPU Speed Setting", Cmd::CpuSpeed1, std::array{"1 (safest)", "2", "3", "4", "5 (fastest)"}),
+         w.family("&CPU Speed Setting", Cmd::CpuSpeed1, {"1 (safest)", "2", "3", "4", "5 (fastest)"}),
          w.item(Cmd::AudioDeviceSelection, "Audio Device Selection..."), MenuWriter::separator(),
          w.item(Cmd::LineOutCalibration, "Lin&e Out Calibration..."),
          w.item(Cmd::LineInputCalibration, "&Line Input Calibration..."),
@@ -147,8 +133,8 @@ MenuEntry helpMenu(const MenuWriter& w) {
 
 platform::MenuSpec quorvixMainMenu() {
     const MenuWriter w(Edition::Quorvix);
-    return {fileMenu(w),  editMenu(w),     viewMenu(w),  oscilloscopeMenu(w), spectrumMenu(w),
-            generatorMenu(w), meteringMenu(w), audioMenu(w), utilitiesMenu(w), helpMenu(w)};
+    return {fileMenu(w),      editMenu(w),     viewMenu(w),  oscilloscopeMenu(w), spectrumMenu(w),
+            generatorMenu(w), meteringMenu(w), audioMenu(w), utilitiesMenu(w),    helpMenu(w)};
 }
 
 }  // namespace resources
