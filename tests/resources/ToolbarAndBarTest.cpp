@@ -105,7 +105,8 @@ TEST(DialogBars, ListsAndLimits) {
     EXPECT_EQ(impedance.find(1293)->items.size(), 13u);
     EXPECT_EQ(resources::dialogBar(Edition::Quorvix, Bar::Fft).find(1061)->items[6], "Black-Harris 3");
 
-    const auto* notes = resources::dialogBar(Edition::Kelb, Bar::Notes).find(1134);
+    const auto notesBar = resources::dialogBar(Edition::Kelb, Bar::Notes);
+    const auto* notes = notesBar.find(1134);
     EXPECT_EQ(notes->kind, ControlKind::MultiLineEdit);
     EXPECT_EQ(notes->maxLength, 5000);
     EXPECT_TRUE(resources::dialogBar(Edition::Quorvix, Bar::Scope).find(32798)->isCommand);
