@@ -4,6 +4,8 @@
 #include "platform/core/NumberText.h"
 #include "shell/state/AppState.h"
 
+#include <algorithm>
+
 using resources::Bar;
 using resources::Cmd;
 using resources::Ctl;
@@ -102,13 +104,26 @@ void CMainFrame::CreateBars() {
         slot->setNoticeHandler([this, bar = bar](const platform::ControlNotice& notice) { DispatchNotice(bar, notice); });
     }
     // A floating bar closed with its own button is hidden for good: its
-    // setting follows what the user sees.
-    const std::pair<Bar, int CAppState::*> toggled[] = {
-        {Bar::Scope, &CAppState::m_scopeBarVisible},   {Bar::Analyzer, &CAppState::m_rtaBarVisible},
-        {Bar::Fft, &CAppState::m_fftBarVisible},       {Bar::Generator, &CAppState::m_generatorBarVisible},
-        {Bar::Notes, &CAppState::m_notesBarVisible},
+    // setting follows what the user sees. Only a bar the View menu can bring
+    // back may be closed that way; the others follow the display mode alone.
+    struct Toggled {
+        Bar bar;
+        Cmd toggle;
+        int CAppState::*flag;
     };
-    for (const auto& [bar, flag] : toggled) BarOf(bar).setUserCloseHook([this, flag = flag] { m_app.*flag = 0; });
+    const Toggled toggled[] = {
+        {Bar::Scope, Cmd::ViewScopeBar, &CAppState::m_scopeBarVisible},
+        {Bar::Analyzer, Cmd::ViewAnalyzerBar, &CAppState::m_rtaBarVisible},
+        {Bar::Fft, Cmd::ViewFftBar, &CAppState::m_fftBarVisible},
+        {Bar::Generator, Cmd::ViewGeneratorBar, &CAppState::m_generatorBarVisible},
+        {Bar::Notes, Cmd::ViewNotesBar, &CAppState::m_notesBarVisible},
+    };
+    const std::vector<platform::CommandId> menuIds = m_menu ? m_menu->commandIds() : std::vector<platform::CommandId>{};
+    for (const Toggled& t : toggled) {
+        const bool onMenu = std::find(menuIds.begin(), menuIds.end(), Id(t.toggle)) != menuIds.end();
+        BarOf(t.bar).setClosable(onMenu);
+        BarOf(t.bar).setUserCloseHook([this, flag = t.flag] { m_app.*flag = 0; });
+    }
 }
 
 void CMainFrame::OnNotice(Bar bar, int controlId, platform::ControlNotice::Kind kind, NoticeHandler handler) {

@@ -297,6 +297,12 @@ int DialogBar::templateId() const { return m_impl->tmpl.templateId; }
 void DialogBar::setNoticeHandler(NoticeHandler handler) { m_impl->noticeHandler = std::move(handler); }
 void DialogBar::setUserCloseHook(std::function<void()> hook) { m_impl->dock->userCloseHook = std::move(hook); }
 
+void DialogBar::setClosable(bool closable) {
+    QDockWidget::DockWidgetFeatures features = m_impl->dock->features();
+    features.setFlag(QDockWidget::DockWidgetClosable, closable);
+    m_impl->dock->setFeatures(features);
+}
+
 void DialogBar::setVisible(bool visible) { m_impl->dock->setVisible(visible); }
 
 bool DialogBar::isVisible() const { return !m_impl->dock->isHidden(); }

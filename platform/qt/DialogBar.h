@@ -56,6 +56,9 @@ public:
     // Runs when the user closes the floating bar with its own close button.
     void setUserCloseHook(std::function<void()> hook);
 
+    // Whether the bar has a close button when it floats.
+    void setClosable(bool closable);
+
     // Shown or hidden within the frame (whether or not the frame is on screen).
     void setVisible(bool visible);
     bool isVisible() const;

@@ -217,3 +217,16 @@ TEST(StatusPane, RecordTargetShowsTheDrawnRecordAndIsNeverThePlaceholder) {
     f.frame->OnIdleUpdate();
     EXPECT_EQ(bar.paneText(105), "Memory 12");
 }
+
+TEST(BarToggles, OnlyBarsTheViewMenuBringsBackCanBeClosed) {
+    auto closable = [](const FrameFixture& f, Bar bar) {
+        return f.frame->BarOf(bar).qtDock()->features().testFlag(QDockWidget::DockWidgetClosable);
+    };
+    FrameFixture quorvix(Edition::Quorvix);
+    EXPECT_TRUE(closable(quorvix, Bar::Notes));
+    EXPECT_TRUE(closable(quorvix, Bar::Scope));
+    EXPECT_FALSE(closable(quorvix, Bar::Fft));  // no menu item shows it again
+    FrameFixture kelb(Edition::Kelb);
+    EXPECT_FALSE(closable(kelb, Bar::Notes));
+    EXPECT_FALSE(closable(kelb, Bar::Generator));
+}
