@@ -18,6 +18,9 @@ namespace platform {
 class DocumentBase;
 class FrameWindow;
 }  // namespace platform
+namespace shell {
+class AudioCommands;
+}  // namespace shell
 
 class CApp : public CAppState, public platform::CommandTarget {
 public:
@@ -58,6 +61,9 @@ public:
 
     // The outer size below which the main window cannot be dragged.
     static constexpr platform::Size kMainFrameMinimumSize{780, 600};
+
+    // The audio engine and its commands (AudioCommands.h); outlives the view and the document.
+    std::shared_ptr<shell::AudioCommands> m_audioCommands;
 
 private:
     void CreateParts();

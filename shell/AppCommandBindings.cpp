@@ -7,6 +7,7 @@
 void bindFileCommands(CApp& app);
 void bindViewFeature(CApp& app);
 void bindMainFrame(CApp& app);
+void bindAudioCommands(CApp& app);
 
 namespace shell {
 
@@ -14,6 +15,7 @@ void bindAppFeatures(CApp& app) {
     bindFileCommands(app);
     bindViewFeature(app);
     bindMainFrame(app);
+    bindAudioCommands(app);
 }
 
 }  // namespace shell

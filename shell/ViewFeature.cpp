@@ -3,6 +3,7 @@
 #include "memories/AppDoc.h"
 #include "platform/qt/ViewWidgetInstall.h"
 #include "shell/App.h"
+#include "shell/AudioCommands.h"
 #include "shell/MainFrame.h"
 #include "view/AppView.h"
 
@@ -22,6 +23,18 @@ public:
         platform::DialogBar& bar = frame->BarOf(resources::Bar::Notes);
         const int id = frame->ControlId(resources::Ctl::Notes);
         if (bar.text(id) != notes) bar.setText(id, notes);
+    }
+
+    // The audio engine's side, through the audio commands.
+    std::span<const double> AcquireAnalysisFrame(bool& fresh) override {
+        return shell::audioCommands(m_app).AcquireAnalysisFrame(fresh);
+    }
+    bool SequenceComplete() override { return shell::audioCommands(m_app).SequenceComplete(); }
+    void StopAudioInput() override { shell::audioCommands(m_app).OnStopAudioInput(); }
+    void StopGenerator() override { shell::audioCommands(m_app).StopGenerator(); }
+    void RecomputeFftAndBufferSize() override {
+        shell::audioCommands(m_app).ComputeFftSize();
+        shell::audioCommands(m_app).ComputeBufferSize();
     }
 
 private:

@@ -54,7 +54,7 @@ void loadRingSamples(std::span<const double> ring, size_t first, std::span<doubl
 }
 
 InputCapture::InputCapture()
-    : m_ring(kCaptureRingSize, 0.0), m_frames(kAnalysisFrameSize), m_duplexA(kAnalysisFrameSize, 0.0),
+    : m_ownRing(kCaptureRingSize, 0.0), m_ring(m_ownRing), m_frames(kAnalysisFrameSize), m_duplexA(kAnalysisFrameSize, 0.0),
       m_duplexB(kAnalysisFrameSize, 0.0) {
     setLive(LiveCaptureSettings{});
 }
@@ -87,6 +87,10 @@ LiveCaptureSettings InputCapture::loadLive() const noexcept {
     return live;
 }
 
+void InputCapture::useRing(std::span<double> ring) {
+    m_ring = ring.size() >= 4 ? ring : std::span<double>(m_ownRing);
+}
+
 void InputCapture::prepareInput(const CaptureSetup& setup) {
     m_setup = setup;
     m_captureIndex.store(1, std::memory_order_relaxed);
@@ -106,7 +110,8 @@ void InputCapture::prepareDuplex(const CaptureSetup& setup) {
 }
 
 void InputCapture::clearRingTail(int from) {
-    for (size_t i = static_cast<size_t>(std::max(0, from)); i < kAnalysisFrameSize; ++i) m_ring[i] = 0.0;
+    const size_t end = std::min(kAnalysisFrameSize, m_ring.size());
+    for (size_t i = static_cast<size_t>(std::max(0, from)); i < end; ++i) m_ring[i] = 0.0;
 }
 
 int InputCapture::ringLength(int captureLength) const noexcept {

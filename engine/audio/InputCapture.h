@@ -61,6 +61,9 @@ public:
     InputCapture();
 
     // UI thread, no stream running.
+    // Captures into `ring` (the document's capture buffer) from now on; an
+    // empty span goes back to the engine's own ring.
+    void useRing(std::span<double> ring);
     void prepareInput(const CaptureSetup& setup);   // ring index 1, frame cleared over the FFT size
     void prepareDuplex(const CaptureSetup& setup);  // ring index 0, duplex frames cleared
     void setLive(const LiveCaptureSettings& live);  // any time
@@ -96,7 +99,8 @@ private:
     void takeAverages(int request) noexcept;
 
     CaptureSetup m_setup;
-    std::vector<double> m_ring;
+    std::vector<double> m_ownRing;
+    std::span<double> m_ring;
     FrameExchange m_frames;
     std::vector<double> m_duplexA, m_duplexB;
 

@@ -1,0 +1,39 @@
+#include "platform/qt/ChoiceDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace platform {
+
+std::optional<std::vector<int>> runChoiceDialog(const ChoiceDialogSpec& spec) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QString::fromStdString(spec.caption));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QString::fromStdString(spec.prompt)));
+    std::vector<QComboBox*> combos;
+    for (const ChoiceGroup& group : spec.groups) {
+        auto* box = new QGroupBox(QString::fromStdString(group.title));
+        auto* boxLayout = new QVBoxLayout(box);
+        auto* combo = new QComboBox;
+        for (const std::string& item : group.items) combo->addItem(QString::fromStdString(item));
+        combo->setCurrentIndex(group.selected);
+        boxLayout->addWidget(combo);
+        layout->addWidget(box);
+        combos.push_back(combo);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<int> chosen;
+    for (QComboBox* combo : combos) chosen.push_back(combo->currentIndex());
+    return chosen;
+}
+
+}  // namespace platform

@@ -1,0 +1,319 @@
+#include "shell/AudioCommands.h"
+
+#include "engine/audio/BufferSizing.h"
+#include "engine/audio/PortAudioBackend.h"
+#include "memories/AppDoc.h"
+#include "platform/core/MessageService.h"
+#include "shell/App.h"
+#include "shell/DeviceSelection.h"
+#include "shell/MainFrame.h"
+#include "view/AppView.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using resources::Bar;
+using resources::Cmd;
+using resources::Ctl;
+
+namespace shell {
+namespace {
+
+constexpr double kNoLevel = 1e-21;  // the analysis arrays' "no value"
+
+std::unique_ptr<engine::AudioBackend> defaultBackend(CApp& app) {
+    return std::make_unique<engine::PortAudioBackend>(app.programName());
+}
+
+}  // namespace
+
+std::function<std::unique_ptr<engine::AudioBackend>(CApp&)> makeAudioBackend = defaultBackend;
+
+AudioCommands::AudioCommands(CApp& app, std::unique_ptr<engine::AudioBackend> backend)
+    : m_app(app), m_engine(std::move(backend)), m_sweepFrame(engine::kAnalysisFrameSize, 0.0) {}
+
+AudioCommands::~AudioCommands() = default;
+
+CAppDoc* AudioCommands::Doc() const { return dynamic_cast<CAppDoc*>(m_app.document()); }
+CAppView* AudioCommands::View() const { return m_app.m_pView; }
+CMainFrame* AudioCommands::Frame() const { return dynamic_cast<CMainFrame*>(m_app.mainWindow()); }
+
+std::string AudioCommands::BarText(Bar bar, Ctl control) const {
+    CMainFrame* frame = Frame();
+    if (!frame) return {};
+    platform::DialogBar& dialogBar = frame->BarOf(bar);
+    const int id = frame->ControlId(control);
+    return dialogBar.hasControl(id) ? dialogBar.text(id) : std::string();
+}
+
+void AudioCommands::SetStatus(const char* text) const {
+    if (CMainFrame* frame = Frame(); frame && m_app.m_displayMode >= 1 && m_app.m_displayMode <= 3)
+        frame->SetMessageText(text);
+}
+
+void AudioCommands::ReportFailure(const char* what, const engine::AudioResult& result) const {
+    platform::showMessage(std::string(what) + "\n\n" + result.text, platform::MsgButtons::Ok,
+                          platform::MsgIcon::Warning);
+}
+
+// ---- Devices ----------------------------------------------------------------
+
+void AudioCommands::InitAudioHardware() {
+    if (m_app.m_inputRunning) OnStopAudioInput();
+    StopGenerator();
+    const engine::DeviceSetup setup =
+        m_engine.initializeDevices({m_app.m_inputDeviceName, m_app.m_outputDeviceName, m_app.IsTestSystem()});
+    for (size_t d = 0; d < engine::kDeviceNameSlots; ++d) {
+        m_app.m_inputDeviceNames[d] = setup.tables.inputNames[d];
+        m_app.m_outputDeviceNames[d] = setup.tables.outputNames[d];
+    }
+    m_app.m_inputDeviceId = setup.tables.inputId;
+    m_app.m_outputDeviceId = setup.tables.outputId;
+    m_app.m_inputDeviceName = setup.tables.inputName;
+    m_app.m_outputDeviceName = setup.tables.outputName;
+    m_app.m_deviceCount = static_cast<int>(setup.devices.size());
+    m_app.m_inputDeviceFound = setup.tables.inputFound;
+    m_app.m_outputDeviceFound = setup.tables.outputFound;
+    m_app.m_audioReady = setup.ready;
+    if (!setup.ready) {
+        platform::showMessage("Could not initialize audio hardware!");
+        return;
+    }
+    if (!(setup.tables.inputFound && setup.tables.outputFound)) {
+        if (m_app.IsTestSystem())
+            platform::showMessage(
+                "\nThe Kelb Hardware Was NOT FOUND.\n\nPlease attach the Kelb hardware. Then select the menu "
+                "command: Edit/Audio Device Selection \nto refresh the hardware selection.\n");
+        m_app.m_inputDeviceFound = m_app.m_outputDeviceFound = 1;
+    }
+}
+
+void AudioCommands::OnAudioDeviceSelection() {
+    InitAudioHardware();
+    if (!m_app.m_audioReady) return;
+    std::span<const std::string> inputs(m_app.m_inputDeviceNames.data(), engine::kDeviceNameSlots);
+    std::span<const std::string> outputs(m_app.m_outputDeviceNames.data(), engine::kDeviceNameSlots);
+    DeviceSelection selection(inputs, outputs, m_app.m_inputDeviceId, m_app.m_outputDeviceId,
+                              m_engine.backend().defaultInputDevice(), m_engine.backend().defaultOutputDevice());
+    platform::ChoiceDialogSpec spec{"Audio Device Selection", "Select the PC Audio Devices to be used for Input and Output", {}};
+    const auto names = [](const std::vector<DeviceItem>& items) {
+        std::vector<std::string> list;
+        for (const DeviceItem& item : items) list.push_back(item.name);
+        return list;
+    };
+    spec.groups.push_back({"Audio Input Device Selection", names(selection.inputItems()), selection.selectedInputItem()});
+    spec.groups.push_back(
+        {"Audio Output Device Selection", names(selection.outputItems()), selection.selectedOutputItem()});
+    const auto chosen = runDeviceDialog(spec);
+    if (!chosen || chosen->size() != 2) return;  // Cancel keeps the devices as they were
+    selection.selectInput((*chosen)[0]);
+    selection.selectOutput((*chosen)[1]);
+    m_app.m_inputDeviceId = selection.inputId();
+    m_app.m_outputDeviceId = selection.outputId();
+    m_app.m_inputDeviceName = selection.inputName();
+    m_app.m_outputDeviceName = selection.outputName();
+}
+
+// ---- Sizing -----------------------------------------------------------------
+
+void AudioCommands::ComputeFftSize() {
+    CAppDoc* doc = Doc();
+    if (!doc) return;
+    int& fftSize = doc->m_rta[0].m_fftSize;
+    m_app.m_fftModeSize = fftSize;
+    m_app.m_fftModeWindow = m_app.m_window;
+    fftSize = engine::fftSizeFor(m_app.m_barsPerOctave, m_app.m_speedTradeoff, fftSize);
+    m_app.m_window = 5;
+    m_app.m_blocksPerFrame = engine::blocksPerFrameFor(fftSize, m_app.m_inputFramesPerBuffer);
+}
+
+int AudioCommands::ComputeBufferSize() {
+    CAppDoc* doc = Doc();
+    const int fftSize = doc ? doc->m_rta[0].m_fftSize : 65536;
+    engine::BufferSizingInput input;
+    input.spectrumMode = m_app.m_displayMode == 2 || m_app.m_displayMode == 3;
+    input.fftSize = fftSize;
+    input.cpuSpeed = m_app.m_cpuSpeed;
+    input.sampleRate = m_app.m_inputSampleRate;
+    input.msPerDiv = m_app.m_msPerDiv;
+    input.currentFramesPerBuffer = m_app.m_inputFramesPerBuffer;
+    m_app.m_inputFramesPerBuffer = engine::framesPerBufferFor(input);
+    m_app.m_blocksPerFrame = engine::blocksPerFrameFor(fftSize, m_app.m_inputFramesPerBuffer);
+    return m_app.m_blocksPerFrame;
+}
+
+// ---- Input ------------------------------------------------------------------
+
+engine::LiveCaptureSettings AudioCommands::LiveSettings() const {
+    engine::LiveCaptureSettings live;
+    live.displayMode = m_app.m_displayMode;
+    live.scopeInput = m_app.m_scopeInput;
+    live.analyzerInput = m_app.m_analyzerInput;
+    live.msPerDiv = m_app.m_msPerDiv;
+    if (CAppDoc* doc = Doc()) live.captureLength = doc->m_captureLength;
+    live.inputGainOn = m_app.m_inputGainOn != 0;
+    live.inputGain = m_app.m_inputGain;
+    live.interchannelOffset = m_app.m_interchannelSampleOffset;
+    const double value = std::atof(BarText(Bar::Analyzer, Ctl::Averages).substr(0, 15).c_str());
+    live.averagesRequest = value >= 1 && value <= 100000000 ? static_cast<int>(value) : 0;
+    return live;
+}
+
+// The averages box before a start: a number in range becomes the setting,
+// anything else is replaced by the setting.
+void AudioCommands::TakeAveragesText() {
+    CMainFrame* frame = Frame();
+    if (!frame) return;
+    const int id = frame->ControlId(Ctl::Averages);
+    platform::DialogBar& bar = frame->BarOf(Bar::Analyzer);
+    const double value = std::atof(bar.text(id).substr(0, 15).c_str());
+    if (value >= 1 && value <= 1000000) {
+        m_app.m_averages = static_cast<int>(value);
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%5.0d", m_app.m_averages);
+    bar.setText(id, text);
+}
+
+void AudioCommands::ClearAnalysisArrays(int fftSize) {
+    CAppView* view = View();
+    if (!view) return;
+    const auto clear = [fftSize](std::vector<double>& values, double value) {
+        std::fill_n(values.begin(), std::min<size_t>(values.size(), static_cast<size_t>(std::max(0, fftSize))), value);
+    };
+    clear(view->m_fftWork, kNoLevel);
+    clear(view->m_averagedSpectrum, kNoLevel);
+}
+
+void AudioCommands::OnStartAudioInput() {
+    const int mode = m_app.m_displayMode;
+    if (mode == 6 || mode == 7 || (mode == 4 && !m_app.IsTestSystem())) return;
+    m_app.m_escStage1 = m_app.m_escStage2 = m_app.m_escStage3 = 0;
+    if (m_app.m_inputRunning) {
+        OnStopAudioInput();
+        return;
+    }
+    CAppDoc* doc = Doc();
+    CAppView* view = View();
+    m_app.m_inputRunning = 1;
+    if (doc) {
+        CDocRTA& wb = doc->m_rta[0];
+        wb.m_visible = 1;
+        wb.m_sampleRate = m_app.m_inputSampleRate;
+        wb.m_splCal = m_app.m_splCal;
+        wb.m_sweepMeasurement = 0;
+    }
+    if (CMainFrame* frame = Frame()) frame->TakeNotesBarText();
+    if (view && mode != 1) {
+        view->m_averageCount = 1;
+        view->m_warmupCount = 0;
+    }
+    if (!m_app.m_measurementRunning) {
+        ComputeFftSize();
+        ComputeBufferSize();
+    }
+    m_app.m_inputFramesPerBuffer = engine::streamFramesPerBuffer(m_app.m_inputFramesPerBuffer);
+    const int fftSize = doc ? doc->m_rta[0].m_fftSize : 65536;
+    ClearAnalysisArrays(fftSize);
+    if (view && m_app.m_peakHold) view->ResetBandAverages();
+    TakeAveragesText();
+    SetStatus("The analyzer is running...press Alt+Space to stop.");
+
+    if (doc) m_engine.capture().useRing(doc->m_captureBuffer);
+    m_engine.capture().setLive(LiveSettings());
+    engine::InputStreamParams params;
+    params.device = m_app.m_inputDeviceId;
+    params.sampleRate = m_app.m_inputSampleRate;
+    params.framesPerBuffer = m_app.m_inputFramesPerBuffer;
+    params.capture.channels = m_app.m_inputChannels;
+    params.capture.fftSize = fftSize;
+    params.capture.averages = m_app.m_averages;
+    params.capture.onlyWhileGeneratorOn = m_app.IsTestSystem();
+    m_buffersSeen = 0;
+    const engine::AudioResult started = m_engine.startInput(params);
+    if (!started.ok()) {
+        m_app.m_inputRunning = 0;
+        SetStatus("The analyzer is stopped...press Alt+Space to start.");
+        ReportFailure("The audio input could not be started.", started);
+    }
+}
+
+void AudioCommands::OnStopAudioInput() {
+    m_engine.stopInput();
+    PollEngine();  // the last buffers' counts and averages
+    m_app.m_inputRunning = 0;
+    if (CAppView* view = View()) view->m_averageCount = 1;
+    if (CAppDoc* doc = Doc()) m_engine.capture().clearRingTail(doc->m_captureLength);
+    if (CAppView* view = View()) view->Invalidate();
+    SetStatus("The analyzer is stopped...press Alt+Space to start.");
+}
+
+void AudioCommands::OnCpuSpeed(int speed) {
+    m_app.m_cpuSpeed = speed;
+    ComputeBufferSize();
+}
+
+void AudioCommands::OnInputSampleRate(int rate) {
+    const bool wasRunning = m_app.m_inputRunning;
+    if (wasRunning) OnStopAudioInput();
+    m_app.m_inputSampleRate = rate;
+    if (wasRunning) OnStartAudioInput();
+}
+
+// ---- Render tick --------------------------------------------------------------
+
+void AudioCommands::PollEngine() {
+    if (!m_engine.inputRunning() && !m_engine.generatorRunning()) return;
+    m_engine.capture().setLive(LiveSettings());
+    engine::InputCapture& capture = m_engine.capture();
+    const std::uint64_t buffers = capture.buffersCaptured();
+    if (buffers != m_buffersSeen) {
+        m_buffersSeen = buffers;
+        if (CAppDoc* doc = Doc()) doc->SetModifiedFlag(true);
+        if (capture.framesPerBuffer() > 0) m_app.m_inputFramesPerBuffer = capture.framesPerBuffer();
+        m_app.m_blocksPerFrame = capture.blocksPerFrame();
+    }
+    if (capture.takeAveragingRestart()) {
+        m_app.m_averages = capture.averages();
+        if (CAppView* view = View()) view->m_averageCount = 1;
+    }
+    if (m_engine.duplexRunning()) {
+        m_app.m_duplexBufferCount = capture.duplexBufferCount();
+        m_app.m_impedanceBufferCount = capture.impedanceBufferCount();
+        m_app.m_duplexCapturePosition = static_cast<int>(capture.duplexFramesPublished());
+    }
+    if (m_engine.generatorRunning() || m_engine.duplexRunning()) {
+        m_app.m_outputFramesPerBuffer = m_engine.outputFramesPerBuffer();
+        m_app.m_sweepFinished = m_engine.generator().sweepFinished();
+    }
+}
+
+std::span<const double> AudioCommands::AcquireAnalysisFrame(bool& fresh) {
+    if (!m_engine.duplexRunning()) return m_engine.capture().acquireFrame(&fresh);
+    // A sweep's frame grows while it runs: hand over a copy of the part that
+    // is complete, the rest silent.
+    const size_t published = m_engine.capture().duplexFramesPublished();
+    fresh = published != m_sweepFramePublished;
+    if (fresh) {
+        const auto frame = m_engine.capture().duplexFrameA();
+        std::copy_n(frame.begin() + static_cast<long>(m_sweepFramePublished), published - m_sweepFramePublished,
+                    m_sweepFrame.begin() + static_cast<long>(m_sweepFramePublished));
+        m_sweepFramePublished = published;
+    }
+    return m_sweepFrame;
+}
+
+engine::AudioResult AudioCommands::StartSweepStreams(const engine::DuplexStreamParams& params) {
+    if (CAppDoc* doc = Doc()) m_engine.capture().useRing(doc->m_captureBuffer);
+    m_engine.capture().setLive(LiveSettings());
+    std::fill(m_sweepFrame.begin(), m_sweepFrame.end(), 0.0);
+    m_sweepFramePublished = 0;
+    m_buffersSeen = 0;
+    return m_engine.startDuplex(params);
+}
+
+AudioCommands& audioCommands(CApp& app) { return *app.m_audioCommands; }
+
+}  // namespace shell

@@ -1,0 +1,100 @@
+#pragma once
+// The application's audio commands over the engine: bringing the devices up
+// and choosing them, Start and Stop Audio Input, the buffer and FFT sizing,
+// the generator and its waveform, sweep-length and rate commands, and what
+// the render tick takes from the engine (captured buffers, the averages, the
+// counters of a measurement sequence). Failures to open or start a stream
+// undo what the command set, close what it opened and say so.
+
+#include "engine/audio/AudioEngine.h"
+#include "platform/qt/ChoiceDialog.h"
+#include "resources/Controls.h"
+#include "resources/Resources.h"
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+class CApp;
+class CAppDoc;
+class CAppView;
+class CMainFrame;
+
+namespace shell {
+
+class AudioCommands {
+public:
+    AudioCommands(CApp& app, std::unique_ptr<engine::AudioBackend> backend);
+    ~AudioCommands();
+
+    engine::AudioEngine& engine() { return m_engine; }
+
+    // Binds the commands and update handlers and fills the start-up, render
+    // and shut-down hooks.
+    void Bind();
+
+    void InitAudioHardware();
+    int ComputeBufferSize();  // returns the blocks per frame
+    void ComputeFftSize();
+    void OnStartAudioInput();
+    void OnStopAudioInput();
+    void OnGeneratorOnOff();
+    void StopGenerator();
+    // Plays the generator again with the current frequency and level (the
+    // generator bar's spin buttons); only while it is on.
+    void StartGeneratorSynthesis();
+    void OnGeneratorWaveform(int waveform);
+    void OnSweepLength(int length);
+    void OnCpuSpeed(int speed);
+    void OnInputSampleRate(int rate);
+    void OnOutputSampleRate(int rate);
+    void OnAudioDeviceSelection();
+
+    // The render tick, before the view: what the callbacks did since the last tick.
+    void PollEngine();
+    // The newest analysis frame for the view: the sliding frame of the input,
+    // or during a sweep the part of the sweep's frame captured so far.
+    std::span<const double> AcquireAnalysisFrame(bool& fresh);
+    bool SequenceComplete() const { return m_engine.sequenceComplete(); }
+    // The full-duplex streams of a sweep sequence (Stop Audio Input ends them).
+    engine::AudioResult StartSweepStreams(const engine::DuplexStreamParams& params);
+
+    // Makes the sweep table on this thread (the sweep commands' synthesis);
+    // asked before a stream plays a sweep whose table is not ready.
+    std::function<void()> synthesizeLogSweep;
+
+    // The dialog runner; tests replace it.
+    std::function<std::optional<std::vector<int>>(const platform::ChoiceDialogSpec&)> runDeviceDialog =
+        platform::runChoiceDialog;
+
+private:
+    CAppDoc* Doc() const;
+    CAppView* View() const;
+    CMainFrame* Frame() const;
+    std::string BarText(resources::Bar bar, resources::Ctl control) const;
+    void SetStatus(const char* text) const;
+    void ReportFailure(const char* what, const engine::AudioResult& result) const;
+
+    engine::LiveCaptureSettings LiveSettings() const;
+    engine::GeneratorSettings GeneratorSettingsNow();
+    void ReadGeneratorBar();
+    void TakeAveragesText();
+    void ClearAnalysisArrays(int fftSize);
+    void BindInputCommands();
+    void BindGeneratorCommands();
+
+    CApp& m_app;
+    engine::AudioEngine m_engine;
+    std::vector<double> m_sweepFrame;  // the sweep's frame as far as it is captured
+    size_t m_sweepFramePublished = 0;
+    std::uint64_t m_buffersSeen = 0;
+};
+
+// The audio commands of the application (made by bindAudioCommands).
+AudioCommands& audioCommands(CApp& app);
+
+// Makes the stream library the application uses; tests put a fake in.
+extern std::function<std::unique_ptr<engine::AudioBackend>(CApp&)> makeAudioBackend;
+
+}  // namespace shell

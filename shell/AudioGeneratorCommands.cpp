@@ -1,0 +1,127 @@
+// The generator: On/Off, its waveform, sweep-length and output-rate commands.
+
+#include "memories/AppDoc.h"
+#include "platform/core/MessageService.h"
+#include "shell/App.h"
+#include "shell/AudioCommands.h"
+#include "shell/MainFrame.h"
+
+#include <cstdlib>
+
+using resources::Bar;
+using resources::Ctl;
+
+namespace shell {
+
+engine::GeneratorSettings AudioCommands::GeneratorSettingsNow() {
+    engine::GeneratorSettings settings;
+    settings.waveform = m_app.m_waveform;
+    settings.frequency = m_app.m_sineFrequency;
+    settings.amplitude = m_app.m_generatorAmplitude;
+    settings.dutyCycle = m_app.m_dutyCycle;
+    settings.sampleRate = m_app.m_outputSampleRate;
+    settings.factors = {m_app.m_levelFactorSquare, m_app.m_levelFactorTriangle, m_app.m_levelFactorSawtooth,
+                        m_app.m_levelFactorImpulse, m_app.m_levelFactorPink,   m_app.m_levelFactorWhite,
+                        m_app.m_levelFactorSweep};
+    settings.pinkNoise = m_app.m_pinkNoise;
+    settings.whiteNoise = m_app.m_whiteNoise;
+    settings.noiseBlockLength = m_app.m_noiseBlockLength;
+    // The sweep table is made on this thread before a stream plays it, never by the callback.
+    CAppDoc* doc = Doc();
+    if (doc && m_app.m_waveform == engine::kLogSweep && !doc->m_sweepTableReady && synthesizeLogSweep)
+        synthesizeLogSweep();
+    if (doc && doc->m_sweepTableReady) settings.sweepTable = doc->m_sweepTable;
+    settings.sweepLength = m_app.m_sweepLength;
+    settings.sweepRepeats = m_app.IsTestSystem() && !m_app.m_impedanceSweepRunning;
+    return settings;
+}
+
+// Frequency and level from the generator bar (when there is one), the level
+// kept within -200..+20 dBu, and the amplitude they give.
+void AudioCommands::ReadGeneratorBar() {
+    if (Frame()) {
+        m_app.m_generatorFrequency = std::atof(BarText(Bar::Generator, Ctl::GeneratorFrequency).substr(0, 31).c_str());
+        m_app.m_generatorLevelDb = std::atof(BarText(Bar::Generator, Ctl::GeneratorLevel).substr(0, 31).c_str());
+    }
+    m_app.m_generatorLevelDb = engine::clampGeneratorLevel(m_app.m_generatorLevelDb);
+    m_app.m_generatorAmplitude = engine::generatorAmplitude(m_app.m_generatorLevelDb, m_app.m_zeroDbuVolts,
+                                                            m_app.m_outputCalibration,
+                                                            m_app.m_outputCalDefault / 1e8);
+    m_app.m_sineFrequency = m_app.m_generatorFrequency;
+}
+
+void AudioCommands::OnGeneratorOnOff() {
+    if (m_app.m_measurementRunning) return;
+    if (m_app.IsTestSystem()) {
+        // The test-system edition captures while its generator plays: the input restarts with it.
+        if (m_app.m_displayMode != 1) return;
+        if (m_app.m_inputRunning) OnStopAudioInput();
+        OnStartAudioInput();
+    }
+    if (m_app.m_generatorOn) {
+        StopGenerator();
+        return;
+    }
+    if (m_app.m_outputFramesPerBuffer == 0) return;
+    m_app.m_generatorOn = 1;
+    ReadGeneratorBar();
+    StartGeneratorSynthesis();
+}
+
+void AudioCommands::StartGeneratorSynthesis() {
+    if (!m_app.m_generatorOn) return;
+    ReadGeneratorBar();
+    engine::GeneratorStreamParams params;
+    params.device = m_app.m_outputDeviceId;
+    params.channels = m_app.m_outputChannels;
+    params.sampleRate = m_app.m_outputSampleRate;
+    params.framesPerBuffer = m_app.m_outputFramesPerBuffer;
+    params.generator = GeneratorSettingsNow();
+    const engine::AudioResult started = m_engine.startGenerator(params);
+    m_app.m_samplesPerPeriod = m_engine.generator().samplesPerPeriod();
+    if (!started.ok()) {
+        StopGenerator();
+        ReportFailure("The generator could not be started.", started);
+    }
+}
+
+void AudioCommands::StopGenerator() {
+    if (m_app.m_generatorOn) {
+        m_app.m_generatorOn = 0;
+        // During a sweep sequence the duplex stream is ended by Stop Audio Input.
+        if (!m_app.m_measurementRunning) m_engine.stopGenerator();
+    }
+    if (m_app.IsTestSystem() && m_app.m_inputRunning) OnStopAudioInput();
+}
+
+// Off and on again, so the change is heard at once.
+static void restartIfOn(AudioCommands& commands, CApp& app) {
+    if (!app.m_generatorOn) return;
+    commands.OnGeneratorOnOff();
+    commands.OnGeneratorOnOff();
+}
+
+void AudioCommands::OnGeneratorWaveform(int waveform) {
+    if (m_app.m_measurementRunning) return;
+    m_app.m_waveform = waveform;
+    restartIfOn(*this, m_app);
+}
+
+void AudioCommands::OnSweepLength(int length) {
+    if (m_app.m_measurementRunning) return;
+    // The table is rewritten only while no stream plays it.
+    const bool wasOn = m_app.m_generatorOn;
+    if (wasOn) OnGeneratorOnOff();
+    m_app.m_sweepLength = length;
+    m_app.m_waveform = engine::kLogSweep;
+    if (CAppDoc* doc = Doc()) doc->m_sweepTableReady = 0;
+    if (synthesizeLogSweep) synthesizeLogSweep();
+    if (wasOn) OnGeneratorOnOff();
+}
+
+void AudioCommands::OnOutputSampleRate(int rate) {
+    m_app.m_outputSampleRate = rate;
+    restartIfOn(*this, m_app);
+}
+
+}  // namespace shell
