@@ -3,6 +3,8 @@
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
 
+#include <span>
+
 using resources::Cmd;
 
 void bindAudioCommands(CApp& app) {
@@ -13,6 +15,7 @@ void bindAudioCommands(CApp& app) {
 namespace shell {
 namespace {
 
+// A command and the value it stands for.
 struct RateCommand {
     Cmd cmd;
     int rate;
@@ -36,6 +39,21 @@ constexpr RateCommand kSweepLengths[] = {
     {Cmd::Sweep4k, 4096},     {Cmd::Sweep8k, 8192},     {Cmd::Sweep16k, 16384},   {Cmd::Sweep32k, 32768},
     {Cmd::Sweep64k, 65536},   {Cmd::Sweep128k, 131072}, {Cmd::Sweep256k, 262144},
 };
+
+// Radio items over one setting: each item's command sets its value, its
+// update handler checks the current one and disables it while the input runs.
+template <class Command>
+void bindChoices(CApp& app, std::span<const RateCommand> items, int CAppState::*setting, Command command) {
+    const auto edition = resources::editionFromId(app.m_editionId);
+    for (const RateCommand& item : items) {
+        const int value = item.rate;
+        app.onCommand(resources::commandId(edition, item.cmd), [command, value] { command(value); });
+        app.onUpdate(resources::commandId(edition, item.cmd), [&app, setting, value](platform::CmdUI& ui) {
+            ui.setCheck(app.*setting == value);
+            ui.enable(!app.m_inputRunning);
+        });
+    }
+}
 
 }  // namespace
 
@@ -73,20 +91,8 @@ void AudioCommands::BindInputCommands() {
         ui.setCheck(app.m_inputRunning == 0);
         ui.enable(app.m_audioReady && app.m_displayMode != 4);
     });
-    for (const RateCommand& rate : kInputRates) {
-        app.onCommand(id(rate.cmd), [this, r = rate.rate] { OnInputSampleRate(r); });
-        app.onUpdate(id(rate.cmd), [&app, r = rate.rate](platform::CmdUI& ui) {
-            ui.setCheck(app.m_inputSampleRate == r);
-            ui.enable(!app.m_inputRunning);
-        });
-    }
-    for (const RateCommand& speed : kCpuSpeeds) {
-        app.onCommand(id(speed.cmd), [this, s = speed.rate] { OnCpuSpeed(s); });
-        app.onUpdate(id(speed.cmd), [&app, s = speed.rate](platform::CmdUI& ui) {
-            ui.setCheck(app.m_cpuSpeed == s);
-            ui.enable(!app.m_inputRunning);
-        });
-    }
+    bindChoices(app, kInputRates, &CAppState::m_inputSampleRate, [this](int rate) { OnInputSampleRate(rate); });
+    bindChoices(app, kCpuSpeeds, &CAppState::m_cpuSpeed, [this](int speed) { OnCpuSpeed(speed); });
     app.onCommand(id(Cmd::AudioDeviceSelection), [this] { OnAudioDeviceSelection(); });
 }
 
@@ -114,13 +120,7 @@ void AudioCommands::BindGeneratorCommands() {
             if (n == 4096) ui.enable();
         });
     }
-    for (const RateCommand& rate : kOutputRates) {
-        app.onCommand(id(rate.cmd), [this, r = rate.rate] { OnOutputSampleRate(r); });
-        app.onUpdate(id(rate.cmd), [&app, r = rate.rate](platform::CmdUI& ui) {
-            ui.setCheck(app.m_outputSampleRate == r);
-            ui.enable(!app.m_inputRunning);
-        });
-    }
+    bindChoices(app, kOutputRates, &CAppState::m_outputSampleRate, [this](int rate) { OnOutputSampleRate(rate); });
 }
 
 }  // namespace shell

@@ -132,6 +132,27 @@ void InputCapture::takeAverages(int request) noexcept {
     m_averagingRestart.store(true, std::memory_order_relaxed);
 }
 
+// Sample k goes to ring element j + `shift`, with j counting on from the ring
+// index and starting again at 0 past the length in use: the input capture
+// (shift 1) and the duplex capture (shift 0) both put left samples at even
+// elements. The next buffer starts on this one's last frame. In roll mode,
+// after a wrap, the older trace beyond the write position goes.
+void InputCapture::writeRing(const float* input, long samples, double gain, int length, int shift,
+                             double msPerDiv) noexcept {
+    long j = m_captureIndex.load(std::memory_order_relaxed);
+    long last = 0;
+    for (long k = 0; k < samples; ++k, ++j) {
+        if (j >= length || j < 0) j = 0;
+        storeRing(m_ring[static_cast<size_t>(j + shift)], input[k] * gain);
+        last = j;
+    }
+    m_captureIndex.store(static_cast<int>(last - 1), std::memory_order_relaxed);
+    if (last == 0 || last > samples || last >= length || msPerDiv <= 1.0) return;
+    // The input capture clears in pairs (one element past an odd end may go too).
+    const long end = shift == 1 ? length + (length - last) % 2 : length;
+    for (long i = last; i < end; ++i) storeRing(m_ring[static_cast<size_t>(i)], 0.0);
+}
+
 void InputCapture::captureInput(const float* input, unsigned long frames, bool generatorOn) noexcept {
     if (m_setup.onlyWhileGeneratorOn && !generatorOn) return;
     const LiveCaptureSettings live = loadLive();
@@ -140,26 +161,7 @@ void InputCapture::captureInput(const float* input, unsigned long frames, bool g
     const int length = ringLength(live.captureLength);
     m_framesPerBuffer.store(static_cast<int>(frames), std::memory_order_relaxed);
 
-    // Sample k goes to ring element j + 1 with j counting on from the ring
-    // index and starting again at 0 past the length in use.
-    storeRing(m_ring[0], 0.0);
-    long j = m_captureIndex.load(std::memory_order_relaxed);
-    long last = 0;
-    for (long k = 0; k < samples; ++k, ++j) {
-        if (j >= length || j < 0) j = 0;
-        storeRing(m_ring[static_cast<size_t>(j) + 1], input[k] * gain);
-        last = j;
-    }
-    // The next buffer starts on this one's last frame.
-    m_captureIndex.store(static_cast<int>(last - 1), std::memory_order_relaxed);
-    // Roll mode: after a wrap, the older trace beyond the write position goes.
-    if (last != 0 && last <= samples && last < length && live.msPerDiv > 1.0) {
-        for (long i = last; i < length; i += 2) {
-            storeRing(m_ring[static_cast<size_t>(i)], 0.0);
-            storeRing(m_ring[static_cast<size_t>(i) + 1], 0.0);
-        }
-    }
-
+    writeRing(input, samples, gain, length, 1, live.msPerDiv);
     if (slideFrame(input, frames, live)) m_frames.publish();
     takeAverages(live.averagesRequest);
     m_buffersCaptured.fetch_add(1, std::memory_order_release);
@@ -206,16 +208,7 @@ void InputCapture::captureDuplex(const float* input, unsigned long frames) noexc
         const long samples = static_cast<long>(frames) * m_setup.channels;
         const double gain = live.inputGainOn ? live.inputGain : 1.0;
         const int length = ringLength(live.captureLength);
-        long j = m_captureIndex.load(std::memory_order_relaxed);
-        long last = 0;
-        for (long k = 0; k < samples; ++k, ++j) {
-            if (j >= length || j < 0) j = 0;
-            storeRing(m_ring[static_cast<size_t>(j)], input[k] * gain);
-            last = j;
-        }
-        m_captureIndex.store(static_cast<int>(last - 1), std::memory_order_relaxed);
-        if (last != 0 && last <= samples && last < length && live.msPerDiv > 1.0)
-            for (long i = last; i < length; ++i) storeRing(m_ring[static_cast<size_t>(i)], 0.0);
+        writeRing(input, samples, gain, length, 0, live.msPerDiv);
         m_blocksPerFrame.store(frames > 0 ? m_setup.fftSize / static_cast<int>(frames) : 0,
                                std::memory_order_relaxed);
 

@@ -94,6 +94,7 @@ public:
 private:
     LiveCaptureSettings loadLive() const noexcept;
     int ringLength(int captureLength) const noexcept;
+    void writeRing(const float* input, long samples, double gain, int length, int shift, double msPerDiv) noexcept;
     bool slideFrame(const float* input, size_t frames, const LiveCaptureSettings& live) noexcept;
     void appendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live) noexcept;
     void takeAverages(int request) noexcept;
