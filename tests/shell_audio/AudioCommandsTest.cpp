@@ -196,3 +196,51 @@ TEST(DeviceSelection, StoredIdsWithoutADeviceStartAtTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KelbAudioTest, GeneratorSwitchesTheInputWithItInOscilloscopeMode) {
+    initAudio();
+    messages.clear();
+    app->m_displayMode = 3;
+    run(Cmd::GeneratorOnOff);  // only in the generator (oscilloscope) mode
+    EXPECT_EQ(app->m_generatorOn, 0);
+    EXPECT_EQ(fake->openStreamCount(), 0);
+
+    app->m_displayMode = 1;
+    run(Cmd::GeneratorOnOff);
+    EXPECT_EQ(app->m_generatorOn, 1);
+    EXPECT_EQ(app->m_inputRunning, 1);
+    EXPECT_EQ(fake->openStreamCount(), 2);
+    run(Cmd::GeneratorOnOff);
+    EXPECT_EQ(app->m_generatorOn, 0);
+    EXPECT_EQ(app->m_inputRunning, 0);
+    EXPECT_EQ(fake->openStreamCount(), 0);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(AudioAppTest, SweepFrameIsHandedOverAsFarAsItIsCaptured) {
+    initAudio();
+    app->m_analyzerInput = engine::kInputLeft;
+    engine::DuplexStreamParams params;
+    params.framesPerBuffer = 4;
+    params.capture.sequenceBuffers = 2;
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        ASSERT_TRUE(audio().StartSweepStreams(params).ok());
+        bool fresh = true;
+        audio().AcquireAnalysisFrame(fresh);
+        EXPECT_FALSE(fresh);
+        const std::vector<float> in(8, float(sweep + 1));
+        std::vector<float> out(4);
+        for (int buffer = 0; buffer < 3; ++buffer) ASSERT_TRUE(fake->deliverDuplex(in.data(), out.data(), 4));
+        EXPECT_TRUE(audio().SequenceComplete());
+        const auto frame = audio().AcquireAnalysisFrame(fresh);
+        EXPECT_TRUE(fresh);
+        EXPECT_EQ(frame[7], sweep + 1);
+        EXPECT_EQ(frame[8], 0.0);  // the third buffer came after the end
+        run(Cmd::StopAudioInput);
+        EXPECT_FALSE(audio().SequenceComplete());
+    }
+}
+
+}  // namespace
