@@ -22,7 +22,9 @@ namespace shell {
 class AudioCommands;
 }  // namespace shell
 
-class CApp : public CAppState, public platform::CommandTarget {
+// The command target comes first: a base placed after the megabytes of state would lie
+// farther from the object's start than the sanitizers' type checks accept.
+class CApp : public platform::CommandTarget, public CAppState {
 public:
     static constexpr int kRecentFiles = 4;
 

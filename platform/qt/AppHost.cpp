@@ -49,6 +49,7 @@ struct AppHost::Impl {
     QTimer renderTimer;
     std::function<void()> renderTick;
     std::function<void()> terminationHandler;
+    bool terminationRequested = false;
     std::array<int, 2> signalPipe{-1, -1};
     std::unique_ptr<QSocketNotifier> signalNotifier;
     std::array<struct sigaction, kTerminationSignals.size()> previousActions{};
@@ -89,10 +90,11 @@ struct AppHost::Impl {
         char bytes[16];
         while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
         }
+        terminationRequested = true;
         if (terminationHandler)
             terminationHandler();
         else
-            QCoreApplication::exit(0);
+            QCoreApplication::exit(0);  // leaves any dialog of the start-up at once
     }
 };
 
@@ -132,6 +134,8 @@ void AppHost::setRenderTick(std::function<void()> tick, int intervalMs) {
 
 void AppHost::setTerminationHandler(std::function<void()> handler) {
     m_impl->terminationHandler = std::move(handler);
+    // A signal that came while there was no handler (during start-up) is answered now.
+    if (m_impl->terminationRequested && m_impl->terminationHandler) post(m_impl->terminationHandler);
 }
 
 Size AppHost::screenSize() const {

@@ -52,7 +52,9 @@ public:
     void setRenderTick(std::function<void()> tick, int intervalMs = kRenderTickMs);
 
     // SIGTERM, SIGINT and SIGHUP end the program the orderly way: they call `handler` on the
-    // UI thread (normally: close the main window), or quit() when there is none.
+    // UI thread (normally: close the main window). A signal that comes while there is no
+    // handler ends every event loop running (a dialog shown during start-up) and reaches the
+    // next handler set, as soon as the event loop runs.
     void setTerminationHandler(std::function<void()> handler);
 
     // The primary screen's full size and the part of it windows may use.

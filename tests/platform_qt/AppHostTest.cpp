@@ -59,6 +59,16 @@ TEST(AppHost, TerminationSignalReachesTheHandlerOnTheEventLoop) {
     testHost().setTerminationHandler({});
 }
 
+TEST(AppHost, ATerminationSignalBeforeThereIsAHandlerReachesTheNextOne) {
+    testHost().setTerminationHandler({});
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    processEventsUntil([] { return false; }, 20);
+    int handled = 0;
+    testHost().setTerminationHandler([&] { ++handled; });
+    EXPECT_TRUE(processEventsUntil([&] { return handled == 1; }));
+    testHost().setTerminationHandler({});
+}
+
 TEST(AppHost, RunEndsWithTheExitCodeGivenToQuit) {
     testHost().post([] { testHost().quit(3); });
     EXPECT_EQ(testHost().run(), 3);

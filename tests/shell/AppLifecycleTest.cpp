@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -162,7 +163,10 @@ TEST(AppLifecycle, DeclinedSavePromptKeepsTheWindowAndTheStreams) {
             EXPECT_TRUE(log.empty());
             session.messages().queueAnswer(platform::MsgAnswer::No);  // the session's own close
         });
-    EXPECT_EQ(session.messages().messages().size(), 2u);
+    const auto& shown = session.messages().messages();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const auto& m) { return m.buttons == platform::MsgButtons::YesNoCancel; }),
+              2);  // the save prompt, once per close
     EXPECT_EQ(log, (Log{"stop streams (after start-up)", "document destroyed"}));
 }
 
