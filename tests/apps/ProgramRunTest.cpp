@@ -107,6 +107,8 @@ TEST_P(ProgramRun, ShowsItsMainWindowUnderXvfb) {
         (artifacts && *artifacts ? std::filesystem::path(artifacts) : folder.path()) /
         (std::string(GetParam().name) + "-xvfb.png");
     std::filesystem::remove(screenshot);
+    // Under the leak checker: the X11 side of Qt leaves D-Bus's own allocations behind.
+    setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS, 0);
     const std::string command = std::string("'") + XVFB_SCREENSHOT_SCRIPT + "' '" + GetParam().path + "' ' - " +
                                 GetParam().name + "' '" + screenshot.string() + "'";
     const int status = std::system(command.c_str());
