@@ -57,8 +57,8 @@ window=$(timeout 20 xdotool search --sync --name ' - Quorvix$' | head -n1) || tr
 xdotool windowfocus --sync "$window" key alt+space
 
 # The analyzer runs once its input stream shows up on the server.
-for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -q '^PortAudio:in_0$' && break; sleep 0.05; done
-jack_lsp 2>/dev/null | grep -q '^PortAudio:in_0$' || { echo "cpu-use: Alt+Space did not start the analyzer" >&2; exit 1; }
+for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -q ':in_0$' && break; sleep 0.05; done
+jack_lsp 2>/dev/null | grep -q ':in_0$' || { echo "cpu-use: Alt+Space did not start the analyzer" >&2; exit 1; }
 sleep 2  # past the warm-up
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
