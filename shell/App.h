@@ -68,7 +68,7 @@ public:
     std::shared_ptr<shell::AudioCommands> m_audioCommands;
 
 private:
-    void CreateParts();
+    bool CreateParts();
     void PlaceMainWindow();
     bool OnMainWindowClosing();
     void DestroyParts();

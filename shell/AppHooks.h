@@ -21,7 +21,7 @@ struct AppHooks {
     using Step = std::function<void(CApp&)>;
 
     // The document, then the main frame, then the view inside it. Without a frame maker the
-    // application shows a bare main window.
+    // application shows a bare main window; a frame maker that returns none stops start-up.
     std::function<std::unique_ptr<platform::DocumentBase>(CApp&)> createDocument;
     std::function<std::unique_ptr<platform::FrameWindow>(CApp&)> createMainFrame;
     std::function<std::unique_ptr<platform::CommandTarget>(CApp&, platform::FrameWindow&)> createView;

@@ -35,7 +35,7 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     ApplyStartupFixups(screen.width, screen.height);
 
     // The document, the main frame and its view, then the file named on the command line.
-    CreateParts();
+    if (!CreateParts()) return false;
     if (!m_commandLine.fileToOpen.empty()) {
         if (!OpenDocumentFile(m_commandLine.fileToOpen)) return false;
     } else if (m_document && !m_document->OnNewDocument()) {
@@ -52,8 +52,8 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     m_frame->show();
     run(m_hooks.invalidateView, *this);
 
-    // The input gain correction applies to one family of Windows sound systems only;
-    // m_inputGainOn and m_inputGain keep their defaults here.
+    // The input gain correction belongs to one Windows version's sound system; here
+    // m_inputGainOn and m_inputGain keep their defaults.
     run(m_hooks.initAudioHardware, *this);
     m_inputRunning = 0;
     run(m_hooks.computeBufferSize, *this);
@@ -84,10 +84,13 @@ int CApp::ExitInstance() {
     return 0;
 }
 
-void CApp::CreateParts() {
+// False when the main frame could not be made (its maker returned none): start-up stops.
+bool CApp::CreateParts() {
     if (m_hooks.createDocument) m_document = m_hooks.createDocument(*this);
-    if (m_hooks.createMainFrame) m_frame = m_hooks.createMainFrame(*this);
-    if (!m_frame) {
+    if (m_hooks.createMainFrame) {
+        m_frame = m_hooks.createMainFrame(*this);
+        if (!m_frame) return false;
+    } else {
         m_frame = std::make_unique<platform::FrameWindow>();
         m_frame->setMinimumSize(kMainFrameMinimumSize);
     }
@@ -95,6 +98,7 @@ void CApp::CreateParts() {
     if (m_hooks.createView) m_view = m_hooks.createView(*this, *m_frame);
     m_commands.setTargets({m_view.get(), m_document.get(), dynamic_cast<platform::CommandTarget*>(m_frame.get()),
                            this});
+    return true;
 }
 
 // The stored placement, fitted to the screen and to the frame's minimum size; from then on

@@ -200,6 +200,14 @@ TEST(AppLifecycle, AFileOnTheCommandLineThatDoesNotOpenEndsStartUpButSettingsAre
     EXPECT_TRUE(contains(session.settingsText(kQuorvixBuild), "3_Mode=3"));
 }
 
+TEST(AppLifecycle, AMainFrameThatCannotBeMadeEndsStartUp) {
+    AppSession session;
+    EXPECT_FALSE(session.run(kQuorvixBuild, {}, [](CApp& app) {
+        app.hooks().createMainFrame = [](CApp&) { return std::unique_ptr<platform::FrameWindow>(); };
+    }));
+    EXPECT_TRUE(contains(session.settingsText(kQuorvixBuild), "3_Mode=3"));
+}
+
 TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
     AppSession session;
     const auto project = session.folder() / "Lab.rta";
