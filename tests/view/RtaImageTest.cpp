@@ -10,8 +10,10 @@
 
 #include <QColor>
 #include <cmath>
+#include <limits>
 #include <vector>
 
+#include "platform/core/RecordingDrawingContext.h"
 #include "platform/qt/ImageSurface.h"
 #include "tests/view/ViewFixture.h"
 #include "view/ColorSchemes.h"
@@ -149,6 +151,27 @@ TEST_F(RtaImage, DegenerateLimitsAndTinyWindowsDrawWithoutFault) {
         EXPECT_GE(world.view.m_dbDivisions, 1);
         EXPECT_TRUE(std::isfinite(world.view.m_dbScale) && std::isfinite(world.Workbench().m_xScale));
     }
+}
+
+TEST_F(RtaImage, DamagedRecordsStayInsideTheirBandsAndThePicture) {
+    world.app->m_barMode = 1;
+    CDocRTA& damaged = world.Memory(1);
+    damaged.m_fftSize = 1 << 30;  // far beyond any work array
+    damaged.m_binWidth = 1e300;
+    damaged.m_level.fill(std::nan(""));
+    damaged.m_level[kBand1016] = std::numeric_limits<double>::infinity();
+    damaged.m_markerSet = 1;
+    damaged.m_markerFreq = std::nan("");
+    platform::RecordingDrawingContext dc;
+    world.view.DrawFrame(dc);
+    // Only the 38 bands of 1/3 octave that the analyzer fills can be drawn, all inside x 41..803.
+    EXPECT_LE(dc.Boxes().size(), 38u + 1u);  // and the marker readout
+    for (const auto& box : dc.Boxes()) {
+        EXPECT_GE(box.rect.left, 0);
+        EXPECT_LE(box.rect.right, 900);
+    }
+    Draw();  // and into the image: no pixel written outside it
+    EXPECT_EQ(At(795, kFreeRow), Scheme(1).background);
 }
 
 }  // namespace
