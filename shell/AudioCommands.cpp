@@ -265,24 +265,22 @@ void AudioCommands::OnInputSampleRate(int rate) {
 // ---- Render tick --------------------------------------------------------------
 
 void AudioCommands::PollEngine() {
-    if (!m_engine.inputRunning() && !m_engine.generatorRunning()) return;
-    m_engine.capture().setLive(LiveSettings());
     engine::InputCapture& capture = m_engine.capture();
+    if (m_engine.inputRunning()) capture.setLive(LiveSettings());
+    // Counters only: after a stop they still hold the last buffers' values.
     const std::uint64_t buffers = capture.buffersCaptured();
     if (buffers != m_buffersSeen) {
         m_buffersSeen = buffers;
         if (CAppDoc* doc = Doc()) doc->SetModifiedFlag(true);
         if (capture.framesPerBuffer() > 0) m_app.m_inputFramesPerBuffer = capture.framesPerBuffer();
         m_app.m_blocksPerFrame = capture.blocksPerFrame();
+        m_app.m_duplexBufferCount = capture.duplexBufferCount();
+        m_app.m_impedanceBufferCount = capture.impedanceBufferCount();
+        m_app.m_duplexCapturePosition = static_cast<int>(capture.duplexFramesPublished());
     }
     if (capture.takeAveragingRestart()) {
         m_app.m_averages = capture.averages();
         if (CAppView* view = View()) view->m_averageCount = 1;
-    }
-    if (m_engine.duplexRunning()) {
-        m_app.m_duplexBufferCount = capture.duplexBufferCount();
-        m_app.m_impedanceBufferCount = capture.impedanceBufferCount();
-        m_app.m_duplexCapturePosition = static_cast<int>(capture.duplexFramesPublished());
     }
     if (m_engine.generatorRunning() || m_engine.duplexRunning()) {
         m_app.m_outputFramesPerBuffer = m_engine.outputFramesPerBuffer();
