@@ -118,13 +118,13 @@ void AudioCommands::OnAudioDeviceSelection() {
 // ---- Sizing -----------------------------------------------------------------
 
 void AudioCommands::ComputeFftSize() {
+    m_app.m_fftModeWindow = m_app.m_window;
+    m_app.m_window = 5;
     CAppDoc* doc = Doc();
     if (!doc) return;
     int& fftSize = doc->m_rta[0].m_fftSize;
     m_app.m_fftModeSize = fftSize;
-    m_app.m_fftModeWindow = m_app.m_window;
     fftSize = engine::fftSizeFor(m_app.m_barsPerOctave, m_app.m_speedTradeoff, fftSize);
-    m_app.m_window = 5;
     m_app.m_blocksPerFrame = engine::blocksPerFrameFor(fftSize, m_app.m_inputFramesPerBuffer);
 }
 
@@ -197,6 +197,9 @@ void AudioCommands::OnStartAudioInput() {
     }
     CAppDoc* doc = Doc();
     CAppView* view = View();
+    // What the sizing below changes, put back if the stream does not start.
+    const int window = m_app.m_window, fftModeWindow = m_app.m_fftModeWindow, fftModeSize = m_app.m_fftModeSize;
+    const int workbenchFftSize = doc ? doc->m_rta[0].m_fftSize : 0;
     m_app.m_inputRunning = 1;
     if (doc) {
         CDocRTA& wb = doc->m_rta[0];
@@ -235,6 +238,10 @@ void AudioCommands::OnStartAudioInput() {
     const engine::AudioResult started = m_engine.startInput(params);
     if (!started.ok()) {
         m_app.m_inputRunning = 0;
+        m_app.m_window = window;
+        m_app.m_fftModeWindow = fftModeWindow;
+        m_app.m_fftModeSize = fftModeSize;
+        if (doc) doc->m_rta[0].m_fftSize = workbenchFftSize;
         SetStatus("The analyzer is stopped...press Alt+Space to start.");
         ReportFailure("The audio input could not be started.", started);
     }

@@ -73,8 +73,10 @@ TEST_F(AudioAppTest, StartOpensTheSizedStreamAndAltSpaceStopsAndClosesIt) {
 TEST_F(AudioAppTest, FailedStartsRollBackAndSaySo) {
     initAudio();
     fake->startResult = -9985;
+    app->m_window = 2;
     run(Cmd::StartAudioInput);
     EXPECT_EQ(app->m_inputRunning, 0);
+    EXPECT_EQ(app->m_window, 2);  // the start's window choice is undone too
     EXPECT_EQ(fake->openStreamCount(), 0);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_NE(messages.lastText().find(fake->errorText(-9985)), std::string::npos);
