@@ -80,16 +80,8 @@ protected:
         return params;
     }
 
-    // Our output into both our inputs: the played signal comes back. The
-    // library numbers the ports of each new stream on, so take what is open.
-    void connectLoopback() {
-        tests::JackTestClient jack(serverName);
-        const auto outputs = jack.ports("^" + clientName + ":out_");
-        const auto inputs = jack.ports("^" + clientName + ":in_");
-        ASSERT_EQ(outputs.size(), 1u);
-        ASSERT_EQ(inputs.size(), 2u);
-        for (const std::string& input : inputs) ASSERT_TRUE(jack.connect(outputs[0], input));
-    }
+    // Our output into both our inputs: the played signal comes back.
+    void connectLoopback() { ASSERT_TRUE(tests::JackTestClient(serverName).connectLoopback(clientName)); }
 
     std::string serverName, clientName;
     std::unique_ptr<AudioEngine> engine;

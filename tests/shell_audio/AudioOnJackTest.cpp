@@ -53,14 +53,7 @@ TEST(AudioOnJack, StartAudioInputCapturesStereoInputAndTheGeneratorPlays) {
     app.handleCommand(id(Cmd::StartAudioInput));
     ASSERT_EQ(app.m_generatorOn, 1) << messages.lastText();
     ASSERT_EQ(app.m_inputRunning, 1) << messages.lastText();
-    {
-        tests::JackTestClient jack(server);
-        const auto outputs = jack.ports("^" + client + ":out_");
-        const auto inputs = jack.ports("^" + client + ":in_");
-        ASSERT_EQ(outputs.size(), 1u);
-        ASSERT_EQ(inputs.size(), 2u);
-        for (const std::string& input : inputs) ASSERT_TRUE(jack.connect(outputs[0], input));
-    }
+    ASSERT_TRUE(tests::JackTestClient(server).connectLoopback(client));
 
     // Three frames made after the connection, taken in by the render tick.
     shell::AudioCommands& audio = shell::audioCommands(app);

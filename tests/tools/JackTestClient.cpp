@@ -28,6 +28,15 @@ bool JackTestClient::connect(const std::string& source, const std::string& desti
     return m_client && jack_connect(m_client, source.c_str(), destination.c_str()) == 0;
 }
 
+bool JackTestClient::connectLoopback(const std::string& client) {
+    const auto outputs = ports("^" + client + ":out_");
+    const auto inputs = ports("^" + client + ":in_");
+    if (outputs.size() != 1 || inputs.size() != 2) return false;
+    for (const std::string& input : inputs)
+        if (!connect(outputs[0], input)) return false;
+    return true;
+}
+
 int JackTestClient::sampleRate() const { return m_client ? static_cast<int>(jack_get_sample_rate(m_client)) : 0; }
 
 }  // namespace tests

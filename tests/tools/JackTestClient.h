@@ -21,6 +21,9 @@ public:
     std::vector<std::string> ports(const std::string& pattern) const;
     bool connect(const std::string& source, const std::string& destination);
     int sampleRate() const;  // 0 when not connected
+    // Wires `client`'s one output port to each of its input ports, so that
+    // what it plays comes back; false unless there was one output and two inputs.
+    bool connectLoopback(const std::string& client);
 
 private:
     _jack_client* m_client = nullptr;
