@@ -230,6 +230,8 @@ TEST(EndToEnd, SineAtTheInputShowsItsLevelInTheBandOf1kHz) {
     std::filesystem::create_directories(dir / "config/Quorvix");
     std::filesystem::create_directories(dir / "data");
     std::ofstream(dir / "config/Quorvix/Quorvix.INI") << Settings(rate, std::pair{lower, upper});
+    // Under X11 the system's D-Bus library leaves an allocation behind; none of it is ours.
+    std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
 
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
@@ -245,6 +247,7 @@ TEST(EndToEnd, SineAtTheInputShowsItsLevelInTheBandOf1kHz) {
 
     Child program({QUORVIX_PROGRAM, "--no-splash"},
                   {env, "QT_QPA_PLATFORM=xcb", "JACK_DEFAULT_SERVER=" + server.name(),
+                   "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string(),
                    "XDG_CONFIG_HOME=" + (dir / "config").string(),
                    "XDG_DATA_HOME=" + (dir / "data").string()});
     std::string window = RunCommand("timeout 20 xdotool search --sync --name ' - Quorvix$' | head -n1");
