@@ -58,7 +58,10 @@ double RoundToThousandths(double v) { return std::round(v * 1000) / 1000; }
 
 void CAppView::DrawSpectrumCurves(DrawingContext& dc) {
     CAppState& app = *m_pApp;
-    std::string_view notes;
+    // The notes bar edits the Workbench's note: while the analyzer measures
+    // into the Workbench the bar shows that note, never an empty bar that a
+    // keystroke would then store over it.
+    std::string_view notes = app.m_inputRunning && !app.m_startingUp ? std::string_view(Rta(0).m_notes) : "";
     if (app.m_startingUp) {
         m_host.ShowNotesInNotesBar(notes);
         return;

@@ -50,7 +50,7 @@ TEST_F(Dispatcher, TickComposesOnlyWhenAskedAndNotWhileStartingUp) {
     EXPECT_EQ(window.context.presented, 2);
 }
 
-TEST_F(Dispatcher, NotesBarShowsTheLastDrawnRecordOnlyWhileStopped) {
+TEST_F(Dispatcher, NotesBarShowsTheLastDrawnRecordWhileStoppedAndTheWorkbenchWhileRunning) {
     world.Workbench().m_notes = "workbench notes";
     world.Memory(3).m_notes = "memory notes";
     world.view.OnRenderTick();
@@ -65,6 +65,11 @@ TEST_F(Dispatcher, NotesBarShowsTheLastDrawnRecordOnlyWhileStopped) {
     EXPECT_EQ(world.view.m_pCurrentRta, &world.doc->m_rta[3]);
     // Showing them stored nothing anywhere.
     EXPECT_EQ(world.Workbench().m_notes, "workbench notes");
+
+    world.app->m_inputRunning = 1;
+    world.view.Invalidate();
+    world.view.OnRenderTick();
+    EXPECT_EQ(world.host.notesShown.back(), "workbench notes");
 }
 
 TEST_F(Dispatcher, QuickSweepEndsOnceItsBuffersAreInEvenWhenMinimised) {
