@@ -4,7 +4,8 @@
 # written) and exits with the program's status.
 #   scripts/xvfb-screenshot.sh <program> <title suffix> <out.png> [program arguments...]
 # The main window is the one whose title ends in <title suffix> (" - Quorvix").
-# Exit status: the program's; 3 when its window never appeared; 4 when Xvfb did not start.
+# Exit status: the program's; 3 when its window never appeared; 4 when Xvfb did not start;
+# 5 when the program did not end on SIGTERM (it is killed).
 set -euo pipefail
 program=$1 title=$2 out=$3
 shift 3
@@ -52,6 +53,17 @@ sleep 0.5  # the first frames are drawn by the render tick
 import -window root "$out"
 
 kill -TERM "$program_pid"
+for _ in $(seq 400); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$program_pid" 2>/dev/null; then
+  echo "xvfb-screenshot: the program did not end within 20 s of SIGTERM" >&2
+  kill -KILL "$program_pid"
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+  exit 5
+fi
 status=0
 wait "$program_pid" || status=$?
 program_pid=""
