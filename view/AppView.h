@@ -5,8 +5,9 @@
 //
 // Frames are composed from the render tick (OnRenderTick), never from a paint
 // event: when the engine published a new analysis frame, when a redraw was
-// asked for (Invalidate), or while a measurement sequence runs. The picture is
-// drawn into the window's off-screen image and shown with one copy.
+// asked for (Invalidate), or when a running measurement sequence has all its
+// buffers (even while the window is minimised). The picture is drawn into the
+// window's off-screen image and shown with one copy.
 
 #include <array>
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
     // The render tick: runs the frame dispatcher when there is something to draw.
     void OnRenderTick();
 
-    // Composes one frame on a window or printer context.
+    // Composes one frame into the context's off-screen image and shows it.
     void OnDraw(platform::DrawingContext& dc);
     void DrawFrame(platform::DrawingContext& dc);
     void SelectColorScheme(platform::DrawingContext& dc);
