@@ -3,6 +3,7 @@
 #include "platform/core/DocumentBase.h"
 #include "platform/core/MessageService.h"
 #include "platform/qt/FrameWindow.h"
+#include "resources/Commands.h"
 #include "shell/AppCommandBindings.h"
 
 #include <cassert>
@@ -57,8 +58,7 @@ void CApp::CloseMainWindow(bool askToSave) {
 
 namespace {
 
-constexpr platform::CommandId kFileNew = 57600;
-constexpr platform::CommandId kFileOpen = 57601;
+using resources::Cmd;
 
 void OnFileOpen(CApp& app) {
     platform::DocumentBase* document = app.document();
@@ -70,23 +70,38 @@ void OnFileOpen(CApp& app) {
     if (const auto path = platform::messageService().openFileDialog(spec)) app.OpenDocumentFile(*path);
 }
 
-void OnOpenRecentFile(CApp& app, platform::CommandId id) {
+void OnOpenRecentFile(CApp& app, std::size_t index) {
     platform::RecentFileList& recent = app.recentFiles();
-    const auto index = static_cast<std::size_t>(id - platform::RecentFileList::kFirstCommand);
     if (index >= recent.entries().size()) return;
     // A file that no longer opens leaves the list.
     if (!app.OpenDocumentFile(recent.entries()[index])) recent.remove(index);
 }
 
+// The list's menu items: one per file; with no file the first item keeps its own text, greyed.
+void OnUpdateRecentFile(CApp& app, std::size_t index, platform::CmdUI& ui) {
+    const platform::RecentFileList& recent = app.recentFiles();
+    ui.enable(index < recent.entries().size());
+    if (index < recent.entries().size()) ui.setText(recent.menuText(index));
+}
+
 }  // namespace
 
-// The framework's File commands the application handles: New, Open and the recent files.
+// The framework's File commands the application handles: New, Open, the recent files, Exit.
 void bindFileCommands(CApp& app) {
-    app.onCommand(kFileNew, [&app] {
+    const auto edition = resources::editionFromId(app.m_editionId);
+    const auto id = [edition](Cmd cmd) { return resources::commandId(edition, cmd); };
+    app.onCommand(id(Cmd::FileNew), [&app] {
         if (app.document() && app.document()->DoFileNew()) app.UpdateFrameTitle();
     });
-    app.onCommand(kFileOpen, [&app] { OnFileOpen(app); });
-    const platform::CommandId first = platform::RecentFileList::kFirstCommand;
-    app.onCommandRange(first, first + CApp::kRecentFiles - 1,
-                       [&app](platform::CommandId id) { OnOpenRecentFile(app, id); });
+    app.onCommand(id(Cmd::FileOpen), [&app] { OnFileOpen(app); });
+    app.onCommand(id(Cmd::AppExit), [&app] { app.CloseMainWindow(); });
+
+    const platform::CommandId first = id(Cmd::FileMru1);
+    const platform::CommandId last = first + CApp::kRecentFiles - 1;
+    app.onCommandRange(first, last, [&app, first](platform::CommandId command) {
+        OnOpenRecentFile(app, static_cast<std::size_t>(command - first));
+    });
+    app.onUpdateRange(first, last, [&app, first](platform::CmdUI& ui) {
+        OnUpdateRecentFile(app, static_cast<std::size_t>(ui.id() - first), ui);
+    });
 }

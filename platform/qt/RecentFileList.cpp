@@ -45,6 +45,32 @@ void RecentFileList::add(std::string_view path) {
     if (m_entries.size() > m_capacity) m_entries.resize(m_capacity);
 }
 
+namespace {
+
+constexpr std::size_t kLongestMenuPath = 48;
+
+// "/home/me/a/b/c/Speakers/Lab.rta" -> "/home/.../Speakers/Lab.rta" when it is too long.
+std::string shortened(const std::string& path) {
+    if (path.size() <= kLongestMenuPath) return path;
+    const std::filesystem::path p(path);
+    const std::filesystem::path below = p.relative_path();
+    const std::string head = p.root_path().string() + (below.empty() ? std::string() : below.begin()->string());
+    const std::string tail = (p.parent_path().filename() / p.filename()).string();
+    if (head.size() + tail.size() + 5 > kLongestMenuPath) return ".../" + p.filename().string();
+    return head + "/.../" + tail;
+}
+
+}  // namespace
+
+std::string RecentFileList::menuText(std::size_t index) const {
+    std::string text = "&" + std::to_string(index + 1) + " ";
+    for (const char c : shortened(m_entries.at(index))) {
+        if (c == '&') text += '&';
+        text += c;
+    }
+    return text;
+}
+
 void RecentFileList::remove(std::size_t index) {
     if (index < m_entries.size()) m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -14,8 +14,6 @@ namespace platform {
 class RecentFileList {
 public:
     static constexpr std::string_view kSection = "Recent File List";
-    // The first menu command of the list: the n-th entry is kFirstCommand + n.
-    static constexpr int kFirstCommand = 57616;
 
     explicit RecentFileList(std::size_t capacity) : m_capacity(capacity) {}
 
@@ -32,6 +30,10 @@ public:
     // the oldest entry falls off a full list.
     void add(std::string_view path);
     void remove(std::size_t index);
+
+    // The menu text of entry `index`: "&2 /home/me/Lab.rta", a long path shortened in its
+    // middle ("&1 /home/.../Speakers/Lab.rta") and "&" kept from standing for a mnemonic.
+    std::string menuText(std::size_t index) const;
 
 private:
     static std::string keyFor(std::size_t index);

@@ -53,3 +53,13 @@ TEST(RecentFileList, LoadSkipsEmptyAndRepeatedEntriesAndSaveClearsDroppedOnes) {
     EXPECT_EQ(profile.readString("Recent File List", "File3", "?"), "");
     EXPECT_EQ(profile.readString("Recent File List", "File4", "?"), "");
 }
+
+TEST(RecentFileList, MenuTextNumbersShortensAndEscapes) {
+    RecentFileList list(4);
+    list.add("/home/me/measurements/2024/customer projects/Speakers/Lab.rta");
+    list.add("/d/R&D.rta");
+    list.add("/d/Lab.rta");
+    EXPECT_EQ(list.menuText(0), "&1 /d/Lab.rta");
+    EXPECT_EQ(list.menuText(1), "&2 /d/R&&D.rta");
+    EXPECT_EQ(list.menuText(2), "&3 /home/.../Speakers/Lab.rta");
+}

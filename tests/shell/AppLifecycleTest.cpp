@@ -1,5 +1,6 @@
 #include "platform/core/DocumentBase.h"
 #include "platform/qt/FrameWindow.h"
+#include "resources/Commands.h"
 #include "tests/shell/AppSession.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ private:
 void logStep(shell::AppHooks::Step& step, Log& log, std::string name) {
     step = [&log, name](CApp& app) { log.push_back(name + (app.m_startingUp ? "" : " (after start-up)")); };
 }
+
+const int kFirstRecentFile = resources::commandId(resources::Edition::Quorvix, resources::Cmd::FileMru1);
 
 bool contains(const std::string& text, const std::string& line) {
     return text.find(line + "\r\n") != std::string::npos;
@@ -247,8 +250,10 @@ TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
     std::filesystem::remove(project);
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, prepare, [&](CApp& app) {
         ASSERT_EQ(app.recentFiles().entries().size(), 1u);
-        EXPECT_TRUE(app.commands().execute(platform::RecentFileList::kFirstCommand));
+        EXPECT_EQ(app.commands().status(kFirstRecentFile).ui.text(), "&1 " + project.string());
+        EXPECT_TRUE(app.commands().execute(kFirstRecentFile));
         EXPECT_TRUE(app.recentFiles().entries().empty());
+        EXPECT_FALSE(app.commands().status(kFirstRecentFile).enabled());
     }));
 }
 
@@ -263,6 +268,14 @@ TEST(AppLifecycle, ClosingTheMainWindowEndsTheProgramWhileOtherWindowsAreOpen) {
             other = std::make_unique<QWidget>();
             other->show();
         }));  // the session fails if the event loop did not end with the main window
+}
+
+TEST(AppLifecycle, FileExitClosesTheMainWindow) {
+    AppSession session;
+    EXPECT_TRUE(session.run(kKelbBuild, {}, {}, [](CApp& app) {
+        EXPECT_TRUE(app.commands().execute(resources::commandId(resources::Edition::Kelb, resources::Cmd::AppExit)));
+        EXPECT_FALSE(app.mainWindow()->isVisible());
+    }));
 }
 
 TEST(AppLifecycle, ASettingsFileThatCannotBeReadIsNeitherUsedNorReplaced) {
