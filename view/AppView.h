@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <tuple>
 #include <vector>
 
+#include "engine/dsp/BandTables.h"
 #include "engine/dsp/FftWindow.h"
 #include "engine/dsp/SpectrumPipeline.h"
 #include "platform/core/Commands.h"
@@ -140,6 +142,8 @@ private:
     // The dB mapping between the given top and the plot bottom.
     view::LevelMapping LevelMappingFrom(double top) const;
     view::FrequencyMapping WorkbenchFrequencyMapping() const;
+    // The x of every band edge of a block under a mapping (right edges of the bands).
+    const int* BandEdgeColumns(const engine::BandBlock& block, const view::FrequencyMapping& fm);
     // Counts a frame of a running Quick Sweep and ends the sweep once all its
     // buffers are in; false while it runs (the frame is not shown).
     bool RunRtaSequence();
@@ -153,4 +157,6 @@ private:
     bool m_sequenceShowsFrame = true;
     std::uint64_t m_frameSequence = 0;
     std::unique_ptr<engine::SpectrumPipeline> m_pipeline;
+    std::tuple<int, double, double> m_edgeColumnsKey{-1, 0, 0};
+    std::vector<int> m_edgeColumns;
 };

@@ -11,7 +11,6 @@ using platform::DrawingContext;
 
 namespace {
 
-constexpr platform::Brush kWhiteBrush{{255, 255, 255}};
 constexpr int kWindowAfterSweep = 5;
 
 }  // namespace
@@ -55,9 +54,9 @@ void CAppView::DrawFrame(DrawingContext& dc) {
     m_drawRect = {0, 0, m_clientSize.cx, m_clientSize.cy};
 
     DrawingContext& frame = dc.BeginOffscreen(m_drawRect.Width(), m_drawRect.Height());
-    frame.FillRect(m_drawRect, kWhiteBrush);
     frame.SetTextColor(m_curTextColor);
     ComputeSpectrumLayout();
+    // Every display starts from its background over the whole area.
     frame.FillRect(m_drawRect, m_curBackBrush);
     switch (app.m_displayMode) {
         case 3:

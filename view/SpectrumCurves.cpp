@@ -127,11 +127,12 @@ void CAppView::DrawSpectrumCurve(CDocRTA& record, DrawingContext& dc) {
     const Brush markerBrush{darkMarker ? kBlack : kWhite};
 
     const BandRange range = BandsBetween(block, centres, fLow, fHigh);
+    const int* edgeX = BandEdgeColumns(block, fm);
     for (int i = range.first; i <= range.last; ++i) {
         const double lowEdge = edges[i];
         const double highEdge = edges[i + 1];
-        const int left = TruncPixel(fm.X(lowEdge) + 0.5);
-        const int right = TruncPixel(fm.X(highEdge) + 0.5);
+        const int left = edgeX[i];
+        const int right = edgeX[i + 1];
         const int slot = block.first + i;
         const double level = record.m_level[slot] + splShift;
         const double live = record.m_liveLevel[slot] + splShift;
@@ -206,6 +207,17 @@ void CAppView::DrawSpectrumCurve(CDocRTA& record, DrawingContext& dc) {
         }
     }
     if (record.m_markerSet) DrawSpectrumMarkerReadout(record, dc);
+}
+
+const int* CAppView::BandEdgeColumns(const engine::BandBlock& block, const view::FrequencyMapping& fm) {
+    // Every record of a frame shares the block and the mapping: the logarithms are taken once.
+    if (m_edgeColumnsKey != std::tuple(block.first, fm.x0, fm.k)) {
+        m_edgeColumnsKey = std::tuple(block.first, fm.x0, fm.k);
+        const double* edges = m_pDoc->m_bandUpperEdgeHz.data() + block.first;
+        m_edgeColumns.resize(block.count);
+        for (int i = 0; i < block.count; ++i) m_edgeColumns[i] = TruncPixel(fm.X(edges[i]) + 0.5);
+    }
+    return m_edgeColumns.data();
 }
 
 void CAppView::DrawSpectrumMarkerReadout(CDocRTA& record, DrawingContext& dc) {
