@@ -1,6 +1,6 @@
 #include "platform/qt/ImageSurface.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <algorithm>
 
 namespace platform {
@@ -64,7 +64,7 @@ void EnsureGuiApplication() {
     static int argc = 1;
     static char name[] = "quorvix";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    static QApplication app(argc, argv);
 }
 
 }  // namespace platform

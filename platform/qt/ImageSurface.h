@@ -36,8 +36,9 @@ private:
     std::unique_ptr<ImageSurface> m_offscreen;
 };
 
-// Text and images need a GUI application object. Programs have one; tests and
-// benchmarks call this to make one (offscreen unless QT_QPA_PLATFORM says otherwise).
+// Text, images and widgets need an application object. Programs have one;
+// tests and benchmarks call this to make one (offscreen unless QT_QPA_PLATFORM
+// says otherwise).
 void EnsureGuiApplication();
 
 }  // namespace platform
