@@ -64,7 +64,9 @@ void EnsureGuiApplication() {
     static int argc = 1;
     static char name[] = "quorvix";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit Qt's own globals may already be gone.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 }  // namespace platform

@@ -36,9 +36,9 @@ private:
     std::unique_ptr<ImageSurface> m_offscreen;
 };
 
-// Text, images and widgets need an application object. Programs have one;
-// tests and benchmarks call this to make one (offscreen unless QT_QPA_PLATFORM
-// says otherwise).
+// Text, images and widgets need an application object. Programs and test
+// binaries make their own; a benchmark calls this for one that lives until
+// the process ends (offscreen unless QT_QPA_PLATFORM says otherwise).
 void EnsureGuiApplication();
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/core/RecordingDrawingContext.h"
 #include "platform/qt/ImageSurface.h"
+#include "tests/view/PixelAt.h"
 
 using namespace platform;
 
@@ -18,13 +19,7 @@ constexpr Rgb kWhite{255, 255, 255};
 
 class ImageTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureGuiApplication(); }
-
-    Rgb At(int x, int y) {
-        QColor c = surface.Image().pixelColor(x, y);
-        return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-                static_cast<std::uint8_t>(c.blue())};
-    }
+    Rgb At(int x, int y) { return viewtest::PixelAt(surface.Image(), x, y); }
     bool Inked(int x, int y) { return At(x, y) != kWhite; }
     // Columns or rows of the image with any ink in the given band.
     int InkedRows(int x0, int x1) {

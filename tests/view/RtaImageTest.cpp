@@ -15,6 +15,7 @@
 
 #include "platform/core/RecordingDrawingContext.h"
 #include "platform/qt/ImageSurface.h"
+#include "tests/view/PixelAt.h"
 #include "tests/view/ViewFixture.h"
 #include "view/ColorSchemes.h"
 
@@ -31,13 +32,7 @@ constexpr int kFreeColumn = 300;  // no grid column: 200 Hz at 290, 300 Hz at 33
 
 class RtaImage : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { platform::EnsureGuiApplication(); }
-
-    Rgb At(int x, int y) {
-        QColor c = surface.Image().pixelColor(x, y);
-        return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-                static_cast<std::uint8_t>(c.blue())};
-    }
+    Rgb At(int x, int y) { return viewtest::PixelAt(surface.Image(), x, y); }
     void Draw() { world.view.DrawFrame(surface); }
     const view::ColourSet& Scheme(int s) { return view::kScreenColours[s - 1]; }
 

@@ -25,7 +25,6 @@ public:
 };
 
 TEST(ViewWidget, PaintsThePresentedFrameOnly) {
-    platform::EnsureGuiApplication();
     platform::ViewWidget widget;
     Client client;
     widget.SetClient(&client);
@@ -48,7 +47,6 @@ TEST(ViewWidget, PaintsThePresentedFrameOnly) {
 }
 
 TEST(ViewWidget, ClicksReachTheClientWithTheirKeys) {
-    platform::EnsureGuiApplication();
     platform::ViewWidget widget;
     Client client;
     widget.SetClient(&client);
