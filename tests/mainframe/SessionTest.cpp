@@ -5,6 +5,7 @@
 #include "platform/core/Paths.h"
 #include "platform/qt/AppHost.h"
 #include "shell/App.h"
+#include "shell/MainFrameDocContext.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
@@ -35,6 +36,10 @@ TEST(MainFrameSession, HandEditedLimitShowsItsFallbackItemAndIsWrittenBackUnchan
     platform::ScopedMessageService scripted(messages);
     platform::AppHost& host = testHost();
     auto app = std::make_unique<CApp>(shell::kQuorvixBuild, 1u);
+    // The document of the program, answering to the frame through its context.
+    app->hooks().createDocument = [](CApp& a) -> std::unique_ptr<platform::DocumentBase> {
+        return std::make_unique<shell::FramedAppDoc>(a);
+    };
     ASSERT_TRUE(app->InitInstance(host, platform::parseCommandLine({})));
     ASSERT_NE(app->m_pFrame, nullptr);
     const int top = resources::controlId(resources::Edition::Quorvix, resources::Ctl::RtaDbTop);
