@@ -5,10 +5,15 @@
 #include "memories/AppDoc.h"
 #include "shell/App.h"
 #include "shell/MainFrame.h"
+#include "shell/MainFrameDocContext.h"
 #include "shell/MemoryCommands.h"
 #include "view/AppView.h"
 
 void bindMainFrame(CApp& app) {
+    if (!app.hooks().createDocument)
+        app.hooks().createDocument = [](CApp& app) -> std::unique_ptr<platform::DocumentBase> {
+            return std::make_unique<shell::FramedAppDoc>(app);
+        };
     app.hooks().createMainFrame = [](CApp& app) -> std::unique_ptr<platform::FrameWindow> {
         const resources::Edition edition = resources::editionFromId(app.m_editionId);
         auto* doc = dynamic_cast<CAppDoc*>(app.document());
