@@ -10,7 +10,7 @@ namespace {
 
 using platform::ControlGroup;
 using platform::ControlKind;
-using platform::ControlSpec;
+using platform::ControlTemplate;
 using platform::DialogBarTemplate;
 using platform::DockSide;
 
@@ -32,26 +32,26 @@ public:
     int id(Ctl control) const { return controlId(m_edition, control); }
     int command(Cmd cmd) const { return commandId(m_edition, cmd); }
 
-    ControlSpec control(Ctl ctl, ControlKind kind, std::string text = {}, std::string unit = {}) const {
+    ControlTemplate control(Ctl ctl, ControlKind kind, std::string text = {}, std::string unit = {}) const {
         return {id(ctl), kind, std::move(text), std::move(unit), {}, 0, false};
     }
-    ControlSpec list(Ctl ctl, ControlKind kind, std::vector<std::string> items, std::string text = {}) const {
+    ControlTemplate list(Ctl ctl, ControlKind kind, std::vector<std::string> items, std::string text = {}) const {
         return {id(ctl), kind, std::move(text), {}, std::move(items), 0, false};
     }
-    ControlSpec edit(Ctl ctl, std::string text, std::string unit = {}, int maxLength = 0) const {
+    ControlTemplate edit(Ctl ctl, std::string text, std::string unit = {}, int maxLength = 0) const {
         return {id(ctl), ControlKind::Edit, std::move(text), std::move(unit), {}, maxLength, false};
     }
-    ControlSpec readOnly(Ctl ctl, std::string text, std::string unit = {}) const {
+    ControlTemplate readOnly(Ctl ctl, std::string text, std::string unit = {}) const {
         return control(ctl, ControlKind::ReadOnlyEdit, std::move(text), std::move(unit));
     }
-    ControlSpec commandButton(Cmd cmd, ControlKind kind, std::string text) const {
+    ControlTemplate commandButton(Cmd cmd, ControlKind kind, std::string text) const {
         return {command(cmd), kind, std::move(text), {}, {}, 0, true};
     }
-    static ControlSpec label(std::string text) { return {0, ControlKind::Label, std::move(text), {}, {}, 0, false}; }
+    static ControlTemplate label(std::string text) { return {0, ControlKind::Label, std::move(text), {}, {}, 0, false}; }
     // The control on the line of the one before it.
-    static ControlSpec beside(ControlSpec spec) {
-        spec.beside = true;
-        return spec;
+    static ControlTemplate beside(ControlTemplate control) {
+        control.beside = true;
+        return control;
     }
 
     // A stepped list with its spin beside it, in a group of its own.

@@ -1,13 +1,13 @@
 #pragma once
 // The two editions' main menus (internal to resources/; Resources.h picks one).
 
-#include "platform/qt/AcceleratorSpec.h"
-#include "platform/qt/MenuSpec.h"
-#include "platform/qt/ToolbarSpec.h"
+#include "platform/qt/AcceleratorTable.h"
+#include "platform/qt/MenuTree.h"
+#include "platform/qt/ToolbarTable.h"
 
 namespace resources {
 
-platform::MenuSpec quorvixMainMenu();
-platform::MenuSpec kelbMainMenu();
+platform::MenuTree quorvixMainMenu();
+platform::MenuTree kelbMainMenu();
 
 }  // namespace resources

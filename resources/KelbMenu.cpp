@@ -86,7 +86,7 @@ MenuEntry helpMenu(const MenuWriter& w) {
 
 }  // namespace
 
-platform::MenuSpec kelbMainMenu() {
+platform::MenuTree kelbMainMenu() {
     const MenuWriter w(Edition::Kelb);
     return {fileMenu(w), editMenu(w), viewMenu(w), generatorMenu(w), oscilloscopeMenu(w), impedanceMenu(w),
             helpMenu(w)};

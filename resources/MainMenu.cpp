@@ -5,7 +5,7 @@ namespace resources {
 
 int mainMenuResourceId(Edition edition) { return edition == Edition::Kelb ? 33442 : 128; }
 
-platform::MenuSpec mainMenu(Edition edition) {
+platform::MenuTree mainMenu(Edition edition) {
     return edition == Edition::Kelb ? kelbMainMenu() : quorvixMainMenu();
 }
 

@@ -131,7 +131,7 @@ MenuEntry helpMenu(const MenuWriter& w) {
 
 }  // namespace
 
-platform::MenuSpec quorvixMainMenu() {
+platform::MenuTree quorvixMainMenu() {
     const MenuWriter w(Edition::Quorvix);
     return {fileMenu(w),      editMenu(w),     viewMenu(w),  oscilloscopeMenu(w), spectrumMenu(w),
             generatorMenu(w), meteringMenu(w), audioMenu(w), utilitiesMenu(w),    helpMenu(w)};

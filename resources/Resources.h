@@ -4,11 +4,11 @@
 // tooltips) and the dialog-bar templates. platform/qt builds the window from
 // them; nothing here knows Qt.
 
-#include "platform/qt/AcceleratorSpec.h"
+#include "platform/qt/AcceleratorTable.h"
 #include "platform/qt/DialogBarTemplate.h"
-#include "platform/qt/MenuSpec.h"
-#include "platform/qt/StatusBarSpec.h"
-#include "platform/qt/ToolbarSpec.h"
+#include "platform/qt/MenuTree.h"
+#include "platform/qt/StatusBarPanes.h"
+#include "platform/qt/ToolbarTable.h"
 #include "resources/Commands.h"
 #include "resources/Controls.h"
 
@@ -21,7 +21,7 @@ namespace resources {
 
 // Main menu: resource 128 in Quorvix, 33442 in Kelb.
 int mainMenuResourceId(Edition edition);
-platform::MenuSpec mainMenu(Edition edition);
+platform::MenuTree mainMenu(Edition edition);
 
 // The key text of memory n (1..20) as the Show/Hide items name it once
 // updated: "Ctrl+1" .. "Ctrl+0" for 1..10, "Ctrl+Shift+1" .. for 11..19, and
@@ -30,15 +30,15 @@ platform::MenuSpec mainMenu(Edition edition);
 std::string showMemoryKeyText(Edition edition, int memory);
 
 // Main toolbar: resource 128 in Quorvix, 33440 in Kelb.
-platform::ToolbarSpec mainToolbar(Edition edition);
+platform::ToolbarTable mainToolbar(Edition edition);
 // The memory toolbar (resource 167: Show Workbench and Show Memory 1 to 20);
 // only Quorvix has one.
-std::optional<platform::ToolbarSpec> memoryToolbar(Edition edition);
+std::optional<platform::ToolbarTable> memoryToolbar(Edition edition);
 
 platform::AcceleratorTable accelerators(Edition edition);
 
 // Message pane, the record-target pane 105 and the Caps, Num and Scroll Lock indicators.
-platform::StatusBarSpec statusBar(Edition edition);
+platform::StatusBarPanes statusBar(Edition edition);
 
 // String table entries by id: 105 sizes the record-target pane; 57345 is the
 // idle message. Empty for an id the edition does not have.

@@ -168,7 +168,7 @@ std::string_view stringResource(Edition edition, int id) {
     }
 }
 
-platform::StatusBarSpec statusBar(Edition edition) {
+platform::StatusBarPanes statusBar(Edition edition) {
     return {{0, "", ""},
             {kStringRecordTarget, std::string(stringResource(edition, kStringRecordTarget)), ""},
             {platform::kIndicatorCaps, "CAP", "CAP"},

@@ -65,36 +65,36 @@ constexpr ButtonDef kKelbMain[] = {
 };
 
 template <std::size_t N>
-platform::ToolbarSpec toolbar(Edition edition, int resourceId, std::string title, const ButtonDef (&defs)[N]) {
-    platform::ToolbarSpec spec{resourceId, std::move(title), {}};
+platform::ToolbarTable toolbar(Edition edition, int resourceId, std::string title, const ButtonDef (&defs)[N]) {
+    platform::ToolbarTable table{resourceId, std::move(title), {}};
     for (const ButtonDef& def : defs) {
         if (!def.label) {
-            spec.buttons.push_back({});
+            table.buttons.push_back({});
             continue;
         }
         const int id = commandId(edition, def.cmd);
-        spec.buttons.push_back({id, def.label, std::string(commandTip(edition, id))});
+        table.buttons.push_back({id, def.label, std::string(commandTip(edition, id))});
     }
-    return spec;
+    return table;
 }
 
 }  // namespace
 
-platform::ToolbarSpec mainToolbar(Edition edition) {
+platform::ToolbarTable mainToolbar(Edition edition) {
     return edition == Edition::Kelb ? toolbar(edition, 33440, "Toolbar", kKelbMain)
                                     : toolbar(edition, 128, "Toolbar", kQuorvixMain);
 }
 
-std::optional<platform::ToolbarSpec> memoryToolbar(Edition edition) {
+std::optional<platform::ToolbarTable> memoryToolbar(Edition edition) {
     if (edition == Edition::Kelb) return std::nullopt;
-    platform::ToolbarSpec spec{167, "Memory Bar", {}, true};
+    platform::ToolbarTable table{167, "Memory Bar", {}, true};
     const int workbench = commandId(edition, Cmd::ShowWorkbench);
-    spec.buttons.push_back({workbench, "W", std::string(commandTip(edition, workbench))});
+    table.buttons.push_back({workbench, "W", std::string(commandTip(edition, workbench))});
     for (int n = 1; n <= 20; ++n) {
         const int id = commandId(edition, showMemory(n));
-        spec.buttons.push_back({id, std::to_string(n), std::string(commandTip(edition, id))});
+        table.buttons.push_back({id, std::to_string(n), std::string(commandTip(edition, id))});
     }
-    return spec;
+    return table;
 }
 
 }  // namespace resources

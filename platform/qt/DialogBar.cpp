@@ -90,14 +90,14 @@ struct DialogBar::Impl {
         return it->second.second;
     }
 
-    QWidget* makeControl(const ControlSpec& spec, QWidget* parent) {
-        const int id = spec.id;
+    QWidget* makeControl(const ControlTemplate& design, QWidget* parent) {
+        const int id = design.id;
         using Kind = ControlNotice::Kind;
-        switch (spec.kind) {
+        switch (design.kind) {
         case ControlKind::Label:
-            return new QLabel(qtText(spec.text), parent);
+            return new QLabel(qtText(design.text), parent);
         case ControlKind::ClickLabel: {
-            auto* label = new ClickLabel(qtText(spec.text), parent);
+            auto* label = new ClickLabel(qtText(design.text), parent);
             QObject::connect(label, &ClickLabel::doubleClicked, label,
                              [this, id] { notify({id, Kind::DoubleClicked}); });
             return label;
@@ -105,8 +105,8 @@ struct DialogBar::Impl {
         case ControlKind::Edit:
         case ControlKind::ReadOnlyEdit: {
             auto* edit = new BarLineEdit(parent);
-            edit->setReadOnly(spec.kind == ControlKind::ReadOnlyEdit);
-            if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
+            edit->setReadOnly(design.kind == ControlKind::ReadOnlyEdit);
+            if (design.maxLength > 0) edit->setMaxLength(design.maxLength);
             edit->setMinimumWidth(50);
             QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { notify({id, Kind::TextChanged}); });
             edit->focusLost = [this, id] { notify({id, Kind::FocusLost}); };
@@ -116,7 +116,7 @@ struct DialogBar::Impl {
             auto* edit = new QPlainTextEdit(parent);
             edit->setMinimumHeight(60);
             auto* self = this;
-            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [self, edit, id, limit = spec.maxLength] {
+            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [self, edit, id, limit = design.maxLength] {
                 // Typing or pasting beyond the limit is refused.
                 if (limit > 0 && edit->toPlainText().size() > limit) {
                     const QSignalBlocker block(edit);
@@ -132,15 +132,15 @@ struct DialogBar::Impl {
         }
         case ControlKind::DropList: {
             auto* list = new QComboBox(parent);
-            for (const auto& item : spec.items) list->addItem(QString::fromStdString(item));
+            for (const auto& entry : design.items) list->addItem(QString::fromStdString(entry));
             list->setCurrentIndex(-1);
             QObject::connect(list, &QComboBox::activated, list, [this, id] { notify({id, Kind::SelectionChanged}); });
             return list;
         }
         case ControlKind::Stepper: {
             auto* stepper = new StepperBox(parent);
-            stepper->setItems(spec.items);
-            if (spec.maxLength > 0) stepper->setMaxLength(spec.maxLength);
+            stepper->setItems(design.items);
+            if (design.maxLength > 0) stepper->setMaxLength(design.maxLength);
             QObject::connect(stepper, &StepperBox::userSelected, stepper,
                              [this, id] { notify({id, Kind::SelectionChanged}); });
             return stepper;
@@ -168,16 +168,16 @@ struct DialogBar::Impl {
         case ControlKind::PushButton:
         case ControlKind::DefaultPushButton: {
             QAbstractButton* button = nullptr;
-            if (spec.kind == ControlKind::CheckBox) button = new QCheckBox(qtText(spec.text), parent);
-            else if (spec.kind == ControlKind::RadioButton) {
-                button = new QRadioButton(qtText(spec.text), parent);
+            if (design.kind == ControlKind::CheckBox) button = new QCheckBox(qtText(design.text), parent);
+            else if (design.kind == ControlKind::RadioButton) {
+                button = new QRadioButton(qtText(design.text), parent);
                 button->setAutoExclusive(false);  // the handlers decide what is ticked
             } else {
-                auto* push = new QPushButton(qtText(spec.text), parent);
-                push->setDefault(spec.kind == ControlKind::DefaultPushButton);
+                auto* push = new QPushButton(qtText(design.text), parent);
+                push->setDefault(design.kind == ControlKind::DefaultPushButton);
                 button = push;
             }
-            if (spec.isCommand) {
+            if (design.isCommand) {
                 commandButtons.emplace_back(id, button);
                 QObject::connect(button, &QAbstractButton::clicked, button, [this, id, button] {
                     // The command's update handler owns the check state.
@@ -203,17 +203,17 @@ struct DialogBar::Impl {
     }
 
     // A labelled control: "label [control] unit" on one line.
-    QWidget* withLabels(const ControlSpec& spec, QWidget* control, QWidget* parent) {
-        const bool labelled = spec.kind == ControlKind::Edit || spec.kind == ControlKind::ReadOnlyEdit ||
-                              spec.kind == ControlKind::DropList || spec.kind == ControlKind::Stepper;
-        if (!labelled || (spec.text.empty() && spec.unit.empty())) return control;
+    QWidget* withLabels(const ControlTemplate& design, QWidget* control, QWidget* parent) {
+        const bool labelled = design.kind == ControlKind::Edit || design.kind == ControlKind::ReadOnlyEdit ||
+                              design.kind == ControlKind::DropList || design.kind == ControlKind::Stepper;
+        if (!labelled || (design.text.empty() && design.unit.empty())) return control;
         auto* row = new QWidget(parent);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        if (!spec.text.empty()) layout->addWidget(new QLabel(qtText(spec.text), row));
+        if (!design.text.empty()) layout->addWidget(new QLabel(qtText(design.text), row));
         control->setParent(row);
         layout->addWidget(control, 1);
-        if (!spec.unit.empty()) layout->addWidget(new QLabel(qtText(spec.unit), row));
+        if (!design.unit.empty()) layout->addWidget(new QLabel(qtText(design.unit), row));
         return row;
     }
 
@@ -230,18 +230,18 @@ struct DialogBar::Impl {
             const int columns = std::max(1, group.columns);
             int cell = 0;
             QHBoxLayout* line = nullptr;  // the cell the last control went into
-            for (const ControlSpec& spec : group.controls) {
-                QWidget* control = makeControl(spec, box);
-                if (spec.id != 0) controls[spec.id] = {spec.kind, control};
-                QWidget* item = withLabels(spec, control, box);
-                if (spec.beside && line) {
-                    line->addWidget(item);
+            for (const ControlTemplate& design : group.controls) {
+                QWidget* control = makeControl(design, box);
+                if (design.id != 0) controls[design.id] = {design.kind, control};
+                QWidget* labelled = withLabels(design, control, box);
+                if (design.beside && line) {
+                    line->addWidget(labelled);
                     continue;
                 }
                 auto* cellWidget = new QWidget(box);
                 line = new QHBoxLayout(cellWidget);
                 line->setContentsMargins(0, 0, 0, 0);
-                line->addWidget(item, 1);
+                line->addWidget(labelled, 1);
                 grid->addWidget(cellWidget, cell / columns, cell % columns);
                 ++cell;
             }

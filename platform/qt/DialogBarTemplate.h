@@ -27,7 +27,7 @@ enum class ControlKind {
 
 enum class DockSide { Left, Right, Bottom };
 
-struct ControlSpec {
+struct ControlTemplate {
     int id = 0;                 // 0: a label nobody addresses
     ControlKind kind = ControlKind::Label;
     std::string text;           // caption, or the label shown before an edit or list
@@ -45,7 +45,7 @@ struct ControlSpec {
 struct ControlGroup {
     std::string title;          // empty: no frame around the group
     int columns = 1;            // controls are placed row by row in this many columns
-    std::vector<ControlSpec> controls;
+    std::vector<ControlTemplate> controls;
 };
 
 struct DialogBarTemplate {
@@ -55,9 +55,9 @@ struct DialogBarTemplate {
     DockSide side = DockSide::Right;
     std::vector<ControlGroup> groups;
 
-    const ControlSpec* find(int controlId) const {
+    const ControlTemplate* find(int controlId) const {
         for (const ControlGroup& group : groups)
-            for (const ControlSpec& control : group.controls)
+            for (const ControlTemplate& control : group.controls)
                 if (control.id == controlId && controlId != 0) return &control;
         return nullptr;
     }

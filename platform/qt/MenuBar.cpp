@@ -74,10 +74,10 @@ void MenuBar::clear() {
     m_impl->actions.clear();
 }
 
-void MenuBar::install(const MenuSpec& spec) {
+void MenuBar::install(const MenuTree& tree) {
     clear();
     QMenuBar* bar = m_impl->frame.qtWindow()->menuBar();
-    for (const MenuEntry& entry : spec) {
+    for (const MenuEntry& entry : tree) {
         if (entry.kind != MenuEntry::Kind::Popup) continue;
         QMenu* popup = bar->addMenu(menuText(entry.text));
         m_impl->popups.push_back(popup);

@@ -7,7 +7,7 @@
 // update handler enables it.
 
 #include "platform/core/Commands.h"
-#include "platform/qt/MenuSpec.h"
+#include "platform/qt/MenuTree.h"
 
 #include <functional>
 #include <memory>
@@ -36,8 +36,8 @@ public:
     MenuBar(const MenuBar&) = delete;
     MenuBar& operator=(const MenuBar&) = delete;
 
-    // Replaces the whole menu with `spec`.
-    void install(const MenuSpec& spec);
+    // Replaces the whole menu with `tree`.
+    void install(const MenuTree& tree);
 
     // Highlighting an item shows its prompt through the sink (the status bar);
     // closing the menu sends an empty prompt.

@@ -17,7 +17,7 @@ struct StatusBar::Impl {
     std::map<CommandId, QLabel*> panes;
 };
 
-StatusBar::StatusBar(FrameWindow& frame, const StatusBarSpec& panes) : m_impl(std::make_unique<Impl>()) {
+StatusBar::StatusBar(FrameWindow& frame, const StatusBarPanes& panes) : m_impl(std::make_unique<Impl>()) {
     QMainWindow* window = frame.qtWindow();
     m_impl->bar = window->statusBar();
     for (const StatusPane& pane : panes) {

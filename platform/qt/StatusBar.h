@@ -4,7 +4,7 @@
 // A pane starts blank: its sizing text only measures it.
 
 #include "platform/core/Commands.h"
-#include "platform/qt/StatusBarSpec.h"
+#include "platform/qt/StatusBarPanes.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +16,7 @@ class FrameWindow;
 
 class StatusBar {
 public:
-    StatusBar(FrameWindow& frame, const StatusBarSpec& panes);
+    StatusBar(FrameWindow& frame, const StatusBarPanes& panes);
     ~StatusBar();
     StatusBar(const StatusBar&) = delete;
     StatusBar& operator=(const StatusBar&) = delete;

@@ -41,13 +41,13 @@ struct Toolbar::Impl {
     std::vector<std::pair<CommandId, QAction*>> actions;
 };
 
-Toolbar::Toolbar(FrameWindow& frame, const CommandRouter& router, const ToolbarSpec& spec)
+Toolbar::Toolbar(FrameWindow& frame, const CommandRouter& router, const ToolbarTable& table)
     : m_impl(std::make_unique<Impl>(router)) {
     QMainWindow* window = frame.qtWindow();
-    m_impl->bar = new QToolBar(QString::fromStdString(spec.title), window);
-    m_impl->bar->setObjectName(QStringLiteral("toolbar%1").arg(spec.resourceId));
+    m_impl->bar = new QToolBar(QString::fromStdString(table.title), window);
+    m_impl->bar->setObjectName(QStringLiteral("toolbar%1").arg(table.resourceId));
     m_impl->bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const ToolbarButton& button : spec.buttons) {
+    for (const ToolbarButton& button : table.buttons) {
         if (button.isSeparator()) {
             m_impl->bar->addSeparator();
             continue;
@@ -65,7 +65,7 @@ Toolbar::Toolbar(FrameWindow& frame, const CommandRouter& router, const ToolbarS
     m_impl->bar->installEventFilter(new LeaveWatcher(m_impl->bar, [impl = m_impl.get()] {
         if (impl->promptSink) impl->promptSink({});
     }));
-    if (spec.ownRow) window->addToolBarBreak(Qt::TopToolBarArea);
+    if (table.ownRow) window->addToolBarBreak(Qt::TopToolBarArea);
     window->addToolBar(Qt::TopToolBarArea, m_impl->bar);
     updateUi();
 }

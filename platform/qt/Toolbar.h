@@ -5,7 +5,7 @@
 
 #include "platform/core/Commands.h"
 #include "platform/qt/MenuBar.h"
-#include "platform/qt/ToolbarSpec.h"
+#include "platform/qt/ToolbarTable.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class FrameWindow;
 
 class Toolbar {
 public:
-    Toolbar(FrameWindow& frame, const CommandRouter& router, const ToolbarSpec& spec);
+    Toolbar(FrameWindow& frame, const CommandRouter& router, const ToolbarTable& table);
     ~Toolbar();
     Toolbar(const Toolbar&) = delete;
     Toolbar& operator=(const Toolbar&) = delete;

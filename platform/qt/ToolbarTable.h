@@ -16,7 +16,7 @@ struct ToolbarButton {
     bool isSeparator() const { return id == 0; }
 };
 
-struct ToolbarSpec {
+struct ToolbarTable {
     int resourceId = 0;
     std::string title;     // shown when the toolbar floats
     std::vector<ToolbarButton> buttons;

@@ -23,6 +23,6 @@ struct MenuEntry {
     static MenuEntry separator() { return {Kind::Separator, 0, {}, {}}; }
 };
 
-using MenuSpec = std::vector<MenuEntry>;
+using MenuTree = std::vector<MenuEntry>;
 
 }  // namespace platform

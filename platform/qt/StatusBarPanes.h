@@ -19,6 +19,6 @@ struct StatusPane {
     std::string indicatorText; // indicators: shown while the key state is on ("CAP")
 };
 
-using StatusBarSpec = std::vector<StatusPane>;
+using StatusBarPanes = std::vector<StatusPane>;
 
 }  // namespace platform
