@@ -45,19 +45,19 @@ std::string ProposedDriverFileName(const DriverRecord& driver) {
 }  // namespace memories
 
 void CAppDoc::OnOpenDriverFile() {
-    platform::FileDialogSpec spec;
-    spec.filter = CDrvrDoc::kOpenFilter;
-    const std::optional<std::string> path = platform::messageService().openFileDialog(spec);
+    platform::FileDialogRequest request;
+    request.filter = CDrvrDoc::kOpenFilter;
+    const std::optional<std::string> path = platform::messageService().openFileDialog(request);
     if (!path) return;
     m_driverDoc.OnOpenDocument(*path);  // reports its own failure
     m_context.invalidateView();
 }
 
 void CAppDoc::OnSaveDriverFile() {
-    platform::FileDialogSpec spec;
-    spec.defaultExtension = "dvr";
-    spec.initialFileName = memories::ProposedDriverFileName(m_z[0]);
-    spec.filter = CDrvrDoc::kSaveFilter;
-    const std::optional<std::string> path = platform::messageService().saveFileDialog(spec);
+    platform::FileDialogRequest request;
+    request.defaultExtension = "dvr";
+    request.initialFileName = memories::ProposedDriverFileName(m_z[0]);
+    request.filter = CDrvrDoc::kSaveFilter;
+    const std::optional<std::string> path = platform::messageService().saveFileDialog(request);
     if (path) m_driverDoc.OnSaveDocument(*path);  // reports its own failure
 }

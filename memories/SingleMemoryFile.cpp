@@ -46,11 +46,11 @@ void SingleMemoryFile::WriteArchive(platform::ArchiveWriter& ar) {
 }
 
 void SaveWorkbenchToMemoryFile(CAppDoc& doc) {
-    platform::FileDialogSpec spec;
-    spec.defaultExtension = "rt1";
-    spec.initialFileName = "Quorvix Single Memory File";
-    spec.filter = kFilter;
-    const std::optional<std::string> path = platform::messageService().saveFileDialog(spec);
+    platform::FileDialogRequest request;
+    request.defaultExtension = "rt1";
+    request.initialFileName = "Quorvix Single Memory File";
+    request.filter = kFilter;
+    const std::optional<std::string> path = platform::messageService().saveFileDialog(request);
     if (!path) return;
     doc.m_pApp->m_memoryFilePath = *path;
     doc.m_pApp->m_memoryFileName = platform::fileName(*path);
@@ -58,11 +58,11 @@ void SaveWorkbenchToMemoryFile(CAppDoc& doc) {
 }
 
 void OpenMemoryFileToWorkbench(CAppDoc& doc) {
-    platform::FileDialogSpec spec;
-    spec.defaultExtension = "rt1";
-    spec.initialFileName = doc.m_pApp->m_importPath;
-    spec.filter = kFilter;
-    const std::optional<std::string> path = platform::messageService().openFileDialog(spec);
+    platform::FileDialogRequest request;
+    request.defaultExtension = "rt1";
+    request.initialFileName = doc.m_pApp->m_importPath;
+    request.filter = kFilter;
+    const std::optional<std::string> path = platform::messageService().openFileDialog(request);
     if (!path) return;
     doc.m_pApp->m_memoryFilePath = *path;
     doc.m_pApp->m_memoryFileName = platform::fileName(*path);

@@ -169,11 +169,9 @@ std::string_view stringResource(Edition edition, int id) {
 }
 
 platform::StatusBarPanes statusBar(Edition edition) {
-    return {{0, "", ""},
-            {kStringRecordTarget, std::string(stringResource(edition, kStringRecordTarget)), ""},
-            {platform::kIndicatorCaps, "CAP", "CAP"},
-            {platform::kIndicatorNum, "NUM", "NUM"},
-            {platform::kIndicatorScroll, "SCRL", "SCRL"}};
+    // Linux reports no lock-key states, so there are no Caps, Num and Scroll Lock panes.
+    return {{0, ""},
+            {kStringRecordTarget, std::string(stringResource(edition, kStringRecordTarget))}};
 }
 
 }  // namespace resources

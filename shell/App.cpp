@@ -64,10 +64,10 @@ void OnFileOpen(CApp& app) {
     platform::DocumentBase* document = app.document();
     if (!document) return;
     const platform::DocumentStrings& strings = document->GetDocumentStrings();
-    platform::FileDialogSpec spec;
-    spec.defaultExtension = strings.defaultExtension();
-    spec.filter = strings.fileDialogFilter();
-    if (const auto path = platform::messageService().openFileDialog(spec)) app.OpenDocumentFile(*path);
+    platform::FileDialogRequest request;
+    request.defaultExtension = strings.defaultExtension();
+    request.filter = strings.fileDialogFilter();
+    if (const auto path = platform::messageService().openFileDialog(request)) app.OpenDocumentFile(*path);
 }
 
 void OnOpenRecentFile(CApp& app, std::size_t index) {

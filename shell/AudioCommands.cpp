@@ -96,16 +96,16 @@ void AudioCommands::OnAudioDeviceSelection() {
     std::span<const std::string> outputs(m_app.m_outputDeviceNames.data(), engine::kDeviceNameSlots);
     DeviceSelection selection(inputs, outputs, m_app.m_inputDeviceId, m_app.m_outputDeviceId,
                               m_engine.backend().defaultInputDevice(), m_engine.backend().defaultOutputDevice());
-    platform::ChoiceDialogSpec spec{"Audio Device Selection", "Select the PC Audio Devices to be used for Input and Output", {}};
+    platform::ChoiceDialogRequest request{"Audio Device Selection", "Select the PC Audio Devices to be used for Input and Output", {}};
     const auto names = [](const std::vector<DeviceItem>& items) {
         std::vector<std::string> list;
         for (const DeviceItem& item : items) list.push_back(item.name);
         return list;
     };
-    spec.groups.push_back({"Audio Input Device Selection", names(selection.inputItems()), selection.selectedInputItem()});
-    spec.groups.push_back(
+    request.groups.push_back({"Audio Input Device Selection", names(selection.inputItems()), selection.selectedInputItem()});
+    request.groups.push_back(
         {"Audio Output Device Selection", names(selection.outputItems()), selection.selectedOutputItem()});
-    const auto chosen = runDeviceDialog(spec);
+    const auto chosen = runDeviceDialog(request);
     if (!chosen || chosen->size() != 2) return;  // Cancel keeps the devices as they were
     selection.selectInput((*chosen)[0]);
     selection.selectOutput((*chosen)[1]);

@@ -65,7 +65,7 @@ public:
     std::function<void()> synthesizeLogSweep;
 
     // The dialog runner; tests replace it.
-    std::function<std::optional<std::vector<int>>(const platform::ChoiceDialogSpec&)> runDeviceDialog =
+    std::function<std::optional<std::vector<int>>(const platform::ChoiceDialogRequest&)> runDeviceDialog =
         platform::runChoiceDialog;
 
 private:

@@ -123,25 +123,25 @@ bool DocumentBase::DoFileSave() { return DoSave(m_pathName); }
 
 bool DocumentBase::DoSave(const std::string& path) {
     if (!path.empty()) return OnSaveDocument(path);
-    FileDialogSpec spec;
-    spec.defaultExtension = m_strings.defaultExtension();
-    spec.initialFileName = m_pathName;
-    if (spec.initialFileName.empty()) {
-        spec.initialFileName = m_title;
-        if (!spec.defaultExtension.empty()) spec.initialFileName += "." + spec.defaultExtension;
+    FileDialogRequest request;
+    request.defaultExtension = m_strings.defaultExtension();
+    request.initialFileName = m_pathName;
+    if (request.initialFileName.empty()) {
+        request.initialFileName = m_title;
+        if (!request.defaultExtension.empty()) request.initialFileName += "." + request.defaultExtension;
     }
-    spec.filter = m_strings.fileDialogFilter();
-    const std::optional<std::string> chosen = messageService().saveFileDialog(spec);
+    request.filter = m_strings.fileDialogFilter();
+    const std::optional<std::string> chosen = messageService().saveFileDialog(request);
     return chosen && OnSaveDocument(*chosen);
 }
 
 bool DocumentBase::DoFileNew() { return SaveModified() && OnNewDocument(); }
 
 bool DocumentBase::DoFileOpen() {
-    FileDialogSpec spec;
-    spec.defaultExtension = m_strings.defaultExtension();
-    spec.filter = m_strings.fileDialogFilter();
-    const std::optional<std::string> chosen = messageService().openFileDialog(spec);
+    FileDialogRequest request;
+    request.defaultExtension = m_strings.defaultExtension();
+    request.filter = m_strings.fileDialogFilter();
+    const std::optional<std::string> chosen = messageService().openFileDialog(request);
     return chosen && OpenDocumentFile(*chosen);
 }
 

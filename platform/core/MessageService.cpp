@@ -14,8 +14,8 @@ public:
                      static_cast<int>(text.size()), text.data());
         return safeAnswer(buttons);
     }
-    std::optional<std::string> openFileDialog(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<std::string> saveFileDialog(const FileDialogSpec&) override { return std::nullopt; }
+    std::optional<std::string> openFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> saveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
 };
 
 FallbackMessageService g_fallback;

@@ -21,7 +21,7 @@ struct FileFilter {
     std::vector<std::string> patterns;  // "*.tzz", "*.zk4"
 };
 
-struct FileDialogSpec {
+struct FileDialogRequest {
     std::string title;            // empty: the dialog's usual "Open" / "Save As"
     std::string defaultExtension; // without the dot ("rta"); added to a typed name that has none
     std::string initialFileName;  // may hold a folder as well
@@ -35,8 +35,8 @@ public:
     virtual MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
                                  MsgIcon icon) = 0;
     // The chosen path, or nothing when the user cancelled.
-    virtual std::optional<std::string> openFileDialog(const FileDialogSpec& spec) = 0;
-    virtual std::optional<std::string> saveFileDialog(const FileDialogSpec& spec) = 0;
+    virtual std::optional<std::string> openFileDialog(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> saveFileDialog(const FileDialogRequest& request) = 0;
 };
 
 // The installed service. While none is installed, a fallback prints messages

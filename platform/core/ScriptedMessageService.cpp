@@ -22,16 +22,16 @@ MsgAnswer ScriptedMessageService::messageBox(std::string_view text, std::string_
     return answer;
 }
 
-std::optional<std::string> ScriptedMessageService::openFileDialog(const FileDialogSpec& spec) {
-    return nextFile(false, spec);
+std::optional<std::string> ScriptedMessageService::openFileDialog(const FileDialogRequest& request) {
+    return nextFile(false, request);
 }
 
-std::optional<std::string> ScriptedMessageService::saveFileDialog(const FileDialogSpec& spec) {
-    return nextFile(true, spec);
+std::optional<std::string> ScriptedMessageService::saveFileDialog(const FileDialogRequest& request) {
+    return nextFile(true, request);
 }
 
-std::optional<std::string> ScriptedMessageService::nextFile(bool save, const FileDialogSpec& spec) {
-    m_fileDialogs.push_back({save, spec});
+std::optional<std::string> ScriptedMessageService::nextFile(bool save, const FileDialogRequest& request) {
+    m_fileDialogs.push_back({save, request});
     if (m_files.empty()) return std::nullopt;
     std::optional<std::string> path = std::move(m_files.front());
     m_files.pop_front();

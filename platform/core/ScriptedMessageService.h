@@ -21,7 +21,7 @@ public:
     };
     struct FileDialog {
         bool save;  // false: an open dialog
-        FileDialogSpec spec;
+        FileDialogRequest request;
     };
 
     // Answers are used in order. With the queue empty a box gets safeAnswer().
@@ -41,11 +41,11 @@ public:
 
     MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
                          MsgIcon icon) override;
-    std::optional<std::string> openFileDialog(const FileDialogSpec& spec) override;
-    std::optional<std::string> saveFileDialog(const FileDialogSpec& spec) override;
+    std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
 
 private:
-    std::optional<std::string> nextFile(bool save, const FileDialogSpec& spec);
+    std::optional<std::string> nextFile(bool save, const FileDialogRequest& request);
 
     std::deque<MsgAnswer> m_answers;
     std::deque<std::optional<std::string>> m_files;

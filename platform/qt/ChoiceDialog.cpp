@@ -10,13 +10,13 @@
 
 namespace platform {
 
-std::optional<std::vector<int>> runChoiceDialog(const ChoiceDialogSpec& spec) {
+std::optional<std::vector<int>> runChoiceDialog(const ChoiceDialogRequest& request) {
     QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(QString::fromStdString(spec.caption));
+    dialog.setWindowTitle(QString::fromStdString(request.caption));
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QString::fromStdString(spec.prompt)));
+    layout->addWidget(new QLabel(QString::fromStdString(request.prompt)));
     std::vector<QComboBox*> combos;
-    for (const ChoiceGroup& group : spec.groups) {
+    for (const ChoiceGroup& group : request.groups) {
         auto* box = new QGroupBox(QString::fromStdString(group.title));
         auto* boxLayout = new QVBoxLayout(box);
         auto* combo = new QComboBox;

@@ -15,13 +15,13 @@ struct ChoiceGroup {
     int selected = -1;  // -1: none
 };
 
-struct ChoiceDialogSpec {
+struct ChoiceDialogRequest {
     std::string caption;
     std::string prompt;
     std::vector<ChoiceGroup> groups;
 };
 
 // The chosen item of each group after OK, or nothing after Cancel or Esc.
-std::optional<std::vector<int>> runChoiceDialog(const ChoiceDialogSpec& spec);
+std::optional<std::vector<int>> runChoiceDialog(const ChoiceDialogRequest& request);
 
 }  // namespace platform

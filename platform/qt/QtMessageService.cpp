@@ -49,16 +49,16 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-std::optional<std::string> runFileDialog(const FileDialogSpec& spec, bool save) {
-    QFileDialog dialog(QApplication::activeWindow(), qs(spec.title));
+std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(QApplication::activeWindow(), qs(request.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    std::string_view extension = spec.defaultExtension;
+    std::string_view extension = request.defaultExtension;
     if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
     dialog.setDefaultSuffix(qs(extension));
-    if (!spec.filter.empty()) dialog.setNameFilter(qs(toQtNameFilters(spec.filter)));
-    if (!spec.initialFileName.empty()) {
-        const QFileInfo initial(qs(spec.initialFileName));
+    if (!request.filter.empty()) dialog.setNameFilter(qs(toQtNameFilters(request.filter)));
+    if (!request.initialFileName.empty()) {
+        const QFileInfo initial(qs(request.initialFileName));
         if (initial.isDir()) {
             dialog.setDirectory(initial.absoluteFilePath());
         } else {
@@ -101,12 +101,12 @@ MsgAnswer QtMessageService::messageBox(std::string_view text, std::string_view c
     }
 }
 
-std::optional<std::string> QtMessageService::openFileDialog(const FileDialogSpec& spec) {
-    return runFileDialog(spec, false);
+std::optional<std::string> QtMessageService::openFileDialog(const FileDialogRequest& request) {
+    return runFileDialog(request, false);
 }
 
-std::optional<std::string> QtMessageService::saveFileDialog(const FileDialogSpec& spec) {
-    return runFileDialog(spec, true);
+std::optional<std::string> QtMessageService::saveFileDialog(const FileDialogRequest& request) {
+    return runFileDialog(request, true);
 }
 
 }  // namespace platform

@@ -13,8 +13,8 @@ class QtMessageService : public MessageService {
 public:
     MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
                          MsgIcon icon) override;
-    std::optional<std::string> openFileDialog(const FileDialogSpec& spec) override;
-    std::optional<std::string> saveFileDialog(const FileDialogSpec& spec) override;
+    std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
 };
 
 // The framework's filter "Text (*.txt)|*.txt|All Files (*.*)|*.*||" as Qt's name filters

@@ -31,7 +31,6 @@ StatusBar::StatusBar(FrameWindow& frame, const StatusBarPanes& panes) : m_impl(s
         label->setAlignment(Qt::AlignCenter);
         const QString sizing = QString::fromStdString(pane.sizingText);
         label->setFixedWidth(QFontMetrics(label->font()).horizontalAdvance(sizing) + 8);
-        label->setText(QString::fromStdString(pane.indicatorText));
         label->setEnabled(false);
         m_impl->bar->addPermanentWidget(label);
         m_impl->panes[pane.id] = label;

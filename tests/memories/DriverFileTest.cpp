@@ -99,8 +99,8 @@ TEST_F(DriverFileTest, SaveCommandProposesManufacturerAndModelAsALegalName) {
     messages.queueFile(path);
     world.doc->OnSaveDriverFile();
     ASSERT_EQ(messages.fileDialogs().size(), 1u);
-    EXPECT_EQ(messages.fileDialogs()[0].spec.initialFileName, "A_B Woofer_ 8_ _pro__");
-    EXPECT_EQ(messages.fileDialogs()[0].spec.defaultExtension, "dvr");
+    EXPECT_EQ(messages.fileDialogs()[0].request.initialFileName, "A_B Woofer_ 8_ _pro__");
+    EXPECT_EQ(messages.fileDialogs()[0].request.defaultExtension, "dvr");
     EXPECT_EQ(memtest::readFile(path).size(), kBlankDriverFileBytes + 2 + 16);
 }
 

@@ -30,7 +30,7 @@ TEST_F(SingleMemoryFileTest, SaveCommandWritesTheWorkbenchRecordAlone) {
     const std::string path = SaveWorkbench("w.rt1", " ");
     EXPECT_EQ(memtest::readFile(path).size(), 49597u);
     ASSERT_EQ(messages.fileDialogs().size(), 1u);
-    EXPECT_EQ(messages.fileDialogs()[0].spec.initialFileName, "Quorvix Single Memory File");
+    EXPECT_EQ(messages.fileDialogs()[0].request.initialFileName, "Quorvix Single Memory File");
     EXPECT_EQ(world.app->m_memoryFilePath, path);
     EXPECT_EQ(world.app->m_memoryFileName, "w.rt1");
 }
@@ -81,7 +81,7 @@ TEST_F(SingleMemoryFileTest, OpenCommandLoadsTheChosenFile) {
     world.app->m_importPath = "/imports/last.txt";
     messages.queueFile(path);
     memories::OpenMemoryFileToWorkbench(doc);
-    EXPECT_EQ(messages.fileDialogs().back().spec.initialFileName, "/imports/last.txt");
+    EXPECT_EQ(messages.fileDialogs().back().request.initialFileName, "/imports/last.txt");
     EXPECT_EQ(workbench.m_notes, "chosen");
     EXPECT_EQ(world.app->m_memoryFileName, "o.rt1");
 }

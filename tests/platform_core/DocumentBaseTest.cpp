@@ -180,11 +180,11 @@ TEST_F(DocumentTest, SaveModifiedFollowsTheAnswer) {
     script.queueFile(std::nullopt);
     EXPECT_FALSE(doc.SaveModified());
     ASSERT_EQ(script.fileDialogs().size(), 1u);
-    const FileDialogSpec& spec = script.fileDialogs()[0].spec;
+    const FileDialogRequest& request = script.fileDialogs()[0].request;
     EXPECT_TRUE(script.fileDialogs()[0].save);
-    EXPECT_EQ(spec.initialFileName, "Untitled Project.tzz");
-    EXPECT_EQ(spec.defaultExtension, "tzz");
-    EXPECT_EQ(spec.filter, "Kelb Project files (*.tzz)|*.tzz;*.zk4|All Files (*.*)|*.*||");
+    EXPECT_EQ(request.initialFileName, "Untitled Project.tzz");
+    EXPECT_EQ(request.defaultExtension, "tzz");
+    EXPECT_EQ(request.filter, "Kelb Project files (*.tzz)|*.tzz;*.zk4|All Files (*.*)|*.*||");
 
     script.queueAnswer(MsgAnswer::Yes);
     script.queueFile(chosen);

@@ -49,15 +49,15 @@ TEST(MessageService, ScriptedFileDialogsReturnQueuedPathsOrCancel) {
     script.queueFile("/tmp/a.rta");
     script.queueFile(std::nullopt);
 
-    FileDialogSpec spec{"", "rta", "Untitled Project.rta", "Project files (*.rta)|*.rta||"};
-    EXPECT_EQ(messageService().saveFileDialog(spec), "/tmp/a.rta");
-    EXPECT_EQ(messageService().openFileDialog(spec), std::nullopt);
-    EXPECT_EQ(messageService().openFileDialog(spec), std::nullopt);  // queue empty
+    FileDialogRequest request{"", "rta", "Untitled Project.rta", "Project files (*.rta)|*.rta||"};
+    EXPECT_EQ(messageService().saveFileDialog(request), "/tmp/a.rta");
+    EXPECT_EQ(messageService().openFileDialog(request), std::nullopt);
+    EXPECT_EQ(messageService().openFileDialog(request), std::nullopt);  // queue empty
 
     ASSERT_EQ(script.fileDialogs().size(), 3u);
     EXPECT_TRUE(script.fileDialogs()[0].save);
     EXPECT_FALSE(script.fileDialogs()[1].save);
-    EXPECT_EQ(script.fileDialogs()[0].spec.initialFileName, "Untitled Project.rta");
+    EXPECT_EQ(script.fileDialogs()[0].request.initialFileName, "Untitled Project.rta");
 }
 
 TEST(MessageService, ScopedServiceRestoresThePreviousOne) {

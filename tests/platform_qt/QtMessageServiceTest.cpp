@@ -76,10 +76,10 @@ TEST(QtMessageService, FileDialogsShowTheFiltersAndAddTheDefaultExtension) {
     testsupport::TempDir folder;
     std::ofstream(folder / "old.rt1") << "x";
     platform::QtMessageService service;
-    platform::FileDialogSpec spec;
-    spec.defaultExtension = ".rt1";
-    spec.initialFileName = (folder / "Quorvix Single Memory File").string();
-    spec.filter = "Quorvix Single Memory Files (*.rt1)|*.rt1|All Files (*.*)|*.*||";
+    platform::FileDialogRequest request;
+    request.defaultExtension = ".rt1";
+    request.initialFileName = (folder / "Quorvix Single Memory File").string();
+    request.filter = "Quorvix Single Memory Files (*.rt1)|*.rt1|All Files (*.*)|*.*||";
 
     QStringList filters;
     QString directory;
@@ -95,13 +95,13 @@ TEST(QtMessageService, FileDialogsShowTheFiltersAndAddTheDefaultExtension) {
     };
 
     typeAndAccept("Speaker");
-    EXPECT_EQ(service.saveFileDialog(spec), (folder / "Speaker.rt1").string());
+    EXPECT_EQ(service.saveFileDialog(request), (folder / "Speaker.rt1").string());
     EXPECT_EQ(filters, (QStringList{"Quorvix Single Memory Files (*.rt1)", "All Files (*)"}));
     EXPECT_EQ(directory.toStdString(), folder.path().string());
 
     typeAndAccept("old.rt1");
-    EXPECT_EQ(service.openFileDialog(spec), (folder / "old.rt1").string());
+    EXPECT_EQ(service.openFileDialog(request), (folder / "old.rt1").string());
 
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-    EXPECT_EQ(service.openFileDialog(spec), std::nullopt);  // cancelled
+    EXPECT_EQ(service.openFileDialog(request), std::nullopt);  // cancelled
 }

@@ -114,9 +114,8 @@ TEST(DialogBars, ListsAndLimits) {
 
 TEST(StatusBar, RecordTargetPaneIsSizedPerEdition) {
     const auto quorvix = resources::statusBar(Edition::Quorvix);
-    ASSERT_EQ(quorvix.size(), 5u);
+    ASSERT_EQ(quorvix.size(), 2u);
     EXPECT_EQ(quorvix[1].id, 105);
     EXPECT_EQ(quorvix[1].sizingText, "000 % CPU Usage at Speed 00");
     EXPECT_EQ(resources::statusBar(Edition::Kelb)[1].sizingText, " Memory 999  ");
-    EXPECT_EQ(quorvix[2].id, platform::kIndicatorCaps);
 }

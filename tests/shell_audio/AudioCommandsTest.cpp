@@ -162,8 +162,8 @@ TEST_F(AudioAppTest, DeviceSelectionStopsAudioAndKeepsEachItemsDevice) {
     initAudio();
     run(Cmd::StartAudioInput);
     std::vector<platform::ChoiceGroup> shown;
-    audio().runDeviceDialog = [&](const platform::ChoiceDialogSpec& spec) -> std::optional<std::vector<int>> {
-        shown = spec.groups;
+    audio().runDeviceDialog = [&](const platform::ChoiceDialogRequest& request) -> std::optional<std::vector<int>> {
+        shown = request.groups;
         return std::vector<int>{0, 0};  // "Mic" and "Card": the first output is device 1
     };
     run(Cmd::AudioDeviceSelection);
@@ -177,7 +177,7 @@ TEST_F(AudioAppTest, DeviceSelectionStopsAudioAndKeepsEachItemsDevice) {
     EXPECT_EQ(app->m_inputDeviceName, "Mic");
     EXPECT_EQ(app->m_outputDeviceName, "Card");
 
-    audio().runDeviceDialog = [](const platform::ChoiceDialogSpec&) { return std::nullopt; };
+    audio().runDeviceDialog = [](const platform::ChoiceDialogRequest&) { return std::nullopt; };
     run(Cmd::AudioDeviceSelection);  // Cancel: the names stay; the ids follow them
     EXPECT_EQ(app->m_inputDeviceName, "Mic");
     EXPECT_EQ(app->m_outputDeviceId, 1);
