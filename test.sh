@@ -8,7 +8,11 @@ cd "$(dirname "$0")"
 
 build=build
 flags=()
-if [ "${QUORVIX_SANITIZE:-0}" = 1 ]; then build=build-asan; flags+=(-DQUORVIX_SANITIZE=ON); fi
+if [ "${QUORVIX_SANITIZE:-0}" = 1 ]; then
+  build=build-asan; flags+=(-DQUORVIX_SANITIZE=ON)
+  # Leaks inside the desktop's own libraries (D-Bus under X11) are not ours.
+  export LSAN_OPTIONS="suppressions=$PWD/tests/apps/lsan-system-libraries.supp"
+fi
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build"
 
@@ -31,4 +35,9 @@ mkdir -p "$QUORVIX_ARTIFACTS"
 source ./scripts/jack-dummy.sh
 start_jack_dummy "$scratch" && jack_pid=$JACK_DUMMY_PID
 
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The audio tests share one JACK server whose dummy driver runs in real time:
+# they run two at a time, after the rest, so a loaded machine cannot starve it.
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE audio || status=1
+ctest --test-dir "$build" --output-on-failure -j 2 -L audio || status=1
+exit $status
