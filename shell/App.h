@@ -61,9 +61,6 @@ public:
     // The main window's title: "<document title> - <program>".
     void UpdateFrameTitle();
 
-    // The outer size below which the main window cannot be dragged.
-    static constexpr platform::Size kMainFrameMinimumSize{780, 600};
-
     // The audio engine and its commands (AudioCommands.h); outlives the view and the document.
     std::shared_ptr<shell::AudioCommands> m_audioCommands;
 

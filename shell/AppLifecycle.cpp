@@ -1,6 +1,7 @@
 // Start-up and shut-down of the application object.
 
 #include "shell/App.h"
+#include "shell/MainFrame.h"
 
 #include "platform/core/DocumentBase.h"
 #include "platform/core/Paths.h"
@@ -92,7 +93,7 @@ bool CApp::CreateParts() {
         if (!m_frame) return false;
     } else {
         m_frame = std::make_unique<platform::FrameWindow>();
-        m_frame->setMinimumSize(kMainFrameMinimumSize);
+        m_frame->setMinimumSize(CMainFrame::kMinimumSize);
     }
     m_frame->setCloseHook([this] { return OnMainWindowClosing(); });
     if (m_hooks.createView) m_view = m_hooks.createView(*this, *m_frame);

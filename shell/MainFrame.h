@@ -43,6 +43,7 @@ public:
         std::function<double()> triggerPosition;  // the view's trigger position
     };
 
+    // The outer size below which the main window cannot be dragged.
     static constexpr platform::Size kMinimumSize{780, 600};
 
     CMainFrame(CAppState& app, CAppDoc* doc, const platform::CommandRouter& router, Links links);

@@ -1,6 +1,7 @@
 #include "platform/core/DocumentBase.h"
 #include "platform/qt/FrameWindow.h"
 #include "resources/Commands.h"
+#include "shell/MainFrame.h"
 #include "tests/shell/AppSession.h"
 
 #include <QApplication>
@@ -180,8 +181,8 @@ TEST(AppLifecycle, WindowPlacementIsFittedAtStartAndTheNormalOneIsSaved) {
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [&](CApp& app) {
         // Below 100 pixels: 640 x 480 at the corner, then grown to the frame's minimum.
         fitted = app.mainWindow()->normalGeometry();
-        EXPECT_EQ(fitted.width, CApp::kMainFrameMinimumSize.width);
-        EXPECT_EQ(fitted.height, CApp::kMainFrameMinimumSize.height);
+        EXPECT_EQ(fitted.width, CMainFrame::kMinimumSize.width);
+        EXPECT_EQ(fitted.height, CMainFrame::kMinimumSize.height);
         EXPECT_EQ(app.m_windowWidth, fitted.width);
         app.mainWindow()->showMaximized();
         while (!app.mainWindow()->isMaximized()) app.host()->processEvents();
