@@ -70,6 +70,16 @@ void OnFileOpen(CApp& app) {
     if (const auto path = platform::messageService().openFileDialog(request)) app.OpenDocumentFile(*path);
 }
 
+// File Save (to the document's own file, or asking for one) and File Save As
+// (always asking). A saved file gets the title and joins the recent files.
+void OnFileSave(CApp& app, bool askForPath) {
+    platform::DocumentBase* document = app.document();
+    if (!document) return;
+    if (!document->DoSave(askForPath ? std::string() : document->GetPathName())) return;
+    app.recentFiles().add(document->GetPathName());
+    app.UpdateFrameTitle();
+}
+
 void OnOpenRecentFile(CApp& app, std::size_t index) {
     platform::RecentFileList& recent = app.recentFiles();
     if (index >= recent.entries().size()) return;
@@ -86,7 +96,8 @@ void OnUpdateRecentFile(CApp& app, std::size_t index, platform::CmdUI& ui) {
 
 }  // namespace
 
-// The framework's File commands the application handles: New, Open, the recent files, Exit.
+// The framework's File commands the application handles: New, Open, Save, Save As, the
+// recent files, Exit.
 void bindFileCommands(CApp& app) {
     const auto edition = resources::editionFromId(app.m_editionId);
     const auto id = [edition](Cmd cmd) { return resources::commandId(edition, cmd); };
@@ -94,6 +105,8 @@ void bindFileCommands(CApp& app) {
         if (app.document() && app.document()->DoFileNew()) app.UpdateFrameTitle();
     });
     app.onCommand(id(Cmd::FileOpen), [&app] { OnFileOpen(app); });
+    app.onCommand(id(Cmd::FileSave), [&app] { OnFileSave(app, false); });
+    app.onCommand(id(Cmd::FileSaveAs), [&app] { OnFileSave(app, true); });
     app.onCommand(id(Cmd::AppExit), [&app] { app.CloseMainWindow(); });
 
     const platform::CommandId first = id(Cmd::FileMru1);

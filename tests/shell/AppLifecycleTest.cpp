@@ -258,6 +258,34 @@ TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
     }));
 }
 
+TEST(AppLifecycle, SaveAndSaveAsWriteTheFileNameTheWindowAndJoinTheRecentFiles) {
+    AppSession session;
+    const auto first = session.folder() / "Woofer.rta";
+    const auto second = session.folder() / "Tweeter.rta";
+    Log log;
+    auto prepare = [&](CApp& app) {
+        app.hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+    };
+    const auto command = [](resources::Cmd cmd) { return resources::commandId(resources::Edition::Quorvix, cmd); };
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, prepare, [&](CApp& app) {
+        // A new document has no file yet: Save asks for one; a cancelled dialog writes nothing.
+        EXPECT_TRUE(app.commands().execute(command(resources::Cmd::FileSave)));
+        EXPECT_FALSE(std::filesystem::exists(first));
+        EXPECT_TRUE(app.recentFiles().entries().empty());
+
+        session.messages().queueFile(first.string());
+        app.commands().execute(command(resources::Cmd::FileSave));
+        EXPECT_TRUE(std::filesystem::exists(first));
+        EXPECT_TRUE(app.mainWindow()->title().starts_with("Woofer")) << app.mainWindow()->title();
+
+        session.messages().queueFile(second.string());
+        app.commands().execute(command(resources::Cmd::FileSaveAs));
+        EXPECT_TRUE(std::filesystem::exists(second));
+        EXPECT_EQ(app.document()->GetPathName(), second.string());
+        EXPECT_EQ(app.recentFiles().entries(), (std::vector<std::string>{second.string(), first.string()}));
+    }));
+}
+
 TEST(AppLifecycle, ClosingTheMainWindowEndsTheProgramWhileOtherWindowsAreOpen) {
     AppSession session;
     std::unique_ptr<QWidget> other;
