@@ -14,66 +14,38 @@ constexpr int kNoDeviceCode = -2;
 
 }  // namespace
 
-// Each callback runs only while its slot is live: the UI thread makes the slot
-// live (release) after preparing the stream's state and the callback checks it
-// (acquire) before touching that state; each callback ends by counting itself
-// (release), which the UI thread reads after the stop.
-class AudioEngine::InputCallback final : public StreamCallback {
+// A callback runs only while its slot is live: the UI thread makes the slot
+// live (release) after preparing the stream's state - the capture, the
+// generator, the output channels and the slot's duplex flag - and the callback
+// checks it (acquire) before touching that state. The duplex flag is set
+// before the stream opens and reset only after it stopped. Each callback ends
+// by counting itself (release), which the UI thread reads after the stop.
+class AudioEngine::Callback final : public StreamCallback {
 public:
-    explicit InputCallback(AudioEngine& engine) : m_engine(engine) {}
+    Callback(AudioEngine& engine, Slot& slot) : m_engine(engine), m_slot(slot) {}
     void process(const float* input, float* output, unsigned long frames) noexcept override {
         AudioThreadScope scope;
-        if (output || !input || !m_engine.m_input.live.load(std::memory_order_acquire)) return;
-        m_engine.m_capture.captureInput(input, frames, m_engine.m_generatorActive.load(std::memory_order_relaxed));
-        m_engine.m_callbacks.fetch_add(1, std::memory_order_release);
-    }
-
-private:
-    AudioEngine& m_engine;
-};
-
-class AudioEngine::OutputCallback final : public StreamCallback {
-public:
-    explicit OutputCallback(AudioEngine& engine) : m_engine(engine) {}
-    int channels = 1;
-    void process(const float*, float* output, unsigned long frames) noexcept override {
-        AudioThreadScope scope;
-        if (!output) return;
-        if (!m_engine.m_generatorStream.live.load(std::memory_order_acquire)) {
-            std::fill_n(output, frames * static_cast<unsigned long>(channels), 0.0f);
+        if (!m_slot.live.load(std::memory_order_acquire)) {
+            if (output) std::fill_n(output, frames * static_cast<unsigned long>(m_engine.m_outputChannels), 0.0f);
             return;
         }
-        m_engine.fillOutput(output, frames, channels);
-        m_engine.m_callbacks.fetch_add(1, std::memory_order_release);
-    }
-
-private:
-    AudioEngine& m_engine;
-};
-
-class AudioEngine::DuplexCallback final : public StreamCallback {
-public:
-    explicit DuplexCallback(AudioEngine& engine) : m_engine(engine) {}
-    int outputChannels = 1;
-    void process(const float* input, float* output, unsigned long frames) noexcept override {
-        AudioThreadScope scope;
-        if (!m_engine.m_input.live.load(std::memory_order_acquire)) {
-            if (output) std::fill_n(output, frames * static_cast<unsigned long>(outputChannels), 0.0f);
-            return;
+        if (input) {
+            if (m_slot.duplex) m_engine.m_capture.captureDuplex(input, frames);
+            else m_engine.m_capture.captureInput(input, frames,
+                                                 m_engine.m_generatorStream.live.load(std::memory_order_acquire));
         }
-        if (input) m_engine.m_capture.captureDuplex(input, frames);
-        if (output) m_engine.fillOutput(output, frames, outputChannels);
+        if (output) m_engine.fillOutput(output, frames, m_engine.m_outputChannels);
         m_engine.m_callbacks.fetch_add(1, std::memory_order_release);
     }
 
 private:
     AudioEngine& m_engine;
+    Slot& m_slot;
 };
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend)
-    : m_backend(std::move(backend)), m_inputCallback(std::make_unique<InputCallback>(*this)),
-      m_outputCallback(std::make_unique<OutputCallback>(*this)),
-      m_duplexCallback(std::make_unique<DuplexCallback>(*this)) {}
+    : m_backend(std::move(backend)), m_inputCallback(std::make_unique<Callback>(*this, m_input)),
+      m_generatorCallback(std::make_unique<Callback>(*this, m_generatorStream)) {}
 
 AudioEngine::~AudioEngine() {
     close(m_input, true);
@@ -167,9 +139,11 @@ AudioResult AudioEngine::startDuplex(const DuplexStreamParams& params) {
     stopInput();
     stopGenerator();
     m_capture.prepareDuplex(params.capture);
-    m_generator.start(params.generator);
+    GeneratorSettings generator = params.generator;
+    generator.sampleRate = params.sampleRate;
+    m_generator.start(generator);
     m_generator.clearSweepFinished();
-    m_duplexCallback->outputChannels = params.outputChannels;
+    m_outputChannels = params.outputChannels;
     StreamRequest request;
     request.inputDevice = params.inputDevice;
     request.inputChannels = params.capture.channels;
@@ -177,42 +151,29 @@ AudioResult AudioEngine::startDuplex(const DuplexStreamParams& params) {
     request.outputChannels = params.outputChannels;
     request.sampleRate = params.sampleRate;
     request.framesPerBuffer = static_cast<unsigned long>(std::max(1, params.framesPerBuffer));
-    m_generatorActive.store(true, std::memory_order_relaxed);
     m_input.duplex = true;
-    AudioResult started = open(m_input, request, *m_duplexCallback);
-    if (!started.ok()) {
-        m_input.duplex = false;
-        m_generatorActive.store(false, std::memory_order_relaxed);
-    }
+    AudioResult started = open(m_input, request, *m_inputCallback);
+    if (!started.ok()) m_input.duplex = false;
     return started;
 }
 
-void AudioEngine::stopInput() {
-    const bool wasDuplex = m_input.duplex;
-    close(m_input, false);
-    if (wasDuplex) m_generatorActive.store(false, std::memory_order_relaxed);
-}
+void AudioEngine::stopInput() { close(m_input, false); }
 
 AudioResult AudioEngine::startGenerator(const GeneratorStreamParams& params) {
     if (duplexRunning()) return result(kStreamsBusy);
     stopGenerator();
-    m_generator.start(params.generator);
-    m_outputCallback->channels = params.channels;
+    GeneratorSettings generator = params.generator;
+    generator.sampleRate = params.sampleRate;
+    m_generator.start(generator);
+    m_outputChannels = params.channels;
     StreamRequest request;
     request.outputDevice = params.device;
     request.outputChannels = params.channels;
     request.sampleRate = params.sampleRate;
     request.framesPerBuffer = static_cast<unsigned long>(std::max(1, params.framesPerBuffer));
-    m_generatorActive.store(true, std::memory_order_relaxed);
-    AudioResult started = open(m_generatorStream, request, *m_outputCallback);
-    if (!started.ok()) m_generatorActive.store(false, std::memory_order_relaxed);
-    return started;
+    return open(m_generatorStream, request, *m_generatorCallback);
 }
 
-void AudioEngine::stopGenerator() {
-    if (!m_generatorStream.stream) return;
-    close(m_generatorStream, true);
-    m_generatorActive.store(false, std::memory_order_relaxed);
-}
+void AudioEngine::stopGenerator() { close(m_generatorStream, true); }
 
 }  // namespace engine

@@ -45,7 +45,7 @@ struct GeneratorStreamParams {
     int channels = 1;
     int sampleRate = 44100;
     int framesPerBuffer = 8192;
-    GeneratorSettings generator;
+    GeneratorSettings generator;  // plays at sampleRate above, whatever its own says
 };
 
 struct DuplexStreamParams {
@@ -55,7 +55,7 @@ struct DuplexStreamParams {
     int sampleRate = 44100;
     int framesPerBuffer = 8192;
     CaptureSetup capture;
-    GeneratorSettings generator;
+    GeneratorSettings generator;  // plays at sampleRate above, whatever its own says
 };
 
 class AudioEngine {
@@ -100,12 +100,10 @@ public:
 private:
     struct Slot {
         StreamHandle stream = nullptr;
-        bool duplex = false;
+        bool duplex = false;  // set before the stream opens, reset after it stopped
         std::atomic<bool> live{false};
     };
-    class InputCallback;
-    class OutputCallback;
-    class DuplexCallback;
+    class Callback;
 
     AudioResult result(int code);
     AudioResult open(Slot& slot, const StreamRequest& request, StreamCallback& callback);
@@ -115,12 +113,13 @@ private:
     std::unique_ptr<AudioBackend> m_backend;
     InputCapture m_capture;
     SignalGenerator m_generator;
-    std::unique_ptr<InputCallback> m_inputCallback;
-    std::unique_ptr<OutputCallback> m_outputCallback;
-    std::unique_ptr<DuplexCallback> m_duplexCallback;
     Slot m_input;            // input-only or duplex
     Slot m_generatorStream;
-    std::atomic<bool> m_generatorActive{false};
+    std::unique_ptr<Callback> m_inputCallback;
+    std::unique_ptr<Callback> m_generatorCallback;
+    // Channels of the one output stream open at a time: the generator is
+    // refused during a duplex stream and stopped before one starts.
+    int m_outputChannels = 1;
     std::atomic<int> m_outputFramesPerBuffer{8192};
     std::atomic<std::uint64_t> m_callbacks{0};
 };
