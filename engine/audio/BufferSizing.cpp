@@ -1,16 +1,17 @@
 #include "engine/audio/BufferSizing.h"
 
+#include "engine/dsp/BandTables.h"
+
 #include <array>
 #include <cmath>
 
 namespace engine {
 namespace {
 
+// The row of a resolution in tables ordered as the band blocks; -1 for none.
 int indexOfBars(int barsPerOctave) {
-    constexpr std::array<int, 5> kBars{1, 3, 6, 12, 24};
-    for (size_t i = 0; i < kBars.size(); ++i)
-        if (kBars[i] == barsPerOctave) return static_cast<int>(i);
-    return -1;
+    const BandBlock* block = BandBlockFor(barsPerOctave);
+    return block ? static_cast<int>(block - kBandBlocks.data()) : -1;
 }
 
 // Spectrum modes: frames per buffer at rate factor 1, by FFT size and CPU speed.

@@ -14,8 +14,6 @@ class FrameExchange {
 public:
     explicit FrameExchange(size_t capacity);
 
-    size_t capacity() const { return m_capacity; }
-
     // Writer side (audio thread). The frame being built, and the last one
     // published (the source of the slide).
     std::span<double> back() { return slot(m_back); }

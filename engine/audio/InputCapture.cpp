@@ -1,5 +1,7 @@
 #include "engine/audio/InputCapture.h"
 
+#include "engine/audio/BufferSizing.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -38,14 +40,9 @@ int effectiveSelect(const LiveCaptureSettings& live) {
     return live.scopeInput == kInputBoth ? kInputLeft : live.scopeInput;
 }
 
-}  // namespace
+double captureGain(const LiveCaptureSettings& live) { return live.inputGainOn ? live.inputGain : 1.0; }
 
-int duplexBuffersIgnored(bool analyzerEdition, int barsPerOctave) {
-    if (!analyzerEdition) return 0;
-    if (barsPerOctave == 6) return 2;
-    if (barsPerOctave == 24) return 1;
-    return 0;
-}
+}  // namespace
 
 void loadRingSamples(std::span<const double> ring, size_t first, std::span<double> destination) {
     const size_t count = first < ring.size() ? std::min(destination.size(), ring.size() - first) : 0;
@@ -157,20 +154,22 @@ void InputCapture::captureInput(const float* input, unsigned long frames, bool g
     if (m_setup.onlyWhileGeneratorOn && !generatorOn) return;
     const LiveCaptureSettings live = loadLive();
     const long samples = static_cast<long>(frames) * m_setup.channels;
-    const double gain = live.inputGainOn ? live.inputGain : 1.0;
+    const double gain = captureGain(live);
     const int length = ringLength(live.captureLength);
     m_framesPerBuffer.store(static_cast<int>(frames), std::memory_order_relaxed);
 
     writeRing(input, samples, gain, length, 1, live.msPerDiv);
-    if (slideFrame(input, frames, live)) m_frames.publish();
+    if (slideFrame(input, frames, live, gain)) m_frames.publish();
     takeAverages(live.averagesRequest);
     m_buffersCaptured.fetch_add(1, std::memory_order_release);
 }
 
-bool InputCapture::slideFrame(const float* input, size_t frames, const LiveCaptureSettings& live) noexcept {
+bool InputCapture::slideFrame(const float* input, size_t frames, const LiveCaptureSettings& live,
+                              double gain) noexcept {
     const int channels = m_setup.channels;
-    const size_t fftSize = static_cast<size_t>(std::max(0, m_setup.fftSize));
-    const size_t blocks = std::max<size_t>(1, frames > 0 ? fftSize / frames : 1);
+    const int fftSize = std::max(0, m_setup.fftSize);
+    const size_t blocks =
+        std::max<size_t>(1, static_cast<size_t>(blocksPerFrameFor(fftSize, static_cast<int>(frames))));
     m_blocksPerFrame.store(static_cast<int>(blocks), std::memory_order_relaxed);
 
     const int select = effectiveSelect(live);
@@ -184,13 +183,12 @@ bool InputCapture::slideFrame(const float* input, size_t frames, const LiveCaptu
     std::copy_n(previous.begin() + static_cast<long>(shift), newest, back.begin());
 
     const size_t count = std::min(frames, capacity - newest);
-    const double gain = live.inputGainOn ? live.inputGain : 1.0;
     for (size_t n = 0; n < count; ++n) {
         const float* frame = input + n * static_cast<size_t>(channels);
         back[newest + n] = selectSample(select, frame, channels > 1 ? frame[1] : 0.0f) * gain;
     }
     // Whatever lies between the newest block and the FFT size stays as it was.
-    const size_t end = std::min(fftSize, capacity);
+    const size_t end = std::min(static_cast<size_t>(fftSize), capacity);
     if (newest + count < end)
         std::copy(previous.begin() + static_cast<long>(newest + count), previous.begin() + static_cast<long>(end),
                   back.begin() + static_cast<long>(newest + count));
@@ -206,27 +204,26 @@ void InputCapture::captureDuplex(const float* input, unsigned long frames) noexc
 
     if (buffers > m_setup.ignoredLeadingBuffers) {
         const long samples = static_cast<long>(frames) * m_setup.channels;
-        const double gain = live.inputGainOn ? live.inputGain : 1.0;
+        const double gain = captureGain(live);
         const int length = ringLength(live.captureLength);
         writeRing(input, samples, gain, length, 0, live.msPerDiv);
-        m_blocksPerFrame.store(frames > 0 ? m_setup.fftSize / static_cast<int>(frames) : 0,
-                               std::memory_order_relaxed);
+        m_blocksPerFrame.store(blocksPerFrameFor(m_setup.fftSize, static_cast<int>(frames)), std::memory_order_relaxed);
 
         // The frame ends with the buffer that completes the sequence, whether
         // or not the UI has looked at it yet.
         const int counted = m_setup.impedanceSequence ? impedanceBuffers : buffers;
-        if (counted <= m_setup.sequenceBuffers) appendDuplex(input, frames, live);
+        if (counted <= m_setup.sequenceBuffers) appendDuplex(input, frames, live, gain);
     }
     m_impedanceBufferCount.store(impedanceBuffers, std::memory_order_release);
     m_duplexBufferCount.store(buffers, std::memory_order_release);
     m_buffersCaptured.fetch_add(1, std::memory_order_release);
 }
 
-void InputCapture::appendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live) noexcept {
+void InputCapture::appendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live,
+                                double gain) noexcept {
     const int channels = m_setup.channels;
     const size_t position = m_duplexPosition.load(std::memory_order_relaxed);
     const size_t count = std::min(frames, m_duplexA.size() - position);
-    const double gain = live.inputGainOn ? live.inputGain : 1.0;
     const auto frameAt = [&](size_t n) { return input + n * static_cast<size_t>(channels); };
 
     if (live.displayMode == kImpedanceDisplayMode && channels >= 2) {

@@ -50,9 +50,6 @@ struct CaptureSetup {
     bool impedanceSequence = false;     // duplex: counts impedance buffers
 };
 
-// Duplex buffers the analyzer edition drops at the start of a sweep.
-int duplexBuffersIgnored(bool analyzerEdition, int barsPerOctave);
-
 // Reads ring values that a running capture may be writing.
 void loadRingSamples(std::span<const double> ring, size_t first, std::span<double> destination);
 
@@ -95,8 +92,9 @@ private:
     LiveCaptureSettings loadLive() const noexcept;
     int ringLength(int captureLength) const noexcept;
     void writeRing(const float* input, long samples, double gain, int length, int shift, double msPerDiv) noexcept;
-    bool slideFrame(const float* input, size_t frames, const LiveCaptureSettings& live) noexcept;
-    void appendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live) noexcept;
+    // `gain` is the input gain in use for this buffer.
+    bool slideFrame(const float* input, size_t frames, const LiveCaptureSettings& live, double gain) noexcept;
+    void appendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live, double gain) noexcept;
     void takeAverages(int request) noexcept;
 
     CaptureSetup m_setup;

@@ -36,6 +36,8 @@ void SignalGenerator::start(const GeneratorSettings& settings) {
     m_periodPosition = 0.0;
     m_position = 0;
     m_noiseBlock = 0;
+    m_noise = settings.waveform == kPinkNoise ? settings.pinkNoise : settings.whiteNoise;
+    m_noiseBlocks = settings.noiseBlockLength > 0 ? static_cast<long>(m_noise.size()) / settings.noiseBlockLength : 0;
     // Seeded so that the first sample is A sin(omega): the tone starts at phase 0.
     const double omega = 2.0 * std::numbers::pi * settings.frequency / settings.sampleRate;
     m_sineCoefficient = 2.0 * std::cos(omega);
@@ -52,14 +54,13 @@ void SignalGenerator::advancePeriod() noexcept {
     }
 }
 
-double SignalGenerator::nextNoise(std::span<const double> table, double factor) noexcept {
+double SignalGenerator::nextNoise(double factor) noexcept {
+    if (m_noiseBlocks == 0) return 0.0;
     const long blockLength = m_settings.noiseBlockLength;
-    const long blocks = blockLength > 0 ? static_cast<long>(table.size()) / blockLength : 0;
-    if (blocks == 0) return 0.0;
-    const double value = m_settings.amplitude * factor * table[static_cast<size_t>(m_noiseBlock * blockLength + m_position)];
+    const double value = m_settings.amplitude * factor * m_noise[static_cast<size_t>(m_noiseBlock * blockLength + m_position)];
     if (++m_position >= blockLength) {
         m_position = 0;
-        m_noiseBlock = static_cast<int>((m_noiseBlock + 1) % blocks);
+        m_noiseBlock = static_cast<int>((m_noiseBlock + 1) % m_noiseBlocks);
     }
     return value;
 }
@@ -69,7 +70,8 @@ double SignalGenerator::next() noexcept {
     const LevelFactors& f = m_settings.factors;
     const double s = m_samplesPerPeriod;
     const double p = m_periodPosition;
-    const double u = std::isinf(s) ? 0.0 : p / s;
+    // The position as a part of the period; 0 when the period is endless.
+    const auto fraction = [s, p] { return std::isinf(s) ? 0.0 : p / s; };
     double value = 0.0;
     switch (m_settings.waveform) {
     case kSine:
@@ -80,18 +82,21 @@ double SignalGenerator::next() noexcept {
     case kSquare:
         value = s * m_settings.dutyCycle <= p ? -a * f.square : a * f.square;
         break;
-    case kPinkNoise: return nextNoise(m_settings.pinkNoise, f.pink);
-    case kWhiteNoise: return nextNoise(m_settings.whiteNoise, f.white);
+    case kPinkNoise: return nextNoise(f.pink);
+    case kWhiteNoise: return nextNoise(f.white);
     case kTriangle: {
+        const double u = fraction();
         const double b = a * f.triangle;
         if (u <= 0.25) value = b * 4.0 * u;
         else if (u <= 0.75) value = b - b * 4.0 * (u - 0.25);
         else value = b * 4.0 * (u - 0.75) - b;
         break;
     }
-    case kSawtooth:
+    case kSawtooth: {
+        const double u = fraction();
         value = u == 0.0 ? 0.0 : a * f.sawtooth * (2.0 * u - 1.0);
         break;
+    }
     case kImpulse:
         // The sample that covers position 1 of the period: one pulse per
         // period even when the period keeps a fraction.

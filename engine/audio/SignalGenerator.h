@@ -62,7 +62,7 @@ public:
 
 private:
     double next() noexcept;
-    double nextNoise(std::span<const double> table, double factor) noexcept;
+    double nextNoise(double factor) noexcept;
     void advancePeriod() noexcept;
 
     GeneratorSettings m_settings;
@@ -72,6 +72,8 @@ private:
     double m_periodPosition = 0.0;
     long m_position = 0;                  // into the noise block or the sweep table
     int m_noiseBlock = 0;
+    std::span<const double> m_noise;      // the table of the noise waveform
+    long m_noiseBlocks = 0;               // its whole blocks
     std::atomic<bool> m_sweepFinished{false};
 };
 

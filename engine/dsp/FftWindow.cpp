@@ -23,26 +23,16 @@ constexpr WindowTerms kTerms[] = {
 };
 constexpr int kWindowCount = 7;
 
-// Doubles per window code: its tables of every size, end to end.
-constexpr int kTableSpan = [] {
-    int span = 0;
-    for (int size : WindowTables::kSizes)
-        span += size;
-    return span;
-}();
-
 double Evaluate(const WindowTerms& t, double c1, double c2, double c3)
 {
     return (t.a0 - t.a1 * c1 + t.a2 * c2 - t.a3 * c3) * t.factor;
 }
 
-int SizeOffset(int n)
+int SizeIndex(int n)
 {
-    int offset = 0;
-    for (int size : WindowTables::kSizes) {
-        if (size == n)
-            return offset;
-        offset += size;
+    for (std::size_t i = 0; i < WindowTables::kSizes.size(); ++i) {
+        if (WindowTables::kSizes[i] == n)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -57,27 +47,19 @@ double WindowValue(int window, int i, int n)
     return Evaluate(kTerms[window], std::cos(theta), std::cos(2.0 * theta), std::cos(3.0 * theta));
 }
 
-WindowTables::WindowTables() : m_values(static_cast<std::size_t>(kWindowCount - 1) * kTableSpan)
-{
-    int offset = 0;
-    for (int n : kSizes) {
-        for (int i = 0; i < n; ++i) {
-            const double theta = 2.0 * std::numbers::pi * i / (n - 1);
-            const double c1 = std::cos(theta), c2 = std::cos(2.0 * theta), c3 = std::cos(3.0 * theta);
-            for (int window = 1; window < kWindowCount; ++window)
-                m_values[static_cast<std::size_t>(window - 1) * kTableSpan + offset + i] =
-                    Evaluate(kTerms[window], c1, c2, c3);
-        }
-        offset += n;
-    }
-}
-
 const double* WindowTables::Table(int window, int n) const
 {
-    const int offset = SizeOffset(n);
-    if (window < 1 || window >= kWindowCount || offset < 0)
+    const int sizeIndex = SizeIndex(n);
+    if (window < 1 || window > kWindowCodes || sizeIndex < 0)
         return nullptr;
-    return m_values.data() + static_cast<std::size_t>(window - 1) * kTableSpan + offset;
+    std::vector<double>& table =
+        m_tables[static_cast<std::size_t>(window - 1) * kSizes.size() + static_cast<std::size_t>(sizeIndex)];
+    if (table.empty()) {
+        table.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            table[static_cast<std::size_t>(i)] = WindowValue(window, i, n);
+    }
+    return table.data();
 }
 
 void WindowTables::Apply(int window, double* data, int n) const

@@ -20,12 +20,12 @@ enum FftWindow : int {
 // normalised so that the mean is close to 1. Code 0 (and any unknown code) gives 1.
 double WindowValue(int window, int i, int n);
 
-// The tables of windows 1..6 for each analyzer FFT size, built once (about 6 MB).
+// The tables of windows 1..6 for each analyzer FFT size. Each table is built
+// on its first Table() call (up to 512 kB), so only the tables in use cost
+// memory and time. Not thread-safe: only the UI thread uses the tables.
 class WindowTables {
 public:
     static constexpr std::array<int, 5> kSizes{4096, 8192, 16384, 32768, 65536};
-
-    WindowTables();
 
     // The n-point table of a window, or nullptr for code 0, an unknown code or
     // a size without a table.
@@ -36,7 +36,9 @@ public:
     void Apply(int window, double* data, int n) const;
 
 private:
-    std::vector<double> m_values;   // per code 1..6: the five sizes laid end to end
+    static constexpr int kWindowCodes = 6;   // codes 1..6 have tables
+    // Per code 1..6, then per size of kSizes; empty until first asked for.
+    mutable std::array<std::vector<double>, kWindowCodes * kSizes.size()> m_tables;
 };
 
 } // namespace engine

@@ -30,7 +30,6 @@ public:
 
     static const RealFftPlan* ForSize(int n);   // nullptr for an unsupported size
 
-    int Size() const { return m_n; }
     void Forward(double* data) const;
     void Inverse(double* data) const;
 
