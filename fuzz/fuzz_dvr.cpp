@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzing::World world(shell::kKelbBuild);
     static auto* doc = new CAppDoc(*world.context);
-    static fuzzing::Exposed<CDrvrDoc> file(world.app.get(), doc);
+    static fuzzing::Exposed<CDrvrDoc> file(doc);
     fuzzing::OpenAndSaveAgain(file, data, size);
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "memories/AppDoc.h"
 
-#include "engine/dsp/BandTables.h"
 #include "memories/ProjectFile.h"
 #include "shell/state/AppState.h"
 
@@ -9,20 +8,14 @@
 CAppDoc::CAppDoc(memories::DocContext& context)
     : platform::DocumentBase(memories::ProjectDocumentStrings(context.app().IsTestSystem())),
       m_pApp(&context.app()),
-      m_driverDoc(&context.app(), this),
+      m_driverDoc(this),
       m_context(context) {
-    m_constructing = 1;
     m_pApp->m_pDoc = this;
-    m_sweepTableReady = 0;
-    m_captureLength = 0;
     for (int i = 0; i < kRtaRecords; ++i) m_rta[i].Attach(m_pApp, this, i);
     for (int i = 0; i < kProjectRecords; ++i) m_z[i].Attach(m_pApp, this, i);
     m_z[kProjectRecords].Attach(m_pApp, this, kVasWorkSlotA);
     m_z[kProjectRecords + 1].Attach(m_pApp, this, kVasWorkSlotB);
-    m_z[0].m_vasMethod = m_pApp->m_parametersTestMethod;
     BuildBandTables();
-    m_driverEditorPage = 1;
-    m_constructing = 0;
 }
 
 CAppDoc::~CAppDoc() {

@@ -4,6 +4,7 @@
 // file, the capture ring buffer, the log-sweep work area and the band tables.
 // It is about 38 MB: create it on the heap only.
 
+#include "engine/dsp/BandTables.h"
 #include "memories/DocContext.h"
 #include "memories/DriverFile.h"
 #include "memories/ImpedanceRecord.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CAppState;
 
@@ -50,23 +52,26 @@ public:
     void OnSaveDriverFile();
 
     void BuildBandTables();
+    // Stops a running analyzer (the capture writes the Workbench while it
+    // runs); false when it still runs.
+    bool StopInputForFileAccess();
+    // Takes an old-format Workbench's spectrum back as the raw and the
+    // averaged spectrum; an empty one changes nothing.
+    void RestoreWorkbenchRawSpectrum(const std::vector<double>& raw);
 
     CAppState* m_pApp;
-    std::array<double, 6> m_sweepParams{};
     std::array<double, kSweepBins> m_sweepMagnitude{};
     std::array<double, kSweepBins> m_sweepPhase{};
     std::array<double, kSweepTableLength> m_sweepTable{};
     std::array<double, kCaptureCapacity> m_captureBuffer{};
     std::array<double, kSweepBins> m_workbenchRawSpectrum{};
-    std::array<double, 1030> m_bandCentreHz{};
-    std::array<double, 500> m_quarterToneGrid{};
-    std::array<double, 1030> m_bandUpperEdgeHz{};
-    std::array<double, 500> m_quarterToneGridEdge{};
-    std::array<double, 200> m_keyboardKeyHz{};
+    std::array<double, engine::kBandSlots> m_bandCentreHz{};
+    std::array<double, engine::kQuarterToneGridSize> m_quarterToneGrid{};
+    std::array<double, engine::kBandSlots> m_bandUpperEdgeHz{};
+    std::array<double, engine::kQuarterToneGridSize> m_quarterToneGridEdge{};
+    std::array<double, engine::kKeyboardKeys> m_keyboardKeyHz{};
     int m_sweepTableReady = 0;
     int m_captureLength = 0;
-    int m_driverEditorPage = 1;
-    int m_constructing = 1;
     std::array<CDocRTA, kRtaRecords> m_rta;
     std::array<CDocZ, kZRecords> m_z;
     CDrvrDoc m_driverDoc;
@@ -89,8 +94,6 @@ private:
     void WriteCapture(platform::ArchiveWriter& ar) const;
     void CommitCapture(const memories::ProjectStaging& staged);
     void ApplyScreenSizeRule();
-    // Stops a running analyzer; false when it still runs.
-    bool StopInputForFileAccess();
 
     memories::DocContext& m_context;
     std::unique_ptr<memories::ProjectStaging> m_staged;

@@ -35,7 +35,7 @@ bool CalibrationDocument::Load() {
 CDocTestLeadsCal::CDocTestLeadsCal(CAppState& app, const std::filesystem::path& folder)
     : CalibrationDocument(app, folder / kFileName) {}
 
-int CDocTestLeadsCal::PointCount() const { return BoundedPointCount(m_pointCount); }
+int CDocTestLeadsCal::PointCount() const { return CAppState::kMaxFftSize; }
 
 bool CDocTestLeadsCal::SaveCalibration() {
     const bool saved = Save();

@@ -46,8 +46,6 @@ public:
     // magnitude or a value that is not finite makes the file damaged.
     bool LoadCalibration();
 
-    int m_pointCount = 65536;
-
 protected:
     void ReadArchive(platform::ArchiveReader& ar) override;
     void CommitLoaded() override;

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-CDrvrDoc::CDrvrDoc(CAppState* app, CAppDoc* doc) : m_pApp(app), m_pDoc(doc) {}
+CDrvrDoc::CDrvrDoc(CAppDoc* doc) : m_pDoc(doc) {}
 
 CDocZ& CDrvrDoc::Workbench() const { return m_pDoc->m_z[0]; }
 

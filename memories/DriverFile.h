@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-class CAppState;
 class CAppDoc;
 class CDocZ;
 
@@ -17,9 +16,8 @@ public:
     static constexpr const char* kOpenFilter = "Loudspeaker Drivers|*.dvr||";
     static constexpr const char* kSaveFilter = "Loudspeaker Drivers (*.dvr)|*.dvr||";
 
-    CDrvrDoc(CAppState* app, CAppDoc* doc);
+    explicit CDrvrDoc(CAppDoc* doc);
 
-    CAppState* m_pApp;
     CAppDoc* m_pDoc;
 
 protected:

@@ -30,10 +30,7 @@ void CDocZ::Attach(CAppState* app, CAppDoc* doc, int slot) {
 
 template <class Io, class Rec>
 void CDocZ::Visit(Io& io, Rec& r) {
-    io.f64(r.m_version);
-    io.i32(r.m_hasData);
-    io.i32(r.m_visible);
-    if (r.m_hasData == 0) return;
+    if (!memories::VisitRecordOpening(io, r)) return;
     io.i32(r.m_fftSize);
     io.f64(r.m_xOrigin);
     io.f64(r.m_xScale);
@@ -90,15 +87,10 @@ CDocZ& CDocZ::Workbench() const { return m_pDoc->m_z[0]; }
 
 void CDocZ::CopyContentFrom(const CDocZ& other) {
     if (&other == this) return;
-    const ImpedanceFields kept = *this;
+    const memories::RecordIdentity<ImpedanceFields> identity(*this);
     static_cast<ImpedanceFields&>(*this) = other;
     static_cast<DriverRecord&>(*this) = other;
-    m_slot = kept.m_slot;
-    m_pApp = kept.m_pApp;
-    m_pDoc = kept.m_pDoc;
-    m_version = kept.m_version;
-    m_hasData = kept.m_hasData;
-    m_visible = kept.m_visible;
+    identity.RestoreTo(*this);
     const int bins = std::clamp(m_fftSize / 2, 0, kCurveCapacity);
     std::copy_n(other.m_magnitude.begin(), bins, m_magnitude.begin());
     std::copy_n(other.m_phase.begin(), bins, m_phase.begin());

@@ -37,6 +37,21 @@ void RereadQuietly(CAppState& app, Reread reread) {
     app.m_startingUp = startingUp;
 }
 
+// The test-system edition always shows its generator and scope bars and
+// never keeps a microphone calibration or house curve loaded.
+void ForceTestSystemBarsAndCurves(CAppState& app) {
+    app.m_generatorBarVisible = 1;
+    app.m_scopeBarVisible = 1;
+    app.m_micCalLoaded = 0;
+    app.m_houseCurveLoaded = 0;
+}
+
+// A Workbench stored without a bin width takes the one of the input rate.
+template <class Record>
+void FillMissingBinWidth(Record& workbench, int inputSampleRate) {
+    if (workbench.m_binWidth == 0.0) workbench.m_binWidth = double(inputSampleRate) / workbench.m_fftSize;
+}
+
 }  // namespace
 
 // ---- Storing ---------------------------------------------------------------
@@ -69,10 +84,7 @@ void CAppDoc::SerializeProjectZOnly(platform::ArchiveWriter& ar) {
     m_z[0].m_hasData = 1;
     m_z[0].m_visible = 1;
     // These take effect in the running program as well.
-    m_pApp->m_generatorBarVisible = 1;
-    m_pApp->m_scopeBarVisible = 1;
-    m_pApp->m_micCalLoaded = 0;
-    m_pApp->m_houseCurveLoaded = 0;
+    ForceTestSystemBarsAndCurves(*m_pApp);
     WriteCapture(ar);
     memories::FieldWriter io(ar);
     memories::WriteProjectSettings(io, *m_pApp);
@@ -153,16 +165,15 @@ void CAppDoc::CommitCapture(const ProjectStaging& staged) {
     m_captureLength = static_cast<int>(staged.capture.size());
 }
 
+void CAppDoc::RestoreWorkbenchRawSpectrum(const std::vector<double>& raw) {
+    if (raw.empty()) return;
+    std::copy(raw.begin(), raw.end(), m_workbenchRawSpectrum.begin());
+    m_context.restoreAveragedSpectrum(raw.data(), raw.size());
+}
+
 void CAppDoc::ApplyScreenSizeRule() {
-    CAppState& app = *m_pApp;
     const auto [width, height] = m_context.screenSize();
-    const bool smallScreen = width == 640 && height == 480;
-    if (smallScreen || app.m_windowHeight < 100 || app.m_windowWidth < 100) {
-        app.m_windowWidth = 640;
-        app.m_windowHeight = 480;
-        app.m_windowX = 0;
-        app.m_windowY = 0;
-    }
+    m_pApp->ApplyWindowSizeRule(width, height);
 }
 
 void CAppDoc::CommitProjectRtaOnly(ProjectStaging& staged) {
@@ -171,11 +182,7 @@ void CAppDoc::CommitProjectRtaOnly(ProjectStaging& staged) {
     CDocRTA& workbench = m_rta[0];
     workbench.m_hasData = 1;
     workbench.m_visible = 1;
-    if (!staged.workbenchRawSpectrum.empty()) {
-        const std::vector<double>& raw = staged.workbenchRawSpectrum;
-        std::copy(raw.begin(), raw.end(), m_workbenchRawSpectrum.begin());
-        m_context.restoreAveragedSpectrum(raw.data(), raw.size());
-    }
+    RestoreWorkbenchRawSpectrum(staged.workbenchRawSpectrum);
     CommitCapture(staged);
     if (staged.settingsRead) {
         memories::CommitProjectSettings(staged.settings, app, staged.scope);
@@ -185,7 +192,7 @@ void CAppDoc::CommitProjectRtaOnly(ProjectStaging& staged) {
         if (app.m_houseCurveLoaded) RereadQuietly(app, [&] { m_context.rereadHouseCurve(); });
         m_context.syncBarsAfterProjectLoad(memories::BarSync::AnalyzerLimits);
     }
-    if (workbench.m_binWidth == 0.0) workbench.m_binWidth = double(app.m_inputSampleRate) / workbench.m_fftSize;
+    FillMissingBinWidth(workbench, app.m_inputSampleRate);
 }
 
 void CAppDoc::CommitProjectZOnly(ProjectStaging& staged) {
@@ -200,9 +207,6 @@ void CAppDoc::CommitProjectZOnly(ProjectStaging& staged) {
     m_context.recreateViewResources();
     m_context.syncBarsAfterProjectLoad(memories::BarSync::DbLimitsOnly);
     app.m_displayMode = 4;
-    app.m_generatorBarVisible = 1;
-    app.m_scopeBarVisible = 1;
-    app.m_micCalLoaded = 0;
-    app.m_houseCurveLoaded = 0;
-    if (workbench.m_binWidth == 0.0) workbench.m_binWidth = double(app.m_inputSampleRate) / workbench.m_fftSize;
+    ForceTestSystemBarsAndCurves(app);
+    FillMissingBinWidth(workbench, app.m_inputSampleRate);
 }

@@ -2,10 +2,11 @@
 
 #include "memories/RecordIo.h"
 #include "shell/state/AppState.h"
+#include "shell/state/SettingsTable.h"
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <span>
 #include <type_traits>
 
 namespace memories {
@@ -98,7 +99,17 @@ bool IsIgnoredOnLoad(int item, const SettingsScope& scope) {
     return item >= kFirstHouseCurveItem && !scope.houseCurve;
 }
 
-bool OneOf(int v, std::initializer_list<int> legal) { return std::find(legal.begin(), legal.end(), v) != legal.end(); }
+using shell::settings::kBandsPerOctave;
+using shell::settings::kFftSizes;
+using shell::settings::kInputRates;
+using shell::settings::kOutputRates;
+
+constexpr int kDisplayModes[] = {1, 2, 3, 4, 7};
+// The log sweep (5) is only ever the waveform while a sweep measurement runs.
+constexpr int kStoredWaveforms[] = {1, 2, 3, 4, 6, 7, 8};
+constexpr int kSweepLengths[] = {4096, 8192, 16384, 32768, 65536, 131072, 262144};
+
+bool OneOf(int v, std::span<const int> legal) { return std::find(legal.begin(), legal.end(), v) != legal.end(); }
 bool InRange(int v, int first, int last) { return v >= first && v <= last; }
 
 // A pair of limits the program can draw with: finite, ordered and, for
@@ -142,8 +153,7 @@ void ClampAnalyzerSettings(ProjectSettings& s) {
     if (s.m_averages <= 0 || s.m_averages > 100000000) s.m_averages = 1;
     if (s.m_rtaBarVisible <= 0 || s.m_rtaBarVisible > 100) s.m_rtaBarVisible = 1;
     if (s.m_barsPerOctave <= 0 || s.m_barsPerOctave > 24) s.m_barsPerOctave = 1;
-    if (!OneOf(s.m_inputSampleRate, {8000, 11025, 16000, 22050, 24000, 32000, 44100, 48000, 96000}))
-        s.m_inputSampleRate = 44100;
+    if (!OneOf(s.m_inputSampleRate, kInputRates)) s.m_inputSampleRate = 44100;
     if (s.m_outputSampleRate != 44100 && s.m_inputSampleRate != 48000 && s.m_inputSampleRate != 96000)
         s.m_outputSampleRate = 44100;
     if (!InRange(s.m_scopeInput, 1, 5)) s.m_scopeInput = 1;
@@ -151,20 +161,17 @@ void ClampAnalyzerSettings(ProjectSettings& s) {
 }
 
 void RefuseInvalidSettings(ProjectSettings& s, const CAppState& app, const SettingsScope& scope) {
-    KeepUnless(OneOf(s.m_displayMode, {1, 2, 3, 4, 7}), s.m_displayMode, app.m_displayMode);
-    KeepUnless(OneOf(s.m_barsPerOctave, {1, 3, 6, 12, 24}), s.m_barsPerOctave, app.m_barsPerOctave);
-    KeepUnless(OneOf(s.m_inputSampleRate, {8000, 11025, 16000, 22050, 24000, 32000, 44100, 48000, 96000}),
-               s.m_inputSampleRate, app.m_inputSampleRate);
-    KeepUnless(OneOf(s.m_outputSampleRate, {44100, 48000, 96000}), s.m_outputSampleRate, app.m_outputSampleRate);
+    KeepUnless(OneOf(s.m_displayMode, kDisplayModes), s.m_displayMode, app.m_displayMode);
+    KeepUnless(OneOf(s.m_barsPerOctave, kBandsPerOctave), s.m_barsPerOctave, app.m_barsPerOctave);
+    KeepUnless(OneOf(s.m_inputSampleRate, kInputRates), s.m_inputSampleRate, app.m_inputSampleRate);
+    KeepUnless(OneOf(s.m_outputSampleRate, kOutputRates), s.m_outputSampleRate, app.m_outputSampleRate);
     KeepUnless(InRange(s.m_window, 0, 6), s.m_window, app.m_window);
     KeepUnless(InRange(s.m_fftModeWindow, 0, 6), s.m_fftModeWindow, app.m_fftModeWindow);
     KeepUnless(InRange(s.m_cpuSpeed, 1, 5), s.m_cpuSpeed, app.m_cpuSpeed);
     KeepUnless(InRange(s.m_speedTradeoff, 0, 2), s.m_speedTradeoff, app.m_speedTradeoff);
-    // The log sweep (5) is only ever the waveform while a sweep measurement runs.
-    KeepUnless(OneOf(s.m_waveform, {1, 2, 3, 4, 6, 7, 8}), s.m_waveform, app.m_waveform);
-    KeepUnless(OneOf(s.m_sweepLength, {4096, 8192, 16384, 32768, 65536, 131072, 262144}), s.m_sweepLength,
-               app.m_sweepLength);
-    KeepUnless(OneOf(s.m_fftModeSize, {4096, 8192, 16384, 32768, 65536}), s.m_fftModeSize, app.m_fftModeSize);
+    KeepUnless(OneOf(s.m_waveform, kStoredWaveforms), s.m_waveform, app.m_waveform);
+    KeepUnless(OneOf(s.m_sweepLength, kSweepLengths), s.m_sweepLength, app.m_sweepLength);
+    KeepUnless(OneOf(s.m_fftModeSize, kFftSizes), s.m_fftModeSize, app.m_fftModeSize);
     KeepUnless(InRange(s.m_analyzerInput, 1, 5), s.m_analyzerInput, app.m_analyzerInput);
     KeepUnless(InRange(s.m_scopeInput, 1, 5), s.m_scopeInput, app.m_scopeInput);
     KeepUnless(InRange(s.m_averages, 1, 100000000), s.m_averages, app.m_averages);

@@ -43,4 +43,39 @@ private:
 // A count taken from a file, refused unless first <= n <= last.
 int checkedCount(int n, int first, int last, const char* what);
 
+// The first three items of every stored record: its version and its two
+// flags. The rest follows only for a record that holds data; false otherwise.
+template <class Io, class Record>
+bool VisitRecordOpening(Io& io, Record& r) {
+    io.f64(r.m_version);
+    io.i32(r.m_hasData);
+    io.i32(r.m_visible);
+    return r.m_hasData != 0;
+}
+
+// What makes a record the one in its place (slot, back-pointers, version and
+// the two flags): a copy of another record's contents keeps them.
+template <class Record>
+struct RecordIdentity {
+    explicit RecordIdentity(const Record& r)
+        : slot(r.m_slot), app(r.m_pApp), doc(r.m_pDoc), version(r.m_version), hasData(r.m_hasData),
+          visible(r.m_visible) {}
+
+    void RestoreTo(Record& r) const {
+        r.m_slot = slot;
+        r.m_pApp = app;
+        r.m_pDoc = doc;
+        r.m_version = version;
+        r.m_hasData = hasData;
+        r.m_visible = visible;
+    }
+
+    int slot;
+    decltype(Record::m_pApp) app;
+    decltype(Record::m_pDoc) doc;
+    double version;
+    int hasData;
+    int visible;
+};
+
 }  // namespace memories

@@ -42,10 +42,7 @@ void CDocRTA::ResetArrays() {
 
 template <class Io, class Rec>
 void CDocRTA::VisitHeader(Io& io, Rec& r) {
-    io.f64(r.m_version);
-    io.i32(r.m_hasData);
-    io.i32(r.m_visible);
-    if (r.m_hasData == 0) return;
+    if (!memories::VisitRecordOpening(io, r)) return;
     io.i32(r.m_fftSize);
     io.f64(r.m_xOrigin);
     io.f64(r.m_xScale);
@@ -130,17 +127,9 @@ CDocRTA& CDocRTA::Workbench() const { return m_pDoc->m_rta[0]; }
 
 void CDocRTA::CopyContentFrom(const CDocRTA& other) {
     if (&other == this) return;
-    const int slot = m_slot, hasData = m_hasData, visible = m_visible;
-    CAppState* app = m_pApp;
-    CAppDoc* doc = m_pDoc;
-    const double version = m_version;
+    const memories::RecordIdentity<CDocRTA> identity(*this);
     *this = other;
-    m_slot = slot;
-    m_hasData = hasData;
-    m_visible = visible;
-    m_pApp = app;
-    m_pDoc = doc;
-    m_version = version;
+    identity.RestoreTo(*this);
 }
 
 void CDocRTA::CopyFromWorkbench() {

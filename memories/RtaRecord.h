@@ -3,6 +3,8 @@
 // resolutions, the measurement's header, a band marker, meter levels, notes
 // and reserved values that files carry.
 
+#include "engine/dsp/BandLevels.h"
+#include "engine/dsp/BandTables.h"
 #include "platform/core/Archive.h"
 
 #include <array>
@@ -14,10 +16,10 @@ class CAppDoc;
 
 class CDocRTA {
 public:
-    static constexpr int kBandSlots = 1030;
+    static constexpr int kBandSlots = engine::kBandSlots;
     static constexpr int kBandValuesPerSlot = 6;
     static constexpr int kMaxFftSize = 65536;
-    static constexpr double kNoLevel = -300.0;
+    static constexpr double kNoLevel = engine::kNoLevel;
     using BandArray = std::array<double, kBandSlots>;
 
     // Construction values; Attach then takes the application's record version

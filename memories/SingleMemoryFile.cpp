@@ -5,7 +5,6 @@
 #include "platform/core/Paths.h"
 #include "shell/state/AppState.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace memories {
@@ -14,18 +13,12 @@ namespace {
 constexpr const char* kFilter = "Quorvix Single Memory Files (*.rt1)|*.rt1||";
 constexpr std::string_view kExtension = ".rt1";
 
-// The capture writes the Workbench while the analyzer runs.
-bool StopInput(CAppDoc& doc) {
-    if (doc.m_pApp->m_inputRunning) doc.Context().stopInput();
-    return doc.m_pApp->m_inputRunning == 0;
-}
-
 }  // namespace
 
 SingleMemoryFile::SingleMemoryFile(CAppDoc& doc) : m_doc(doc) {}
 
 void SingleMemoryFile::ReadArchive(platform::ArchiveReader& ar) {
-    if (!StopInput(m_doc)) throw std::runtime_error("the analyzer is running");
+    if (!m_doc.StopInputForFileAccess()) throw std::runtime_error("the analyzer is running");
     m_staged = m_doc.m_rta[0];
     m_staged->Serialize(ar, m_rawSpectrum);
 }
@@ -34,14 +27,11 @@ void SingleMemoryFile::CommitLoaded() {
     if (!m_staged) return;
     m_doc.m_rta[0] = std::move(*m_staged);
     m_staged.reset();
-    if (!m_rawSpectrum.empty()) {
-        std::copy(m_rawSpectrum.begin(), m_rawSpectrum.end(), m_doc.m_workbenchRawSpectrum.begin());
-        m_doc.Context().restoreAveragedSpectrum(m_rawSpectrum.data(), m_rawSpectrum.size());
-    }
+    m_doc.RestoreWorkbenchRawSpectrum(m_rawSpectrum);
 }
 
 void SingleMemoryFile::WriteArchive(platform::ArchiveWriter& ar) {
-    if (!StopInput(m_doc)) throw std::runtime_error("the analyzer is running");
+    if (!m_doc.StopInputForFileAccess()) throw std::runtime_error("the analyzer is running");
     m_doc.m_rta[0].Serialize(ar);
 }
 
@@ -82,10 +72,14 @@ bool LoadWorkbenchFromMemoryFile(CAppDoc& doc, const std::string& path) {
 
 bool IsSingleMemoryPath(std::string_view path) { return path.ends_with(kExtension); }
 
+void RememberMemoryFilePath(CAppState& app, const std::string& path) {
+    app.m_memoryFilePath = path;
+    app.m_memoryFileName = path;
+}
+
 bool OpenDocumentPath(CAppDoc& doc, const std::string& path) {
     if (!IsSingleMemoryPath(path)) return doc.OpenDocumentFile(path);
-    doc.m_pApp->m_memoryFilePath = path;
-    doc.m_pApp->m_memoryFileName = path;
+    RememberMemoryFilePath(*doc.m_pApp, path);
     return LoadWorkbenchFromMemoryFile(doc, path);
 }
 

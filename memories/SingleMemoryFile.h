@@ -12,6 +12,7 @@
 #include <vector>
 
 class CAppDoc;
+class CAppState;
 
 namespace memories {
 
@@ -40,6 +41,9 @@ bool LoadWorkbenchFromMemoryFile(CAppDoc& doc, const std::string& path);
 
 // Whether a path names a single-memory file: it ends exactly in ".rt1".
 bool IsSingleMemoryPath(std::string_view path);
+// Notes a single-memory path given to the program as the current memory file
+// (its name field takes the whole path).
+void RememberMemoryFilePath(CAppState& app, const std::string& path);
 // Opens a path the way the application opens every path it is given.
 bool OpenDocumentPath(CAppDoc& doc, const std::string& path);
 

@@ -1,5 +1,6 @@
 #include "shell/App.h"
 
+#include "memories/SingleMemoryFile.h"
 #include "platform/core/DocumentBase.h"
 #include "platform/core/MessageService.h"
 #include "platform/qt/FrameWindow.h"
@@ -29,9 +30,8 @@ CApp::~CApp() {
 
 bool CApp::OpenDocumentFile(const std::string& path) {
     // Exactly ".rt1", case and all: "x.RT1" opens as a project.
-    if (path.ends_with(".rt1")) {
-        m_memoryFilePath = path;
-        m_memoryFileName = path;
+    if (memories::IsSingleMemoryPath(path)) {
+        memories::RememberMemoryFilePath(*this, path);
         // The open counts as done either way; a failed load has told the user.
         if (m_hooks.openWorkbenchFile) m_hooks.openWorkbenchFile(*this, path);
         return true;

@@ -11,13 +11,17 @@ CAppState::CAppState(const shell::EditionBuild& build, std::uint32_t noiseSeed)
 
 CAppState::~CAppState() = default;
 
-void CAppState::ApplyStartupFixups(int screenWidth, int screenHeight) {
+void CAppState::ApplyWindowSizeRule(int screenWidth, int screenHeight) {
     const bool vgaScreen = screenWidth == 640 && screenHeight == 480;
     if (vgaScreen || m_windowHeight < 100 || m_windowWidth < 100) {
         m_windowWidth = 640;
         m_windowHeight = 480;
         m_windowX = m_windowY = 0;
     }
+}
+
+void CAppState::ApplyStartupFixups(int screenWidth, int screenHeight) {
+    ApplyWindowSizeRule(screenWidth, screenHeight);
     if (IsTestSystem()) {
         m_spectrogram = 0;
         m_displayMode = 4;

@@ -65,9 +65,12 @@ public:
     // The test-system edition writes nothing yet.
     void SaveSettings(platform::ProfileStore& profile) const;
 
-    // Start-up fix-ups right after the settings are loaded: a 640 x 480 screen
-    // or a stored window below 100 pixels opens at 0, 0 with 640 x 480; the
-    // test-system edition always starts in the impedance display at 44100 Hz.
+    // A 640 x 480 screen or a window below 100 pixels puts the window at 0, 0
+    // with 640 x 480.
+    void ApplyWindowSizeRule(int screenWidth, int screenHeight);
+    // Start-up fix-ups right after the settings are loaded: the window size
+    // rule; the test-system edition always starts in the impedance display at
+    // 44100 Hz.
     void ApplyStartupFixups(int screenWidth, int screenHeight);
     // The last fix-ups of start-up: the log-sweep length and no start in the
     // FFT display.

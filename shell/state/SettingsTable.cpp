@@ -20,10 +20,6 @@ constexpr const char* kMeter = "MeterSetup";
 constexpr const char* kGen = "Generator";
 constexpr const char* kWnd = "WndProperties";
 
-constexpr int kInputRates[] = {8000, 11025, 16000, 22050, 24000, 32000, 44100, 48000, 96000};
-constexpr int kOutputRates[] = {44100, 48000, 96000};
-constexpr int kBandsPerOctave[] = {1, 3, 6, 12, 24};
-constexpr int kFftSizes[] = {4096, 8192, 16384, 32768, 65536};
 constexpr int kAnalyzerModes[] = {1, 3};
 
 constexpr Legal kAny{};

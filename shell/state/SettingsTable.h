@@ -3,6 +3,8 @@
 // as stored, how the stored integer maps to the field, which values are legal.
 // The loaders and the writer walk these tables; nothing else names a key.
 
+#include "engine/dsp/FftWindow.h"
+
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -12,6 +14,13 @@
 class CAppState;
 
 namespace shell::settings {
+
+// Values some settings must take, wherever a setting is read (the settings
+// file, a project file).
+inline constexpr int kInputRates[] = {8000, 11025, 16000, 22050, 24000, 32000, 44100, 48000, 96000};
+inline constexpr int kOutputRates[] = {44100, 48000, 96000};
+inline constexpr int kBandsPerOctave[] = {1, 3, 6, 12, 24};
+inline constexpr const auto& kFftSizes = engine::WindowTables::kSizes;
 
 // How a field is kept in the file. Every number is stored as an integer, read
 // back as unsigned 32-bit (SignedScaled alone as signed).
