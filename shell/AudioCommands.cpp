@@ -10,8 +10,6 @@
 #include "view/AppView.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 using resources::Bar;
 using resources::Cmd;
@@ -31,7 +29,7 @@ std::unique_ptr<engine::AudioBackend> defaultBackend(CApp& app) {
 std::function<std::unique_ptr<engine::AudioBackend>(CApp&)> makeAudioBackend = defaultBackend;
 
 AudioCommands::AudioCommands(CApp& app, std::unique_ptr<engine::AudioBackend> backend)
-    : m_app(app), m_engine(std::move(backend)), m_sweepFrame(engine::kAnalysisFrameSize, 0.0) {}
+    : m_app(app), m_engine(std::move(backend)) {}
 
 AudioCommands::~AudioCommands() = default;
 
@@ -155,7 +153,7 @@ engine::LiveCaptureSettings AudioCommands::LiveSettings() const {
     live.inputGainOn = m_app.m_inputGainOn != 0;
     live.inputGain = m_app.m_inputGain;
     live.interchannelOffset = m_app.m_interchannelSampleOffset;
-    const double value = std::atof(BarText(Bar::Analyzer, Ctl::Averages).substr(0, 15).c_str());
+    const double value = m_app.m_pFrame ? m_app.m_pFrame->AveragesBoxValue() : 0;
     live.averagesRequest = value >= 1 && value <= 100000000 ? static_cast<int>(value) : 0;
     return live;
 }
@@ -165,16 +163,11 @@ engine::LiveCaptureSettings AudioCommands::LiveSettings() const {
 void AudioCommands::TakeAveragesText() {
     CMainFrame* frame = Frame();
     if (!frame) return;
-    const int id = frame->ControlId(Ctl::Averages);
-    platform::DialogBar& bar = frame->BarOf(Bar::Analyzer);
-    const double value = std::atof(bar.text(id).substr(0, 15).c_str());
-    if (value >= 1 && value <= 1000000) {
+    const double value = frame->AveragesBoxValue();
+    if (value >= 1 && value <= 1000000)
         m_app.m_averages = static_cast<int>(value);
-        return;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%5.0d", m_app.m_averages);
-    bar.setText(id, text);
+    else
+        frame->ShowAverages(m_app.m_averages);
 }
 
 void AudioCommands::ClearAnalysisArrays(int fftSize) {
@@ -313,7 +306,7 @@ std::span<const double> AudioCommands::AcquireAnalysisFrame(bool& fresh) {
 engine::AudioResult AudioCommands::StartSweepStreams(const engine::DuplexStreamParams& params) {
     if (CAppDoc* doc = Doc()) m_engine.capture().useRing(doc->m_captureBuffer);
     m_engine.capture().setLive(LiveSettings());
-    std::fill(m_sweepFrame.begin(), m_sweepFrame.end(), 0.0);
+    m_sweepFrame.assign(engine::kAnalysisFrameSize, 0.0);
     m_sweepFramePublished = 0;
     m_buffersSeen = 0;
     return m_engine.startDuplex(params);

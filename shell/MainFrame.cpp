@@ -5,10 +5,18 @@
 #include "shell/state/AppState.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 using resources::Bar;
 using resources::Cmd;
 using resources::Ctl;
+
+namespace {
+
+// The number the averages box holds (its first 15 characters).
+double averagesValue(const std::string& text) { return std::atof(text.substr(0, 15).c_str()); }
+
+}  // namespace
 
 CMainFrame::CMainFrame(CAppState& app, CAppDoc* doc, const platform::CommandRouter& router, Links links)
     : m_app(app),
@@ -24,6 +32,8 @@ CMainFrame::CMainFrame(CAppState& app, CAppDoc* doc, const platform::CommandRout
     setMinimumSize(kMinimumSize);
     m_app.m_pFrame = this;
     BindFrameCommands();
+    OnNotice(Bar::Analyzer, ControlId(Ctl::Averages), platform::ControlNotice::Kind::TextChanged,
+             [this](const platform::ControlNotice&) { ReadAveragesBox(); });
 }
 
 CMainFrame::~CMainFrame() {
@@ -139,9 +149,18 @@ void CMainFrame::DoDataExchange() {
     platform::DialogBar& generator = BarOf(Bar::Generator);
     generator.setText(ControlId(Ctl::GeneratorFrequency), platform::formatNumber("%5.0f", m_app.m_generatorFrequency));
     generator.setText(ControlId(Ctl::GeneratorLevel), platform::formatNumber("%0.1f", m_app.m_generatorLevelDb));
-    BarOf(Bar::Analyzer).setText(ControlId(Ctl::Averages), platform::formatNumber("%5.0d", m_app.m_averages));
+    ShowAverages(m_app.m_averages);
     // Quorvix's generator bar has no impedance-sweep level: the text goes nowhere there.
     generator.setText(ControlId(Ctl::ZSweepLevel), platform::formatNumber("%0.1f", m_app.m_zSweepLevelDb));
+}
+
+void CMainFrame::ShowAverages(int averages) {
+    BarOf(Bar::Analyzer).setText(ControlId(Ctl::Averages), platform::formatNumber("%5.0d", averages));
+    ReadAveragesBox();  // the box may cut a long number short: keep what it shows
+}
+
+void CMainFrame::ReadAveragesBox() {
+    m_averagesBoxValue = averagesValue(BarOf(Bar::Analyzer).text(ControlId(Ctl::Averages)));
 }
 
 void CMainFrame::SetMessageText(std::string_view text) {

@@ -74,6 +74,10 @@ public:
     void ReplaceFrameMenu();
     // Writes the generator, averages and impedance-sweep level texts into the bars.
     void DoDataExchange();
+    // The averages box: writing the setting into it, and the number it holds
+    // now (kept as the user types, so the render tick reads no widget).
+    void ShowAverages(int averages);
+    double AveragesBoxValue() const { return m_averagesBoxValue; }
     void UpdateData() { DoDataExchange(); }
     void SetMessageText(std::string_view text);
     // The notes bar and the Workbench note of the display mode (a blank for
@@ -116,11 +120,11 @@ private:
     void BindBarToggle(resources::Cmd cmd, resources::Bar bar, int CAppState::*flag, int enabledInMode);
     void BindMemoryBarToggle();
     void UpdateStatusTarget();
+    void ReadAveragesBox();
     void DispatchNotice(resources::Bar bar, const platform::ControlNotice& notice);
     std::string* WorkbenchNote() const;
     // Shows each bar of the list with its flag, hides the rest of the mode-dependent ones.
     void ShowBars(std::initializer_list<std::pair<resources::Bar, bool>> shown);
-    void RecalcLayout() {}  // the window lays its bars out by itself
     void SwitchRestartingInput(int mode, resources::Bar modeBar, int CAppState::*modeBarFlag,
                                const std::function<void()>& resize);
     // Stops a running input for a mode switch; true when it ran.
@@ -138,4 +142,5 @@ private:
     std::unique_ptr<platform::AcceleratorDispatcher> m_accelerators;
     std::unique_ptr<platform::IdleUpdates> m_idle;
     bool m_notesTyped = false;
+    double m_averagesBoxValue = 0;
 };

@@ -79,7 +79,6 @@ void CMainFrame::BindBarToggle(Cmd cmd, Bar bar, int CAppState::*flag, int enabl
         const bool show = !dialogBar.isVisible();
         dialogBar.setVisible(show);
         m_app.*flag = show ? 1 : 0;
-        RecalcLayout();
     });
     onUpdate(Id(cmd), [this, bar, enabledInMode](platform::CmdUI& ui) {
         ui.enable(enabledInMode == 0 || m_app.m_displayMode == enabledInMode);
@@ -93,7 +92,6 @@ void CMainFrame::BindMemoryBarToggle() {
         const bool show = !m_memoryToolBar->isVisible();
         m_memoryToolBar->setVisible(show);
         m_app.m_memoryBarVisible = show ? 1 : 0;
-        RecalcLayout();
     });
     onUpdate(Id(Cmd::ViewMemoryBar), [this](platform::CmdUI& ui) { ui.setCheck(m_app.m_memoryBarVisible != 0); });
 }
@@ -123,7 +121,6 @@ void CMainFrame::SwitchRestartingInput(int mode, Bar modeBar, int CAppState::*mo
     resize();
     ShowBars({{modeBar, m_app.*modeBarFlag != 0}, {Bar::Generator, m_app.m_generatorBarVisible != 0}});
     run(m_links.invalidateView);
-    RecalcLayout();
     if (restart) run(m_links.startInput);
 }
 
@@ -157,7 +154,6 @@ void CMainFrame::OnImpedanceMode() {
     StopInputForSwitch();
     m_app.m_displayMode = 4;
     ShowBars({{Bar::Impedance, true}, {Bar::Parameters, true}});
-    RecalcLayout();
 }
 
 void CMainFrame::OnArraySimMode() {
@@ -166,5 +162,4 @@ void CMainFrame::OnArraySimMode() {
     ShowBars({{Bar::Analyzer, m_app.m_rtaBarVisible != 0}, {Bar::ArraySim, true}});
     m_app.m_spectrogram = 0;
     m_app.m_splitScreen = 0;
-    RecalcLayout();
 }

@@ -64,12 +64,9 @@ void CAppView::SelectColorScheme(DrawingContext& dc) {
     m_curFramePen = set->frame;
     m_curMajorGridPen = set->majorGrid;
     m_curMinorGridPen = set->minorGrid;
-    m_curBackPen = set->back;
     m_curBackBrush = set->background;
-    m_curPlotBrush = set->plotArea;
     m_curTextColor = set->text;
     dc.SetTextColor(set->text);
-    m_markerTextColor = {0, 0, 0};
     m_recreateGdi = 0;
 }
 
@@ -97,7 +94,6 @@ void CAppView::OnMouseDown(platform::MouseButton button, DcPoint at, platform::M
 }
 
 void CAppView::OnMouseMove(DcPoint at, platform::MouseKeys keys) {
-    m_ctrlKeyState = keys.ctrl ? -128 : 0;
     if (m_pApp->m_displayMode == 4 && keys.ctrl) {
         m_clickPoint = at;
         m_repaintRequest = 1;

@@ -68,7 +68,6 @@ public:
     void DrawSpectrumCurve(CDocRTA& record, platform::DrawingContext& dc);
     void DrawSpectrumMarkerReadout(CDocRTA& record, platform::DrawingContext& dc);
     // Band levels of the Workbench from m_averagedSpectrum (imports, old records).
-    void UpdateBandLevels();
     // Every level of the Workbench back to "no value" (peak hold restarts).
     void ResetBandAverages();
 
@@ -92,16 +91,14 @@ public:
     engine::WindowTables m_windowTables;
 
     // Engine counters and factors.
-    int m_inputChannels = 2;
     int m_averageCount = 1;          // divisor of the running average; 1 restarts averaging
     int m_warmupCount = kNoWarmup;   // frames counted since a start; 999: no warm-up pending
     int m_lastPeakHold = 0;          // the peak-hold setting of the previous frame
     double m_dcSum = 0;              // DC accumulator of the last analysed frame
-    double m_quickSweepFactor65536 = 63.89;
-    double m_quickSweepFactor32768 = 23.605;
+    static constexpr double kQuickSweepFactor65536 = 63.89;
+    static constexpr double kQuickSweepFactor32768 = 23.605;
 
     // Frame and sequence state.
-    int m_busy = 0;
     int m_recreateGdi = 1;
     int m_sequenceFrameCount = 0;
     platform::DcRect m_drawRect;
@@ -110,30 +107,25 @@ public:
     double m_plotLeft = 0, m_plotRight = 0, m_plotTop = 0, m_plotBottom = 0;
     double m_dbOffset = 0, m_dbScale = 0;
     int m_dbDivisions = 1;
-    int m_plotWidth = 0, m_plotHeight = 0;
+    int m_plotHeight = 0;
     int m_areaLeft = 0, m_areaWidth = 0, m_areaTop = 0, m_areaHeight = 0;
     int m_labelRow = 0;
-    double m_dbStepPixels = 0;
     int m_gridFirst = 1, m_gridLast = static_cast<int>(view::kGridFrequencies.size()) - 1;
     int m_labelFirst = 0, m_labelLast = static_cast<int>(view::kFrequencyLabels.size()) - 1;
 
     // Curve and marker state.
-    platform::DcRect m_segmentRect;
-    int m_markerActive = 0;
     int m_repaintRequest = 0;
     int m_repaintIssued = 0;
     platform::DcPoint m_clickPoint;
-    int m_ctrlKeyState = 0;
 
     // Drawing resources, made once; SelectColorScheme picks the current ones.
     std::array<view::SchemeResources, view::kScreenSchemes> m_screenResources;
     view::SchemeResources m_printMonochrome, m_printColour;
     const std::array<platform::Pen, view::kCurveColours>* m_curPens = nullptr;
     const std::array<platform::Brush, view::kCurveColours>* m_curBrushes = nullptr;
-    platform::Pen m_curFramePen, m_curMajorGridPen, m_curMinorGridPen, m_curBackPen;
-    platform::Brush m_curBackBrush, m_curPlotBrush;
+    platform::Pen m_curFramePen, m_curMajorGridPen, m_curMinorGridPen;
+    platform::Brush m_curBackBrush;
     platform::Rgb m_curTextColor;
-    platform::Rgb m_markerTextColor{0, 0, 0};
     platform::Pen m_blackPen{{0, 0, 0}, 1};
     platform::Pen m_whitePen{{255, 255, 255}, 1};
 

@@ -42,14 +42,11 @@ void CAppView::OnDraw(DrawingContext& dc) {
         app.m_stopWarningRequest = 0;
         m_host.ShowStopWarning();
     }
-    m_busy = 1;
     DrawFrame(dc);
-    m_busy = 0;
 }
 
 void CAppView::DrawFrame(DrawingContext& dc) {
     CAppState& app = *m_pApp;
-    m_inputChannels = app.m_inputChannels;
     SelectColorScheme(dc);
     m_drawRect = {0, 0, m_clientSize.cx, m_clientSize.cy};
 
@@ -80,7 +77,6 @@ bool CAppView::RunRtaSequence() {
     ++m_sequenceFrameCount;
     if (!m_host.SequenceComplete()) return false;
 
-    m_busy = 0;  // stopping the input must not wait for this frame
     m_host.StopAudioInput();
     m_host.StopGenerator();
     app.m_measurementRunning = 0;

@@ -66,7 +66,6 @@ void CAppView::DrawSpectrumCurves(DrawingContext& dc) {
         m_host.ShowNotesInNotesBar(notes);
         return;
     }
-    if (!dc.IsPrinting()) SelectColorScheme(dc);
     const bool stopped = !app.m_inputRunning;
     auto draw = [&](CDocRTA& record, int colour) {
         Pen oldPen = dc.SelectPen((*m_curPens)[colour]);
@@ -111,12 +110,6 @@ void CAppView::DrawSpectrumCurve(CDocRTA& record, DrawingContext& dc) {
     const int fHigh = std::min(TruncPixel(app.m_rtaMaxFreq), TruncPixel(record.m_binWidth * record.m_fftSize) / 2);
     const int fLow = TruncPixel(app.m_rtaMinFreq);
     const int bottom = TruncPixel(m_plotBottom);
-    m_segmentRect.bottom = bottom;
-    m_markerActive = 0;
-
-    view::LevelMapping lm = LevelMappingFrom(m_plotTop);
-    m_dbOffset = lm.offset;
-    m_dbScale = lm.scale;
     const view::FrequencyMapping fm = WorkbenchFrequencyMapping();
     const double splShift =
         app.m_splMode ? (record.m_version > 3 ? record.m_splCal : app.m_splCal) - app.m_splOffsetInt : 0.0;
@@ -143,7 +136,6 @@ void CAppView::DrawSpectrumCurve(CDocRTA& record, DrawingContext& dc) {
         } else if (top > bottom) {
             top = bottom;
         }
-        m_segmentRect = {left, top, right, bottom};
         const int mid = (left + right) / 2;
         const bool markerHere =
             record.m_markerSet && record.m_markerFreq >= lowEdge && record.m_markerFreq < highEdge;
@@ -173,7 +165,6 @@ void CAppView::DrawSpectrumCurve(CDocRTA& record, DrawingContext& dc) {
         const bool markerOnBand =
             record.m_markerSet && record.m_markerFreq >= lowEdge && record.m_markerFreq < highEdge;
         if (markerOnBand) {
-            m_markerActive = 1;
             record.m_markerX = mid;
             record.m_markerLevel = level;
             record.m_markerY = std::min(record.m_markerY, top);

@@ -24,8 +24,8 @@ engine::SpectrumSettings CAppView::PipelineSettings() const {
     s.dvmLevelCal = app.m_dvmLevelCal;
     s.dcLevel = app.m_dcLevel;
     s.sweepReference = app.m_sweepReference.data();
-    s.sweepReferenceScale = app.m_maxFftSize == 65536   ? m_quickSweepFactor65536
-                            : app.m_maxFftSize == 32768 ? m_quickSweepFactor32768
+    s.sweepReferenceScale = app.m_maxFftSize == 65536   ? kQuickSweepFactor65536
+                            : app.m_maxFftSize == 32768 ? kQuickSweepFactor32768
                                                         : 1.0;
     s.relativeMode = app.m_relativeMode != 0;
     s.relativeReference = m_relativeReference.data();
@@ -59,19 +59,4 @@ bool CAppView::ProcessSpectrumFrame(DrawingContext& dc) {
     DrawSpectrumCurves(dc);
     DrawSpectrumAxes(dc);
     return true;
-}
-
-void CAppView::UpdateBandLevels() {
-    const CAppState& app = *m_pApp;
-    CDocRTA& wb = Rta(0);
-    if (wb.m_fftSize <= 0 || wb.m_fftSize / 2 > kSpectrumBins) return;
-    engine::BandLevelInput input;
-    input.fftSize = wb.m_fftSize;
-    input.sampleRate = wb.m_sampleRate;
-    input.binWidth = wb.m_binWidth;
-    input.inputSampleRate = app.m_inputSampleRate;
-    input.peakHold = app.m_peakHold != 0;
-    input.averagedSpectrum = m_averagedSpectrum.data();
-    input.latestSpectrum = m_latestSpectrum.data();
-    m_pipeline->UpdateBandLevels(input, wb.m_level.data(), wb.m_liveLevel.data());
 }

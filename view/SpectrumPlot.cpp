@@ -50,7 +50,6 @@ void CAppView::ComputeSpectrumLayout() {
     m_areaWidth = w;
     m_areaTop = 0;
     m_areaHeight = h;
-    m_plotWidth = TruncPixel(m_plotRight - m_plotLeft);
     m_plotHeight = TruncPixel(m_plotBottom - 2);
 
     SpectrumLimits lim = LimitsOf(*m_pApp);
@@ -77,7 +76,6 @@ void CAppView::ComputeImpedanceLayout(DrawingContext& dc) {
     m_areaLeft = m_areaTop = 0;
     m_areaWidth = printing ? 4 * w : w;
     m_areaHeight = printing ? 4 * h : h;
-    m_plotWidth = TruncPixel(m_plotRight - m_plotLeft);
     m_plotHeight = TruncPixel(m_plotBottom - m_plotTop);
 
     m_dbDivisions = view::DbDivisions(app.m_rtaMaxDb - app.m_rtaMinDb, h, false);
@@ -97,10 +95,6 @@ void CAppView::ComputeImpedanceLayout(DrawingContext& dc) {
 void CAppView::DrawSpectrumGrid(DrawingContext& dc) {
     const int y0 = TruncPixel(m_plotTop);
     const int bottom = TruncPixel(m_plotBottom);
-    m_plotHeight = TruncPixel(m_plotBottom - y0);
-    view::LevelMapping lm = LevelMappingFrom(y0);
-    m_dbOffset = lm.offset;
-    m_dbScale = lm.scale;
     platform::Pen oldPen = dc.SelectPen(m_curMinorGridPen);
 
     // Limits that are not grid frequencies keep the indexes of the previous frame.
@@ -149,19 +143,15 @@ void CAppView::DrawSpectrumAxes(DrawingContext& dc) {
     dc.FillRect({m_areaLeft - 300, TruncPixel(m_plotTop - 200), m_areaWidth + 300, y0}, m_curBackBrush);
     dc.SelectPen(m_curMajorGridPen);
 
-    view::LevelMapping lm = LevelMappingFrom(y0);
-    m_dbOffset = lm.offset;
-    m_dbScale = lm.scale;
-
     SpectrumLimits lim = LimitsOf(app);
     const int n = m_dbDivisions;
     const double step = (lim.upper - lim.lower) / n;
     const double splShift = app.m_splMode ? app.m_splOffsetInt : 0;
-    m_dbStepPixels = (m_plotBottom - y0) / n;
+    const double dbStepPixels = (m_plotBottom - y0) / n;
     dc.SelectFont(view::fonts::kAxisTitle);
     dc.SetTextAlign(TextAlign::Right);
     for (int k = 0; k <= n; ++k) {
-        int y = TruncPixel(y0 + k * m_dbStepPixels - 6) + (k == 0 ? 3 : 0) - (k == n ? 3 : 0);
+        int y = TruncPixel(y0 + k * dbStepPixels - 6) + (k == 0 ? 3 : 0) - (k == n ? 3 : 0);
         dc.TextOut(TruncPixel(m_plotLeft - 1), y, platform::formatNumber("%5.0f", lim.upper - k * step + splShift));
     }
     if (app.m_splMode) dc.TextOut(TruncPixel(m_plotLeft - 1), y0 + 6, "dB SPL");
