@@ -126,9 +126,7 @@ DialogBarTemplate impedanceBar(const BarWriter& w) {
                         "700 Ohms",   "500 Ohms",  "300 Ohms",  "200 Ohms",  "150 Ohms",  "100 Ohms",  "70 Ohms",
                         "50 Ohms",    "30 Ohms",   "20 Ohms",   "15 Ohms",   "10 Ohms",   "7 Ohms",    "5 Ohms",
                         "3 Ohms",     "2 Ohms",    "1.5 Ohms",  "1 Ohm"}),
-         w.steppedList("Hi Freq Limit", Ctl::ZHighFreq, Ctl::ZHighFreqSpin,
-                       {"20 kHz", "10 kHz", "5 kHz", "2 kHz", "1 kHz", "500 Hz", "200 Hz", "100 Hz", "50 Hz", "20 Hz",
-                        "10 Hz"}),
+         w.steppedList("Hi Freq Limit", Ctl::ZHighFreq, Ctl::ZHighFreqSpin, kLowFreqItems),
          w.steppedList("Low Freq Limit", Ctl::ZLowFreq, Ctl::ZLowFreqSpin,
                        {"10 kHz", "5 kHz", "2 kHz", "1 kHz", "500 Hz", "200 Hz", "100 Hz", "50 Hz", "20 Hz", "10 Hz",
                         "5 Hz", "2 Hz", "1 Hz"})}};

@@ -22,9 +22,9 @@ std::vector<platform::MenuEntry> MenuWriter::memoryItems() const {
         const std::string number = std::to_string(n);
         const std::string shift = n > 10 ? "Shift+" : "";
         save.push_back(item(saveToMemory(n), "Save to Memory " + number + "\tAlt+" + shift + digitOf(n)));
-        // The resource texts spell Ctrl "Ctl"; Quorvix binds memory 20 to Ctrl+Shift+Z.
-        const std::string showKey = n == 20 && m_edition == Edition::Quorvix ? "Shift+Z" : shift + digitOf(n);
-        show.push_back(item(showMemory(n), "Show Memory " + number + "\tCtl+" + showKey));
+        // The resource texts spell Ctrl "Ctl".
+        const std::string showKey = "Ctl" + showMemoryKeyText(m_edition, n).substr(std::string_view("Ctrl").size());
+        show.push_back(item(showMemory(n), "Show Memory " + number + "\t" + showKey));
         clear.push_back(item(clearMemory(n), "Clear Memory " + number + "\tCtrl+Alt+" + shift + digitOf(n)));
     }
     return {popup("Sa&ve to Memory", std::move(save)), popup("S&how/Hide Memory", std::move(show)),

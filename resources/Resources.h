@@ -19,8 +19,6 @@
 
 namespace resources {
 
-// Main menu: resource 128 in Quorvix, 33442 in Kelb.
-int mainMenuResourceId(Edition edition);
 platform::MenuTree mainMenu(Edition edition);
 
 // The key text of memory n (1..20) as the Show/Hide items name it once

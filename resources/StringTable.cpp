@@ -143,18 +143,23 @@ const std::unordered_map<int, Prompt>& promptTable(Edition edition) {
     return edition == Edition::Kelb ? kelb : quorvix;
 }
 
+// The prompt and tip of a command, or null when it has none.
+const Prompt* findPrompt(Edition edition, platform::CommandId id) {
+    const auto& table = promptTable(edition);
+    auto it = table.find(id);
+    return it == table.end() ? nullptr : &it->second;
+}
+
 }  // namespace
 
 std::string_view commandPrompt(Edition edition, platform::CommandId id) {
-    const auto& table = promptTable(edition);
-    auto it = table.find(id);
-    return it == table.end() ? std::string_view{} : std::string_view(it->second.prompt);
+    const Prompt* prompt = findPrompt(edition, id);
+    return prompt ? std::string_view(prompt->prompt) : std::string_view{};
 }
 
 std::string_view commandTip(Edition edition, platform::CommandId id) {
-    const auto& table = promptTable(edition);
-    auto it = table.find(id);
-    return it == table.end() ? std::string_view{} : std::string_view(it->second.tip);
+    const Prompt* prompt = findPrompt(edition, id);
+    return prompt ? std::string_view(prompt->tip) : std::string_view{};
 }
 
 std::string_view stringResource(Edition edition, int id) {

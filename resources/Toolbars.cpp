@@ -3,6 +3,7 @@
 #include "resources/Resources.h"
 
 #include <string>
+#include <utility>
 
 namespace resources {
 namespace {
@@ -11,6 +12,11 @@ struct ButtonDef {
     Cmd cmd;
     const char* label;  // nullptr: separator
 };
+
+platform::ToolbarButton button(Edition edition, Cmd cmd, std::string label) {
+    const int id = commandId(edition, cmd);
+    return {id, std::move(label), std::string(commandTip(edition, id))};
+}
 
 constexpr ButtonDef kSeparator{Cmd::Count, nullptr};
 
@@ -72,8 +78,7 @@ platform::ToolbarTable toolbar(Edition edition, int resourceId, std::string titl
             table.buttons.push_back({});
             continue;
         }
-        const int id = commandId(edition, def.cmd);
-        table.buttons.push_back({id, def.label, std::string(commandTip(edition, id))});
+        table.buttons.push_back(button(edition, def.cmd, def.label));
     }
     return table;
 }
@@ -88,12 +93,8 @@ platform::ToolbarTable mainToolbar(Edition edition) {
 std::optional<platform::ToolbarTable> memoryToolbar(Edition edition) {
     if (edition == Edition::Kelb) return std::nullopt;
     platform::ToolbarTable table{167, "Memory Bar", {}, true};
-    const int workbench = commandId(edition, Cmd::ShowWorkbench);
-    table.buttons.push_back({workbench, "W", std::string(commandTip(edition, workbench))});
-    for (int n = 1; n <= 20; ++n) {
-        const int id = commandId(edition, showMemory(n));
-        table.buttons.push_back({id, std::to_string(n), std::string(commandTip(edition, id))});
-    }
+    table.buttons.push_back(button(edition, Cmd::ShowWorkbench, "W"));
+    for (int n = 1; n <= 20; ++n) table.buttons.push_back(button(edition, showMemory(n), std::to_string(n)));
     return table;
 }
 

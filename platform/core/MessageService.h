@@ -1,8 +1,8 @@
 #pragma once
 // Every message box and file dialog of the program goes through one service,
 // so that tests can script the answers. platform/qt installs the Qt one at
-// start-up; ScriptedMessageService.h is the Qt-free test double. Boxes and
-// dialogs are shown from the UI thread only, so none of this is locked.
+// start-up; tests/support/ScriptedMessageService.h is the Qt-free test double.
+// Boxes and dialogs are shown from the UI thread only, so none of this is locked.
 
 #include <optional>
 #include <string>

@@ -25,18 +25,14 @@ public:
     // "Please enter an integer.") and the value stays as it was.
     void text(int id, double& value, std::string_view format = "%.15g");
     void text(int id, int& value, std::string_view format = "%d");
-    void text(int id, std::string& value);
 
     // Saving only: a value outside min..max is refused with the range message.
     void range(int id, double value, double minimum, double maximum);
-    void range(int id, int value, int minimum, int maximum);
-    // Showing limits the edit to `maximum` characters; saving refuses a longer text.
-    void maxChars(int id, const std::string& value, int maximum);
-
-    void check(int id, int& value);
 
 private:
     bool active(int id) const { return !m_failed && m_bar.hasControl(id); }
+    template <typename Number, typename Parser>
+    void number(int id, Number& value, std::string_view format, Parser parse, const char* refusal);
     void fail(int id, const std::string& message);
 
     DialogBar& m_bar;

@@ -2,6 +2,7 @@
 
 #include "platform/qt/ControlsWidgets.h"
 #include "platform/qt/FrameWindow.h"
+#include "platform/qt/QtText.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -25,8 +26,6 @@
 
 namespace platform {
 namespace {
-
-QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Tells the owner when the user closes the floating bar with its own button.
 class DockBar : public QDockWidget {
@@ -69,12 +68,11 @@ Qt::DockWidgetArea areaOf(DockSide side) {
 }  // namespace
 
 struct DialogBar::Impl {
-    Impl(const CommandRouter& r, const DialogBarTemplate& t) : router(r), tmpl(t) {}
+    explicit Impl(const CommandRouter& r) : router(r) {}
 
     const CommandRouter& router;
-    DialogBarTemplate tmpl;
     QPointer<DockBar> dock;
-    std::map<int, std::pair<ControlKind, QWidget*>> controls;
+    std::map<int, QWidget*> controls;
     std::vector<std::pair<CommandId, QAbstractButton*>> commandButtons;
     NoticeHandler noticeHandler;
 
@@ -82,12 +80,10 @@ struct DialogBar::Impl {
         if (noticeHandler) noticeHandler(notice);
     }
 
-    QWidget* find(int id, ControlKind* kind = nullptr) const {
+    QWidget* find(int id) const {
         if (id == 0) return nullptr;
         auto it = controls.find(id);
-        if (it == controls.end()) return nullptr;
-        if (kind) *kind = it->second.first;
-        return it->second.second;
+        return it == controls.end() ? nullptr : it->second;
     }
 
     QWidget* makeControl(const ControlTemplate& design, QWidget* parent) {
@@ -95,9 +91,9 @@ struct DialogBar::Impl {
         using Kind = ControlNotice::Kind;
         switch (design.kind) {
         case ControlKind::Label:
-            return new QLabel(qtText(design.text), parent);
+            return new QLabel(qtString(design.text), parent);
         case ControlKind::ClickLabel: {
-            auto* label = new ClickLabel(qtText(design.text), parent);
+            auto* label = new ClickLabel(qtString(design.text), parent);
             QObject::connect(label, &ClickLabel::doubleClicked, label,
                              [this, id] { notify({id, Kind::DoubleClicked}); });
             return label;
@@ -132,7 +128,7 @@ struct DialogBar::Impl {
         }
         case ControlKind::DropList: {
             auto* list = new QComboBox(parent);
-            for (const auto& entry : design.items) list->addItem(QString::fromStdString(entry));
+            for (const auto& entry : design.items) list->addItem(qtString(entry));
             list->setCurrentIndex(-1);
             QObject::connect(list, &QComboBox::activated, list, [this, id] { notify({id, Kind::SelectionChanged}); });
             return list;
@@ -168,12 +164,12 @@ struct DialogBar::Impl {
         case ControlKind::PushButton:
         case ControlKind::DefaultPushButton: {
             QAbstractButton* button = nullptr;
-            if (design.kind == ControlKind::CheckBox) button = new QCheckBox(qtText(design.text), parent);
+            if (design.kind == ControlKind::CheckBox) button = new QCheckBox(qtString(design.text), parent);
             else if (design.kind == ControlKind::RadioButton) {
-                button = new QRadioButton(qtText(design.text), parent);
+                button = new QRadioButton(qtString(design.text), parent);
                 button->setAutoExclusive(false);  // the handlers decide what is ticked
             } else {
-                auto* push = new QPushButton(qtText(design.text), parent);
+                auto* push = new QPushButton(qtString(design.text), parent);
                 push->setDefault(design.kind == ControlKind::DefaultPushButton);
                 button = push;
             }
@@ -210,21 +206,21 @@ struct DialogBar::Impl {
         auto* row = new QWidget(parent);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        if (!design.text.empty()) layout->addWidget(new QLabel(qtText(design.text), row));
+        if (!design.text.empty()) layout->addWidget(new QLabel(qtString(design.text), row));
         control->setParent(row);
         layout->addWidget(control, 1);
-        if (!design.unit.empty()) layout->addWidget(new QLabel(qtText(design.unit), row));
+        if (!design.unit.empty()) layout->addWidget(new QLabel(qtString(design.unit), row));
         return row;
     }
 
-    void build(QMainWindow* window) {
-        dock = new DockBar(qtText(tmpl.title), window);
+    void build(QMainWindow* window, const DialogBarTemplate& tmpl) {
+        dock = new DockBar(qtString(tmpl.title), window);
         dock->setObjectName(QStringLiteral("bar%1").arg(tmpl.barId));
         auto* body = new QWidget(dock);
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(4, 4, 4, 4);
         for (const ControlGroup& group : tmpl.groups) {
-            QWidget* box = group.title.empty() ? new QWidget(body) : new QGroupBox(qtText(group.title), body);
+            QWidget* box = group.title.empty() ? new QWidget(body) : new QGroupBox(qtString(group.title), body);
             auto* grid = new QGridLayout(box);
             if (group.title.empty()) grid->setContentsMargins(0, 0, 0, 0);
             const int columns = std::max(1, group.columns);
@@ -232,7 +228,7 @@ struct DialogBar::Impl {
             QHBoxLayout* line = nullptr;  // the cell the last control went into
             for (const ControlTemplate& design : group.controls) {
                 QWidget* control = makeControl(design, box);
-                if (design.id != 0) controls[design.id] = {design.kind, control};
+                if (design.id != 0) controls[design.id] = control;
                 QWidget* labelled = withLabels(design, control, box);
                 if (design.beside && line) {
                     line->addWidget(labelled);
@@ -284,15 +280,12 @@ struct DialogBar::Impl {
 };
 
 DialogBar::DialogBar(FrameWindow& frame, const CommandRouter& router, const DialogBarTemplate& tmpl)
-    : m_impl(std::make_unique<Impl>(router, tmpl)) {
-    m_impl->build(frame.qtWindow());
+    : m_impl(std::make_unique<Impl>(router)) {
+    m_impl->build(frame.qtWindow(), tmpl);
 }
 
 // The bar's widgets go first: none of their signals may reach a destroyed bar.
 DialogBar::~DialogBar() { delete m_impl->dock.data(); }
-
-int DialogBar::barId() const { return m_impl->tmpl.barId; }
-int DialogBar::templateId() const { return m_impl->tmpl.templateId; }
 
 void DialogBar::setNoticeHandler(NoticeHandler handler) { m_impl->noticeHandler = std::move(handler); }
 void DialogBar::setUserCloseHook(std::function<void()> hook) { m_impl->dock->userCloseHook = std::move(hook); }
@@ -310,28 +303,23 @@ bool DialogBar::isVisible() const { return !m_impl->dock->isHidden(); }
 bool DialogBar::hasControl(int id) const { return m_impl->find(id) != nullptr; }
 
 void DialogBar::setText(int id, std::string_view text) {
-    ControlKind kind{};
-    QWidget* widget = m_impl->find(id, &kind);
+    QWidget* widget = m_impl->find(id);
     if (!widget) return;
     const QSignalBlocker block(widget);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(qtText(text));
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) plain->setPlainText(qtText(text));
-    else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(qtText(text));
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(qtText(text));
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(qtString(text));
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) plain->setPlainText(qtString(text));
+    else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(qtString(text));
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(qtString(text));
 }
 
 std::string DialogBar::text(int id) const {
     QWidget* widget = m_impl->find(id);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return plain->toPlainText().toStdString();
-    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
-    if (auto* list = qobject_cast<QComboBox*>(widget)) return list->currentText().toStdString();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return stdString(edit->text());
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return stdString(plain->toPlainText());
+    if (auto* label = qobject_cast<QLabel*>(widget)) return stdString(label->text());
+    if (auto* list = qobject_cast<QComboBox*>(widget)) return stdString(list->currentText());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return stdString(button->text());
     return {};
-}
-
-void DialogBar::setTextLimit(int id, int characters) {
-    if (auto* edit = qobject_cast<QLineEdit*>(m_impl->find(id))) edit->setMaxLength(characters > 0 ? characters : 32767);
 }
 
 void DialogBar::setCheck(int id, bool checked) {
@@ -355,24 +343,9 @@ void DialogBar::setItems(int id, const std::vector<std::string>& items) {
     } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
         const int selected = list->currentIndex();
         list->clear();
-        for (const auto& item : items) list->addItem(QString::fromStdString(item));
+        for (const auto& item : items) list->addItem(qtString(item));
         list->setCurrentIndex(selected < list->count() ? selected : -1);
     }
-}
-
-int DialogBar::itemCount(int id) const {
-    QWidget* widget = m_impl->find(id);
-    if (auto* stepper = qobject_cast<StepperBox*>(widget)) return static_cast<int>(stepper->items().size());
-    if (auto* list = qobject_cast<QComboBox*>(widget)) return list->count();
-    return 0;
-}
-
-std::string DialogBar::itemText(int id, int index) const {
-    QWidget* widget = m_impl->find(id);
-    if (auto* stepper = qobject_cast<StepperBox*>(widget))
-        return index >= 0 && index < itemCount(id) ? stepper->items()[static_cast<std::size_t>(index)] : "";
-    if (auto* list = qobject_cast<QComboBox*>(widget)) return list->itemText(index).toStdString();
-    return {};
 }
 
 void DialogBar::select(int id, int index) {
@@ -424,11 +397,6 @@ bool DialogBar::isEnabled(int id) const {
 
 void DialogBar::setFocus(int id) {
     if (QWidget* widget = m_impl->find(id)) widget->setFocus(Qt::OtherFocusReason);
-}
-
-bool DialogBar::hasFocus(int id) const {
-    QWidget* widget = m_impl->find(id);
-    return widget && widget->hasFocus();
 }
 
 void DialogBar::selectAllText(int id) {

@@ -49,9 +49,6 @@ public:
     DialogBar(const DialogBar&) = delete;
     DialogBar& operator=(const DialogBar&) = delete;
 
-    int barId() const;
-    int templateId() const;
-
     void setNoticeHandler(NoticeHandler handler);
     // Runs when the user closes the floating bar with its own close button.
     void setUserCloseHook(std::function<void()> hook);
@@ -66,12 +63,9 @@ public:
     bool hasControl(int id) const;
     void setText(int id, std::string_view text);
     std::string text(int id) const;
-    void setTextLimit(int id, int characters);
     void setCheck(int id, bool checked);
     bool isChecked(int id) const;
     void setItems(int id, const std::vector<std::string>& items);
-    int itemCount(int id) const;
-    std::string itemText(int id, int index) const;
     void select(int id, int index);  // -1: no selection
     int selection(int id) const;
     void setSliderRange(int id, int minimum, int maximum);
@@ -81,7 +75,6 @@ public:
     void enable(int id, bool enabled);
     bool isEnabled(int id) const;
     void setFocus(int id);
-    bool hasFocus(int id) const;
     void selectAllText(int id);
 
     // Runs the update handlers of the controls that carry command ids.

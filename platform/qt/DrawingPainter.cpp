@@ -1,13 +1,13 @@
 #include "platform/qt/DrawingPainter.h"
 
-#include <QFontMetrics>
+#include "platform/qt/QtText.h"
+
 #include <QFontMetricsF>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 #include <tuple>
 
 namespace platform {
@@ -37,10 +37,9 @@ QString FamilyFor(const std::string& face) {
 }
 
 // Pixel size whose cell (ascent + descent) is one pixel, per family, weight and slant.
+// Drawing happens on the UI thread only, so the cache needs no lock.
 double CellRatio(const QFont& font) {
-    static std::mutex guard;
     static std::map<std::tuple<QString, int, bool>, double> ratios;
-    std::lock_guard lock(guard);
     auto key = std::make_tuple(font.family(), static_cast<int>(font.weight()), font.italic());
     auto it = ratios.find(key);
     if (it != ratios.end()) return it->second;
@@ -62,6 +61,14 @@ QFont PainterDrawingContext::ToQFont(const Font& deviceFont) {
     font.setItalic(deviceFont.italic);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(deviceFont.height / CellRatio(font)))));
     return font;
+}
+
+const PainterDrawingContext::CachedFont& PainterDrawingContext::FontFor(const Font& deviceFont) const {
+    if (!m_font || m_font->source != deviceFont) {
+        QFont font = ToQFont(deviceFont);
+        m_font.emplace(CachedFont{deviceFont, font, QFontMetrics(font)});
+    }
+    return *m_font;
 }
 
 void PainterDrawingContext::SetTarget(QPaintDevice* device) {
@@ -137,26 +144,26 @@ void PainterDrawingContext::PaintText(DcPoint, DcPoint device, std::string_view 
                                       TextAlign align) {
     QPainter* p = Painter();
     if (!p) return;
-    QFont font = ToQFont(deviceFont);
-    QFontMetrics fm(font);
-    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const CachedFont& cached = FontFor(deviceFont);
+    const QFontMetrics& fm = cached.metrics;
+    QString s = qtString(text);
     int width = fm.horizontalAdvance(s);
     int x = device.x;
     if (align == TextAlign::Right) x -= width;
     else if (align == TextAlign::Center) x -= width / 2;
-    p->setFont(font);
+    p->setFont(cached.font);
     SetPen(*p, Pen{color, 1});
     p->drawText(x, device.y + fm.ascent(), s);
 }
 
 DcSize PainterDrawingContext::MeasureText(std::string_view text, const Font& deviceFont) const {
-    QFontMetrics fm(ToQFont(deviceFont));
-    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetrics& fm = FontFor(deviceFont).metrics;
+    QString s = qtString(text);
     return {fm.horizontalAdvance(s), fm.ascent() + fm.descent()};
 }
 
 TextMetrics PainterDrawingContext::MeasureFont(const Font& deviceFont) const {
-    QFontMetrics fm(ToQFont(deviceFont));
+    const QFontMetrics& fm = FontFor(deviceFont).metrics;
     return {fm.ascent() + fm.descent(), fm.ascent(), fm.descent(), fm.averageCharWidth()};
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The drawing context on a QPainter: the window, image and printer backends
+// The drawing context on a QPainter: the window and image backends
 // all draw through it. Geometry is aliased; text is antialiased.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <optional>
 
@@ -38,12 +39,22 @@ protected:
     virtual void FillSpan(const DcRect& device, Rgb color);
 
 private:
+    // A plot draws many texts in one font: the Qt font and its metrics are
+    // kept for the last font used.
+    struct CachedFont {
+        Font source;
+        QFont font;
+        QFontMetrics metrics;
+    };
+    const CachedFont& FontFor(const Font& deviceFont) const;
+
     // Sets the painter's pen unless it is set already.
     void SetPen(QPainter& painter, const Pen& devicePen);
 
     QPaintDevice* m_target = nullptr;
     QPainter m_painter;
     std::optional<Pen> m_painterPen;  // the pen the painter holds now
+    mutable std::optional<CachedFont> m_font;
 };
 
 }  // namespace platform

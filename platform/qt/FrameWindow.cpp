@@ -1,5 +1,7 @@
 #include "platform/qt/FrameWindow.h"
 
+#include "platform/qt/QtText.h"
+
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -87,7 +89,7 @@ FrameWindow::FrameWindow() : m_window(std::make_unique<Window>(*this)) {}
 FrameWindow::~FrameWindow() { m_window.reset(); }
 
 void FrameWindow::setTitle(std::string_view title) {
-    m_window->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+    m_window->setWindowTitle(qtString(title));
 }
 
 std::string FrameWindow::title() const { return m_window->windowTitle().toStdString(); }

@@ -2,6 +2,7 @@
 
 #include "platform/qt/MenuActions.h"
 #include "platform/qt/FrameWindow.h"
+#include "platform/qt/QtText.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -29,7 +30,7 @@ struct MenuBar::Impl {
                 menu->addSeparator();
                 break;
             case MenuEntry::Kind::Popup: {
-                QMenu* popup = menu->addMenu(menuText(entry.text));
+                QMenu* popup = menu->addMenu(qtString(entry.text));
                 connectUpdate(popup);
                 addEntries(popup, entry.children);
                 break;
@@ -42,7 +43,7 @@ struct MenuBar::Impl {
     }
 
     void addItem(QMenu* menu, const MenuEntry& entry) {
-        QAction* action = menu->addAction(menuText(entry.text));
+        QAction* action = menu->addAction(qtString(entry.text));
         const CommandId id = entry.id;
         action->setData(id);
         actions.emplace_back(id, action);
@@ -79,7 +80,7 @@ void MenuBar::install(const MenuTree& tree) {
     QMenuBar* bar = m_impl->frame.qtWindow()->menuBar();
     for (const MenuEntry& entry : tree) {
         if (entry.kind != MenuEntry::Kind::Popup) continue;
-        QMenu* popup = bar->addMenu(menuText(entry.text));
+        QMenu* popup = bar->addMenu(qtString(entry.text));
         m_impl->popups.push_back(popup);
         // Leaving the menu takes its prompt away again.
         QObject::connect(popup, &QMenu::aboutToHide, popup, [impl = m_impl.get()] {
@@ -113,19 +114,8 @@ std::vector<CommandId> MenuBar::commandIds() const {
 
 std::vector<std::string> MenuBar::popupTitles() const {
     std::vector<std::string> titles;
-    for (const auto& popup : m_impl->popups) titles.push_back(resourceText(popup->title()));
+    for (const auto& popup : m_impl->popups) titles.push_back(stdString(popup->title()));
     return titles;
-}
-
-bool MenuBar::choose(CommandId id) {
-    for (auto& [candidate, action] : m_impl->actions) {
-        if (candidate != id) continue;
-        applyStatus(*action, m_impl->router.status(id));
-        if (!action->isEnabled()) return false;
-        action->trigger();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace platform

@@ -51,8 +51,6 @@ public:
     std::vector<CommandId> commandIds() const;
     // The item texts of the top-level popups ("&File", "&Edit", ...).
     std::vector<std::string> popupTitles() const;
-    // Chooses the item as the user would: updates it, then runs it when enabled.
-    bool choose(CommandId id);
 
 private:
     void clear();

@@ -1,5 +1,7 @@
 #include "platform/qt/QtMessageService.h"
 
+#include "platform/qt/QtText.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,10 +10,6 @@
 namespace platform {
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // "Text (*.txt)" -> "Text": a trailing parenthesised group only repeats the patterns.
 std::string_view withoutPatternGroup(std::string_view description) {
@@ -50,15 +48,15 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
 }
 
 std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool save) {
-    QFileDialog dialog(QApplication::activeWindow(), qs(request.title));
+    QFileDialog dialog(QApplication::activeWindow(), qtString(request.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     std::string_view extension = request.defaultExtension;
     if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
-    dialog.setDefaultSuffix(qs(extension));
-    if (!request.filter.empty()) dialog.setNameFilter(qs(toQtNameFilters(request.filter)));
+    dialog.setDefaultSuffix(qtString(extension));
+    if (!request.filter.empty()) dialog.setNameFilter(qtString(toQtNameFilters(request.filter)));
     if (!request.initialFileName.empty()) {
-        const QFileInfo initial(qs(request.initialFileName));
+        const QFileInfo initial(qtString(request.initialFileName));
         if (initial.isDir()) {
             dialog.setDirectory(initial.absoluteFilePath());
         } else {
@@ -90,7 +88,7 @@ std::string toQtNameFilters(std::string_view filter) {
 MsgAnswer QtMessageService::messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
                                        MsgIcon icon) {
     const ButtonSet set = buttonSet(buttons);
-    QMessageBox box(qtIcon(icon), qs(caption), qs(text), set.buttons, QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), qtString(caption), qtString(text), set.buttons, QApplication::activeWindow());
     box.setDefaultButton(set.defaultButton);
     switch (box.exec()) {
     case QMessageBox::Ok: return MsgAnswer::Ok;

@@ -1,6 +1,7 @@
 #include "platform/qt/StatusBar.h"
 
 #include "platform/qt/FrameWindow.h"
+#include "platform/qt/QtText.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -40,14 +41,14 @@ StatusBar::StatusBar(FrameWindow& frame, const StatusBarPanes& panes) : m_impl(s
 StatusBar::~StatusBar() = default;
 
 void StatusBar::setMessage(std::string_view text) {
-    if (m_impl->message) m_impl->message->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (m_impl->message) m_impl->message->setText(qtString(text));
 }
 
 std::string StatusBar::message() const { return m_impl->message ? m_impl->message->text().toStdString() : ""; }
 
 void StatusBar::setPaneText(CommandId pane, std::string_view text) {
     if (auto it = m_impl->panes.find(pane); it != m_impl->panes.end())
-        it->second->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        it->second->setText(qtString(text));
 }
 
 std::string StatusBar::paneText(CommandId pane) const {

@@ -2,6 +2,7 @@
 
 #include "platform/qt/FrameWindow.h"
 #include "platform/qt/MenuActions.h"
+#include "platform/qt/QtText.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -44,7 +45,7 @@ struct Toolbar::Impl {
 Toolbar::Toolbar(FrameWindow& frame, const CommandRouter& router, const ToolbarTable& table)
     : m_impl(std::make_unique<Impl>(router)) {
     QMainWindow* window = frame.qtWindow();
-    m_impl->bar = new QToolBar(QString::fromStdString(table.title), window);
+    m_impl->bar = new QToolBar(qtString(table.title), window);
     m_impl->bar->setObjectName(QStringLiteral("toolbar%1").arg(table.resourceId));
     m_impl->bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const ToolbarButton& button : table.buttons) {
@@ -52,8 +53,8 @@ Toolbar::Toolbar(FrameWindow& frame, const CommandRouter& router, const ToolbarT
             m_impl->bar->addSeparator();
             continue;
         }
-        QAction* action = m_impl->bar->addAction(QString::fromStdString(button.label));
-        action->setToolTip(QString::fromStdString(button.tip));
+        QAction* action = m_impl->bar->addAction(qtString(button.label));
+        action->setToolTip(qtString(button.tip));
         const CommandId id = button.id;
         QObject::connect(action, &QAction::triggered, action, [this, id] { m_impl->router.executeIfEnabled(id); });
         QObject::connect(action, &QAction::hovered, action, [impl = m_impl.get(), id] {
@@ -82,12 +83,7 @@ void Toolbar::setVisible(bool visible) { m_impl->bar->setVisible(visible); }
 bool Toolbar::isVisible() const { return m_impl->bar->isVisibleTo(m_impl->bar->parentWidget()); }
 
 void Toolbar::updateUi() {
-    for (auto& [id, action] : m_impl->actions) {
-        // The face keeps its own label; only the state follows the handlers.
-        const QString label = action->text();
-        applyStatus(*action, m_impl->router.status(id));
-        action->setText(label);
-    }
+    for (auto& [id, action] : m_impl->actions) applyState(*action, m_impl->router.status(id));
 }
 
 CommandItemState Toolbar::buttonState(CommandId id) const {
@@ -99,7 +95,7 @@ CommandItemState Toolbar::buttonState(CommandId id) const {
 bool Toolbar::click(CommandId id) {
     for (auto& [candidate, action] : m_impl->actions) {
         if (candidate != id) continue;
-        updateUi();
+        applyState(*action, m_impl->router.status(id));
         if (!action->isEnabled()) return false;
         action->trigger();
         return true;

@@ -5,7 +5,7 @@
 
 #include "memories/AppDoc.h"
 #include "memories/DocContext.h"
-#include "platform/core/ScriptedMessageService.h"
+#include "tests/support/ScriptedMessageService.h"
 #include "resources/Resources.h"
 #include "shell/MainFrame.h"
 #include "shell/state/AppState.h"

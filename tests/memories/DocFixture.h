@@ -4,7 +4,7 @@
 
 #include "memories/AppDoc.h"
 #include "memories/DocContext.h"
-#include "platform/core/ScriptedMessageService.h"
+#include "tests/support/ScriptedMessageService.h"
 #include "shell/state/AppState.h"
 #include "tests/support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #include "platform/core/DocumentBase.h"
 
 #include "platform/core/AtomicFile.h"
-#include "platform/core/ScriptedMessageService.h"
+#include "tests/support/ScriptedMessageService.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

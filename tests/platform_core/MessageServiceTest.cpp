@@ -1,5 +1,5 @@
 #include "platform/core/MessageService.h"
-#include "platform/core/ScriptedMessageService.h"
+#include "tests/support/ScriptedMessageService.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Runs the application object through a whole session the way main() does, in a private
 // settings folder, with scripted message boxes, and lets a test look in while it runs.
 
-#include "platform/core/ScriptedMessageService.h"
+#include "tests/support/ScriptedMessageService.h"
 #include "shell/App.h"
 #include "tests/support/TempDir.h"
 

@@ -3,7 +3,7 @@
 // and scripted message boxes; no window, document or view.
 
 #include "engine/audio/FakeAudioBackend.h"
-#include "platform/core/ScriptedMessageService.h"
+#include "tests/support/ScriptedMessageService.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
 

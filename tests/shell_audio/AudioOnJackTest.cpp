@@ -2,7 +2,7 @@
 // back to the input reaches the capture ring and the analysis frame.
 
 #include "engine/audio/PortAudioBackend.h"
-#include "platform/core/ScriptedMessageService.h"
+#include "tests/support/ScriptedMessageService.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
 #include "tests/tools/JackTestClient.h"

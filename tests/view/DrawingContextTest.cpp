@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-#include "platform/core/RecordingDrawingContext.h"
+#include "tests/support/RecordingDrawingContext.h"
 #include "platform/qt/ImageSurface.h"
 #include "tests/view/PixelAt.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/core/RecordingDrawingContext.h"
+#include "tests/support/RecordingDrawingContext.h"
 #include "tests/view/ViewFixture.h"
 #include "view/SpectrumLayout.h"
 

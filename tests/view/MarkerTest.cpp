@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/RecordingDrawingContext.h"
+#include "tests/support/RecordingDrawingContext.h"
 #include "tests/view/ViewFixture.h"
 
 using platform::DcPoint;

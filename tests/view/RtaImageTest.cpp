@@ -13,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/core/RecordingDrawingContext.h"
+#include "tests/support/RecordingDrawingContext.h"
 #include "platform/qt/ImageSurface.h"
 #include "tests/view/PixelAt.h"
 #include "tests/view/ViewFixture.h"

@@ -1,4 +1,4 @@
-#include "platform/core/ScriptedMessageService.h"
+#include "tests/support/ScriptedMessageService.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "platform/core/RecordingDrawingContext.h"
+#include "tests/support/RecordingDrawingContext.h"
 
 namespace platform {
 
