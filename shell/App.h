@@ -8,6 +8,7 @@
 #include "platform/core/ProfileStore.h"
 #include "platform/qt/AppHost.h"
 #include "platform/qt/RecentFileList.h"
+#include "resources/Commands.h"
 #include "shell/AppHooks.h"
 #include "shell/state/AppState.h"
 
@@ -49,6 +50,10 @@ public:
 
     // Routing of menu, toolbar and accelerator commands: view, document, frame, application.
     const platform::CommandRouter& commands() const { return m_commands; }
+    // A command's id in this program's edition.
+    platform::CommandId Id(resources::Cmd cmd) const {
+        return resources::commandId(resources::editionFromId(m_editionId), cmd);
+    }
 
     shell::AppHooks& hooks() { return m_hooks; }
     platform::AppHost* host() const { return m_host; }

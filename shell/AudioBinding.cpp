@@ -40,19 +40,24 @@ constexpr RateCommand kSweepLengths[] = {
     {Cmd::Sweep64k, 65536},   {Cmd::Sweep128k, 131072}, {Cmd::Sweep256k, 262144},
 };
 
-// Radio items over one setting: each item's command sets its value, its
-// update handler checks the current one and disables it while the input runs.
-template <class Command>
-void bindChoices(CApp& app, std::span<const RateCommand> items, int CAppState::*setting, Command command) {
-    const auto edition = resources::editionFromId(app.m_editionId);
+// Radio items: each item's command runs `command` with its value, its update
+// handler runs `update` with the value.
+template <class Command, class Update>
+void bindChoices(CApp& app, std::span<const RateCommand> items, Command command, Update update) {
     for (const RateCommand& item : items) {
         const int value = item.rate;
-        app.onCommand(resources::commandId(edition, item.cmd), [command, value] { command(value); });
-        app.onUpdate(resources::commandId(edition, item.cmd), [&app, setting, value](platform::CmdUI& ui) {
-            ui.setCheck(app.*setting == value);
-            ui.enable(!app.m_inputRunning);
-        });
+        app.onCommand(app.Id(item.cmd), [command, value] { command(value); });
+        app.onUpdate(app.Id(item.cmd), [update, value](platform::CmdUI& ui) { update(ui, value); });
     }
+}
+
+// The update of radio items over one setting: checks the current value and
+// disables the items while the input runs.
+auto checksSetting(const CApp& app, int CAppState::*setting) {
+    return [&app, setting](platform::CmdUI& ui, int value) {
+        ui.setCheck(app.*setting == value);
+        ui.enable(!app.m_inputRunning);
+    };
 }
 
 }  // namespace
@@ -78,49 +83,41 @@ void AudioCommands::Bind() {
 
 void AudioCommands::BindInputCommands() {
     CApp& app = m_app;
-    const auto edition = resources::editionFromId(app.m_editionId);
-    const auto id = [edition](Cmd cmd) { return resources::commandId(edition, cmd); };
-
-    app.onCommand(id(Cmd::StartAudioInput), [this] { OnStartAudioInput(); });
-    app.onUpdate(id(Cmd::StartAudioInput), [&app](platform::CmdUI& ui) {
+    app.onCommand(app.Id(Cmd::StartAudioInput), [this] { OnStartAudioInput(); });
+    app.onUpdate(app.Id(Cmd::StartAudioInput), [&app](platform::CmdUI& ui) {
         ui.setCheck(app.m_inputRunning == 1);
         ui.enable(!app.m_measurementRunning && app.m_audioReady && app.m_displayMode != 4);
     });
-    app.onCommand(id(Cmd::StopAudioInput), [this] { OnStopAudioInput(); });
-    app.onUpdate(id(Cmd::StopAudioInput), [&app](platform::CmdUI& ui) {
+    app.onCommand(app.Id(Cmd::StopAudioInput), [this] { OnStopAudioInput(); });
+    app.onUpdate(app.Id(Cmd::StopAudioInput), [&app](platform::CmdUI& ui) {
         ui.setCheck(app.m_inputRunning == 0);
         ui.enable(app.m_audioReady && app.m_displayMode != 4);
     });
-    bindChoices(app, kInputRates, &CAppState::m_inputSampleRate, [this](int rate) { OnInputSampleRate(rate); });
-    bindChoices(app, kCpuSpeeds, &CAppState::m_cpuSpeed, [this](int speed) { OnCpuSpeed(speed); });
-    app.onCommand(id(Cmd::AudioDeviceSelection), [this] { OnAudioDeviceSelection(); });
+    bindChoices(app, kInputRates, [this](int rate) { OnInputSampleRate(rate); },
+                checksSetting(app, &CAppState::m_inputSampleRate));
+    bindChoices(app, kCpuSpeeds, [this](int speed) { OnCpuSpeed(speed); }, checksSetting(app, &CAppState::m_cpuSpeed));
+    app.onCommand(app.Id(Cmd::AudioDeviceSelection), [this] { OnAudioDeviceSelection(); });
 }
 
 void AudioCommands::BindGeneratorCommands() {
     CApp& app = m_app;
-    const auto edition = resources::editionFromId(app.m_editionId);
-    const auto id = [edition](Cmd cmd) { return resources::commandId(edition, cmd); };
-
-    app.onCommand(id(Cmd::GeneratorOnOff), [this] { OnGeneratorOnOff(); });
-    app.onUpdate(id(Cmd::GeneratorOnOff), [&app](platform::CmdUI& ui) {
+    app.onCommand(app.Id(Cmd::GeneratorOnOff), [this] { OnGeneratorOnOff(); });
+    app.onUpdate(app.Id(Cmd::GeneratorOnOff), [&app](platform::CmdUI& ui) {
         ui.setCheck(app.m_generatorOn != 0);
         ui.enable(!app.m_measurementRunning && app.m_audioReady);
     });
-    for (const RateCommand& wave : kWaveforms) {
-        app.onCommand(id(wave.cmd), [this, w = wave.rate] { OnGeneratorWaveform(w); });
-        app.onUpdate(id(wave.cmd), [&app, w = wave.rate](platform::CmdUI& ui) {
-            ui.setCheck(app.m_waveform == w);
-            if (w == engine::kWhiteNoise) ui.enable();
-        });
-    }
-    for (const RateCommand& sweep : kSweepLengths) {
-        app.onCommand(id(sweep.cmd), [this, n = sweep.rate] { OnSweepLength(n); });
-        app.onUpdate(id(sweep.cmd), [&app, n = sweep.rate](platform::CmdUI& ui) {
-            ui.setCheck(app.m_waveform == engine::kLogSweep && app.m_sweepLength == n);
-            if (n == 4096) ui.enable();
-        });
-    }
-    bindChoices(app, kOutputRates, &CAppState::m_outputSampleRate, [this](int rate) { OnOutputSampleRate(rate); });
+    bindChoices(app, kWaveforms, [this](int waveform) { OnGeneratorWaveform(waveform); },
+                [&app](platform::CmdUI& ui, int waveform) {
+                    ui.setCheck(app.m_waveform == waveform);
+                    if (waveform == engine::kWhiteNoise) ui.enable();
+                });
+    bindChoices(app, kSweepLengths, [this](int length) { OnSweepLength(length); },
+                [&app](platform::CmdUI& ui, int length) {
+                    ui.setCheck(app.m_waveform == engine::kLogSweep && app.m_sweepLength == length);
+                    if (length == 4096) ui.enable();
+                });
+    bindChoices(app, kOutputRates, [this](int rate) { OnOutputSampleRate(rate); },
+                checksSetting(app, &CAppState::m_outputSampleRate));
 }
 
 }  // namespace shell

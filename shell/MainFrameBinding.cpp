@@ -15,18 +15,13 @@ void bindMainFrame(CApp& app) {
             return std::make_unique<shell::FramedAppDoc>(app);
         };
     app.hooks().createMainFrame = [](CApp& app) -> std::unique_ptr<platform::FrameWindow> {
-        const resources::Edition edition = resources::editionFromId(app.m_editionId);
         auto* doc = dynamic_cast<CAppDoc*>(app.document());
-        if (doc) shell::bindMemoryCommands(*doc, edition);
+        if (doc) shell::bindMemoryCommands(*doc, resources::editionFromId(app.m_editionId));
 
         CMainFrame::Links links;
         // The input commands belong to the application; run them as their handlers do.
-        links.startInput = [&app, edition] {
-            app.handleCommand(resources::commandId(edition, resources::Cmd::StartAudioInput));
-        };
-        links.stopInput = [&app, edition] {
-            app.handleCommand(resources::commandId(edition, resources::Cmd::StopAudioInput));
-        };
+        links.startInput = [&app] { app.handleCommand(app.Id(resources::Cmd::StartAudioInput)); };
+        links.stopInput = [&app] { app.handleCommand(app.Id(resources::Cmd::StopAudioInput)); };
         links.computeBufferSize = [&app] {
             if (app.hooks().computeBufferSize) app.hooks().computeBufferSize(app);
         };

@@ -16,8 +16,7 @@ void MainFrameDocContext::takeNotesBarText() {
 
 void MainFrameDocContext::stopInput() {
     if (m_app.m_inputRunning)
-        m_app.handleCommand(resources::commandId(resources::editionFromId(m_app.m_editionId),
-                                                 resources::Cmd::StopAudioInput));
+        m_app.handleCommand(m_app.Id(resources::Cmd::StopAudioInput));
 }
 
 void MainFrameDocContext::syncBarsAfterProjectLoad(memories::BarSync which) {
