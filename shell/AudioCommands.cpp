@@ -2,6 +2,7 @@
 
 #include "engine/audio/BufferSizing.h"
 #include "engine/audio/PortAudioBackend.h"
+#include "engine/dsp/BandLevels.h"
 #include "memories/AppDoc.h"
 #include "platform/core/MessageService.h"
 #include "shell/App.h"
@@ -17,8 +18,6 @@ using resources::Ctl;
 
 namespace shell {
 namespace {
-
-constexpr double kNoLevel = 1e-21;  // the analysis arrays' "no value"
 
 std::unique_ptr<engine::AudioBackend> defaultBackend(CApp& app) {
     return std::make_unique<engine::PortAudioBackend>(app.programName());
@@ -176,8 +175,8 @@ void AudioCommands::ClearAnalysisArrays(int fftSize) {
     const auto clear = [fftSize](std::vector<double>& values, double value) {
         std::fill_n(values.begin(), std::min<size_t>(values.size(), static_cast<size_t>(std::max(0, fftSize))), value);
     };
-    clear(view->m_fftWork, kNoLevel);
-    clear(view->m_averagedSpectrum, kNoLevel);
+    clear(view->m_fftWork, engine::kBandPowerFloor);
+    clear(view->m_averagedSpectrum, engine::kBandPowerFloor);
 }
 
 void AudioCommands::OnStartAudioInput() {

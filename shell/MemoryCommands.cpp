@@ -4,13 +4,12 @@
 #include "platform/core/MessageService.h"
 #include "resources/Resources.h"
 #include "shell/state/AppState.h"
+#include "view/AppView.h"
 
 #include <string>
 
 namespace shell {
 namespace {
-
-constexpr int kWarmupSkipped = 999;  // the next frame draws at once, without warm-up
 
 enum class Kind { None, Rta, Impedance };
 
@@ -54,7 +53,7 @@ bool isMemoryShown(CAppDoc& doc, int slot) {
 }
 
 void redrawAtOnce(CAppDoc& doc) {
-    doc.Context().setWarmupCount(kWarmupSkipped);
+    doc.Context().setWarmupCount(CAppView::kNoWarmup);
     doc.Context().invalidateView();
 }
 
@@ -77,7 +76,7 @@ void ShowWorkbench(CAppDoc& doc) {
     doc.Context().invalidateView();
     // Hiding keeps what was typed in the notes bar with the Workbench.
     if (hidden) doc.Context().takeNotesBarText();
-    doc.Context().setWarmupCount(kWarmupSkipped);
+    doc.Context().setWarmupCount(CAppView::kNoWarmup);
 }
 
 void ShowMemory(CAppDoc& doc, int memory) {
@@ -92,7 +91,7 @@ void ShowMemory(CAppDoc& doc, int memory) {
         }
     });
     doc.Context().invalidateView();
-    doc.Context().setWarmupCount(kWarmupSkipped);
+    doc.Context().setWarmupCount(CAppView::kNoWarmup);
 }
 
 void ClearWorkbench(CAppDoc& doc) {

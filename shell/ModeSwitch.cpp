@@ -4,8 +4,7 @@
 #include "memories/AppDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/state/AppState.h"
-
-#include <string>
+#include "view/RecordNames.h"
 
 using resources::Bar;
 using resources::Cmd;
@@ -59,7 +58,7 @@ void CMainFrame::BindFrameCommands() {
         const int mode = m_app.m_displayMode;
         if ((mode == 3 || mode == 7) && m_links.currentRtaSlot) slot = m_links.currentRtaSlot();
         if (mode == 4 && m_links.currentZSlot) slot = m_links.currentZSlot();
-        if (slot) ui.setText(*slot == 0 ? std::string("Workbench") : "Memory " + std::to_string(*slot));
+        if (slot) ui.setText(view::RecordName(*slot));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/InputCapture.h"
+#include "engine/dsp/BandLevels.h"
 #include "memories/AppDoc.h"
 #include "shell/state/AppState.h"
 
@@ -15,8 +16,8 @@ CAppView::CAppView(CAppState& app, CAppDoc& doc, view::ViewHost& host)
       m_pDoc(&doc),
       m_pCurrentRta(&doc.m_rta[0]),
       m_silentFrame(kFftWorkSize, 0.0),
-      m_fftWork(kFftWorkSize, 1e-21),
-      m_averagedSpectrum(kSpectrumBins, 1e-21),
+      m_fftWork(kFftWorkSize, engine::kBandPowerFloor),
+      m_averagedSpectrum(kSpectrumBins, engine::kBandPowerFloor),
       m_latestSpectrum(kSpectrumBins, 0.0),
       m_relativeReference(kSpectrumBins, 0.0),
       m_host(host) {

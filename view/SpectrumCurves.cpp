@@ -12,6 +12,7 @@
 #include "platform/core/NumberText.h"
 #include "shell/state/AppState.h"
 #include "view/AppView.h"
+#include "view/RecordNames.h"
 #include "view/ViewFonts.h"
 
 using platform::Brush;
@@ -233,11 +234,10 @@ void CAppView::DrawSpectrumMarkerReadout(CDocRTA& record, DrawingContext& dc) {
     TextAlign oldAlign = dc.SetTextAlign(TextAlign::Left);
     dc.Rectangle(left, top, right, bottom);
 
-    const std::string name = record.m_slot == 0 ? "Workbench" : "Memory " + std::to_string(record.m_slot);
     const double level = RoundToThousandths(record.m_markerLevel);
     const std::string levelText = app.m_splMode ? platform::formatNumber("%1.4G dB SPL", level + app.m_splOffsetInt)
                                                 : platform::formatNumber("%1.4G dBu", level);
-    dc.TextOut(left + 3, top, name);
+    dc.TextOut(left + 3, top, view::RecordName(record.m_slot));
     dc.TextOut(left + 3, top + lineHeight, FrequencyText(record.m_markerFreq));
     dc.TextOut(left + 3, top + 2 * lineHeight, levelText);
     dc.SelectFont(oldFont);

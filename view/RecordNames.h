@@ -1,0 +1,10 @@
+#pragma once
+// The name a record goes by on screen: the Workbench (slot 0) or its memory.
+
+#include <string>
+
+namespace view {
+
+inline std::string RecordName(int slot) { return slot == 0 ? "Workbench" : "Memory " + std::to_string(slot); }
+
+}  // namespace view
