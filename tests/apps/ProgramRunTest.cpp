@@ -1,4 +1,5 @@
 #include "platform/core/Paths.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -26,13 +26,6 @@ struct Program {
 };
 
 const Program kPrograms[] = {{QUORVIX_PROGRAM, "Quorvix", true}, {KELB_PROGRAM, "Kelb", false}};
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Whether `pid` has a handler for SIGTERM: the host installs it before anything else.
 bool catchesTermination(pid_t pid) {
@@ -76,7 +69,7 @@ protected:
             EXPECT_FALSE(std::filesystem::exists(settings));
             return;
         }
-        const std::string text = readFile(settings);
+        const std::string text = testsupport::readFile(settings);
         for (const char* line : {"3_Mode=3\r\n", "3.5_DVM_Level_Cal=3450365\r\n", "3_amplitude=19000\r\n"})
             EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
     }

@@ -6,22 +6,11 @@
 #include "platform/qt/AppHost.h"
 #include "shell/App.h"
 #include "shell/MainFrameDocContext.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-
-namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 TEST(MainFrameSession, HandEditedLimitShowsItsFallbackItemAndIsWrittenBackUnchanged) {
     testsupport::TempDir folder;
@@ -48,5 +37,5 @@ TEST(MainFrameSession, HandEditedLimitShowsItsFallbackItemAndIsWrittenBackUnchan
     EXPECT_TRUE(app->commands().executeIfEnabled(33061));
     app->CloseMainWindow(false);
     EXPECT_EQ(app->ExitInstance(), 0);
-    EXPECT_NE(readFile(settings).find("3_RTA_MAX_DB=855"), std::string::npos);
+    EXPECT_NE(testsupport::readFile(settings).find("3_RTA_MAX_DB=855"), std::string::npos);
 }

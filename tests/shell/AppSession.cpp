@@ -3,6 +3,7 @@
 #include "platform/core/Paths.h"
 #include "platform/qt/AppHost.h"
 #include "platform/qt/FrameWindow.h"
+#include "tests/support/Files.h"
 
 #include <QObject>
 #include <QTimer>
@@ -11,7 +12,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -54,10 +54,7 @@ std::filesystem::path AppSession::settingsFile(const shell::EditionBuild& build)
 }
 
 std::string AppSession::settingsText(const shell::EditionBuild& build) const {
-    std::ifstream in(settingsFile(build), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::readFile(settingsFile(build));
 }
 
 void AppSession::writeSettings(const shell::EditionBuild& build, const std::string& text) const {
