@@ -57,6 +57,21 @@ TEST(DialogBarControls, CodeNeverNotifiesOnlyTheUserDoes) {
     EXPECT_EQ(log.notices.back().kind, ControlNotice::Kind::TextChanged);
 }
 
+// The running input takes the averages box's number every render tick from
+// the frame, which follows the user's typing and the frame's own writes.
+TEST(DialogBarControls, AveragesBoxNumberFollowsTypingAndCode) {
+    FrameFixture f(Edition::Quorvix);
+    auto* box = qobject_cast<QLineEdit*>(f.frame->BarOf(Bar::Analyzer).qtControl(f.ctl(Ctl::Averages)));
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    typeText(box, "32");
+    EXPECT_EQ(f.frame->AveragesBoxValue(), 32);
+    f.app->m_averages = 123456;
+    f.frame->DoDataExchange();
+    EXPECT_EQ(f.frame->BarOf(Bar::Analyzer).text(f.ctl(Ctl::Averages)), "12345");
+    EXPECT_EQ(f.frame->AveragesBoxValue(), 12345);  // what the box shows, not the setting
+}
+
 TEST(DialogBarControls, SpinArrowsReportDirectionWithShiftAndCtrl) {
     FrameFixture f(Edition::Quorvix);
     platform::DialogBar& generator = f.frame->BarOf(Bar::Generator);
