@@ -1,7 +1,7 @@
 // Constructing the application state, noise tables included: it happens once,
 // before the window shows, and should stay well under 50 ms.
 
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "memories/AppDoc.h"
 #include "memories/DocContext.h"
 #include "platform/core/AtomicFile.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 #include "memories/AppDoc.h"
 #include "memories/DocContext.h"
 #include "platform/qt/ImageSurface.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 #include "view/AppView.h"
 
 namespace {

@@ -1,7 +1,52 @@
 # quorvix_library(NAME <target> [NO_QT] [EXCLUDE <subdir>...] [DEPS <targets>...])
 # A static library from every .cpp below the calling folder (minus EXCLUDE'd
-# subfolders, which are libraries of their own). NO_QT libraries must never
-# include a Qt header: configuring fails if one does.
+# subfolders, which are libraries of their own). Configuring fails when a file
+# includes a header of a library that is not among its DEPS (directly or
+# through them): a layer uses the ones below it, never the ones above. NO_QT
+# libraries must also never include a Qt header.
+
+# The project's top-level source folders: an include "<folder>/..." is one of ours.
+set(QUORVIX_SOURCE_ROOTS platform engine state memories resources view shell editions apps tests)
+
+# The folders a library may include from: its own and those of its DEPS, transitively.
+function(_quorvix_allowed_folders target out)
+  get_property(folder GLOBAL PROPERTY QUORVIX_FOLDER_${target})
+  set(folders ${folder})
+  get_property(deps GLOBAL PROPERTY QUORVIX_DEPS_${target})
+  foreach(dep ${deps})
+    get_property(known GLOBAL PROPERTY QUORVIX_FOLDER_${dep} SET)
+    if(known)
+      _quorvix_allowed_folders(${dep} dep_folders)
+      list(APPEND folders ${dep_folders})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+function(_quorvix_check_layers target sources)
+  _quorvix_allowed_folders(${target} allowed)
+  string(REPLACE ";" "|" roots "${QUORVIX_SOURCE_ROOTS}")
+  foreach(src ${sources})
+    file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${roots})/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      set(ok FALSE)
+      foreach(folder ${allowed})
+        string(FIND "${header}" "${folder}/" at)
+        if(at EQUAL 0)
+          set(ok TRUE)
+          break()
+        endif()
+      endforeach()
+      if(NOT ok)
+        message(FATAL_ERROR "${src} includes \"${header}\", a layer that ${target} does not build on "
+                            "(it may include from: ${allowed})")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 function(quorvix_library)
   cmake_parse_arguments(ARG "NO_QT" "NAME" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -17,6 +62,11 @@ function(quorvix_library)
       endif()
     endforeach()
   endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL PROPERTY QUORVIX_FOLDER_${ARG_NAME} ${folder})
+  set_property(GLOBAL PROPERTY QUORVIX_DEPS_${ARG_NAME} ${ARG_DEPS})
+  _quorvix_check_layers(${ARG_NAME} "${sources}")
+
   # Headers are included by their path from the repository root: "engine/dsp/RealFft.h".
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(sources)

@@ -6,7 +6,7 @@
 
 #include "memories/DocContext.h"
 #include "platform/core/Archive.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <cstddef>
 #include <cstdint>

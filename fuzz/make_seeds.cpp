@@ -3,7 +3,7 @@
 #include "memories/AppDoc.h"
 #include "memories/CalibrationFiles.h"
 #include "memories/SingleMemoryFile.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 #include "tests/memories/Bytes.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "memories/AppDoc.h"
 
 #include "memories/ProjectFile.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "memories/CalibrationFiles.h"
 
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <algorithm>
 #include <cmath>

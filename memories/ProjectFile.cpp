@@ -2,7 +2,7 @@
 
 #include "memories/AppDoc.h"
 #include "memories/RecordIo.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <algorithm>
 #include <stdexcept>

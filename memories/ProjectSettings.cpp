@@ -1,8 +1,8 @@
 #include "memories/ProjectSettings.h"
 
 #include "memories/RecordIo.h"
-#include "shell/state/AppState.h"
-#include "shell/state/SettingsTable.h"
+#include "state/AppState.h"
+#include "state/SettingsTable.h"
 
 #include <algorithm>
 #include <cmath>

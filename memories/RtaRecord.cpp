@@ -3,7 +3,7 @@
 #include "memories/AppDoc.h"
 #include "memories/RecordIo.h"
 #include "engine/dsp/BandLevels.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <vector>
 

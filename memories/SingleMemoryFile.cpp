@@ -3,7 +3,7 @@
 #include "memories/AppDoc.h"
 #include "platform/core/MessageService.h"
 #include "platform/core/Paths.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <stdexcept>
 

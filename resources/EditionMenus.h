@@ -1,9 +1,9 @@
 #pragma once
 // The two editions' main menus (internal to resources/; Resources.h picks one).
 
-#include "platform/qt/AcceleratorTable.h"
-#include "platform/qt/MenuTree.h"
-#include "platform/qt/ToolbarTable.h"
+#include "platform/core/AcceleratorTable.h"
+#include "platform/core/MenuTree.h"
+#include "platform/core/ToolbarTable.h"
 
 namespace resources {
 

@@ -2,7 +2,7 @@
 // Helpers the two editions' menu tables share: items named by command, and
 // the popups both menus carry (memories, oscilloscope settings, edit).
 
-#include "platform/qt/MenuTree.h"
+#include "platform/core/MenuTree.h"
 #include "resources/Commands.h"
 
 #include <string>

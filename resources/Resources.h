@@ -4,11 +4,11 @@
 // tooltips) and the dialog-bar templates. platform/qt builds the window from
 // them; nothing here knows Qt.
 
-#include "platform/qt/AcceleratorTable.h"
-#include "platform/qt/DialogBarTemplate.h"
-#include "platform/qt/MenuTree.h"
-#include "platform/qt/StatusBarPanes.h"
-#include "platform/qt/ToolbarTable.h"
+#include "platform/core/AcceleratorTable.h"
+#include "platform/core/DialogBarTemplate.h"
+#include "platform/core/MenuTree.h"
+#include "platform/core/StatusBarPanes.h"
+#include "platform/core/ToolbarTable.h"
 #include "resources/Commands.h"
 #include "resources/Controls.h"
 

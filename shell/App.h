@@ -10,7 +10,7 @@
 #include "platform/qt/RecentFileList.h"
 #include "resources/Commands.h"
 #include "shell/AppHooks.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <memory>
 #include <string>

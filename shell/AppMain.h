@@ -1,7 +1,7 @@
 #pragma once
 // The whole program between main() and its return, the same for both editions.
 
-#include "shell/state/EditionBuild.h"
+#include "state/EditionBuild.h"
 
 namespace shell {
 

@@ -2,7 +2,7 @@
 
 #include "memories/AppDoc.h"
 #include "platform/core/NumberText.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "memories/AppDoc.h"
 #include "shell/MainFrame.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 using resources::Bar;
 using resources::Ctl;

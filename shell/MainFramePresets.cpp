@@ -1,7 +1,7 @@
 // The bar controls take the settings when the frame is created.
 
 #include "shell/MainFrame.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <cmath>
 

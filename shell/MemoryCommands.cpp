@@ -3,7 +3,7 @@
 #include "memories/AppDoc.h"
 #include "platform/core/MessageService.h"
 #include "resources/Resources.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 #include "view/AppView.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "memories/AppDoc.h"
 #include "shell/MainFrame.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 #include "view/RecordNames.h"
 
 using resources::Bar;

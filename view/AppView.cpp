@@ -5,7 +5,7 @@
 #include "engine/audio/InputCapture.h"
 #include "engine/dsp/BandLevels.h"
 #include "memories/AppDoc.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 using platform::DcPoint;
 using platform::DcSize;

@@ -10,7 +10,7 @@
 #include "engine/dsp/BandTables.h"
 #include "memories/AppDoc.h"
 #include "platform/core/NumberText.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 #include "view/AppView.h"
 #include "view/RecordNames.h"
 #include "view/ViewFonts.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "memories/AppDoc.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 #include "view/AppView.h"
 
 using platform::DrawingContext;

@@ -4,7 +4,7 @@
 
 #include "memories/AppDoc.h"
 #include "platform/core/NumberText.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 #include "view/AppView.h"
 #include "view/ViewFonts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The stream library as the engine sees it: initialisation, the device list,
 // and streams of 32-bit float samples, interleaved by channel, with clipping
-// off. PortAudioBackend is the real one; FakeAudioBackend drives the same
+// off. PortAudioBackend is the real one; the tests' FakeAudioBackend drives the same
 // callbacks from scripted buffers for tests.
 
 #include <optional>

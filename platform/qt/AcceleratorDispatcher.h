@@ -6,7 +6,7 @@
 // focused control as if no accelerator were bound.
 
 #include "platform/core/Commands.h"
-#include "platform/qt/AcceleratorTable.h"
+#include "platform/core/AcceleratorTable.h"
 
 #include <memory>
 

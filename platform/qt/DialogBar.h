@@ -6,7 +6,7 @@
 // Operations on an id the template lacks do nothing (read: empty, -1, false).
 
 #include "platform/core/Commands.h"
-#include "platform/qt/DialogBarTemplate.h"
+#include "platform/core/DialogBarTemplate.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 // update handler enables it.
 
 #include "platform/core/Commands.h"
-#include "platform/qt/MenuTree.h"
+#include "platform/core/MenuTree.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // A pane starts blank: its sizing text only measures it.
 
 #include "platform/core/Commands.h"
-#include "platform/qt/StatusBarPanes.h"
+#include "platform/core/StatusBarPanes.h"
 
 #include <memory>
 #include <string>

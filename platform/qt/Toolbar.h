@@ -5,7 +5,7 @@
 
 #include "platform/core/Commands.h"
 #include "platform/qt/MenuBar.h"
-#include "platform/qt/ToolbarTable.h"
+#include "platform/core/ToolbarTable.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // An engine over the fake stream library with one two-in, two-out device.
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/FakeAudioBackend.h"
+#include "tests/support/FakeAudioBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "JackFixture.h"
 
 #include "engine/dsp/RealFft.h"
-#include "shell/state/NoiseTables.h"
+#include "state/NoiseTables.h"
 
 #include <cmath>
 #include <numbers>

@@ -8,7 +8,7 @@
 #include "tests/support/ScriptedMessageService.h"
 #include "resources/Resources.h"
 #include "shell/MainFrame.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "memories/AppDoc.h"
 #include "memories/DocContext.h"
 #include "tests/support/ScriptedMessageService.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -29,7 +29,7 @@
 #include "engine/audio/BufferSizing.h"
 #include "engine/dsp/SpectrumPipeline.h"
 #include "platform/core/ProfileStore.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/JackDummyServer.h"
 #include "view/ColorSchemes.h"

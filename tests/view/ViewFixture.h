@@ -8,7 +8,7 @@
 
 #include "memories/AppDoc.h"
 #include "memories/DocContext.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 #include "view/AppView.h"
 
 namespace viewtest {

@@ -1,5 +1,5 @@
-#include "shell/state/AppState.h"
-#include "shell/state/NoiseTables.h"
+#include "state/AppState.h"
+#include "state/NoiseTables.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // key tables.
 
 #include "platform/core/ProfileStore.h"
-#include "shell/state/AppState.h"
-#include "shell/state/SettingsTable.h"
+#include "state/AppState.h"
+#include "state/SettingsTable.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/audio/FakeAudioBackend.h"
+#include "tests/support/FakeAudioBackend.h"
 
 #include <cstdint>
 

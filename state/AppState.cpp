@@ -1,4 +1,4 @@
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 CAppState::CAppState(const shell::EditionBuild& build, std::uint32_t noiseSeed)
     : m_editionId(build.editionId), m_version(build.version), m_rtaRecordVersion(build.rtaRecordVersion) {

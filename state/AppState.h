@@ -8,8 +8,8 @@
 // ever live on the heap (std::make_unique), never on the stack or as a member
 // of a stack object.
 
-#include "shell/state/EditionBuild.h"
-#include "shell/state/NoiseTables.h"
+#include "state/EditionBuild.h"
+#include "state/NoiseTables.h"
 
 #include <array>
 #include <cstdint>

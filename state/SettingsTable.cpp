@@ -1,6 +1,6 @@
-#include "shell/state/SettingsTable.h"
+#include "state/SettingsTable.h"
 
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <algorithm>
 #include <cmath>

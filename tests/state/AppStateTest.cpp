@@ -1,4 +1,4 @@
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <gtest/gtest.h>
 

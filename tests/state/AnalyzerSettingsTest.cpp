@@ -1,5 +1,5 @@
 #include "platform/core/ProfileStore.h"
-#include "shell/state/AppState.h"
+#include "state/AppState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/state/NoiseTables.h"
+#include "state/NoiseTables.h"
 
 #include <ctime>
 
