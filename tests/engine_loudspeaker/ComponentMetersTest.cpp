@@ -25,14 +25,15 @@ TEST(ComponentMeters, ResistorReadsTheEstimateBeyondItsCeiling) {
         {20000, "> 10,000", "\nThe resistor's value is:   R > 10,000 Ohms\r\n"},
     };
     for (const auto& c : cases) {
-        const double ohms = engine::MeasureResistor(MeasureThroughJig(Resistor(c.ohms)).View());
+        const double ohms = engine::MeasureResistor(MeasureThroughJig(JigDevice::resistor(c.ohms)).View());
         EXPECT_EQ(engine::ResistanceText(ohms), c.shown) << c.ohms;
         EXPECT_EQ(engine::ResistorNotes(ohms), c.notes) << c.ohms;
     }
 }
 
 TEST(ComponentMeters, InductorFromTheReactanceWhereItReadsWell) {
-    const engine::InductorReading coil = engine::MeasureInductor(MeasureThroughJig(SeriesRL(0.5, 1e-3)).View());
+    const engine::InductorReading coil =
+        engine::MeasureInductor(MeasureThroughJig(JigDevice::seriesRL(0.5, 1e-3)).View());
     EXPECT_TRUE(coil.m_isInductor);
     EXPECT_DOUBLE_EQ(coil.m_mh, 1.0008);
     EXPECT_EQ(engine::InductanceText(coil.m_mh), "1.0008");
@@ -42,8 +43,8 @@ TEST(ComponentMeters, InductorFromTheReactanceWhereItReadsWell) {
 
     const struct {
         const char* name;
-        Impedance part;
-    } notInductors[] = {{"0.04 mH", SeriesRL(0.1, 0.04e-3)}, {"8 ohm", Resistor(8)}};
+        JigDevice part;
+    } notInductors[] = {{"0.04 mH", JigDevice::seriesRL(0.1, 0.04e-3)}, {"8 ohm", JigDevice::resistor(8)}};
     for (const auto& c : notInductors) {
         const engine::InductorReading r = engine::MeasureInductor(MeasureThroughJig(c.part).View());
         EXPECT_FALSE(r.m_isInductor) << c.name;
@@ -59,7 +60,8 @@ TEST(ComponentMeters, CapacitorFromTheFrequenciesInRange) {
         const char* shown;
     } cases[] = {{1e-6, 0.9995, "0.9995"}, {10e-9, 0.01, " 0.01"}, {1e-12, 0, "< .002"}};
     for (const auto& c : cases) {
-        const engine::CapacitorReading r = engine::MeasureCapacitor(MeasureThroughJig(Capacitor(c.farads)).View());
+        const engine::CapacitorReading r =
+            engine::MeasureCapacitor(MeasureThroughJig(JigDevice::capacitor(c.farads)).View());
         EXPECT_DOUBLE_EQ(r.m_uf, c.uf) << c.farads;
         EXPECT_EQ(engine::CapacitanceText(r.m_uf), c.shown) << c.farads;
     }

@@ -49,7 +49,7 @@ TEST(FreeAirParameters, FitsTheSimulatedDriverAsTheSequenceWill) {
 }
 
 TEST(FreeAirParameters, WithoutAResonanceOnlyREAndLEAreMeasured) {
-    const MeasuredCurve resistor = MeasureThroughJig(Resistor(8));
+    const MeasuredCurve resistor = MeasureThroughJig(JigDevice::resistor(8));
     const MeasuredCurve smallSweep = MeasureThroughJig(TestDriver(), 48000, 8192);  // no room for the search
     const struct {
         const char* name;
@@ -125,7 +125,7 @@ TEST(FreeAirParameters, InductanceNeedsBinsNearItsFrequency) {
         {48000, 1024, false, false},  // 47 Hz bins: none between 990 and 1010 Hz, or 9990 and 10010 Hz
     };
     for (const auto& c : cases) {
-        const MeasuredCurve curve = MeasureThroughJig(SeriesRL(6, 0.5e-3), c.rate, c.fftSize);
+        const MeasuredCurve curve = MeasureThroughJig(JigDevice::seriesRL(6, 0.5e-3), c.rate, c.fftSize);
         const FreeAirParameters p = ComputeFreeAirQ(curve.View());
         EXPECT_NEAR(p.m_le1k, c.at1k ? 0.5 : 0, 0.005) << c.rate << " " << c.fftSize;
         EXPECT_NEAR(p.m_le10k, c.at10k ? 0.5 : 0, 0.005) << c.rate << " " << c.fftSize;

@@ -31,7 +31,7 @@ VasInputs Entries() {
     return in;
 }
 
-FreeAirParameters Fit(const Impedance& device) { return engine::ComputeFreeAirQ(MeasureThroughJig(device).View()); }
+FreeAirParameters Fit(const JigDevice& device) { return engine::ComputeFreeAirQ(MeasureThroughJig(device).View()); }
 
 // What a second sweep's fit hands over when only f(s) and Q(es) matter.
 FreeAirParameters SecondFit(double fs, double qes) {
@@ -67,16 +67,14 @@ TEST(VasMethods, TestBoxFromTheRaisedResonanceAndQes) {
 TEST(VasMethods, SecondSweepMethodsFindTheSimulatedDriversVas) {
     // Both second curves come from the driver model with the box or the mass
     // applied, fitted as the free-air run fits them.
-    const DriverModel driver = TestDriver();
-    const FreeAirParameters freeAirFit = Fit(driver);
+    const FreeAirParameters freeAirFit = Fit(TestDriver());
     const FreeAirDriver freeAir{freeAirFit.m_fs, freeAirFit.m_qes, freeAirFit.m_re};
-    const double sd = engine::ComputePistonArea(kTestPistonMm).m_sd;
     const struct {
         const char* name;
         VasResult result;
     } cases[] = {
-        {"15 l test box", engine::ComputeVasFromTestBox(Entries(), freeAir, Fit(driver.OnClosedBox(15, sd)))},
-        {"15 g added mass", engine::ComputeVasFromAddedMass(Entries(), freeAir, Fit(driver.WithAddedMass(0.015)))},
+        {"15 l test box", engine::ComputeVasFromTestBox(Entries(), freeAir, Fit(TestDriverOnClosedBox(15)))},
+        {"15 g added mass", engine::ComputeVasFromAddedMass(Entries(), freeAir, Fit(TestDriverWithAddedMass(0.015)))},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(c.result.m_outcome, VasOutcome::Done) << c.name;
