@@ -11,7 +11,7 @@ namespace {
 
 void BM_ConstructAppState(benchmark::State& state) {
     for (auto _ : state) {
-        auto app = std::make_unique<CAppState>(shell::kQuorvixBuild, 1u);
+        auto app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
         benchmark::DoNotOptimize(app->m_pinkNoise.data());
     }
     state.counters["budget_ms"] = 50;
@@ -22,7 +22,7 @@ void BM_NoiseTablesOnly(benchmark::State& state) {
     std::vector<double> white(CAppState::kNoiseTableLength), pink(CAppState::kNoiseTableLength);
     for (auto _ : state) {
         std::array<double, 7> filter{};
-        shell::fillNoiseTables(white, pink, filter, 1u);
+        appstate::FillNoiseTables(white, pink, filter, 1u);
         benchmark::DoNotOptimize(pink.data());
     }
 }

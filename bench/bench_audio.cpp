@@ -28,9 +28,9 @@ void BM_InputCapture(benchmark::State& state) {
     auto capture = std::make_unique<engine::InputCapture>();
     engine::CaptureSetup setup;
     setup.fftSize = 65536;  // eight blocks sliding by one buffer
-    capture->prepareInput(setup);
+    capture->PrepareInput(setup);
     for (auto _ : state) {
-        capture->captureInput(input.data(), kFrames, false);
+        capture->CaptureInput(input.data(), kFrames, false);
         benchmark::ClobberMemory();
     }
 }

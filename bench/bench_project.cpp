@@ -34,7 +34,7 @@ struct Project {
     }
     ~Project() { std::filesystem::remove_all(folder); }
 
-    std::unique_ptr<CAppState> app = std::make_unique<CAppState>(shell::kKelbBuild, 1u);
+    std::unique_ptr<CAppState> app = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
     std::unique_ptr<memories::DocContext> context = std::make_unique<memories::DocContext>(*app);
     std::unique_ptr<CAppDoc> doc = std::make_unique<CAppDoc>(*context);
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("bench_project_" + std::to_string(getpid()));

@@ -40,7 +40,7 @@ void OpenAndSaveAgain(Exposed<Doc>& doc, const std::uint8_t* data, std::size_t s
 
 // One application state and context for the whole run (they are large).
 struct World {
-    explicit World(const shell::EditionBuild& build)
+    explicit World(const appstate::EditionBuild& build)
         : app(std::make_unique<CAppState>(build, 1u)), context(std::make_unique<memories::DocContext>(*app)) {
         app->m_startingUp = 0;
     }

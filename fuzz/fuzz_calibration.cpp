@@ -4,7 +4,7 @@
 #include "memories/CalibrationFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzzing::World world(shell::kKelbBuild);
+    static fuzzing::World world(appstate::kKelbBuild);
 #ifdef FUZZ_SOUND_SYSTEM
     static fuzzing::Exposed<CSysCalDoc> file(*world.app, "/nonexistent");
 #else

@@ -4,7 +4,7 @@
 #include "memories/AppDoc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzzing::World world(shell::kKelbBuild);
+    static fuzzing::World world(appstate::kKelbBuild);
     static auto* doc = new CAppDoc(*world.context);
     static fuzzing::Exposed<CDrvrDoc> file(doc);
     fuzzing::OpenAndSaveAgain(file, data, size);

@@ -16,10 +16,10 @@ using memtest::ByteBuilder;
 namespace {
 
 struct World {
-    explicit World(const shell::EditionBuild& build)
+    explicit World(const appstate::EditionBuild& build)
         : app(std::make_unique<CAppState>(build, 1u)),
           context(std::make_unique<memories::DocContext>(*app)),
-          doc(std::make_unique<CAppDoc>(*context)) {
+          Doc(std::make_unique<CAppDoc>(*context)) {
         app->m_startingUp = 0;
     }
     std::unique_ptr<CAppState> app;
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
                              "fuzz_testleads_cal", "fuzz_soundsys_cal"})
         fs::create_directories(root / name);
 
-    World analyzer(shell::kQuorvixBuild);
+    World analyzer(appstate::kQuorvixBuild);
     CAppDoc& a = *analyzer.doc;
     a.OnSaveDocument((root / "fuzz_project_quorvix" / "empty.rta").string());
     a.OnNewDocument();
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     memtest::writeFile(root / "fuzz_rt1" / "old_v4.rt1",
                        memtest::Bytes(oldRecord.bytes().begin(), oldRecord.bytes().end() - 20 * 16 - 20));
 
-    World tester(shell::kKelbBuild);
+    World tester(appstate::kKelbBuild);
     CAppDoc& k = *tester.doc;
     k.OnNewDocument();
     for (int slot : {0, 2, 9}) {

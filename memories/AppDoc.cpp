@@ -6,8 +6,8 @@
 #include <algorithm>
 
 CAppDoc::CAppDoc(memories::DocContext& context)
-    : platform::DocumentBase(memories::ProjectDocumentStrings(context.app().IsTestSystem())),
-      m_pApp(&context.app()),
+    : platform::DocumentBase(memories::ProjectDocumentStrings(context.App().IsTestSystem())),
+      m_pApp(&context.App()),
       m_driverDoc(this),
       m_context(context) {
     m_pApp->m_pDoc = this;
@@ -25,7 +25,7 @@ CAppDoc::~CAppDoc() {
 bool CAppDoc::IsTestSystem() const { return m_pApp->IsTestSystem(); }
 
 bool CAppDoc::StopInputForFileAccess() {
-    if (m_pApp->m_inputRunning) m_context.stopInput();
+    if (m_pApp->m_inputRunning) m_context.StopInput();
     return m_pApp->m_inputRunning == 0;
 }
 
@@ -36,7 +36,7 @@ bool CAppDoc::OnNewDocument() {
     m_rta[0].m_visible = 1;
     m_z[0].m_hasData = 1;
     m_z[0].m_visible = 0;
-    m_context.setWarmupCount(999);
+    m_context.SetWarmupCount(engine::kNoWarmupPending);
     return true;
 }
 

@@ -4,6 +4,8 @@
 // The main frame implements it; the defaults do nothing, so the records build
 // and run alone (tests, tools).
 
+#include "engine/dsp/SpectrumPipeline.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -24,31 +26,31 @@ public:
     DocContext(const DocContext&) = delete;
     DocContext& operator=(const DocContext&) = delete;
 
-    CAppState& app() const { return m_app; }
+    CAppState& App() const { return m_app; }
 
     // The notes bar writes its text into the Workbench field it edits in the
     // current display mode, so that text typed and not yet taken is stored.
-    virtual void takeNotesBarText() {}
+    virtual void TakeNotesBarText() {}
     // The parameters bar shows the Workbench impedance record's values again.
-    virtual void refreshParametersBar() {}
+    virtual void RefreshParametersBar() {}
     // Stops a running analyzer (and generator); the input is off afterwards
     // unless stopping failed.
-    virtual void stopInput() {}
+    virtual void StopInput() {}
     // After a project load: the analyzer bar's combo boxes follow the loaded settings.
-    virtual void syncBarsAfterProjectLoad(BarSync which) {}
+    virtual void SyncBarsAfterProjectLoad(BarSync which) {}
     // The view rebuilds its pens and fonts and its plot layout.
-    virtual void recreateViewResources() {}
-    // The view's warm-up counter; 999 draws the next frame at once.
-    virtual void setWarmupCount(int count) {}
-    virtual void invalidateView() {}
+    virtual void RecreateViewResources() {}
+    // The view's warm-up counter; engine::kNoWarmupPending draws the next frame at once.
+    virtual void SetWarmupCount(int count) {}
+    virtual void InvalidateView() {}
     // The view's averaged spectrum per FFT bin (the raw spectrum of an old-format Workbench).
-    virtual void restoreAveragedSpectrum(const double* values, std::size_t count) {}
+    virtual void RestoreAveragedSpectrum(const double* values, std::size_t count) {}
     // Re-reads the microphone-calibration or house-curve file named in the
     // application's fields (the caller raises m_startingUp so no dialog shows).
-    virtual void rereadMicCalibration() {}
-    virtual void rereadHouseCurve() {}
+    virtual void RereadMicCalibration() {}
+    virtual void RereadHouseCurve() {}
     // Width and height of the screen in pixels.
-    virtual std::pair<int, int> screenSize() const { return {1920, 1080}; }
+    virtual std::pair<int, int> ScreenSize() const { return {1920, 1080}; }
 
 private:
     CAppState& m_app;

@@ -50,7 +50,7 @@ void CAppDoc::OnOpenDriverFile() {
     const std::optional<std::string> path = platform::messageService().openFileDialog(request);
     if (!path) return;
     m_driverDoc.OnOpenDocument(*path);  // reports its own failure
-    m_context.invalidateView();
+    m_context.InvalidateView();
 }
 
 void CAppDoc::OnSaveDriverFile() {

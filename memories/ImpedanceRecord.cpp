@@ -55,7 +55,7 @@ void CDocZ::Visit(Io& io, Rec& r) {
     io.f64(r.m_spareValueD);
     io.f64(r.m_spareValueE);
     for (auto& t : r.m_spareTexts) io.text(t);
-    if constexpr (Io::kLoading) memories::checkedCount(r.m_fftSize, 1, kCurveCapacity, "curve length");
+    if constexpr (Io::kLoading) memories::CheckedCount(r.m_fftSize, 1, kCurveCapacity, "curve length");
     io.doubles(r.m_magnitude.data(), r.m_fftSize);
     io.doubles(r.m_phase.data(), r.m_fftSize);
     io.f64(r.m_testLeadResistance);
@@ -106,7 +106,7 @@ void CDocZ::CopyFromWorkbench() {
 void CDocZ::CopyToWorkbench() {
     Workbench().CopyContentFrom(*this);
     m_visible = 1;
-    if (m_pApp && m_pApp->m_displayMode == 4 && m_pDoc) m_pDoc->Context().refreshParametersBar();
+    if (m_pApp && m_pApp->m_displayMode == kImpedanceDisplay && m_pDoc) m_pDoc->Context().RefreshParametersBar();
 }
 
 void CDocZ::Clear() {

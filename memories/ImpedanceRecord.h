@@ -57,7 +57,7 @@ public:
     // Back-pointers and slot; takes the application's record version and V(as) method.
     void Attach(CAppState* app, CAppDoc* doc, int slot);
 
-    // Stores the record with the application's record version (only the first
+    // Stores the record with the application's record Version (only the first
     // three items when it holds no data).
     void Serialize(platform::ArchiveWriter& ar);
     // Loads a record; throws platform::ArchiveError on a short or damaged one

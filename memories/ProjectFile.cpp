@@ -105,7 +105,7 @@ void CAppDoc::ReadArchive(platform::ArchiveReader& ar) {
 void CAppDoc::DiscardLoaded() { m_staged.reset(); }
 
 void CAppDoc::ReadCapture(platform::ArchiveReader& ar, ProjectStaging& staged) const {
-    const int count = memories::checkedCount(ar.readInt32(), 0, kCaptureCapacity, "capture length");
+    const int count = memories::CheckedCount(ar.readInt32(), 0, kCaptureCapacity, "capture length");
     if (ar.remaining() / sizeof(double) < std::size_t(count))
         throw platform::ArchiveError("damaged file: the capture ends early");
     staged.capture.resize(count);
@@ -156,8 +156,8 @@ void CAppDoc::CommitLoaded() {
     else
         CommitProjectRtaOnly(*m_staged);
     m_staged.reset();
-    m_context.setWarmupCount(999);
-    m_context.invalidateView();
+    m_context.SetWarmupCount(engine::kNoWarmupPending);
+    m_context.InvalidateView();
 }
 
 void CAppDoc::CommitCapture(const ProjectStaging& staged) {
@@ -168,11 +168,11 @@ void CAppDoc::CommitCapture(const ProjectStaging& staged) {
 void CAppDoc::RestoreWorkbenchRawSpectrum(const std::vector<double>& raw) {
     if (raw.empty()) return;
     std::copy(raw.begin(), raw.end(), m_workbenchRawSpectrum.begin());
-    m_context.restoreAveragedSpectrum(raw.data(), raw.size());
+    m_context.RestoreAveragedSpectrum(raw.data(), raw.size());
 }
 
 void CAppDoc::ApplyScreenSizeRule() {
-    const auto [width, height] = m_context.screenSize();
+    const auto [width, height] = m_context.ScreenSize();
     m_pApp->ApplyWindowSizeRule(width, height);
 }
 
@@ -187,10 +187,10 @@ void CAppDoc::CommitProjectRtaOnly(ProjectStaging& staged) {
     if (staged.settingsRead) {
         memories::CommitProjectSettings(staged.settings, app, staged.scope);
         ApplyScreenSizeRule();
-        m_context.recreateViewResources();
-        if (app.m_micCalLoaded) RereadQuietly(app, [&] { m_context.rereadMicCalibration(); });
-        if (app.m_houseCurveLoaded) RereadQuietly(app, [&] { m_context.rereadHouseCurve(); });
-        m_context.syncBarsAfterProjectLoad(memories::BarSync::AnalyzerLimits);
+        m_context.RecreateViewResources();
+        if (app.m_micCalLoaded) RereadQuietly(app, [&] { m_context.RereadMicCalibration(); });
+        if (app.m_houseCurveLoaded) RereadQuietly(app, [&] { m_context.RereadHouseCurve(); });
+        m_context.SyncBarsAfterProjectLoad(memories::BarSync::AnalyzerLimits);
     }
     FillMissingBinWidth(workbench, app.m_inputSampleRate);
 }
@@ -204,9 +204,9 @@ void CAppDoc::CommitProjectZOnly(ProjectStaging& staged) {
     CommitCapture(staged);
     memories::CommitProjectSettings(staged.settings, app, staged.scope);
     ApplyScreenSizeRule();
-    m_context.recreateViewResources();
-    m_context.syncBarsAfterProjectLoad(memories::BarSync::DbLimitsOnly);
-    app.m_displayMode = 4;
+    m_context.RecreateViewResources();
+    m_context.SyncBarsAfterProjectLoad(memories::BarSync::DbLimitsOnly);
+    app.m_displayMode = kImpedanceDisplay;
     ForceTestSystemBarsAndCurves(app);
     FillMissingBinWidth(workbench, app.m_inputSampleRate);
 }

@@ -1,5 +1,7 @@
 #include "memories/ProjectSettings.h"
 
+#include "engine/audio/InputSelect.h"
+#include "engine/audio/Waveform.h"
 #include "memories/RecordIo.h"
 #include "state/AppState.h"
 #include "state/SettingsTable.h"
@@ -99,14 +101,15 @@ bool IsIgnoredOnLoad(int item, const SettingsScope& scope) {
     return item >= kFirstHouseCurveItem && !scope.houseCurve;
 }
 
-using shell::settings::kBandsPerOctave;
-using shell::settings::kFftSizes;
-using shell::settings::kInputRates;
-using shell::settings::kOutputRates;
+using appstate::settings::kBandsPerOctave;
+using appstate::settings::kFftSizes;
+using appstate::settings::kInputRates;
+using appstate::settings::kOutputRates;
 
-constexpr int kDisplayModes[] = {1, 2, 3, 4, 7};
+constexpr int kDisplayModes[] = {kScopeDisplay, kFftDisplay, kRtaDisplay, kImpedanceDisplay, kArraySimDisplay};
 // The log sweep (5) is only ever the waveform while a sweep measurement runs.
-constexpr int kStoredWaveforms[] = {1, 2, 3, 4, 6, 7, 8};
+constexpr int kStoredWaveforms[] = {engine::kSine,     engine::kSquare,   engine::kPinkNoise, engine::kWhiteNoise,
+                                    engine::kTriangle, engine::kSawtooth, engine::kImpulse};
 constexpr int kSweepLengths[] = {4096, 8192, 16384, 32768, 65536, 131072, 262144};
 
 bool OneOf(int v, std::span<const int> legal) { return std::find(legal.begin(), legal.end(), v) != legal.end(); }
@@ -149,15 +152,15 @@ void ClampAnalyzerSettings(ProjectSettings& s) {
         s.m_rtaMaxDb = 20.0;
         s.m_rtaMinDb = -160.0;
     }
-    if (s.m_displayMode <= 0 || s.m_displayMode >= 10) s.m_displayMode = 3;
+    if (s.m_displayMode <= 0 || s.m_displayMode >= 10) s.m_displayMode = kRtaDisplay;
     if (s.m_averages <= 0 || s.m_averages > 100000000) s.m_averages = 1;
     if (s.m_rtaBarVisible <= 0 || s.m_rtaBarVisible > 100) s.m_rtaBarVisible = 1;
     if (s.m_barsPerOctave <= 0 || s.m_barsPerOctave > 24) s.m_barsPerOctave = 1;
     if (!OneOf(s.m_inputSampleRate, kInputRates)) s.m_inputSampleRate = 44100;
     if (s.m_outputSampleRate != 44100 && s.m_inputSampleRate != 48000 && s.m_inputSampleRate != 96000)
         s.m_outputSampleRate = 44100;
-    if (!InRange(s.m_scopeInput, 1, 5)) s.m_scopeInput = 1;
-    if (!InRange(s.m_analyzerInput, 1, 5)) s.m_analyzerInput = 1;
+    if (!InRange(s.m_scopeInput, engine::kInputLeft, engine::kInputSum)) s.m_scopeInput = engine::kInputLeft;
+    if (!InRange(s.m_analyzerInput, engine::kInputLeft, engine::kInputSum)) s.m_analyzerInput = engine::kInputLeft;
 }
 
 void RefuseInvalidSettings(ProjectSettings& s, const CAppState& app, const SettingsScope& scope) {
@@ -165,15 +168,15 @@ void RefuseInvalidSettings(ProjectSettings& s, const CAppState& app, const Setti
     KeepUnless(OneOf(s.m_barsPerOctave, kBandsPerOctave), s.m_barsPerOctave, app.m_barsPerOctave);
     KeepUnless(OneOf(s.m_inputSampleRate, kInputRates), s.m_inputSampleRate, app.m_inputSampleRate);
     KeepUnless(OneOf(s.m_outputSampleRate, kOutputRates), s.m_outputSampleRate, app.m_outputSampleRate);
-    KeepUnless(InRange(s.m_window, 0, 6), s.m_window, app.m_window);
-    KeepUnless(InRange(s.m_fftModeWindow, 0, 6), s.m_fftModeWindow, app.m_fftModeWindow);
+    KeepUnless(InRange(s.m_window, engine::kWindowRectangular, engine::kWindowBlackHarris3), s.m_window, app.m_window);
+    KeepUnless(InRange(s.m_fftModeWindow, engine::kWindowRectangular, engine::kWindowBlackHarris3), s.m_fftModeWindow, app.m_fftModeWindow);
     KeepUnless(InRange(s.m_cpuSpeed, 1, 5), s.m_cpuSpeed, app.m_cpuSpeed);
     KeepUnless(InRange(s.m_speedTradeoff, 0, 2), s.m_speedTradeoff, app.m_speedTradeoff);
     KeepUnless(OneOf(s.m_waveform, kStoredWaveforms), s.m_waveform, app.m_waveform);
     KeepUnless(OneOf(s.m_sweepLength, kSweepLengths), s.m_sweepLength, app.m_sweepLength);
     KeepUnless(OneOf(s.m_fftModeSize, kFftSizes), s.m_fftModeSize, app.m_fftModeSize);
-    KeepUnless(InRange(s.m_analyzerInput, 1, 5), s.m_analyzerInput, app.m_analyzerInput);
-    KeepUnless(InRange(s.m_scopeInput, 1, 5), s.m_scopeInput, app.m_scopeInput);
+    KeepUnless(InRange(s.m_analyzerInput, engine::kInputLeft, engine::kInputSum), s.m_analyzerInput, app.m_analyzerInput);
+    KeepUnless(InRange(s.m_scopeInput, engine::kInputLeft, engine::kInputSum), s.m_scopeInput, app.m_scopeInput);
     KeepUnless(InRange(s.m_averages, 1, 100000000), s.m_averages, app.m_averages);
     if (!scope.testSystem)
         KeepLimitsUnlessValid(s.m_rtaMinFreq, s.m_rtaMaxFreq, app.m_rtaMinFreq, app.m_rtaMaxFreq, true);

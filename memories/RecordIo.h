@@ -41,7 +41,7 @@ private:
 };
 
 // A count taken from a file, refused unless first <= n <= last.
-int checkedCount(int n, int first, int last, const char* what);
+int CheckedCount(int n, int first, int last, const char* what);
 
 // The first three items of every stored record: its version and its two
 // flags. The rest follows only for a record that holds data; false otherwise.

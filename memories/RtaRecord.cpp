@@ -93,7 +93,7 @@ void CDocRTA::Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpe
     FieldReader io(ar);
     VisitHeader(io, *this);
     if (m_hasData == 0) return;
-    const int n = memories::checkedCount(m_fftSize, 1, kMaxFftSize, "FFT size");
+    const int n = memories::CheckedCount(m_fftSize, 1, kMaxFftSize, "FFT size");
     if (!IsOldFormat()) {
         std::vector<double> bands(kBandDataValues);
         io.doubles(bands.data(), bands.size());
@@ -133,7 +133,7 @@ void CDocRTA::CopyContentFrom(const CDocRTA& other) {
 }
 
 void CDocRTA::CopyFromWorkbench() {
-    if (m_pDoc) m_pDoc->Context().takeNotesBarText();
+    if (m_pDoc) m_pDoc->Context().TakeNotesBarText();
     CopyContentFrom(Workbench());
     m_hasData = 1;
     m_visible = 1;

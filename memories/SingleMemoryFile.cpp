@@ -64,9 +64,9 @@ bool LoadWorkbenchFromMemoryFile(CAppDoc& doc, const std::string& path) {
         platform::showMessage("The file was not found.");
         return false;
     }
-    doc.Context().setWarmupCount(999);
+    doc.Context().SetWarmupCount(engine::kNoWarmupPending);
     doc.m_rta[0].m_visible = 1;
-    doc.Context().invalidateView();
+    doc.Context().InvalidateView();
     return true;
 }
 

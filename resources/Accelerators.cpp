@@ -54,21 +54,21 @@ constexpr AcceleratorDef kKelbOnly[] = {
 };
 
 void add(platform::AcceleratorTable& table, Edition edition, const AcceleratorDef& def) {
-    table.push_back({{def.key, def.modifiers}, commandId(edition, def.cmd)});
+    table.push_back({{def.key, def.modifiers}, CommandId(edition, def.cmd)});
 }
 
 }  // namespace
 
-platform::AcceleratorTable accelerators(Edition edition) {
+platform::AcceleratorTable Accelerators(Edition edition) {
     platform::AcceleratorTable table;
     for (const auto& def : kShared) add(table, edition, def);
     // The memories: Alt saves, Ctrl shows, Ctrl+Alt clears; Shift adds ten.
     for (int n = 1; n <= 20; ++n) {
         const Key key = digitKey(n % 10);
         const unsigned shift = n > 10 ? unsigned{kShift} : 0u;
-        add(table, edition, {key, kAlt | shift, saveToMemory(n)});
-        if (n != 20) add(table, edition, {key, kCtrl | shift, showMemory(n)});
-        add(table, edition, {key, kCtrl | kAlt | shift, clearMemory(n)});
+        add(table, edition, {key, kAlt | shift, SaveToMemory(n)});
+        if (n != 20) add(table, edition, {key, kCtrl | shift, ShowMemory(n)});
+        add(table, edition, {key, kCtrl | kAlt | shift, ClearMemory(n)});
     }
     if (edition == Edition::Kelb)
         for (const auto& def : kKelbOnly) add(table, edition, def);

@@ -1,9 +1,9 @@
 // The command list: one line per command, its symbolic name and its number in
-// each edition (0: the edition has no such command). Included only by
+// each Edition (0: the edition has no such command). Included only by
 // resources/Commands.h and resources/Commands.cpp, each time with its own
 // definition of RESOURCE_COMMAND; no include guard on purpose.
 //
-// The editions reuse numbers for different commands (33432 is the oscilloscope
+// The editions reuse numbers for different Commands (33432 is the oscilloscope
 // mode in Quorvix and the impedance mode in Kelb), so code always names the
 // command and asks its edition for the number.
 //

@@ -37,23 +37,23 @@ const std::unordered_map<int, Cmd>& reverseTable(Edition edition) {
 
 }  // namespace
 
-Edition editionFromId(std::string_view editionId) {
+Edition EditionFromId(std::string_view editionId) {
     return editionId == "Kelb" ? Edition::Kelb : Edition::Quorvix;
 }
 
-int commandId(Edition edition, Cmd cmd) {
+int CommandId(Edition edition, Cmd cmd) {
     const int index = static_cast<int>(cmd);
     if (index < 0 || index >= kCommandCount) return 0;
     return numberIn(edition, kCommands[index]);
 }
 
-std::optional<Cmd> commandForId(Edition edition, int id) {
+std::optional<Cmd> CommandForId(Edition edition, int id) {
     const auto& table = reverseTable(edition);
     if (auto it = table.find(id); it != table.end()) return it->second;
     return std::nullopt;
 }
 
-std::string_view commandName(Cmd cmd) {
+std::string_view CommandName(Cmd cmd) {
     const int index = static_cast<int>(cmd);
     if (index < 0 || index >= kCommandCount) return "?";
     return kCommands[index].name;

@@ -18,7 +18,7 @@ constexpr std::array<ControlRow, static_cast<int>(Ctl::Count)> kControls{{
 
 }  // namespace
 
-int controlId(Edition edition, Ctl control) {
+int ControlId(Edition edition, Ctl control) {
     const auto& row = kControls.at(static_cast<std::size_t>(control));
     return edition == Edition::Kelb ? row.kelb : row.quorvix;
 }

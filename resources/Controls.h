@@ -13,6 +13,6 @@ enum class Ctl : int {
 };
 
 // The control's id in `edition`.
-int controlId(Edition edition, Ctl control);
+int ControlId(Edition edition, Ctl control);
 
 }  // namespace resources

@@ -27,10 +27,10 @@ const std::vector<std::string> kLowFreqItems{"20 kHz", "10 kHz", "5 kHz", "2 kHz
 
 class BarWriter {
 public:
-    explicit BarWriter(Edition edition) : m_edition(edition) {}
+    explicit BarWriter(resources::Edition edition) : m_edition(edition) {}
 
-    int id(Ctl control) const { return controlId(m_edition, control); }
-    int command(Cmd cmd) const { return commandId(m_edition, cmd); }
+    int id(Ctl control) const { return ControlId(m_edition, control); }
+    int command(Cmd cmd) const { return CommandId(m_edition, cmd); }
 
     ControlTemplate control(Ctl ctl, ControlKind kind, std::string text = {}, std::string unit = {}) const {
         return {id(ctl), kind, std::move(text), std::move(unit), {}, 0, false};
@@ -64,19 +64,19 @@ public:
         ControlGroup group{std::move(title), columns, {}};
         for (std::size_t i = 0; i < texts.size(); ++i)
             group.controls.push_back(
-                commandButton(nthCommand(first, static_cast<int>(i)), ControlKind::RadioButton, texts[i]));
+                commandButton(NthCommand(first, static_cast<int>(i)), ControlKind::RadioButton, texts[i]));
         return group;
     }
 
-    Edition edition() const { return m_edition; }
-    bool kelb() const { return m_edition == Edition::Kelb; }
+    resources::Edition Edition() const { return m_edition; }
+    bool kelb() const { return m_edition == resources::Edition::Kelb; }
 
 private:
-    Edition m_edition;
+    resources::Edition m_edition;
 };
 
 DialogBarTemplate scopeBar(const BarWriter& w) {
-    return {102, controlBarId(w.edition(), Bar::Scope), "Oscilloscope", DockSide::Right,
+    return {102, ControlBarId(w.Edition(), Bar::Scope), "Oscilloscope", DockSide::Right,
             {w.commandRadios("ms/Div", 2, Cmd::TimePerDiv005ms,
                              {".05", ".1", ".2", ".5", "1", "2", "5", "10", "20", "50", "100", "200"}),
              w.commandRadios("V/Div", 2, Cmd::VoltsPerDiv0001,
@@ -90,9 +90,9 @@ DialogBarTemplate scopeBar(const BarWriter& w) {
 }
 
 DialogBarTemplate analyzerBar(const BarWriter& w) {
-    return {103, controlBarId(w.edition(), Bar::Analyzer), "Spectrum Analyzer", DockSide::Right,
-            {w.steppedList("dB Top", Ctl::RtaDbTop, Ctl::RtaDbTopSpin, dbTopItems()),
-             w.steppedList("dB Bottom", Ctl::RtaDbBottom, Ctl::RtaDbBottomSpin, dbBottomItems()),
+    return {103, ControlBarId(w.Edition(), Bar::Analyzer), "Spectrum Analyzer", DockSide::Right,
+            {w.steppedList("dB Top", Ctl::RtaDbTop, Ctl::RtaDbTopSpin, DbTopItems()),
+             w.steppedList("dB Bottom", Ctl::RtaDbBottom, Ctl::RtaDbBottomSpin, DbBottomItems()),
              w.steppedList("Hi Freq Limit", Ctl::RtaHighFreq, Ctl::RtaHighFreqSpin, kHighFreqItems),
              w.steppedList("Lo Freq Limit", Ctl::RtaLowFreq, Ctl::RtaLowFreqSpin, kLowFreqItems),
              {"", 1,
@@ -104,7 +104,7 @@ DialogBarTemplate analyzerBar(const BarWriter& w) {
 }
 
 DialogBarTemplate fftBar(const BarWriter& w) {
-    return {180, controlBarId(w.edition(), Bar::Fft), "FFT Analyzer", DockSide::Right,
+    return {180, ControlBarId(w.Edition(), Bar::Fft), "FFT Analyzer", DockSide::Right,
             {{"", 1,
               {w.list(Ctl::FftLength, ControlKind::DropList,
                       {"4k samples", "8k samples", "16k samples", "32k samples", "64k samples"}, "FFT Length:"),
@@ -112,15 +112,15 @@ DialogBarTemplate fftBar(const BarWriter& w) {
                       {"Rectangular", "Hamming", "von Hann", "Blackman", "Black-Harris 1", "Black-Harris 2",
                        "Black-Harris 3"},
                       "FFT Window:")}},
-             w.steppedList("dB Top", Ctl::FftDbTop, Ctl::FftDbTopSpin, dbTopItems()),
-             w.steppedList("dB Bottom", Ctl::FftDbBottom, Ctl::FftDbBottomSpin, dbBottomItems()),
+             w.steppedList("dB Top", Ctl::FftDbTop, Ctl::FftDbTopSpin, DbTopItems()),
+             w.steppedList("dB Bottom", Ctl::FftDbBottom, Ctl::FftDbBottomSpin, DbBottomItems()),
              w.steppedList("Hi Freq Limit", Ctl::FftHighFreq, Ctl::FftHighFreqSpin, kHighFreqItems),
              w.steppedList("Lo Freq Limit", Ctl::FftLowFreq, Ctl::FftLowFreqSpin, kLowFreqItems)}};
 }
 
 DialogBarTemplate impedanceBar(const BarWriter& w) {
     DialogBarTemplate bar{
-        104, controlBarId(w.edition(), Bar::Impedance), "Impedance Analyzer", DockSide::Left,
+        104, ControlBarId(w.Edition(), Bar::Impedance), "Impedance Analyzer", DockSide::Left,
         {w.steppedList("Z Range", Ctl::ZRange, Ctl::ZRangeSpin,
                        {"10000 Ohms", "7000 Ohms", "5000 Ohms", "3000 Ohms", "2000 Ohms", "1500 Ohms", "1000 Ohms",
                         "700 Ohms",   "500 Ohms",  "300 Ohms",  "200 Ohms",  "150 Ohms",  "100 Ohms",  "70 Ohms",
@@ -175,13 +175,13 @@ DialogBarTemplate parametersBar(const BarWriter& w) {
     measured.controls.push_back(BarWriter::beside(w.control(Ctl::VasUnit, ControlKind::ClickLabel, "Cu Ft")));
 
     ControlGroup leads{"Test Lead Resistance", 1, {w.readOnly(Ctl::TestLeadResistance, "R(t) =", "Ohms")}};
-    return {181, controlBarId(w.edition(), Bar::Parameters), "Loudspeaker Parameters", DockSide::Right,
+    return {181, ControlBarId(w.Edition(), Bar::Parameters), "Loudspeaker Parameters", DockSide::Right,
             {std::move(input), std::move(diameter), std::move(measured), std::move(leads)}};
 }
 
 DialogBarTemplate generatorBar(const BarWriter& w) {
     DialogBarTemplate bar{
-        131, controlBarId(w.edition(), Bar::Generator), "Generator", DockSide::Left,
+        131, ControlBarId(w.Edition(), Bar::Generator), "Generator", DockSide::Left,
         {{"", 2,
           {w.commandButton(Cmd::GeneratorOnOff, ControlKind::DefaultPushButton, "On/Off"),
            w.control(Ctl::GeneratorLed, ControlKind::Led, "GEN_LED_1")}},
@@ -212,12 +212,12 @@ DialogBarTemplate generatorBar(const BarWriter& w) {
 }
 
 DialogBarTemplate notesBar(const BarWriter& w) {
-    return {169, controlBarId(w.edition(), Bar::Notes), "Notes", DockSide::Bottom,
+    return {169, ControlBarId(w.Edition(), Bar::Notes), "Notes", DockSide::Bottom,
             {{"", 1, {BarWriter::label("Notes:"), {w.id(Ctl::Notes), ControlKind::MultiLineEdit, "", "", {}, 5000, false}}}}};
 }
 
 DialogBarTemplate arraySimBar(const BarWriter& w) {
-    return {w.kelb() ? 207 : 209, controlBarId(w.edition(), Bar::ArraySim), "Simulator", DockSide::Left,
+    return {w.kelb() ? 207 : 209, ControlBarId(w.Edition(), Bar::ArraySim), "Simulator", DockSide::Left,
             {{"", 1, {BarWriter::label("- Simulator -"), BarWriter::label("Simulate line arrays with"),
                       BarWriter::label("up to 10000 drivers")}},
              {"Driver Information", 1,
@@ -234,26 +234,26 @@ DialogBarTemplate arraySimBar(const BarWriter& w) {
 
 }  // namespace
 
-std::vector<std::string> dbTopItems() { return levelItems(20, -150, " dBu"); }
-std::vector<std::string> dbBottomItems() { return levelItems(10, -160, " dBu"); }
-std::vector<std::string> dbSplTopItems() { return levelItems(180, 10, " dB SPL"); }
-std::vector<std::string> dbSplBottomItems() { return levelItems(170, 0, " dB SPL"); }
+std::vector<std::string> DbTopItems() { return levelItems(20, -150, " dBu"); }
+std::vector<std::string> DbBottomItems() { return levelItems(10, -160, " dBu"); }
+std::vector<std::string> DbSplTopItems() { return levelItems(180, 10, " dB SPL"); }
+std::vector<std::string> DbSplBottomItems() { return levelItems(170, 0, " dB SPL"); }
 
-int controlBarId(Edition edition, Bar bar) {
+int ControlBarId(Edition edition, Bar bar) {
     switch (bar) {
-    case Bar::Scope: return commandId(edition, Cmd::ViewScopeBar);
-    case Bar::Analyzer: return commandId(edition, Cmd::ViewAnalyzerBar);
-    case Bar::Fft: return commandId(edition, Cmd::ViewFftBar);
+    case Bar::Scope: return CommandId(edition, Cmd::ViewScopeBar);
+    case Bar::Analyzer: return CommandId(edition, Cmd::ViewAnalyzerBar);
+    case Bar::Fft: return CommandId(edition, Cmd::ViewFftBar);
     case Bar::Impedance: return 32823;
     case Bar::Parameters: return 32824;
-    case Bar::Generator: return commandId(edition, Cmd::ViewGeneratorBar);
-    case Bar::Notes: return commandId(edition, Cmd::ViewNotesBar);
-    case Bar::ArraySim: return commandId(edition, Cmd::ArraySimMode);
+    case Bar::Generator: return CommandId(edition, Cmd::ViewGeneratorBar);
+    case Bar::Notes: return CommandId(edition, Cmd::ViewNotesBar);
+    case Bar::ArraySim: return CommandId(edition, Cmd::ArraySimMode);
     }
     return 0;
 }
 
-platform::DialogBarTemplate dialogBar(Edition edition, Bar bar) {
+platform::DialogBarTemplate DialogBar(Edition edition, Bar bar) {
     const BarWriter w(edition);
     switch (bar) {
     case Bar::Scope: return scopeBar(w);

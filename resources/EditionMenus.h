@@ -7,7 +7,7 @@
 
 namespace resources {
 
-platform::MenuTree quorvixMainMenu();
-platform::MenuTree kelbMainMenu();
+platform::MenuTree QuorvixMainMenu();
+platform::MenuTree KelbMainMenu();
 
 }  // namespace resources

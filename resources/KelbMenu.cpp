@@ -9,7 +9,7 @@ namespace {
 using platform::MenuEntry;
 
 MenuEntry fileMenu(const MenuWriter& w) {
-    auto items = w.fileItems();
+    auto items = w.FileItems();
     items.insert(items.end(),
                  {MenuWriter::separator(),
                   MenuWriter::popup("Export Impedance Data...",
@@ -18,12 +18,12 @@ MenuEntry fileMenu(const MenuWriter& w) {
                   w.item(Cmd::ImportImpedanceData, "Import Impedance Data..."), MenuWriter::separator(),
                   w.item(Cmd::OpenDriverFile, "Open Brindlecove Driver File..."),
                   w.item(Cmd::SaveDriverFile, "Save Brindlecove Driver File..."), MenuWriter::separator()});
-    for (auto& entry : w.printAndExitItems()) items.push_back(std::move(entry));
+    for (auto& entry : w.PrintAndExitItems()) items.push_back(std::move(entry));
     return MenuWriter::popup("&File", std::move(items));
 }
 
 MenuEntry editMenu(const MenuWriter& w) {
-    auto items = w.clipboardItems();
+    auto items = w.ClipboardItems();
     items.insert(items.end(), {MenuWriter::separator(), w.item(Cmd::DriverEditor, "Open the &Driver Editor...\tCtrl+D"),
                                w.item(Cmd::AudioDeviceSelection, "Audio Device Selection..."),
                                w.item(Cmd::Preferences, "Preferences..."),
@@ -32,7 +32,7 @@ MenuEntry editMenu(const MenuWriter& w) {
 }
 
 MenuEntry viewMenu(const MenuWriter& w) {
-    auto items = w.memoryItems();
+    auto items = w.MemoryItems();
     items.insert(items.end(),
                  {MenuWriter::separator(), w.item(Cmd::GridInFront, "G&rid in Front"),
                   w.item(Cmd::ShowPhaseResponse, "Show Phase Response"),
@@ -45,7 +45,7 @@ MenuEntry viewMenu(const MenuWriter& w) {
 
 MenuEntry generatorMenu(const MenuWriter& w) {
     std::vector<MenuEntry> items{w.item(Cmd::ScopeMode, "&Generator Mode\tCtrl+L"), MenuWriter::separator()};
-    for (auto& entry : w.waveformItems()) items.push_back(std::move(entry));
+    for (auto& entry : w.WaveformItems()) items.push_back(std::move(entry));
     items.insert(items.end(), {MenuWriter::separator(), w.item(Cmd::Sweep8k, "Sweep 1"),
                                w.item(Cmd::Sweep32k, "Sweep 2"), w.item(Cmd::Sweep128k, "Sweep 3"),
                                MenuWriter::separator(), w.item(Cmd::DutyCycle, "Square Wave &Duty Cycle...")});
@@ -57,8 +57,8 @@ MenuEntry oscilloscopeMenu(const MenuWriter& w) {
         "&Oscilloscope",
         {w.item(Cmd::ScopeMode, "&Oscilloscope Mode\tCtrl+L"), MenuWriter::separator(),
          w.item(Cmd::StartAudioInput, "&Start Audio Input\tAlt+Space"),
-         w.item(Cmd::StopAudioInput, "S&top Audio Input\tAlt+Space"), MenuWriter::separator(), w.timePerDivision(),
-         w.voltsPerDivision(), w.triggerSource(), MenuWriter::separator(),
+         w.item(Cmd::StopAudioInput, "S&top Audio Input\tAlt+Space"), MenuWriter::separator(), w.TimePerDivision(),
+         w.VoltsPerDivision(), w.TriggerSource(), MenuWriter::separator(),
          w.item(Cmd::TimeVoltScales, "&Display Time and Volt Scales")});
 }
 
@@ -86,7 +86,7 @@ MenuEntry helpMenu(const MenuWriter& w) {
 
 }  // namespace
 
-platform::MenuTree kelbMainMenu() {
+platform::MenuTree KelbMainMenu() {
     const MenuWriter w(Edition::Kelb);
     return {fileMenu(w), editMenu(w), viewMenu(w), generatorMenu(w), oscilloscopeMenu(w), impedanceMenu(w),
             helpMenu(w)};

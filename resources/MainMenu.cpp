@@ -3,8 +3,8 @@
 
 namespace resources {
 
-platform::MenuTree mainMenu(Edition edition) {
-    return edition == Edition::Kelb ? kelbMainMenu() : quorvixMainMenu();
+platform::MenuTree MainMenu(Edition edition) {
+    return edition == Edition::Kelb ? KelbMainMenu() : QuorvixMainMenu();
 }
 
 }  // namespace resources

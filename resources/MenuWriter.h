@@ -12,37 +12,37 @@ namespace resources {
 
 class MenuWriter {
 public:
-    explicit MenuWriter(Edition edition) : m_edition(edition) {}
+    explicit MenuWriter(resources::Edition edition) : m_edition(edition) {}
 
-    Edition edition() const { return m_edition; }
+    resources::Edition Edition() const { return m_edition; }
 
     platform::MenuEntry item(Cmd cmd, std::string text) const {
-        return platform::MenuEntry::item(commandId(m_edition, cmd), std::move(text));
+        return platform::MenuEntry::item(CommandId(m_edition, cmd), std::move(text));
     }
     static platform::MenuEntry popup(std::string text, std::vector<platform::MenuEntry> children) {
         return platform::MenuEntry::popup(std::move(text), std::move(children));
     }
     static platform::MenuEntry separator() { return platform::MenuEntry::separator(); }
     // A popup of a command family declared in a row, one item text per member.
-    platform::MenuEntry family(std::string title, Cmd first, std::initializer_list<const char*> texts,
+    platform::MenuEntry Family(std::string title, Cmd first, std::initializer_list<const char*> texts,
                                const std::string& prefix = {}) const;
 
     // "Sa&ve to Memory", "S&how/Hide Memory", "C&lear Memory" and "Hide &All Memories".
-    std::vector<platform::MenuEntry> memoryItems() const;
-    platform::MenuEntry timePerDivision() const;
-    platform::MenuEntry voltsPerDivision() const;
-    platform::MenuEntry triggerSource() const;
+    std::vector<platform::MenuEntry> MemoryItems() const;
+    platform::MenuEntry TimePerDivision() const;
+    platform::MenuEntry VoltsPerDivision() const;
+    platform::MenuEntry TriggerSource() const;
     // Undo, Cut, Copy, Paste.
-    std::vector<platform::MenuEntry> clipboardItems() const;
+    std::vector<platform::MenuEntry> ClipboardItems() const;
     // New, Open, Save, Save As.
-    std::vector<platform::MenuEntry> fileItems() const;
+    std::vector<platform::MenuEntry> FileItems() const;
     // Print, Print Preview, Print Setup, the recent files and Exit.
-    std::vector<platform::MenuEntry> printAndExitItems() const;
+    std::vector<platform::MenuEntry> PrintAndExitItems() const;
     // Generator On/Off and the seven waveforms.
-    std::vector<platform::MenuEntry> waveformItems() const;
+    std::vector<platform::MenuEntry> WaveformItems() const;
 
 private:
-    Edition m_edition;
+    resources::Edition m_edition;
 };
 
 }  // namespace resources

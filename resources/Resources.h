@@ -19,49 +19,49 @@
 
 namespace resources {
 
-platform::MenuTree mainMenu(Edition edition);
+platform::MenuTree MainMenu(Edition edition);
 
 // The key text of memory n (1..20) as the Show/Hide items name it once
 // updated: "Ctrl+1" .. "Ctrl+0" for 1..10, "Ctrl+Shift+1" .. for 11..19, and
 // for 20 the key the edition really binds ("Ctrl+Shift+Z" in Quorvix,
 // "Ctrl+Shift+0" in Kelb).
-std::string showMemoryKeyText(Edition edition, int memory);
+std::string ShowMemoryKeyText(Edition edition, int memory);
 
 // Main toolbar: resource 128 in Quorvix, 33440 in Kelb.
-platform::ToolbarTable mainToolbar(Edition edition);
+platform::ToolbarTable MainToolbar(Edition edition);
 // The memory toolbar (resource 167: Show Workbench and Show Memory 1 to 20);
 // only Quorvix has one.
-std::optional<platform::ToolbarTable> memoryToolbar(Edition edition);
+std::optional<platform::ToolbarTable> MemoryToolbar(Edition edition);
 
-platform::AcceleratorTable accelerators(Edition edition);
+platform::AcceleratorTable Accelerators(Edition edition);
 
 // Message pane, the record-target pane 105 and the Caps, Num and Scroll Lock indicators.
-platform::StatusBarPanes statusBar(Edition edition);
+platform::StatusBarPanes StatusBar(Edition edition);
 
 // String table entries by id: 105 sizes the record-target pane; 57345 is the
 // idle message. Empty for an id the edition does not have.
 inline constexpr int kStringRecordTarget = 105;
 inline constexpr int kStringIdleMessage = 57345;
-std::string_view stringResource(Edition edition, int id);
+std::string_view StringResource(Edition edition, int id);
 
 // A command's status-bar prompt and tooltip (the two halves of its string
 // table entry); empty when the edition gives none.
-std::string_view commandPrompt(Edition edition, platform::CommandId id);
-std::string_view commandTip(Edition edition, platform::CommandId id);
+std::string_view CommandPrompt(Edition edition, platform::CommandId id);
+std::string_view CommandTip(Edition edition, platform::CommandId id);
 
 // The eight dialog bars, in the order the frame creates them.
 enum class Bar { Scope, Analyzer, Fft, Impedance, Parameters, Generator, Notes, ArraySim };
 inline constexpr Bar kAllBars[] = {Bar::Scope,      Bar::Analyzer,  Bar::Fft,   Bar::Impedance,
                                    Bar::Parameters, Bar::Generator, Bar::Notes, Bar::ArraySim};
-platform::DialogBarTemplate dialogBar(Edition edition, Bar bar);
+platform::DialogBarTemplate DialogBar(Edition edition, Bar bar);
 // The bar's id: the View toggle's command for the bars that have one, the
 // array-simulation mode command for the simulator bar.
-int controlBarId(Edition edition, Bar bar);
+int ControlBarId(Edition edition, Bar bar);
 
 // Item texts of the bars' level, frequency and range lists, index 0 first.
-std::vector<std::string> dbTopItems();       // "20 dBu" .. "-150 dBu"
-std::vector<std::string> dbBottomItems();    // "10 dBu" .. "-160 dBu"
-std::vector<std::string> dbSplTopItems();    // "180 dB SPL" .. "10 dB SPL"
-std::vector<std::string> dbSplBottomItems(); // "170 dB SPL" .. "0 dB SPL"
+std::vector<std::string> DbTopItems();       // "20 dBu" .. "-150 dBu"
+std::vector<std::string> DbBottomItems();    // "10 dBu" .. "-160 dBu"
+std::vector<std::string> DbSplTopItems();    // "180 dB SPL" .. "10 dB SPL"
+std::vector<std::string> DbSplBottomItems(); // "170 dB SPL" .. "0 dB SPL"
 
 }  // namespace resources

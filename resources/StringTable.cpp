@@ -124,9 +124,9 @@ struct Prompt {
 void addMemoryPrompts(std::unordered_map<int, Prompt>& table, Edition edition) {
     for (int n = 1; n <= 20; ++n) {
         const std::string number = std::to_string(n);
-        table[commandId(edition, saveToMemory(n))] = {"Save the Workbench to Memory " + number, ""};
-        table[commandId(edition, showMemory(n))] = {"Show or hide Memory " + number, "Show Memory " + number};
-        table[commandId(edition, clearMemory(n))] = {"Clear Memory " + number, ""};
+        table[CommandId(edition, SaveToMemory(n))] = {"Save the Workbench to Memory " + number, ""};
+        table[CommandId(edition, ShowMemory(n))] = {"Show or hide Memory " + number, "Show Memory " + number};
+        table[CommandId(edition, ClearMemory(n))] = {"Clear Memory " + number, ""};
     }
 }
 
@@ -135,7 +135,7 @@ const std::unordered_map<int, Prompt>& promptTable(Edition edition) {
         std::unordered_map<int, Prompt> table;
         addMemoryPrompts(table, e);
         for (const PromptDef& def : kPrompts)
-            if (int id = commandId(e, def.cmd); id != 0) table[id] = {def.prompt, def.tip ? def.tip : ""};
+            if (int id = CommandId(e, def.cmd); id != 0) table[id] = {def.prompt, def.tip ? def.tip : ""};
         return table;
     };
     static const auto quorvix = build(Edition::Quorvix);
@@ -152,17 +152,17 @@ const Prompt* findPrompt(Edition edition, platform::CommandId id) {
 
 }  // namespace
 
-std::string_view commandPrompt(Edition edition, platform::CommandId id) {
+std::string_view CommandPrompt(Edition edition, platform::CommandId id) {
     const Prompt* prompt = findPrompt(edition, id);
     return prompt ? std::string_view(prompt->prompt) : std::string_view{};
 }
 
-std::string_view commandTip(Edition edition, platform::CommandId id) {
+std::string_view CommandTip(Edition edition, platform::CommandId id) {
     const Prompt* prompt = findPrompt(edition, id);
     return prompt ? std::string_view(prompt->tip) : std::string_view{};
 }
 
-std::string_view stringResource(Edition edition, int id) {
+std::string_view StringResource(Edition edition, int id) {
     switch (id) {
     case kStringRecordTarget:
         return edition == Edition::Kelb ? " Memory 999  " : "000 % CPU Usage at Speed 00";
@@ -173,10 +173,10 @@ std::string_view stringResource(Edition edition, int id) {
     }
 }
 
-platform::StatusBarPanes statusBar(Edition edition) {
+platform::StatusBarPanes StatusBar(Edition edition) {
     // Linux reports no lock-key states, so there are no Caps, Num and Scroll Lock panes.
     return {{0, ""},
-            {kStringRecordTarget, std::string(stringResource(edition, kStringRecordTarget))}};
+            {kStringRecordTarget, std::string(StringResource(edition, kStringRecordTarget))}};
 }
 
 }  // namespace resources

@@ -14,8 +14,8 @@ struct ButtonDef {
 };
 
 platform::ToolbarButton button(Edition edition, Cmd cmd, std::string label) {
-    const int id = commandId(edition, cmd);
-    return {id, std::move(label), std::string(commandTip(edition, id))};
+    const int id = CommandId(edition, cmd);
+    return {id, std::move(label), std::string(CommandTip(edition, id))};
 }
 
 constexpr ButtonDef kSeparator{Cmd::Count, nullptr};
@@ -85,16 +85,16 @@ platform::ToolbarTable toolbar(Edition edition, int resourceId, std::string titl
 
 }  // namespace
 
-platform::ToolbarTable mainToolbar(Edition edition) {
+platform::ToolbarTable MainToolbar(Edition edition) {
     return edition == Edition::Kelb ? toolbar(edition, 33440, "Toolbar", kKelbMain)
                                     : toolbar(edition, 128, "Toolbar", kQuorvixMain);
 }
 
-std::optional<platform::ToolbarTable> memoryToolbar(Edition edition) {
+std::optional<platform::ToolbarTable> MemoryToolbar(Edition edition) {
     if (edition == Edition::Kelb) return std::nullopt;
     platform::ToolbarTable table{167, "Memory Bar", {}, true};
     table.buttons.push_back(button(edition, Cmd::ShowWorkbench, "W"));
-    for (int n = 1; n <= 20; ++n) table.buttons.push_back(button(edition, showMemory(n), std::to_string(n)));
+    for (int n = 1; n <= 20; ++n) table.buttons.push_back(button(edition, ShowMemory(n), std::to_string(n)));
     return table;
 }
 

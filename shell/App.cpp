@@ -7,25 +7,14 @@
 #include "resources/Commands.h"
 #include "shell/AppCommandBindings.h"
 
-#include <cassert>
-
-CApp* g_pApp = nullptr;
-
-CApp& theApp() {
-    assert(g_pApp && "the application object exists from before start-up to after shut-down");
-    return *g_pApp;
-}
-
-CApp::CApp(const shell::EditionBuild& build, std::uint32_t noiseSeed)
+CApp::CApp(const appstate::EditionBuild& build, std::uint32_t noiseSeed)
     : CAppState(build, noiseSeed), m_programName(build.programName) {
-    g_pApp = this;
     m_commands.setTargets({this});
-    shell::bindAppFeatures(*this);
+    shell::BindAppFeatures(*this);
 }
 
 CApp::~CApp() {
     DestroyParts();
-    if (g_pApp == this) g_pApp = nullptr;
 }
 
 bool CApp::OpenDocumentFile(const std::string& path) {
@@ -61,9 +50,9 @@ namespace {
 using resources::Cmd;
 
 void OnFileOpen(CApp& app) {
-    platform::DocumentBase* document = app.document();
-    if (!document) return;
-    const platform::DocumentStrings& strings = document->GetDocumentStrings();
+    platform::DocumentBase* Document = app.Document();
+    if (!Document) return;
+    const platform::DocumentStrings& strings = Document->GetDocumentStrings();
     platform::FileDialogRequest request;
     request.defaultExtension = strings.defaultExtension();
     request.filter = strings.fileDialogFilter();
@@ -73,15 +62,15 @@ void OnFileOpen(CApp& app) {
 // File Save (to the document's own file, or asking for one) and File Save As
 // (always asking). A saved file gets the title and joins the recent files.
 void OnFileSave(CApp& app, bool askForPath) {
-    platform::DocumentBase* document = app.document();
-    if (!document) return;
-    if (!document->DoSave(askForPath ? std::string() : document->GetPathName())) return;
-    app.recentFiles().add(document->GetPathName());
+    platform::DocumentBase* Document = app.Document();
+    if (!Document) return;
+    if (!Document->DoSave(askForPath ? std::string() : Document->GetPathName())) return;
+    app.RecentFiles().add(Document->GetPathName());
     app.UpdateFrameTitle();
 }
 
 void OnOpenRecentFile(CApp& app, std::size_t index) {
-    platform::RecentFileList& recent = app.recentFiles();
+    platform::RecentFileList& recent = app.RecentFiles();
     if (index >= recent.entries().size()) return;
     // A file that no longer opens leaves the list.
     if (!app.OpenDocumentFile(recent.entries()[index])) recent.remove(index);
@@ -89,7 +78,7 @@ void OnOpenRecentFile(CApp& app, std::size_t index) {
 
 // The list's menu items: one per file; with no file the first item keeps its own text, greyed.
 void OnUpdateRecentFile(CApp& app, std::size_t index, platform::CmdUI& ui) {
-    const platform::RecentFileList& recent = app.recentFiles();
+    const platform::RecentFileList& recent = app.RecentFiles();
     ui.enable(index < recent.entries().size());
     if (index < recent.entries().size()) ui.setText(recent.menuText(index));
 }
@@ -98,11 +87,11 @@ void OnUpdateRecentFile(CApp& app, std::size_t index, platform::CmdUI& ui) {
 
 // The framework's File commands the application handles: New, Open, Save, Save As, the
 // recent files, Exit.
-void bindFileCommands(CApp& app) {
-    const auto edition = resources::editionFromId(app.m_editionId);
-    const auto id = [edition](Cmd cmd) { return resources::commandId(edition, cmd); };
+void BindFileCommands(CApp& app) {
+    const auto edition = resources::EditionFromId(app.m_editionId);
+    const auto id = [edition](Cmd cmd) { return resources::CommandId(edition, cmd); };
     app.onCommand(id(Cmd::FileNew), [&app] {
-        if (app.document() && app.document()->DoFileNew()) app.UpdateFrameTitle();
+        if (app.Document() && app.Document()->DoFileNew()) app.UpdateFrameTitle();
     });
     app.onCommand(id(Cmd::FileOpen), [&app] { OnFileOpen(app); });
     app.onCommand(id(Cmd::FileSave), [&app] { OnFileSave(app, false); });

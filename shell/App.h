@@ -1,8 +1,7 @@
 #pragma once
 // The application object: the state of CAppState plus the lifecycle (start-up, shut-down),
 // the parts it owns (document, main frame, view), opening files by path and the commands the
-// application itself handles. One lives on the heap from before the event loop to after it;
-// g_pApp points to it meanwhile.
+// application itself handles. One lives on the heap from before the event loop to after it.
 
 #include "platform/core/Commands.h"
 #include "platform/core/ProfileStore.h"
@@ -30,7 +29,7 @@ public:
     static constexpr int kRecentFiles = 4;
 
     // Binds the commands and start-up hooks of every feature (AppCommandBindings.cpp).
-    explicit CApp(const shell::EditionBuild& build, std::uint32_t noiseSeed = shell::noiseSeedFromClock());
+    explicit CApp(const appstate::EditionBuild& build, std::uint32_t noiseSeed = appstate::NoiseSeedFromClock());
     ~CApp() override;
 
     // Start-up: reads the settings, makes the document, the main frame and the view, opens
@@ -49,24 +48,24 @@ public:
     void CloseMainWindow(bool askToSave = true);
 
     // Routing of menu, toolbar and accelerator commands: view, document, frame, application.
-    const platform::CommandRouter& commands() const { return m_commands; }
+    const platform::CommandRouter& Commands() const { return m_commands; }
     // A command's id in this program's edition.
     platform::CommandId Id(resources::Cmd cmd) const {
-        return resources::commandId(resources::editionFromId(m_editionId), cmd);
+        return resources::CommandId(resources::EditionFromId(m_editionId), cmd);
     }
 
-    shell::AppHooks& hooks() { return m_hooks; }
-    platform::AppHost* host() const { return m_host; }
-    platform::FrameWindow* mainWindow() const { return m_frame.get(); }
-    platform::DocumentBase* document() const { return m_document.get(); }
-    const platform::CommandLineInfo& commandLine() const { return m_commandLine; }
-    platform::RecentFileList& recentFiles() { return m_recentFiles; }
-    const std::string& programName() const { return m_programName; }
+    shell::AppHooks& Hooks() { return m_hooks; }
+    platform::AppHost* Host() const { return m_host; }
+    platform::FrameWindow* MainWindow() const { return m_frame.get(); }
+    platform::DocumentBase* Document() const { return m_document.get(); }
+    const platform::CommandLineInfo& CommandLine() const { return m_commandLine; }
+    platform::RecentFileList& RecentFiles() { return m_recentFiles; }
+    const std::string& ProgramName() const { return m_programName; }
 
     // The main window's title: "<document title> - <program>".
     void UpdateFrameTitle();
 
-    // The audio engine and its commands (AudioCommands.h); outlives the view and the document.
+    // The audio engine and its Commands (AudioCommands.h); outlives the view and the document.
     std::shared_ptr<shell::AudioCommands> m_audioCommands;
 
 private:
@@ -92,7 +91,3 @@ private:
     std::unique_ptr<platform::FrameWindow> m_frame;
     std::unique_ptr<platform::CommandTarget> m_view;
 };
-
-// The one application object, while it exists (the audio callbacks reach it through this).
-extern CApp* g_pApp;
-CApp& theApp();

@@ -2,20 +2,20 @@
 
 #include "shell/App.h"
 
-// Each feature of the shell binds its commands (and fills its hooks) in a function of its
+// Each feature of the shell binds its Commands (and fills its hooks) in a function of its
 // own file; list it here, once.
-void bindFileCommands(CApp& app);
-void bindViewFeature(CApp& app);
-void bindMainFrame(CApp& app);
-void bindAudioCommands(CApp& app);
+void BindFileCommands(CApp& app);
+void BindViewFeature(CApp& app);
+void BindMainFrame(CApp& app);
+void BindAudioCommands(CApp& app);
 
 namespace shell {
 
-void bindAppFeatures(CApp& app) {
-    bindFileCommands(app);
-    bindViewFeature(app);
-    bindMainFrame(app);
-    bindAudioCommands(app);
+void BindAppFeatures(CApp& app) {
+    BindFileCommands(app);
+    BindViewFeature(app);
+    BindMainFrame(app);
+    BindAudioCommands(app);
 }
 
 }  // namespace shell

@@ -5,6 +5,6 @@ class CApp;
 
 namespace shell {
 
-void bindAppFeatures(CApp& app);
+void BindAppFeatures(CApp& app);
 
 }  // namespace shell

@@ -13,7 +13,7 @@
 
 namespace {
 
-void run(const shell::AppHooks::Step& step, CApp& app) {
+void Run(const shell::AppHooks::Step& step, CApp& app) {
     if (step) step(app);
 }
 
@@ -44,21 +44,21 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     }
     UpdateFrameTitle();
 
-    run(m_hooks.prepareWorkbench, *this);
-    run(m_hooks.loadCalibrationFiles, *this);
-    run(m_hooks.reloadCurveFiles, *this);
+    Run(m_hooks.prepareWorkbench, *this);
+    Run(m_hooks.loadCalibrationFiles, *this);
+    Run(m_hooks.reloadCurveFiles, *this);
 
     PlaceMainWindow();
     m_frame->setDropHook([this](const std::string& path) { OpenDocumentFile(path); });
     m_frame->show();
-    run(m_hooks.invalidateView, *this);
+    Run(m_hooks.invalidateView, *this);
 
     // The input gain correction belongs to one Windows version's sound system; here
     // m_inputGainOn and m_inputGain keep their defaults.
-    run(m_hooks.initAudioHardware, *this);
+    Run(m_hooks.initAudioHardware, *this);
     m_inputRunning = 0;
-    run(m_hooks.computeBufferSize, *this);
-    run(m_hooks.resetViewCounters, *this);
+    Run(m_hooks.computeBufferSize, *this);
+    Run(m_hooks.resetViewCounters, *this);
     m_splOffsetInt = 160;
     if (m_splMode && m_hooks.turnOnSplMode) {
         // The command sets the flag again and fills the level lists with dB SPL values.
@@ -67,8 +67,8 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     }
     FinishStartupFixups();
 
-    run(m_hooks.invalidateView, *this);
-    host.setRenderTick([this] { run(m_hooks.renderTick, *this); });
+    Run(m_hooks.invalidateView, *this);
+    host.setRenderTick([this] { Run(m_hooks.renderTick, *this); });
     host.setTerminationHandler([this] { CloseMainWindow(false); });
     m_startingUp = 0;
     return true;
@@ -80,7 +80,7 @@ int CApp::ExitInstance() {
         m_host->setTerminationHandler({});
     }
     DestroyParts();
-    run(m_hooks.terminateAudio, *this);
+    Run(m_hooks.terminateAudio, *this);
     SaveProfile();
     return 0;
 }
@@ -123,7 +123,7 @@ void CApp::PlaceMainWindow() {
 // document; then the streams stop while the view and the document they feed still exist.
 bool CApp::OnMainWindowClosing() {
     if (m_askToSaveOnClose && m_document && !m_document->SaveModified()) return false;
-    run(m_hooks.stopStreams, *this);
+    Run(m_hooks.stopStreams, *this);
     // The program ends with its main window, whatever other windows are still up.
     if (m_host) m_host->quit();
     return true;

@@ -7,7 +7,7 @@
 
 namespace shell {
 
-int runApplication(const EditionBuild& build, int& argc, char** argv) {
+int RunApplication(const appstate::EditionBuild& build, int& argc, char** argv) {
     platform::AppHost host(argc, argv, build.programName);
     // Megabytes of tables: the application object lives on the heap, never on the stack.
     auto app = std::make_unique<CApp>(build);

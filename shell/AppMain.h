@@ -8,6 +8,6 @@ namespace shell {
 // Creates the host and the application object, starts up, runs the event loop and shuts
 // down. Returns 0, or 1 when start-up failed (a file named on the command line that does
 // not open).
-int runApplication(const EditionBuild& build, int& argc, char** argv);
+int RunApplication(const appstate::EditionBuild& build, int& argc, char** argv);
 
 }  // namespace shell

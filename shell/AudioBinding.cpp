@@ -1,13 +1,14 @@
 // The audio commands' ids, update handlers and hooks.
 
 #include "shell/App.h"
+#include "state/DisplayMode.h"
 #include "shell/AudioCommands.h"
 
 #include <span>
 
 using resources::Cmd;
 
-void bindAudioCommands(CApp& app) {
+void BindAudioCommands(CApp& app) {
     app.m_audioCommands = std::make_shared<shell::AudioCommands>(app, shell::makeAudioBackend(app));
     app.m_audioCommands->Bind();
 }
@@ -43,7 +44,7 @@ constexpr RateCommand kSweepLengths[] = {
 // Radio items: each item's command runs `command` with its value, its update
 // handler runs `update` with the value.
 template <class Command, class Update>
-void bindChoices(CApp& app, std::span<const RateCommand> items, Command command, Update update) {
+void BindChoices(CApp& app, std::span<const RateCommand> items, Command command, Update update) {
     for (const RateCommand& item : items) {
         const int value = item.rate;
         app.onCommand(app.Id(item.cmd), [command, value] { command(value); });
@@ -53,7 +54,7 @@ void bindChoices(CApp& app, std::span<const RateCommand> items, Command command,
 
 // The update of radio items over one setting: checks the current value and
 // disables the items while the input runs.
-auto checksSetting(const CApp& app, int CAppState::*setting) {
+auto ChecksSetting(const CApp& app, int CAppState::*setting) {
     return [&app, setting](platform::CmdUI& ui, int value) {
         ui.setCheck(app.*setting == value);
         ui.enable(!app.m_inputRunning);
@@ -65,17 +66,17 @@ auto checksSetting(const CApp& app, int CAppState::*setting) {
 void AudioCommands::Bind() {
     BindInputCommands();
     BindGeneratorCommands();
-    shell::AppHooks& hooks = m_app.hooks();
-    hooks.initAudioHardware = [this](CApp&) { InitAudioHardware(); };
-    hooks.computeBufferSize = [this](CApp&) { ComputeBufferSize(); };
-    hooks.stopStreams = [this](CApp&) {
+    shell::AppHooks& Hooks = m_app.Hooks();
+    Hooks.initAudioHardware = [this](CApp&) { InitAudioHardware(); };
+    Hooks.computeBufferSize = [this](CApp&) { ComputeBufferSize(); };
+    Hooks.stopStreams = [this](CApp&) {
         if (m_app.m_inputRunning) OnStopAudioInput();
-        m_engine.stopGenerator();
+        m_engine.StopGenerator();
         m_app.m_generatorOn = 0;
     };
-    hooks.terminateAudio = [this](CApp&) { m_engine.terminate(); };
+    Hooks.terminateAudio = [this](CApp&) { m_engine.Terminate(); };
     // Before the view looks at the engine, take in what the callbacks did.
-    hooks.renderTick = [this, view = hooks.renderTick](CApp& app) {
+    Hooks.renderTick = [this, view = Hooks.renderTick](CApp& app) {
         PollEngine();
         if (view) view(app);
     };
@@ -86,16 +87,16 @@ void AudioCommands::BindInputCommands() {
     app.onCommand(app.Id(Cmd::StartAudioInput), [this] { OnStartAudioInput(); });
     app.onUpdate(app.Id(Cmd::StartAudioInput), [&app](platform::CmdUI& ui) {
         ui.setCheck(app.m_inputRunning == 1);
-        ui.enable(!app.m_measurementRunning && app.m_audioReady && app.m_displayMode != 4);
+        ui.enable(!app.m_measurementRunning && app.m_audioReady && app.m_displayMode != kImpedanceDisplay);
     });
     app.onCommand(app.Id(Cmd::StopAudioInput), [this] { OnStopAudioInput(); });
     app.onUpdate(app.Id(Cmd::StopAudioInput), [&app](platform::CmdUI& ui) {
         ui.setCheck(app.m_inputRunning == 0);
-        ui.enable(app.m_audioReady && app.m_displayMode != 4);
+        ui.enable(app.m_audioReady && app.m_displayMode != kImpedanceDisplay);
     });
-    bindChoices(app, kInputRates, [this](int rate) { OnInputSampleRate(rate); },
-                checksSetting(app, &CAppState::m_inputSampleRate));
-    bindChoices(app, kCpuSpeeds, [this](int speed) { OnCpuSpeed(speed); }, checksSetting(app, &CAppState::m_cpuSpeed));
+    BindChoices(app, kInputRates, [this](int rate) { OnInputSampleRate(rate); },
+                ChecksSetting(app, &CAppState::m_inputSampleRate));
+    BindChoices(app, kCpuSpeeds, [this](int speed) { OnCpuSpeed(speed); }, ChecksSetting(app, &CAppState::m_cpuSpeed));
     app.onCommand(app.Id(Cmd::AudioDeviceSelection), [this] { OnAudioDeviceSelection(); });
 }
 
@@ -106,18 +107,18 @@ void AudioCommands::BindGeneratorCommands() {
         ui.setCheck(app.m_generatorOn != 0);
         ui.enable(!app.m_measurementRunning && app.m_audioReady);
     });
-    bindChoices(app, kWaveforms, [this](int waveform) { OnGeneratorWaveform(waveform); },
+    BindChoices(app, kWaveforms, [this](int waveform) { OnGeneratorWaveform(waveform); },
                 [&app](platform::CmdUI& ui, int waveform) {
                     ui.setCheck(app.m_waveform == waveform);
                     if (waveform == engine::kWhiteNoise) ui.enable();
                 });
-    bindChoices(app, kSweepLengths, [this](int length) { OnSweepLength(length); },
+    BindChoices(app, kSweepLengths, [this](int length) { OnSweepLength(length); },
                 [&app](platform::CmdUI& ui, int length) {
                     ui.setCheck(app.m_waveform == engine::kLogSweep && app.m_sweepLength == length);
                     if (length == 4096) ui.enable();
                 });
-    bindChoices(app, kOutputRates, [this](int rate) { OnOutputSampleRate(rate); },
-                checksSetting(app, &CAppState::m_outputSampleRate));
+    BindChoices(app, kOutputRates, [this](int rate) { OnOutputSampleRate(rate); },
+                ChecksSetting(app, &CAppState::m_outputSampleRate));
 }
 
 }  // namespace shell

@@ -1,4 +1,5 @@
 #include "shell/AudioCommands.h"
+#include "state/DisplayMode.h"
 
 #include "engine/audio/BufferSizing.h"
 #include "engine/audio/PortAudioBackend.h"
@@ -19,22 +20,22 @@ using resources::Ctl;
 namespace shell {
 namespace {
 
-std::unique_ptr<engine::AudioBackend> defaultBackend(CApp& app) {
-    return std::make_unique<engine::PortAudioBackend>(app.programName());
+std::unique_ptr<engine::AudioBackend> DefaultBackend(CApp& app) {
+    return std::make_unique<engine::PortAudioBackend>(app.ProgramName());
 }
 
 }  // namespace
 
-std::function<std::unique_ptr<engine::AudioBackend>(CApp&)> makeAudioBackend = defaultBackend;
+std::function<std::unique_ptr<engine::AudioBackend>(CApp&)> makeAudioBackend = DefaultBackend;
 
 AudioCommands::AudioCommands(CApp& app, std::unique_ptr<engine::AudioBackend> backend)
     : m_app(app), m_engine(std::move(backend)) {}
 
 AudioCommands::~AudioCommands() = default;
 
-CAppDoc* AudioCommands::Doc() const { return dynamic_cast<CAppDoc*>(m_app.document()); }
+CAppDoc* AudioCommands::Doc() const { return dynamic_cast<CAppDoc*>(m_app.Document()); }
 CAppView* AudioCommands::View() const { return m_app.m_pView; }
-CMainFrame* AudioCommands::Frame() const { return dynamic_cast<CMainFrame*>(m_app.mainWindow()); }
+CMainFrame* AudioCommands::Frame() const { return dynamic_cast<CMainFrame*>(m_app.MainWindow()); }
 
 std::string AudioCommands::BarText(Bar bar, Ctl control) const {
     CMainFrame* frame = Frame();
@@ -45,7 +46,7 @@ std::string AudioCommands::BarText(Bar bar, Ctl control) const {
 }
 
 void AudioCommands::SetStatus(const char* text) const {
-    if (CMainFrame* frame = Frame(); frame && m_app.m_displayMode >= 1 && m_app.m_displayMode <= 3)
+    if (CMainFrame* frame = Frame(); frame && m_app.m_displayMode >= kScopeDisplay && m_app.m_displayMode <= kRtaDisplay)
         frame->SetMessageText(text);
 }
 
@@ -60,7 +61,7 @@ void AudioCommands::InitAudioHardware() {
     if (m_app.m_inputRunning) OnStopAudioInput();
     StopGenerator();
     const engine::DeviceSetup setup =
-        m_engine.initializeDevices({m_app.m_inputDeviceName, m_app.m_outputDeviceName, m_app.IsTestSystem()});
+        m_engine.InitializeDevices({m_app.m_inputDeviceName, m_app.m_outputDeviceName, m_app.IsTestSystem()});
     for (size_t d = 0; d < engine::kDeviceNameSlots; ++d) {
         m_app.m_inputDeviceNames[d] = setup.tables.inputNames[d];
         m_app.m_outputDeviceNames[d] = setup.tables.outputNames[d];
@@ -92,51 +93,51 @@ void AudioCommands::OnAudioDeviceSelection() {
     std::span<const std::string> inputs(m_app.m_inputDeviceNames.data(), engine::kDeviceNameSlots);
     std::span<const std::string> outputs(m_app.m_outputDeviceNames.data(), engine::kDeviceNameSlots);
     DeviceSelection selection(inputs, outputs, m_app.m_inputDeviceId, m_app.m_outputDeviceId,
-                              m_engine.backend().defaultInputDevice(), m_engine.backend().defaultOutputDevice());
+                              m_engine.Backend().DefaultInputDevice(), m_engine.Backend().DefaultOutputDevice());
     platform::ChoiceDialogRequest request{"Audio Device Selection", "Select the PC Audio Devices to be used for Input and Output", {}};
     const auto names = [](const std::vector<DeviceItem>& items) {
         std::vector<std::string> list;
         for (const DeviceItem& item : items) list.push_back(item.name);
         return list;
     };
-    request.groups.push_back({"Audio Input Device Selection", names(selection.inputItems()), selection.selectedInputItem()});
+    request.groups.push_back({"Audio Input Device Selection", names(selection.InputItems()), selection.SelectedInputItem()});
     request.groups.push_back(
-        {"Audio Output Device Selection", names(selection.outputItems()), selection.selectedOutputItem()});
+        {"Audio Output Device Selection", names(selection.OutputItems()), selection.SelectedOutputItem()});
     const auto chosen = runDeviceDialog(request);
     if (!chosen || chosen->size() != 2) return;  // Cancel keeps the devices as they were
-    selection.selectInput((*chosen)[0]);
-    selection.selectOutput((*chosen)[1]);
-    m_app.m_inputDeviceId = selection.inputId();
-    m_app.m_outputDeviceId = selection.outputId();
-    m_app.m_inputDeviceName = selection.inputName();
-    m_app.m_outputDeviceName = selection.outputName();
+    selection.SelectInput((*chosen)[0]);
+    selection.SelectOutput((*chosen)[1]);
+    m_app.m_inputDeviceId = selection.InputId();
+    m_app.m_outputDeviceId = selection.OutputId();
+    m_app.m_inputDeviceName = selection.InputName();
+    m_app.m_outputDeviceName = selection.OutputName();
 }
 
 // ---- Sizing -----------------------------------------------------------------
 
 void AudioCommands::ComputeFftSize() {
     m_app.m_fftModeWindow = m_app.m_window;
-    m_app.m_window = 5;
+    m_app.m_window = engine::kWindowBlackHarris2;
     CAppDoc* doc = Doc();
     if (!doc) return;
     int& fftSize = doc->m_rta[0].m_fftSize;
     m_app.m_fftModeSize = fftSize;
-    fftSize = engine::fftSizeFor(m_app.m_barsPerOctave, m_app.m_speedTradeoff, fftSize);
-    m_app.m_blocksPerFrame = engine::blocksPerFrameFor(fftSize, m_app.m_inputFramesPerBuffer);
+    fftSize = engine::FftSizeFor(m_app.m_barsPerOctave, m_app.m_speedTradeoff, fftSize);
+    m_app.m_blocksPerFrame = engine::BlocksPerFrameFor(fftSize, m_app.m_inputFramesPerBuffer);
 }
 
 int AudioCommands::ComputeBufferSize() {
     CAppDoc* doc = Doc();
     const int fftSize = doc ? doc->m_rta[0].m_fftSize : 65536;
     engine::BufferSizingInput input;
-    input.spectrumMode = m_app.m_displayMode == 2 || m_app.m_displayMode == 3;
+    input.spectrumMode = m_app.m_displayMode == kFftDisplay || m_app.m_displayMode == kRtaDisplay;
     input.fftSize = fftSize;
     input.cpuSpeed = m_app.m_cpuSpeed;
     input.sampleRate = m_app.m_inputSampleRate;
     input.msPerDiv = m_app.m_msPerDiv;
     input.currentFramesPerBuffer = m_app.m_inputFramesPerBuffer;
-    m_app.m_inputFramesPerBuffer = engine::framesPerBufferFor(input);
-    m_app.m_blocksPerFrame = engine::blocksPerFrameFor(fftSize, m_app.m_inputFramesPerBuffer);
+    m_app.m_inputFramesPerBuffer = engine::FramesPerBufferFor(input);
+    m_app.m_blocksPerFrame = engine::BlocksPerFrameFor(fftSize, m_app.m_inputFramesPerBuffer);
     return m_app.m_blocksPerFrame;
 }
 
@@ -181,7 +182,7 @@ void AudioCommands::ClearAnalysisArrays(int fftSize) {
 
 void AudioCommands::OnStartAudioInput() {
     const int mode = m_app.m_displayMode;
-    if (mode == 6 || mode == 7 || (mode == 4 && !m_app.IsTestSystem())) return;
+    if (mode == kArraySimDisplay || (mode == kImpedanceDisplay && !m_app.IsTestSystem())) return;
     m_app.m_escStage1 = m_app.m_escStage2 = m_app.m_escStage3 = 0;
     if (m_app.m_inputRunning) {
         OnStopAudioInput();
@@ -209,15 +210,15 @@ void AudioCommands::OnStartAudioInput() {
         ComputeFftSize();
         ComputeBufferSize();
     }
-    m_app.m_inputFramesPerBuffer = engine::streamFramesPerBuffer(m_app.m_inputFramesPerBuffer);
+    m_app.m_inputFramesPerBuffer = engine::StreamFramesPerBuffer(m_app.m_inputFramesPerBuffer);
     const int fftSize = doc ? doc->m_rta[0].m_fftSize : 65536;
     ClearAnalysisArrays(fftSize);
     if (view && m_app.m_peakHold) view->ResetBandAverages();
     TakeAveragesText();
     SetStatus("The analyzer is running...press Alt+Space to stop.");
 
-    if (doc) m_engine.capture().useRing(doc->m_captureBuffer);
-    m_engine.capture().setLive(LiveSettings());
+    if (doc) m_engine.Capture().UseRing(doc->m_captureBuffer);
+    m_engine.Capture().SetLive(LiveSettings());
     engine::InputStreamParams params;
     params.device = m_app.m_inputDeviceId;
     params.sampleRate = m_app.m_inputSampleRate;
@@ -227,8 +228,8 @@ void AudioCommands::OnStartAudioInput() {
     params.capture.averages = m_app.m_averages;
     params.capture.onlyWhileGeneratorOn = m_app.IsTestSystem();
     m_buffersSeen = 0;
-    const engine::AudioResult started = m_engine.startInput(params);
-    if (!started.ok()) {
+    const engine::AudioResult started = m_engine.StartInput(params);
+    if (!started.Ok()) {
         m_app.m_inputRunning = 0;
         m_app.m_window = window;
         m_app.m_fftModeWindow = fftModeWindow;
@@ -240,11 +241,11 @@ void AudioCommands::OnStartAudioInput() {
 }
 
 void AudioCommands::OnStopAudioInput() {
-    m_engine.stopInput();
+    m_engine.StopInput();
     PollEngine();  // the last buffers' counts and averages
     m_app.m_inputRunning = 0;
     if (CAppView* view = View()) view->m_averageCount = 1;
-    if (CAppDoc* doc = Doc()) m_engine.capture().clearRingTail(doc->m_captureLength);
+    if (CAppDoc* doc = Doc()) m_engine.Capture().ClearRingTail(doc->m_captureLength);
     if (CAppView* view = View()) view->Invalidate();
     SetStatus("The analyzer is stopped...press Alt+Space to start.");
 }
@@ -264,37 +265,37 @@ void AudioCommands::OnInputSampleRate(int rate) {
 // ---- Render tick --------------------------------------------------------------
 
 void AudioCommands::PollEngine() {
-    engine::InputCapture& capture = m_engine.capture();
-    if (m_engine.inputRunning()) capture.setLive(LiveSettings());
+    engine::InputCapture& Capture = m_engine.Capture();
+    if (m_engine.InputRunning()) Capture.SetLive(LiveSettings());
     // Counters only: after a stop they still hold the last buffers' values.
-    const std::uint64_t buffers = capture.buffersCaptured();
+    const std::uint64_t buffers = Capture.BuffersCaptured();
     if (buffers != m_buffersSeen) {
         m_buffersSeen = buffers;
         if (CAppDoc* doc = Doc()) doc->SetModifiedFlag(true);
-        if (capture.framesPerBuffer() > 0) m_app.m_inputFramesPerBuffer = capture.framesPerBuffer();
-        m_app.m_blocksPerFrame = capture.blocksPerFrame();
-        m_app.m_duplexBufferCount = capture.duplexBufferCount();
-        m_app.m_impedanceBufferCount = capture.impedanceBufferCount();
-        m_app.m_duplexCapturePosition = static_cast<int>(capture.duplexFramesPublished());
+        if (Capture.FramesPerBuffer() > 0) m_app.m_inputFramesPerBuffer = Capture.FramesPerBuffer();
+        m_app.m_blocksPerFrame = Capture.BlocksPerFrame();
+        m_app.m_duplexBufferCount = Capture.DuplexBufferCount();
+        m_app.m_impedanceBufferCount = Capture.ImpedanceBufferCount();
+        m_app.m_duplexCapturePosition = static_cast<int>(Capture.DuplexFramesPublished());
     }
-    if (capture.takeAveragingRestart()) {
-        m_app.m_averages = capture.averages();
+    if (Capture.TakeAveragingRestart()) {
+        m_app.m_averages = Capture.Averages();
         if (CAppView* view = View()) view->m_averageCount = 1;
     }
-    if (m_engine.generatorRunning() || m_engine.duplexRunning()) {
-        m_app.m_outputFramesPerBuffer = m_engine.outputFramesPerBuffer();
-        m_app.m_sweepFinished = m_engine.generator().sweepFinished();
+    if (m_engine.GeneratorRunning() || m_engine.DuplexRunning()) {
+        m_app.m_outputFramesPerBuffer = m_engine.OutputFramesPerBuffer();
+        m_app.m_sweepFinished = m_engine.Generator().SweepFinished();
     }
 }
 
 std::span<const double> AudioCommands::AcquireAnalysisFrame(bool& fresh) {
-    if (!m_engine.duplexRunning()) return m_engine.capture().acquireFrame(&fresh);
+    if (!m_engine.DuplexRunning()) return m_engine.Capture().AcquireFrame(&fresh);
     // A sweep's frame grows while it runs: hand over a copy of the part that
     // is complete, the rest silent.
-    const size_t published = m_engine.capture().duplexFramesPublished();
+    const size_t published = m_engine.Capture().DuplexFramesPublished();
     fresh = published != m_sweepFramePublished;
     if (fresh) {
-        const auto frame = m_engine.capture().duplexFrameA();
+        const auto frame = m_engine.Capture().DuplexFrameA();
         std::copy_n(frame.begin() + static_cast<long>(m_sweepFramePublished), published - m_sweepFramePublished,
                     m_sweepFrame.begin() + static_cast<long>(m_sweepFramePublished));
         m_sweepFramePublished = published;
@@ -303,14 +304,14 @@ std::span<const double> AudioCommands::AcquireAnalysisFrame(bool& fresh) {
 }
 
 engine::AudioResult AudioCommands::StartSweepStreams(const engine::DuplexStreamParams& params) {
-    if (CAppDoc* doc = Doc()) m_engine.capture().useRing(doc->m_captureBuffer);
-    m_engine.capture().setLive(LiveSettings());
+    if (CAppDoc* doc = Doc()) m_engine.Capture().UseRing(doc->m_captureBuffer);
+    m_engine.Capture().SetLive(LiveSettings());
     m_sweepFrame.assign(engine::kAnalysisFrameSize, 0.0);
     m_sweepFramePublished = 0;
     m_buffersSeen = 0;
-    return m_engine.startDuplex(params);
+    return m_engine.StartDuplex(params);
 }
 
-AudioCommands& audioCommands(CApp& app) { return *app.m_audioCommands; }
+AudioCommands& AudioCommandsOf(CApp& app) { return *app.m_audioCommands; }
 
 }  // namespace shell

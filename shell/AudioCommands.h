@@ -2,7 +2,7 @@
 // The application's audio commands over the engine: bringing the devices up
 // and choosing them, Start and Stop Audio Input, the buffer and FFT sizing,
 // the generator and its waveform, sweep-length and rate commands, and what
-// the render tick takes from the engine (captured buffers, the averages, the
+// the render tick takes from the Engine (captured buffers, the averages, the
 // counters of a measurement sequence). Failures to open or start a stream
 // undo what the command set, close what it opened and say so.
 
@@ -28,7 +28,7 @@ public:
     AudioCommands(CApp& app, std::unique_ptr<engine::AudioBackend> backend);
     ~AudioCommands();
 
-    engine::AudioEngine& engine() { return m_engine; }
+    engine::AudioEngine& Engine() { return m_engine; }
 
     // Binds the commands and update handlers and fills the start-up, render
     // and shut-down hooks.
@@ -56,7 +56,7 @@ public:
     // The newest analysis frame for the view: the sliding frame of the input,
     // or during a sweep the part of the sweep's frame captured so far.
     std::span<const double> AcquireAnalysisFrame(bool& fresh);
-    bool SequenceComplete() const { return m_engine.sequenceComplete(); }
+    bool SequenceComplete() const { return m_engine.SequenceComplete(); }
     // The full-duplex streams of a sweep sequence (Stop Audio Input ends them).
     engine::AudioResult StartSweepStreams(const engine::DuplexStreamParams& params);
 
@@ -91,8 +91,8 @@ private:
     std::uint64_t m_buffersSeen = 0;
 };
 
-// The audio commands of the application (made by bindAudioCommands).
-AudioCommands& audioCommands(CApp& app);
+// The audio commands of the application (made by BindAudioCommands).
+AudioCommands& AudioCommandsOf(CApp& app);
 
 // Makes the stream library the application uses; tests put a fake in.
 extern std::function<std::unique_ptr<engine::AudioBackend>(CApp&)> makeAudioBackend;

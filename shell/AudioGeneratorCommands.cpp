@@ -1,6 +1,7 @@
 // The generator: On/Off, its waveform, sweep-length and output-rate commands.
 
 #include "memories/AppDoc.h"
+#include "state/DisplayMode.h"
 #include "platform/core/MessageService.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
@@ -43,8 +44,8 @@ void AudioCommands::ReadGeneratorBar() {
         m_app.m_generatorFrequency = std::atof(BarText(Bar::Generator, Ctl::GeneratorFrequency).substr(0, 31).c_str());
         m_app.m_generatorLevelDb = std::atof(BarText(Bar::Generator, Ctl::GeneratorLevel).substr(0, 31).c_str());
     }
-    m_app.m_generatorLevelDb = engine::clampGeneratorLevel(m_app.m_generatorLevelDb);
-    m_app.m_generatorAmplitude = engine::generatorAmplitude(m_app.m_generatorLevelDb, m_app.m_zeroDbuVolts,
+    m_app.m_generatorLevelDb = engine::ClampGeneratorLevel(m_app.m_generatorLevelDb);
+    m_app.m_generatorAmplitude = engine::GeneratorAmplitude(m_app.m_generatorLevelDb, m_app.m_zeroDbuVolts,
                                                             m_app.m_outputCalibration,
                                                             m_app.m_outputCalDefault / 1e8);
     m_app.m_sineFrequency = m_app.m_generatorFrequency;
@@ -54,7 +55,7 @@ void AudioCommands::OnGeneratorOnOff() {
     if (m_app.m_measurementRunning) return;
     if (m_app.IsTestSystem()) {
         // The test-system edition captures while its generator plays: the input restarts with it.
-        if (m_app.m_displayMode != 1) return;
+        if (m_app.m_displayMode != kScopeDisplay) return;
         if (m_app.m_inputRunning) OnStopAudioInput();
         OnStartAudioInput();
     }
@@ -77,9 +78,9 @@ void AudioCommands::StartGeneratorSynthesis() {
     params.sampleRate = m_app.m_outputSampleRate;
     params.framesPerBuffer = m_app.m_outputFramesPerBuffer;
     params.generator = GeneratorSettingsNow();
-    const engine::AudioResult started = m_engine.startGenerator(params);
-    m_app.m_samplesPerPeriod = m_engine.generator().samplesPerPeriod();
-    if (!started.ok()) {
+    const engine::AudioResult started = m_engine.StartGenerator(params);
+    m_app.m_samplesPerPeriod = m_engine.Generator().SamplesPerPeriod();
+    if (!started.Ok()) {
         StopGenerator();
         ReportFailure("The generator could not be started.", started);
     }
@@ -89,13 +90,13 @@ void AudioCommands::StopGenerator() {
     if (m_app.m_generatorOn) {
         m_app.m_generatorOn = 0;
         // During a sweep sequence the duplex stream is ended by Stop Audio Input.
-        if (!m_app.m_measurementRunning) m_engine.stopGenerator();
+        if (!m_app.m_measurementRunning) m_engine.StopGenerator();
     }
     if (m_app.IsTestSystem() && m_app.m_inputRunning) OnStopAudioInput();
 }
 
 // Off and on again, so the change is heard at once.
-static void restartIfOn(AudioCommands& commands, CApp& app) {
+static void RestartIfOn(AudioCommands& commands, CApp& app) {
     if (!app.m_generatorOn) return;
     commands.OnGeneratorOnOff();
     commands.OnGeneratorOnOff();
@@ -104,7 +105,7 @@ static void restartIfOn(AudioCommands& commands, CApp& app) {
 void AudioCommands::OnGeneratorWaveform(int waveform) {
     if (m_app.m_measurementRunning) return;
     m_app.m_waveform = waveform;
-    restartIfOn(*this, m_app);
+    RestartIfOn(*this, m_app);
 }
 
 void AudioCommands::OnSweepLength(int length) {
@@ -121,7 +122,7 @@ void AudioCommands::OnSweepLength(int length) {
 
 void AudioCommands::OnOutputSampleRate(int rate) {
     m_app.m_outputSampleRate = rate;
-    restartIfOn(*this, m_app);
+    RestartIfOn(*this, m_app);
 }
 
 }  // namespace shell

@@ -21,23 +21,23 @@ public:
     DeviceSelection(std::span<const std::string> inputNames, std::span<const std::string> outputNames, int inputId,
                     int outputId, int defaultInput, int defaultOutput);
 
-    const std::vector<DeviceItem>& inputItems() const { return m_inputs; }
-    const std::vector<DeviceItem>& outputItems() const { return m_outputs; }
-    int selectedInputItem() const { return itemOf(m_inputs, m_inputId); }   // -1: none
-    int selectedOutputItem() const { return itemOf(m_outputs, m_outputId); }
+    const std::vector<DeviceItem>& InputItems() const { return m_inputs; }
+    const std::vector<DeviceItem>& OutputItems() const { return m_outputs; }
+    int SelectedInputItem() const { return ItemOf(m_inputs, m_inputId); }   // -1: none
+    int SelectedOutputItem() const { return ItemOf(m_outputs, m_outputId); }
 
-    void selectInput(int item);
-    void selectOutput(int item);
+    void SelectInput(int item);
+    void SelectOutput(int item);
 
-    int inputId() const { return m_inputId; }
-    int outputId() const { return m_outputId; }
+    int InputId() const { return m_inputId; }
+    int OutputId() const { return m_outputId; }
     // The names to remember for the chosen ids ("" when none).
-    std::string inputName() const { return nameOf(m_inputs, m_inputId); }
-    std::string outputName() const { return nameOf(m_outputs, m_outputId); }
+    std::string InputName() const { return NameOf(m_inputs, m_inputId); }
+    std::string OutputName() const { return NameOf(m_outputs, m_outputId); }
 
 private:
-    static int itemOf(const std::vector<DeviceItem>& items, int device);
-    static std::string nameOf(const std::vector<DeviceItem>& items, int device);
+    static int ItemOf(const std::vector<DeviceItem>& items, int device);
+    static std::string NameOf(const std::vector<DeviceItem>& items, int device);
 
     std::vector<DeviceItem> m_inputs, m_outputs;
     int m_inputId, m_outputId;

@@ -14,14 +14,14 @@ using resources::Ctl;
 namespace {
 
 // The number the averages box holds (its first 15 characters).
-double averagesValue(const std::string& text) { return std::atof(text.substr(0, 15).c_str()); }
+double AveragesValue(const std::string& text) { return std::atof(text.substr(0, 15).c_str()); }
 
 }  // namespace
 
 CMainFrame::CMainFrame(CAppState& app, CAppDoc* doc, const platform::CommandRouter& router, Links links)
     : m_app(app),
       m_pDoc(doc),
-      m_edition(resources::editionFromId(app.m_editionId)),
+      m_edition(resources::EditionFromId(app.m_editionId)),
       m_router(router),
       m_links(std::move(links)) {
     for (std::size_t i = 0; i < m_dbSteps.size(); ++i) m_dbSteps[i] = 20 - 10 * static_cast<int>(i);
@@ -41,13 +41,13 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::OnCreate() {
-    m_statusBar = std::make_unique<platform::StatusBar>(*this, resources::statusBar(m_edition));
-    SetMessageText(resources::stringResource(m_edition, resources::kStringIdleMessage));
+    m_statusBar = std::make_unique<platform::StatusBar>(*this, resources::StatusBar(m_edition));
+    SetMessageText(resources::StringResource(m_edition, resources::kStringIdleMessage));
     ReplaceFrameMenu();
 
-    m_mainToolBar = std::make_unique<platform::Toolbar>(*this, m_router, resources::mainToolbar(m_edition));
+    m_mainToolBar = std::make_unique<platform::Toolbar>(*this, m_router, resources::MainToolbar(m_edition));
     m_mainToolBar->setPrompts(PromptProvider(), PromptSink());
-    if (auto memoryBar = resources::memoryToolbar(m_edition)) {
+    if (auto memoryBar = resources::MemoryToolbar(m_edition)) {
         m_memoryToolBar = std::make_unique<platform::Toolbar>(*this, m_router, *memoryBar);
         m_memoryToolBar->setPrompts(PromptProvider(), PromptSink());
         m_memoryToolBar->setVisible(m_app.m_memoryBarVisible != 0);
@@ -59,26 +59,26 @@ void CMainFrame::OnCreate() {
     ShowNotesBarText();
 
     m_accelerators =
-        std::make_unique<platform::AcceleratorDispatcher>(*this, m_router, resources::accelerators(m_edition));
+        std::make_unique<platform::AcceleratorDispatcher>(*this, m_router, resources::Accelerators(m_edition));
     m_idle = std::make_unique<platform::IdleUpdates>(*this, [this] { OnIdleUpdate(); });
     OnIdleUpdate();
 }
 
 void CMainFrame::ReplaceFrameMenu() {
     if (!m_menu) m_menu = std::make_unique<platform::MenuBar>(*this, m_router);
-    m_menu->install(resources::mainMenu(m_edition));
+    m_menu->install(resources::MainMenu(m_edition));
     m_menu->setPrompts(PromptProvider(), PromptSink());
 }
 
 platform::MenuBar::PromptProvider CMainFrame::PromptProvider() const {
     const resources::Edition edition = m_edition;
-    return [edition](platform::CommandId id) { return std::string(resources::commandPrompt(edition, id)); };
+    return [edition](platform::CommandId id) { return std::string(resources::CommandPrompt(edition, id)); };
 }
 
 // Shows a command's prompt; an empty prompt brings the idle message back.
 platform::MenuBar::PromptSink CMainFrame::PromptSink() {
     return [this](const std::string& prompt) {
-        SetMessageText(prompt.empty() ? resources::stringResource(m_edition, resources::kStringIdleMessage)
+        SetMessageText(prompt.empty() ? resources::StringResource(m_edition, resources::kStringIdleMessage)
                                       : std::string_view(prompt));
     };
 }
@@ -88,14 +88,14 @@ void CMainFrame::CreateBars() {
     const CAppState& a = m_app;
     // Whether each bar shows when the frame opens, in creation order.
     const std::pair<Bar, bool> initial[] = {
-        {Bar::Scope, mode != 2 && mode != 3 && mode != 4 && a.m_scopeBarVisible},
-        {Bar::Analyzer, mode != 1 && mode != 2 && mode != 4 && a.m_rtaBarVisible},
-        {Bar::Fft, mode != 1 && mode != 3 && mode != 4 && a.m_fftBarVisible},
-        {Bar::Impedance, mode != 1 && mode != 2 && mode != 3 && a.m_impedanceBarVisible},
-        {Bar::Parameters, mode != 1 && mode != 2 && mode != 3 && a.m_parametersBarVisible},
-        {Bar::Generator, mode != 4 && a.m_generatorBarVisible},
+        {Bar::Scope, mode != kFftDisplay && mode != kRtaDisplay && mode != kImpedanceDisplay && a.m_scopeBarVisible},
+        {Bar::Analyzer, mode != kScopeDisplay && mode != kFftDisplay && mode != kImpedanceDisplay && a.m_rtaBarVisible},
+        {Bar::Fft, mode != kScopeDisplay && mode != kRtaDisplay && mode != kImpedanceDisplay && a.m_fftBarVisible},
+        {Bar::Impedance, mode != kScopeDisplay && mode != kFftDisplay && mode != kRtaDisplay && a.m_impedanceBarVisible},
+        {Bar::Parameters, mode != kScopeDisplay && mode != kFftDisplay && mode != kRtaDisplay && a.m_parametersBarVisible},
+        {Bar::Generator, mode != kImpedanceDisplay && a.m_generatorBarVisible},
         {Bar::Notes, a.m_notesBarVisible != 0},
-        {Bar::ArraySim, mode == 7},
+        {Bar::ArraySim, mode == kArraySimDisplay},
     };
     for (const auto& [bar, shown] : initial) {
         if (bar == Bar::Generator && m_pDoc) {
@@ -109,7 +109,7 @@ void CMainFrame::CreateBars() {
             workbench.m_pistonDiameterMm = m_app.m_pistonDiameterMm;
         }
         auto& slot = m_bars.at(static_cast<std::size_t>(bar));
-        slot = std::make_unique<platform::DialogBar>(*this, m_router, resources::dialogBar(m_edition, bar));
+        slot = std::make_unique<platform::DialogBar>(*this, m_router, resources::DialogBar(m_edition, bar));
         slot->setVisible(shown);
         slot->setNoticeHandler([this, bar = bar](const platform::ControlNotice& notice) { DispatchNotice(bar, notice); });
     }
@@ -160,7 +160,7 @@ void CMainFrame::ShowAverages(int averages) {
 }
 
 void CMainFrame::ReadAveragesBox() {
-    m_averagesBoxValue = averagesValue(BarOf(Bar::Analyzer).text(ControlId(Ctl::Averages)));
+    m_averagesBoxValue = AveragesValue(BarOf(Bar::Analyzer).text(ControlId(Ctl::Averages)));
 }
 
 void CMainFrame::SetMessageText(std::string_view text) {

@@ -55,8 +55,8 @@ public:
     void OnCreate();
 
     resources::Edition Edition() const { return m_edition; }
-    int Id(resources::Cmd cmd) const { return resources::commandId(m_edition, cmd); }
-    int ControlId(resources::Ctl control) const { return resources::controlId(m_edition, control); }
+    int Id(resources::Cmd cmd) const { return resources::CommandId(m_edition, cmd); }
+    int ControlId(resources::Ctl control) const { return resources::ControlId(m_edition, control); }
 
     platform::DialogBar& BarOf(resources::Bar bar) const { return *m_bars.at(static_cast<std::size_t>(bar)); }
     platform::StatusBar& StatusBar() const { return *m_statusBar; }

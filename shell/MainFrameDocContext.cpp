@@ -10,42 +10,42 @@ namespace shell {
 
 MainFrameDocContext::MainFrameDocContext(CApp& app) : DocContext(app), m_app(app) {}
 
-void MainFrameDocContext::takeNotesBarText() {
+void MainFrameDocContext::TakeNotesBarText() {
     if (m_app.m_pFrame) m_app.m_pFrame->TakeNotesBarText();
 }
 
-void MainFrameDocContext::stopInput() {
+void MainFrameDocContext::StopInput() {
     if (m_app.m_inputRunning)
         m_app.handleCommand(m_app.Id(resources::Cmd::StopAudioInput));
 }
 
-void MainFrameDocContext::syncBarsAfterProjectLoad(memories::BarSync which) {
+void MainFrameDocContext::SyncBarsAfterProjectLoad(memories::BarSync which) {
     if (m_app.m_pFrame) m_app.m_pFrame->SyncAnalyzerBar(which == memories::BarSync::AnalyzerLimits);
 }
 
-void MainFrameDocContext::recreateViewResources() {
+void MainFrameDocContext::RecreateViewResources() {
     if (!m_app.m_pView) return;
     m_app.m_pView->m_recreateGdi = 1;
     m_app.m_pView->ComputeSpectrumLayout();
 }
 
-void MainFrameDocContext::setWarmupCount(int count) {
+void MainFrameDocContext::SetWarmupCount(int count) {
     if (m_app.m_pView) m_app.m_pView->m_warmupCount = count;
 }
 
-void MainFrameDocContext::invalidateView() {
+void MainFrameDocContext::InvalidateView() {
     if (m_app.m_pView) m_app.m_pView->Invalidate();
 }
 
-void MainFrameDocContext::restoreAveragedSpectrum(const double* values, std::size_t count) {
+void MainFrameDocContext::RestoreAveragedSpectrum(const double* values, std::size_t count) {
     if (!m_app.m_pView) return;
     auto& spectrum = m_app.m_pView->m_averagedSpectrum;
     std::copy_n(values, std::min(count, spectrum.size()), spectrum.begin());
 }
 
-std::pair<int, int> MainFrameDocContext::screenSize() const {
-    if (!m_app.host()) return DocContext::screenSize();
-    const platform::Size size = m_app.host()->screenSize();
+std::pair<int, int> MainFrameDocContext::ScreenSize() const {
+    if (!m_app.Host()) return DocContext::ScreenSize();
+    const platform::Size size = m_app.Host()->screenSize();
     return {size.width, size.height};
 }
 

@@ -15,14 +15,14 @@ class MainFrameDocContext : public memories::DocContext {
 public:
     explicit MainFrameDocContext(CApp& app);
 
-    void takeNotesBarText() override;
-    void stopInput() override;
-    void syncBarsAfterProjectLoad(memories::BarSync which) override;
-    void recreateViewResources() override;
-    void setWarmupCount(int count) override;
-    void invalidateView() override;
-    void restoreAveragedSpectrum(const double* values, std::size_t count) override;
-    std::pair<int, int> screenSize() const override;
+    void TakeNotesBarText() override;
+    void StopInput() override;
+    void SyncBarsAfterProjectLoad(memories::BarSync which) override;
+    void RecreateViewResources() override;
+    void SetWarmupCount(int count) override;
+    void InvalidateView() override;
+    void RestoreAveragedSpectrum(const double* values, std::size_t count) override;
+    std::pair<int, int> ScreenSize() const override;
 
 private:
     CApp& m_app;

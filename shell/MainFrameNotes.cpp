@@ -10,10 +10,10 @@ using resources::Ctl;
 std::string* CMainFrame::WorkbenchNote() const {
     if (!m_pDoc) return nullptr;
     switch (m_app.m_displayMode) {
-    case 1: return &m_pDoc->m_rta[0].m_scopeNotes;
-    case 2:
-    case 3: return &m_pDoc->m_rta[0].m_notes;
-    case 4: return &m_pDoc->m_z[0].m_notes;
+    case kScopeDisplay: return &m_pDoc->m_rta[0].m_scopeNotes;
+    case kFftDisplay:
+    case kRtaDisplay: return &m_pDoc->m_rta[0].m_notes;
+    case kImpedanceDisplay: return &m_pDoc->m_z[0].m_notes;
     default: return nullptr;
     }
 }

@@ -12,14 +12,14 @@ namespace {
 
 // The item whose value equals `value` exactly, else `fallback`.
 template <class Steps>
-int itemOf(const Steps& steps, int first, int count, double value, int fallback) {
+int ItemOf(const Steps& steps, int first, int count, double value, int fallback) {
     for (int i = 0; i < count; ++i)
         if (static_cast<double>(steps[static_cast<std::size_t>(first + i)]) == value) return i;
     return fallback;
 }
 
 // The index of `value` in `values`, or -1 (no selection).
-int indexOf(std::initializer_list<int> values, int value) {
+int IndexOf(std::initializer_list<int> values, int value) {
     int index = 0;
     for (int candidate : values) {
         if (candidate == value) return index;
@@ -34,24 +34,24 @@ void CMainFrame::PresetBarControls() {
     // Level, frequency and range lists: the item of the setting, else a default.
     // The lists take no typing (their edit part is read-only), so no text limit is needed.
     platform::DialogBar& analyzer = BarOf(Bar::Analyzer);
-    analyzer.select(ControlId(Ctl::RtaDbTop), itemOf(m_dbSteps, 0, 18, m_app.m_rtaMaxDb, 2));
-    analyzer.select(ControlId(Ctl::RtaDbBottom), itemOf(m_dbSteps, 1, 18, m_app.m_rtaMinDb, 15));
-    analyzer.select(ControlId(Ctl::RtaHighFreq), itemOf(m_rtaFreqSteps, 0, 10, m_app.m_rtaMaxFreq, 0));
-    analyzer.select(ControlId(Ctl::RtaLowFreq), itemOf(m_rtaFreqSteps, 1, 11, m_app.m_rtaMinFreq, 10));
+    analyzer.select(ControlId(Ctl::RtaDbTop), ItemOf(m_dbSteps, 0, 18, m_app.m_rtaMaxDb, 2));
+    analyzer.select(ControlId(Ctl::RtaDbBottom), ItemOf(m_dbSteps, 1, 18, m_app.m_rtaMinDb, 15));
+    analyzer.select(ControlId(Ctl::RtaHighFreq), ItemOf(m_rtaFreqSteps, 0, 10, m_app.m_rtaMaxFreq, 0));
+    analyzer.select(ControlId(Ctl::RtaLowFreq), ItemOf(m_rtaFreqSteps, 1, 11, m_app.m_rtaMinFreq, 10));
 
     platform::DialogBar& fft = BarOf(Bar::Fft);
-    fft.select(ControlId(Ctl::FftDbTop), itemOf(m_dbSteps, 0, 18, m_app.m_fftMaxDb, 0));
-    fft.select(ControlId(Ctl::FftDbBottom), itemOf(m_dbSteps, 1, 18, m_app.m_fftMinDb, 17));
-    fft.select(ControlId(Ctl::FftHighFreq), itemOf(m_rtaFreqSteps, 0, 10, m_app.m_fftMaxFreq, 0));
-    fft.select(ControlId(Ctl::FftLowFreq), itemOf(m_rtaFreqSteps, 1, 11, m_app.m_fftMinFreq, 10));
+    fft.select(ControlId(Ctl::FftDbTop), ItemOf(m_dbSteps, 0, 18, m_app.m_fftMaxDb, 0));
+    fft.select(ControlId(Ctl::FftDbBottom), ItemOf(m_dbSteps, 1, 18, m_app.m_fftMinDb, 17));
+    fft.select(ControlId(Ctl::FftHighFreq), ItemOf(m_rtaFreqSteps, 0, 10, m_app.m_fftMaxFreq, 0));
+    fft.select(ControlId(Ctl::FftLowFreq), ItemOf(m_rtaFreqSteps, 1, 11, m_app.m_fftMinFreq, 10));
 
     platform::DialogBar& impedance = BarOf(Bar::Impedance);
     if (m_app.m_zMaxFreq == 0) m_app.m_zMaxFreq = 20000;
     if (m_app.m_zMinFreq == 0) m_app.m_zMinFreq = 20;
-    impedance.select(ControlId(Ctl::ZRange), itemOf(m_zRangeSteps, 0, 25, m_app.m_maxZ, 7));
-    impedance.select(ControlId(Ctl::ZHighFreq), itemOf(m_zFreqSteps, 0, 11, m_app.m_zMaxFreq, 0));
+    impedance.select(ControlId(Ctl::ZRange), ItemOf(m_zRangeSteps, 0, 25, m_app.m_maxZ, 7));
+    impedance.select(ControlId(Ctl::ZHighFreq), ItemOf(m_zFreqSteps, 0, 11, m_app.m_zMaxFreq, 0));
     // Index 13 is past the last of the 13 items: no selection.
-    impedance.select(ControlId(Ctl::ZLowFreq), itemOf(m_zFreqSteps, 1, 13, m_app.m_zMinFreq, 13));
+    impedance.select(ControlId(Ctl::ZLowFreq), ItemOf(m_zFreqSteps, 1, 13, m_app.m_zMinFreq, 13));
 
     // Trigger level and automatic trigger of the oscilloscope bar.
     platform::DialogBar& scope = BarOf(Bar::Scope);
@@ -60,9 +60,9 @@ void CMainFrame::PresetBarControls() {
     scope.setSliderPosition(ControlId(Ctl::TriggerSlider), static_cast<int>(std::trunc(trigger)));
     scope.setCheck(ControlId(Ctl::AutoTrigger), true);
 
-    fft.select(ControlId(Ctl::FftLength), indexOf({4096, 8192, 16384, 32768, 65536}, m_app.m_fftLengthSetting));
+    fft.select(ControlId(Ctl::FftLength), IndexOf({4096, 8192, 16384, 32768, 65536}, m_app.m_fftLengthSetting));
     fft.select(ControlId(Ctl::FftWindow), m_app.m_window);
-    analyzer.select(ControlId(Ctl::RtaResolution), indexOf({1, 3, 6, 12, 24}, m_app.m_barsPerOctave));
+    analyzer.select(ControlId(Ctl::RtaResolution), IndexOf({1, 3, 6, 12, 24}, m_app.m_barsPerOctave));
     analyzer.select(ControlId(Ctl::SpeedTradeoff), m_app.m_speedTradeoff);
 }
 
@@ -70,15 +70,15 @@ void CMainFrame::SyncAnalyzerBar(bool relist) {
     platform::DialogBar& analyzer = BarOf(Bar::Analyzer);
     const int top = ControlId(Ctl::RtaDbTop);
     const int bottom = ControlId(Ctl::RtaDbBottom);
-    analyzer.select(top, itemOf(m_dbSteps, 0, 18, m_app.m_rtaMaxDb, 2));
-    analyzer.select(bottom, itemOf(m_dbSteps, 1, 18, m_app.m_rtaMinDb, 15));
+    analyzer.select(top, ItemOf(m_dbSteps, 0, 18, m_app.m_rtaMaxDb, 2));
+    analyzer.select(bottom, ItemOf(m_dbSteps, 1, 18, m_app.m_rtaMinDb, 15));
     if (!relist) return;
     // The refill keeps the selected positions.
-    analyzer.setItems(top, m_app.m_splMode ? resources::dbSplTopItems() : resources::dbTopItems());
-    analyzer.setItems(bottom, m_app.m_splMode ? resources::dbSplBottomItems() : resources::dbBottomItems());
-    analyzer.select(ControlId(Ctl::RtaHighFreq), itemOf(m_rtaFreqSteps, 0, 10, m_app.m_rtaMaxFreq, 0));
-    analyzer.select(ControlId(Ctl::RtaLowFreq), itemOf(m_rtaFreqSteps, 1, 11, m_app.m_rtaMinFreq, -1));
-    analyzer.select(ControlId(Ctl::RtaResolution), indexOf({1, 3, 6, 12, 24}, m_app.m_barsPerOctave));
+    analyzer.setItems(top, m_app.m_splMode ? resources::DbSplTopItems() : resources::DbTopItems());
+    analyzer.setItems(bottom, m_app.m_splMode ? resources::DbSplBottomItems() : resources::DbBottomItems());
+    analyzer.select(ControlId(Ctl::RtaHighFreq), ItemOf(m_rtaFreqSteps, 0, 10, m_app.m_rtaMaxFreq, 0));
+    analyzer.select(ControlId(Ctl::RtaLowFreq), ItemOf(m_rtaFreqSteps, 1, 11, m_app.m_rtaMinFreq, -1));
+    analyzer.select(ControlId(Ctl::RtaResolution), IndexOf({1, 3, 6, 12, 24}, m_app.m_barsPerOctave));
     analyzer.select(ControlId(Ctl::SpeedTradeoff), m_app.m_speedTradeoff);
     DoDataExchange();
 }

@@ -13,11 +13,11 @@ namespace {
 
 enum class Kind { None, Rta, Impedance };
 
-Kind kindOfMode(const CAppDoc& doc) {
+Kind KindOfMode(const CAppDoc& doc) {
     switch (doc.m_pApp->m_displayMode) {
-    case 3:
-    case 7: return Kind::Rta;
-    case 4: return Kind::Impedance;
+    case kRtaDisplay:
+    case kArraySimDisplay: return Kind::Rta;
+    case kImpedanceDisplay: return Kind::Impedance;
     default: return Kind::None;
     }
 }
@@ -25,63 +25,63 @@ Kind kindOfMode(const CAppDoc& doc) {
 // Runs `action` on record `slot` of the current mode's kind; nothing in the
 // oscilloscope and FFT displays.
 template <class Action>
-void withRecord(CAppDoc& doc, int slot, Action&& action) {
-    switch (kindOfMode(doc)) {
+void WithRecord(CAppDoc& doc, int slot, Action&& action) {
+    switch (KindOfMode(doc)) {
     case Kind::Rta: action(doc.m_rta[static_cast<std::size_t>(slot)]); break;
     case Kind::Impedance: action(doc.m_z[static_cast<std::size_t>(slot)]); break;
     case Kind::None: break;
     }
 }
 
-bool hasData(CAppDoc& doc, int slot) {
+bool HasData(CAppDoc& doc, int slot) {
     bool result = false;
-    withRecord(doc, slot, [&](auto& record) { result = record.m_hasData != 0; });
+    WithRecord(doc, slot, [&](auto& record) { result = record.m_hasData != 0; });
     return result;
 }
 
-bool isShown(CAppDoc& doc, int slot) {
+bool IsShown(CAppDoc& doc, int slot) {
     bool result = false;
-    withRecord(doc, slot, [&](auto& record) { result = record.m_visible != 0; });
+    WithRecord(doc, slot, [&](auto& record) { result = record.m_visible != 0; });
     return result;
 }
 
 // A memory counts as shown only with its flag exactly 1, as its toggle sees it.
-bool isMemoryShown(CAppDoc& doc, int slot) {
+bool IsMemoryShown(CAppDoc& doc, int slot) {
     bool result = false;
-    withRecord(doc, slot, [&](auto& record) { result = record.m_visible == 1; });
+    WithRecord(doc, slot, [&](auto& record) { result = record.m_visible == 1; });
     return result;
 }
 
-void redrawAtOnce(CAppDoc& doc) {
-    doc.Context().setWarmupCount(CAppView::kNoWarmup);
-    doc.Context().invalidateView();
+void RedrawAtOnce(CAppDoc& doc) {
+    doc.Context().SetWarmupCount(engine::kNoWarmupPending);
+    doc.Context().InvalidateView();
 }
 
-bool inputRunning(const CAppDoc& doc) { return doc.m_pApp->m_inputRunning != 0; }
+bool InputRunning(const CAppDoc& doc) { return doc.m_pApp->m_inputRunning != 0; }
 
 }  // namespace
 
 void SaveToMemory(CAppDoc& doc, int memory) {
-    withRecord(doc, memory, [](auto& record) { record.CopyFromWorkbench(); });
-    doc.Context().invalidateView();
+    WithRecord(doc, memory, [](auto& record) { record.CopyFromWorkbench(); });
+    doc.Context().InvalidateView();
 }
 
 void ShowWorkbench(CAppDoc& doc) {
     bool hidden = false;
-    withRecord(doc, 0, [&](auto& workbench) {
+    WithRecord(doc, 0, [&](auto& workbench) {
         hidden = workbench.m_visible != 0;
         workbench.m_visible = hidden ? 0 : 1;
     });
-    if (kindOfMode(doc) == Kind::None) return;
-    doc.Context().invalidateView();
+    if (KindOfMode(doc) == Kind::None) return;
+    doc.Context().InvalidateView();
     // Hiding keeps what was typed in the notes bar with the Workbench.
-    if (hidden) doc.Context().takeNotesBarText();
-    doc.Context().setWarmupCount(CAppView::kNoWarmup);
+    if (hidden) doc.Context().TakeNotesBarText();
+    doc.Context().SetWarmupCount(engine::kNoWarmupPending);
 }
 
 void ShowMemory(CAppDoc& doc, int memory) {
-    if (kindOfMode(doc) == Kind::None) return;
-    withRecord(doc, memory, [](auto& record) {
+    if (KindOfMode(doc) == Kind::None) return;
+    WithRecord(doc, memory, [](auto& record) {
         // Only exactly 1 counts as shown; any other value shows the memory.
         if (record.m_visible == 1) {
             record.m_visible = 0;
@@ -90,27 +90,27 @@ void ShowMemory(CAppDoc& doc, int memory) {
             record.CopyToWorkbench();
         }
     });
-    doc.Context().invalidateView();
-    doc.Context().setWarmupCount(CAppView::kNoWarmup);
+    doc.Context().InvalidateView();
+    doc.Context().SetWarmupCount(engine::kNoWarmupPending);
 }
 
 void ClearWorkbench(CAppDoc& doc) {
-    if (kindOfMode(doc) == Kind::None) return;
-    withRecord(doc, 0, [](auto& workbench) { workbench.Clear(); });
-    redrawAtOnce(doc);
+    if (KindOfMode(doc) == Kind::None) return;
+    WithRecord(doc, 0, [](auto& workbench) { workbench.Clear(); });
+    RedrawAtOnce(doc);
 }
 
 void ClearMemory(CAppDoc& doc, int memory) {
     if (platform::showMessage("Permanently Delete the Contents of this Memory?", platform::MsgButtons::OkCancel,
                               platform::MsgIcon::Question) != platform::MsgAnswer::Ok)
         return;
-    if (kindOfMode(doc) == Kind::None) return;
-    withRecord(doc, memory, [](auto& record) { record.Clear(); });
-    redrawAtOnce(doc);
+    if (KindOfMode(doc) == Kind::None) return;
+    WithRecord(doc, memory, [](auto& record) { record.Clear(); });
+    RedrawAtOnce(doc);
 }
 
 void HideAllMemories(CAppDoc& doc) {
-    switch (kindOfMode(doc)) {
+    switch (KindOfMode(doc)) {
     case Kind::Rta:
         for (int slot = 1; slot <= 20; ++slot) doc.m_rta[static_cast<std::size_t>(slot)].m_visible = 0;
         break;
@@ -121,21 +121,21 @@ void HideAllMemories(CAppDoc& doc) {
     case Kind::None:
         return;
     }
-    redrawAtOnce(doc);
+    RedrawAtOnce(doc);
 }
 
-void bindMemoryCommands(CAppDoc& doc, resources::Edition edition) {
+void BindMemoryCommands(CAppDoc& doc, resources::Edition edition) {
     using resources::Cmd;
-    auto id = [edition](Cmd cmd) { return resources::commandId(edition, cmd); };
+    auto id = [edition](Cmd cmd) { return resources::CommandId(edition, cmd); };
     CAppDoc* d = &doc;
 
     // Saving and hiding all are enabled in every display, only not while the input runs.
-    auto enableWhileStopped = [d](platform::CmdUI& ui) { ui.enable(!inputRunning(*d)); };
+    auto enableWhileStopped = [d](platform::CmdUI& ui) { ui.enable(!InputRunning(*d)); };
 
     doc.onCommand(id(Cmd::ShowWorkbench), [d] { ShowWorkbench(*d); });
     doc.onUpdate(id(Cmd::ShowWorkbench), [d](platform::CmdUI& ui) {
-        const bool shown = isShown(*d, 0);
-        ui.enable(hasData(*d, 0) && !inputRunning(*d));
+        const bool shown = IsShown(*d, 0);
+        ui.enable(HasData(*d, 0) && !InputRunning(*d));
         ui.setCheck(shown);
         ui.setText(shown ? "Hide Workbench Data  Ctrl+W" : "Show Workbench Data   Ctrl+W");
     });
@@ -144,21 +144,21 @@ void bindMemoryCommands(CAppDoc& doc, resources::Edition edition) {
     doc.onUpdate(id(Cmd::HideAllMemories), enableWhileStopped);
 
     for (int n = 1; n <= 20; ++n) {
-        doc.onCommand(id(resources::saveToMemory(n)), [d, n] { SaveToMemory(*d, n); });
-        doc.onUpdate(id(resources::saveToMemory(n)), enableWhileStopped);
+        doc.onCommand(id(resources::SaveToMemory(n)), [d, n] { SaveToMemory(*d, n); });
+        doc.onUpdate(id(resources::SaveToMemory(n)), enableWhileStopped);
 
-        doc.onCommand(id(resources::showMemory(n)), [d, n] { ShowMemory(*d, n); });
-        const std::string label = "Memory " + std::to_string(n) + "   " + resources::showMemoryKeyText(edition, n);
-        doc.onUpdate(id(resources::showMemory(n)), [d, n, label](platform::CmdUI& ui) {
-            const bool shown = isMemoryShown(*d, n);
-            ui.enable(hasData(*d, n) && !inputRunning(*d));
+        doc.onCommand(id(resources::ShowMemory(n)), [d, n] { ShowMemory(*d, n); });
+        const std::string label = "Memory " + std::to_string(n) + "   " + resources::ShowMemoryKeyText(edition, n);
+        doc.onUpdate(id(resources::ShowMemory(n)), [d, n, label](platform::CmdUI& ui) {
+            const bool shown = IsMemoryShown(*d, n);
+            ui.enable(HasData(*d, n) && !InputRunning(*d));
             ui.setCheck(shown);
             ui.setText((shown ? "Hide " : "Show ") + label);
         });
 
-        doc.onCommand(id(resources::clearMemory(n)), [d, n] { ClearMemory(*d, n); });
-        doc.onUpdate(id(resources::clearMemory(n)),
-                     [d, n](platform::CmdUI& ui) { ui.enable(hasData(*d, n) && !inputRunning(*d)); });
+        doc.onCommand(id(resources::ClearMemory(n)), [d, n] { ClearMemory(*d, n); });
+        doc.onUpdate(id(resources::ClearMemory(n)),
+                     [d, n](platform::CmdUI& ui) { ui.enable(HasData(*d, n) && !InputRunning(*d)); });
     }
 }
 

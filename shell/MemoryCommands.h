@@ -12,7 +12,7 @@ class CAppDoc;
 namespace shell {
 
 // Binds the commands and update handlers on the document (its own command target).
-void bindMemoryCommands(CAppDoc& doc, resources::Edition edition);
+void BindMemoryCommands(CAppDoc& doc, resources::Edition edition);
 
 // The commands as plain calls, for the procedures that run them directly
 // (the rub-and-buzz test saves to memories 1 and 2 and hides them all).

@@ -15,12 +15,12 @@ namespace {
 constexpr Bar kModeBars[] = {Bar::Scope, Bar::Analyzer, Bar::Fft, Bar::Impedance,
                              Bar::Parameters, Bar::Generator, Bar::ArraySim};
 
-void run(const std::function<void()>& step) {
+void Run(const std::function<void()>& step) {
     if (step) step();
 }
 
 // FFT sizes the FFT display accepts; any other stored size falls back to the default.
-int validFftModeSize(int size) {
+int ValidFftModeSize(int size) {
     constexpr int kDefault = 8192;
     for (int valid = 4096; valid <= 65536; valid *= 2)
         if (size == valid) return size;
@@ -30,15 +30,15 @@ int validFftModeSize(int size) {
 }  // namespace
 
 void CMainFrame::BindFrameCommands() {
-    BindModeCommand(Cmd::ScopeMode, 1, &CMainFrame::OnScopeMode);
-    BindModeCommand(Cmd::FftMode, 2, &CMainFrame::OnFftMode);
-    BindModeCommand(Cmd::RtaMode, 3, &CMainFrame::OnRtaMode);
-    BindModeCommand(Cmd::ImpedanceMode, 4, &CMainFrame::OnImpedanceMode);
-    BindModeCommand(Cmd::ArraySimMode, 7, &CMainFrame::OnArraySimMode);
+    BindModeCommand(Cmd::ScopeMode, kScopeDisplay, &CMainFrame::OnScopeMode);
+    BindModeCommand(Cmd::FftMode, kFftDisplay, &CMainFrame::OnFftMode);
+    BindModeCommand(Cmd::RtaMode, kRtaDisplay, &CMainFrame::OnRtaMode);
+    BindModeCommand(Cmd::ImpedanceMode, kImpedanceDisplay, &CMainFrame::OnImpedanceMode);
+    BindModeCommand(Cmd::ArraySimMode, kArraySimDisplay, &CMainFrame::OnArraySimMode);
 
-    BindBarToggle(Cmd::ViewScopeBar, Bar::Scope, &CAppState::m_scopeBarVisible, 1);
-    BindBarToggle(Cmd::ViewAnalyzerBar, Bar::Analyzer, &CAppState::m_rtaBarVisible, 3);
-    BindBarToggle(Cmd::ViewFftBar, Bar::Fft, &CAppState::m_fftBarVisible, 2);
+    BindBarToggle(Cmd::ViewScopeBar, Bar::Scope, &CAppState::m_scopeBarVisible, kScopeDisplay);
+    BindBarToggle(Cmd::ViewAnalyzerBar, Bar::Analyzer, &CAppState::m_rtaBarVisible, kRtaDisplay);
+    BindBarToggle(Cmd::ViewFftBar, Bar::Fft, &CAppState::m_fftBarVisible, kFftDisplay);
     BindBarToggle(Cmd::ViewGeneratorBar, Bar::Generator, &CAppState::m_generatorBarVisible, 0);
     BindBarToggle(Cmd::ViewNotesBar, Bar::Notes, &CAppState::m_notesBarVisible, 0);
     BindMemoryBarToggle();
@@ -56,8 +56,8 @@ void CMainFrame::BindFrameCommands() {
         ui.enable();
         std::optional<int> slot;
         const int mode = m_app.m_displayMode;
-        if ((mode == 3 || mode == 7) && m_links.currentRtaSlot) slot = m_links.currentRtaSlot();
-        if (mode == 4 && m_links.currentZSlot) slot = m_links.currentZSlot();
+        if ((mode == kRtaDisplay || mode == kArraySimDisplay) && m_links.currentRtaSlot) slot = m_links.currentRtaSlot();
+        if (mode == kImpedanceDisplay && m_links.currentZSlot) slot = m_links.currentZSlot();
         if (slot) ui.setText(view::RecordName(*slot));
     });
 }
@@ -106,7 +106,7 @@ void CMainFrame::ShowBars(std::initializer_list<std::pair<Bar, bool>> shown) {
 
 bool CMainFrame::StopInputForSwitch() {
     if (!m_app.m_inputRunning) return false;
-    run(m_links.stopInput);
+    Run(m_links.stopInput);
     return true;
 }
 
@@ -119,30 +119,30 @@ void CMainFrame::SwitchRestartingInput(int mode, Bar modeBar, int CAppState::*mo
     m_app.m_displayMode = mode;
     resize();
     ShowBars({{modeBar, m_app.*modeBarFlag != 0}, {Bar::Generator, m_app.m_generatorBarVisible != 0}});
-    run(m_links.invalidateView);
-    if (restart) run(m_links.startInput);
+    Run(m_links.invalidateView);
+    if (restart) Run(m_links.startInput);
 }
 
 void CMainFrame::OnScopeMode() {
-    SwitchRestartingInput(1, Bar::Scope, &CAppState::m_scopeBarVisible, [this] { run(m_links.computeBufferSize); });
+    SwitchRestartingInput(kScopeDisplay, Bar::Scope, &CAppState::m_scopeBarVisible, [this] { Run(m_links.computeBufferSize); });
 }
 
 void CMainFrame::OnFftMode() {
-    SwitchRestartingInput(2, Bar::Fft, &CAppState::m_fftBarVisible, [this] {
+    SwitchRestartingInput(kFftDisplay, Bar::Fft, &CAppState::m_fftBarVisible, [this] {
         // A stored size that is no FFT size of the display must never size the buffers.
-        m_app.m_fftModeSize = validFftModeSize(m_app.m_fftModeSize);
+        m_app.m_fftModeSize = ValidFftModeSize(m_app.m_fftModeSize);
         if (m_pDoc) m_pDoc->m_rta[0].m_fftSize = m_app.m_fftModeSize;
         m_app.m_window = m_app.m_fftModeWindow;
         if (m_app.m_inputFramesPerBuffer > 0)
             m_app.m_blocksPerFrame = m_app.m_fftModeSize / m_app.m_inputFramesPerBuffer;
-        run(m_links.computeBufferSize);
+        Run(m_links.computeBufferSize);
     });
 }
 
 void CMainFrame::OnRtaMode() {
-    SwitchRestartingInput(3, Bar::Analyzer, &CAppState::m_rtaBarVisible, [this] {
-        run(m_links.computeFftSize);
-        run(m_links.computeBufferSize);
+    SwitchRestartingInput(kRtaDisplay, Bar::Analyzer, &CAppState::m_rtaBarVisible, [this] {
+        Run(m_links.computeFftSize);
+        Run(m_links.computeBufferSize);
     });
 }
 
@@ -151,13 +151,13 @@ void CMainFrame::OnImpedanceMode() {
     // A running analyzer input would be left without its stream once the
     // impedance sweep opens its duplex stream: stop it before switching.
     StopInputForSwitch();
-    m_app.m_displayMode = 4;
+    m_app.m_displayMode = kImpedanceDisplay;
     ShowBars({{Bar::Impedance, true}, {Bar::Parameters, true}});
 }
 
 void CMainFrame::OnArraySimMode() {
     if (m_app.m_measurementRunning) return;
-    m_app.m_displayMode = 7;
+    m_app.m_displayMode = kArraySimDisplay;
     ShowBars({{Bar::Analyzer, m_app.m_rtaBarVisible != 0}, {Bar::ArraySim, true}});
     m_app.m_spectrogram = 0;
     m_app.m_splitScreen = 0;

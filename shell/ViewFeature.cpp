@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kWarmupAtStart = 99;  // no warm-up pending: the first frame draws at once
 
 // What the view asks of the application and the main frame.
 class AppViewHost : public view::ViewHost {
@@ -18,7 +17,7 @@ public:
 
     // Set without a change notice, so the shown notes are never taken into a record.
     void ShowNotesInNotesBar(std::string_view notes) override {
-        auto* frame = dynamic_cast<CMainFrame*>(m_app.mainWindow());
+        auto* frame = dynamic_cast<CMainFrame*>(m_app.MainWindow());
         if (!frame) return;
         platform::DialogBar& bar = frame->BarOf(resources::Bar::Notes);
         const int id = frame->ControlId(resources::Ctl::Notes);
@@ -27,14 +26,14 @@ public:
 
     // The audio engine's side, through the audio commands.
     std::span<const double> AcquireAnalysisFrame(bool& fresh) override {
-        return shell::audioCommands(m_app).AcquireAnalysisFrame(fresh);
+        return shell::AudioCommandsOf(m_app).AcquireAnalysisFrame(fresh);
     }
-    bool SequenceComplete() override { return shell::audioCommands(m_app).SequenceComplete(); }
-    void StopAudioInput() override { shell::audioCommands(m_app).OnStopAudioInput(); }
-    void StopGenerator() override { shell::audioCommands(m_app).StopGenerator(); }
+    bool SequenceComplete() override { return shell::AudioCommandsOf(m_app).SequenceComplete(); }
+    void StopAudioInput() override { shell::AudioCommandsOf(m_app).OnStopAudioInput(); }
+    void StopGenerator() override { shell::AudioCommandsOf(m_app).StopGenerator(); }
     void RecomputeFftAndBufferSize() override {
-        shell::audioCommands(m_app).ComputeFftSize();
-        shell::audioCommands(m_app).ComputeBufferSize();
+        shell::AudioCommandsOf(m_app).ComputeFftSize();
+        shell::AudioCommandsOf(m_app).ComputeBufferSize();
     }
 
 private:
@@ -43,25 +42,25 @@ private:
 
 }  // namespace
 
-void bindViewFeature(CApp& app) {
-    shell::AppHooks& hooks = app.hooks();
-    hooks.createView = [](CApp& app, platform::FrameWindow& frame) -> std::unique_ptr<platform::CommandTarget> {
-        auto* doc = dynamic_cast<CAppDoc*>(app.document());
+void BindViewFeature(CApp& app) {
+    shell::AppHooks& Hooks = app.Hooks();
+    Hooks.createView = [](CApp& app, platform::FrameWindow& frame) -> std::unique_ptr<platform::CommandTarget> {
+        auto* doc = dynamic_cast<CAppDoc*>(app.Document());
         if (!doc) return nullptr;
         auto view = std::make_unique<CAppView>(app, *doc, std::make_unique<AppViewHost>(app));
         view->AttachWindow(&platform::InstallViewWidget(frame));
         view->ComputeSpectrumLayout();
         return view;
     };
-    hooks.invalidateView = [](CApp& app) {
+    Hooks.invalidateView = [](CApp& app) {
         if (app.m_pView) app.m_pView->Invalidate();
     };
-    hooks.resetViewCounters = [](CApp& app) {
+    Hooks.resetViewCounters = [](CApp& app) {
         if (!app.m_pView) return;
         app.m_pView->m_averageCount = 1;
-        app.m_pView->m_warmupCount = kWarmupAtStart;
+        app.m_pView->m_warmupCount = engine::kNoWarmupPending;
     };
-    hooks.renderTick = [](CApp& app) {
+    Hooks.renderTick = [](CApp& app) {
         if (app.m_pView) app.m_pView->OnRenderTick();
     };
 }

@@ -1,8 +1,8 @@
 #include "state/AppState.h"
 
-CAppState::CAppState(const shell::EditionBuild& build, std::uint32_t noiseSeed)
+CAppState::CAppState(const appstate::EditionBuild& build, std::uint32_t noiseSeed)
     : m_editionId(build.editionId), m_version(build.version), m_rtaRecordVersion(build.rtaRecordVersion) {
-    shell::fillNoiseTables(m_whiteNoise, m_pinkNoise, m_pinkState, noiseSeed);
+    appstate::FillNoiseTables(m_whiteNoise, m_pinkNoise, m_pinkState, noiseSeed);
     if (IsTestSystem()) {
         m_dvmLevelCalDefault = 4879006.3;
         m_outputCalDefault = 173665100.0;
@@ -24,12 +24,12 @@ void CAppState::ApplyStartupFixups(int screenWidth, int screenHeight) {
     ApplyWindowSizeRule(screenWidth, screenHeight);
     if (IsTestSystem()) {
         m_spectrogram = 0;
-        m_displayMode = 4;
+        m_displayMode = kImpedanceDisplay;
         m_inputSampleRate = m_outputSampleRate = 44100;
     }
 }
 
 void CAppState::FinishStartupFixups() {
     m_sweepLength = 16384;
-    if (m_displayMode == 2) m_displayMode = 3;
+    if (m_displayMode == kFftDisplay) m_displayMode = kRtaDisplay;
 }

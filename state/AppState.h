@@ -8,6 +8,8 @@
 // ever live on the heap (std::make_unique), never on the stack or as a member
 // of a stack object.
 
+#include "engine/dsp/FftWindow.h"
+#include "state/DisplayMode.h"
 #include "state/EditionBuild.h"
 #include "state/NoiseTables.h"
 
@@ -23,20 +25,6 @@ namespace platform {
 class ProfileStore;
 }
 
-namespace shell {
-
-// A meter dialog (resistor, inductor, capacitor) waiting for the end of the
-// impedance sweep it started; the frame dispatcher calls it when the sweep ends.
-class MeterSweepClient {
-public:
-    virtual void OnSweepFinished() = 0;
-
-protected:
-    ~MeterSweepClient() = default;
-};
-
-}  // namespace shell
-
 class CAppState {
 public:
     static constexpr int kMaxFftSize = 65536;
@@ -48,8 +36,8 @@ public:
 
     // The noise tables are made from `noiseSeed`; by default the clock in
     // seconds, so two starts within one second make the same tables.
-    explicit CAppState(const shell::EditionBuild& build,
-                       std::uint32_t noiseSeed = shell::noiseSeedFromClock());
+    explicit CAppState(const appstate::EditionBuild& build,
+                       std::uint32_t noiseSeed = appstate::NoiseSeedFromClock());
     virtual ~CAppState();
     CAppState(const CAppState&) = delete;
     CAppState& operator=(const CAppState&) = delete;
@@ -79,7 +67,6 @@ public:
     // ---- Fields, in declaration order -------------------------------------
     int m_inputGainOn = 0;
     float m_inputGain = 1.0f;
-    double m_pi = 3.141592654;
     std::string m_editionId;
     CMainFrame* m_pFrame = nullptr;
     CAppDoc* m_pDoc = nullptr;
@@ -89,7 +76,7 @@ public:
     std::string m_version;
     double m_rtaRecordVersion = 5.0;
     double m_zRecordVersion = 1.0;
-    int m_displayMode = 3;
+    int m_displayMode = kRtaDisplay;
     int m_scopeBarVisible = 0, m_rtaBarVisible = 0, m_fftBarVisible = 0, m_generatorBarVisible = 0;
     int m_notesBarVisible = 1, m_memoryBarVisible = 0, m_impedanceBarVisible = 1, m_parametersBarVisible = 1;
     int m_triggerLeftChannel = 0;
@@ -144,7 +131,7 @@ public:
     int m_barsPerOctave = 0;
     int m_fftModeSize = 0;
     int m_fftLengthSetting = 0;
-    int m_window = 5;
+    int m_window = engine::kWindowBlackHarris2;
     int m_fftModeWindow = 0;
     int m_cpuSpeed = 0;
     double m_fftMinFreq = 0.0, m_fftMaxFreq = 0.0;
@@ -165,8 +152,8 @@ public:
     int m_splMode = 0;
     int m_windowX = 0, m_windowY = 0, m_windowHeight = 0, m_windowWidth = 0;
     int m_outputSampleRate = 0, m_inputSampleRate = 0;
-    int m_inputFramesPerBuffer = 8192, m_inputChannels = 2, m_inputBufferCount = 0;
-    int m_outputFramesPerBuffer = 8192, m_outputChannels = 1, m_outputBufferCount = 0;
+    int m_inputFramesPerBuffer = 8192, m_inputChannels = 2;
+    int m_outputFramesPerBuffer = 8192, m_outputChannels = 1;
     int m_deviceCount = 0;
     int m_blocksPerFrame = 1;
     int m_autoNotes = 0;
@@ -178,7 +165,6 @@ public:
     int m_stopWarningRequest = 0;
     double m_dvmLevelCalDefault = 3450365.1;
     double m_outputCalDefault = 117109258.0;
-    std::array<char, 256> m_scratchText{};
     int m_noiseBlockLength = kNoiseBlockLength;
     std::array<double, 7> m_pinkState{};
     double m_sineFrequency = 300.0;
@@ -189,7 +175,6 @@ public:
     double m_sineCoefficient = 0.0;
     std::array<double, kNoiseTableLength> m_pinkNoise{};
     std::array<double, kNoiseTableLength> m_whiteNoise{};
-    int m_noiseBlockIndex = 0;
     int m_noiseBlocks = kNoiseBlocks;
     double m_samplesPerPeriod = 0.0;
     double m_periodPosition = 0.0;
@@ -222,7 +207,6 @@ public:
     int m_resonanceBin = 0;
     std::array<int, 3> m_meterSweepPending{};                      // resistor, inductor, capacitor
     int m_plotRealImaginary = 0;
-    std::array<shell::MeterSweepClient*, 3> m_meterDialogs{};      // resistor, inductor, capacitor
     std::array<std::string, kDeviceNameSlots> m_inputDeviceNames;
     std::array<std::string, kDeviceNameSlots> m_outputDeviceNames;
     std::string m_inputDeviceName, m_outputDeviceName;

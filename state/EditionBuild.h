@@ -1,7 +1,7 @@
 #pragma once
 // The three values each program is built with; nothing else differs at build time.
 
-namespace shell {
+namespace appstate {
 
 struct EditionBuild {
     const char* version;        // shown by the splash and the About box
@@ -13,4 +13,4 @@ struct EditionBuild {
 inline constexpr EditionBuild kQuorvixBuild{"3.5.4", "Quorvix_3", 5.0, "Quorvix"};
 inline constexpr EditionBuild kKelbBuild{"1.0.2", "Kelb", 6.0, "Kelb"};
 
-}  // namespace shell
+}  // namespace appstate

@@ -2,11 +2,11 @@
 
 #include <ctime>
 
-namespace shell {
+namespace appstate {
 
-std::uint32_t noiseSeedFromClock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t NoiseSeedFromClock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
-double pinkFilterStep(std::array<double, 7>& b, double w) {
+double PinkFilterStep(std::array<double, 7>& b, double w) {
     b[0] = 0.99886 * b[0] + 0.0555179 * w;
     b[1] = 0.99332 * b[1] + 0.0750759 * w;
     b[2] = 0.969 * b[2] + 0.153852 * w;
@@ -19,11 +19,11 @@ double pinkFilterStep(std::array<double, 7>& b, double w) {
     return pink;
 }
 
-void fillNoiseTables(std::span<double> white, std::span<double> pink, std::array<double, 7>& state,
+void FillNoiseTables(std::span<double> white, std::span<double> pink, std::array<double, 7>& state,
                      std::uint32_t seed) {
     Random15 random(seed);
-    for (double& w : white) w = whiteNoiseSample(random.next());
-    for (std::size_t i = 0; i < white.size() && i < pink.size(); ++i) pink[i] = pinkFilterStep(state, white[i]);
+    for (double& w : white) w = WhiteNoiseSample(random.next());
+    for (std::size_t i = 0; i < white.size() && i < pink.size(); ++i) pink[i] = PinkFilterStep(state, white[i]);
 }
 
-}  // namespace shell
+}  // namespace appstate

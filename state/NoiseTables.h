@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace shell {
+namespace appstate {
 
 // A small linear congruential generator yielding 0..32767, so that the noise
 // tables are the same on every platform for one seed.
@@ -24,18 +24,18 @@ private:
 };
 
 // The current time in seconds, the default seed of the noise tables.
-std::uint32_t noiseSeedFromClock();
+std::uint32_t NoiseSeedFromClock();
 
 // Maps a 15-bit random value to [-32768/32767, 32766/32767].
-inline double whiteNoiseSample(int r15) { return (r15 - 16384) * 2.0 / 32767.0; }
+inline double WhiteNoiseSample(int r15) { return (r15 - 16384) * 2.0 / 32767.0; }
 
 // One step of the pink filter: updates the seven states b0..b6 and returns the
 // pink sample for the white sample `w`.
-double pinkFilterStep(std::array<double, 7>& state, double w);
+double PinkFilterStep(std::array<double, 7>& state, double w);
 
 // Fills `white` from the sequence seeded with `seed` and `pink` (same length)
 // by filtering it, continuing from `state`.
-void fillNoiseTables(std::span<double> white, std::span<double> pink, std::array<double, 7>& state,
+void FillNoiseTables(std::span<double> white, std::span<double> pink, std::array<double, 7>& state,
                      std::uint32_t seed);
 
-}  // namespace shell
+}  // namespace appstate

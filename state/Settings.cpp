@@ -4,31 +4,33 @@
 #include "platform/core/ProfileStore.h"
 #include "state/AppState.h"
 #include "state/SettingsTable.h"
+#include "engine/audio/InputSelect.h"
+#include "engine/audio/Waveform.h"
 
 #include <algorithm>
 
 namespace {
 
-using namespace shell::settings;
+using namespace appstate::settings;
 
 // The field's value decoded from the file, or its default when the key is
 // missing, not a number or outside its legal values.
-double readNumber(const Key& key, const platform::ProfileStore& profile, const CAppState& app) {
-    const double byDefault = decode(key, static_cast<std::uint32_t>(storedDefault(key, app)));
+double ReadNumber(const Key& key, const platform::ProfileStore& profile, const CAppState& app) {
+    const double byDefault = Decode(key, static_cast<std::uint32_t>(StoredDefault(key, app)));
     const auto stored = profile.readUInt(key.section, key.name);
     if (!stored) return byDefault;
-    const double value = decode(key, *stored);
-    return key.legal.accepts(value) ? value : byDefault;
+    const double value = Decode(key, *stored);
+    return key.legal.Accepts(value) ? value : byDefault;
 }
 
-void readKeys(std::span<const Key> keys, const platform::ProfileStore& profile, CAppState& app) {
+void ReadKeys(std::span<const Key> keys, const platform::ProfileStore& profile, CAppState& app) {
     for (const Key& key : keys) {
         if (key.direction == Direction::WriteOnly) continue;
         if (const auto* text = std::get_if<TextField>(&key.field)) {
             app.*(*text) = profile.readString(key.section, key.name, "");
             continue;
         }
-        const double value = readNumber(key, profile, app);
+        const double value = ReadNumber(key, profile, app);
         if (const auto* integer = std::get_if<IntField>(&key.field))
             app.*(*integer) = static_cast<int>(value);
         else
@@ -36,7 +38,7 @@ void readKeys(std::span<const Key> keys, const platform::ProfileStore& profile, 
     }
 }
 
-void writeKeys(std::span<const Key> keys, const CAppState& app, platform::ProfileStore& profile) {
+void WriteKeys(std::span<const Key> keys, const CAppState& app, platform::ProfileStore& profile) {
     for (const Key& key : keys) {
         if (key.direction == Direction::ReadOnly) continue;
         if (const auto* text = std::get_if<TextField>(&key.field)) {
@@ -45,27 +47,27 @@ void writeKeys(std::span<const Key> keys, const CAppState& app, platform::Profil
         }
         const auto* integer = std::get_if<IntField>(&key.field);
         const double value = integer ? app.*(*integer) : app.*std::get<RealField>(key.field);
-        profile.writeInt(key.section, key.name, encode(key, value, storedDefault(key, app)));
+        profile.writeInt(key.section, key.name, Encode(key, value, StoredDefault(key, app)));
     }
 }
 
 // A lower limit must lie below its upper limit; a pair that does not takes
 // both defaults.
-void orderLimits(std::span<const Key> keys, CAppState& app, RealField low, RealField high) {
+void OrderLimits(std::span<const Key> keys, CAppState& app, RealField low, RealField high) {
     if (app.*low < app.*high) return;
     for (const Key& key : keys) {
         const auto* field = std::get_if<RealField>(&key.field);
         if (field && (*field == low || *field == high))
-            app.**field = decode(key, static_cast<std::uint32_t>(storedDefault(key, app)));
+            app.**field = Decode(key, static_cast<std::uint32_t>(StoredDefault(key, app)));
     }
 }
 
-void orderAllLimits(std::span<const Key> keys, CAppState& app) {
-    orderLimits(keys, app, &CAppState::m_rtaMinFreq, &CAppState::m_rtaMaxFreq);
-    orderLimits(keys, app, &CAppState::m_fftMinFreq, &CAppState::m_fftMaxFreq);
-    orderLimits(keys, app, &CAppState::m_zMinFreq, &CAppState::m_zMaxFreq);
-    orderLimits(keys, app, &CAppState::m_rtaMinDb, &CAppState::m_rtaMaxDb);
-    orderLimits(keys, app, &CAppState::m_fftMinDb, &CAppState::m_fftMaxDb);
+void OrderAllLimits(std::span<const Key> keys, CAppState& app) {
+    OrderLimits(keys, app, &CAppState::m_rtaMinFreq, &CAppState::m_rtaMaxFreq);
+    OrderLimits(keys, app, &CAppState::m_fftMinFreq, &CAppState::m_fftMaxFreq);
+    OrderLimits(keys, app, &CAppState::m_zMinFreq, &CAppState::m_zMaxFreq);
+    OrderLimits(keys, app, &CAppState::m_rtaMinDb, &CAppState::m_rtaMaxDb);
+    OrderLimits(keys, app, &CAppState::m_fftMinDb, &CAppState::m_fftMaxDb);
 }
 
 }  // namespace
@@ -78,20 +80,20 @@ void CAppState::LoadSettings(const platform::ProfileStore& profile) {
 }
 
 void CAppState::LoadSettingsQuorvix3(const platform::ProfileStore& profile) {
-    readKeys(titleBlockKeys(), profile, *this);
-    readKeys(analyzerKeys(), profile, *this);
-    orderAllLimits(analyzerKeys(), *this);
+    ReadKeys(TitleBlockKeys(), profile, *this);
+    ReadKeys(AnalyzerKeys(), profile, *this);
+    OrderAllLimits(AnalyzerKeys(), *this);
 
     m_interchannelSampleOffset = 1;
     m_spectrogram = m_splitScreen = m_threeD = 0;
     m_inputRunning = 0;
-    if (m_waveform == 5) m_waveform = 1;  // the log sweep plays only inside a measurement
+    if (m_waveform == engine::kLogSweep) m_waveform = engine::kSine;  // the log sweep plays only inside a measurement
 }
 
 void CAppState::LoadSettingsKelb(const platform::ProfileStore& profile) {
-    readKeys(titleBlockKeys(), profile, *this);
-    readKeys(testSystemKeys(), profile, *this);
-    orderAllLimits(testSystemKeys(), *this);
+    ReadKeys(TitleBlockKeys(), profile, *this);
+    ReadKeys(TestSystemKeys(), profile, *this);
+    OrderAllLimits(TestSystemKeys(), *this);
 
     m_inputSampleRate = m_outputSampleRate = 44100;
     m_sysCalFileExists = m_sysCalUsed = 0;
@@ -116,11 +118,11 @@ void CAppState::LoadSettingsKelb(const platform::ProfileStore& profile) {
     m_splMode = 0;
     m_spectrogram = m_splitScreen = m_threeD = 0;
     m_inputRunning = 0;
-    m_window = m_fftModeWindow = 5;
-    m_analyzerInput = 1;
+    m_window = m_fftModeWindow = engine::kWindowBlackHarris2;
+    m_analyzerInput = engine::kInputLeft;
     m_fftModeSize = m_fftLengthSetting = 8192;
     m_cpuSpeed = 2;
-    m_displayMode = 4;
+    m_displayMode = kImpedanceDisplay;
     m_averages = 1;
     m_fftBarVisible = 0;
     m_msPerDiv = 2.0;
@@ -137,12 +139,12 @@ void CAppState::LoadSettingsKelb(const platform::ProfileStore& profile) {
     m_generatorFrequency = 200.0;
     m_generatorLevelDb = -10.0;
     m_outputCalibration = m_outputCalDefault / 100000000.0;
-    m_waveform = 1;
+    m_waveform = engine::kSine;
     m_dutyCycle = 0.5;
 }
 
 void CAppState::SaveSettings(platform::ProfileStore& profile) const {
     if (IsTestSystem()) return;  // the test-system edition's key set is written by its own writer
-    writeKeys(titleBlockKeys(), *this, profile);
-    writeKeys(analyzerKeys(), *this, profile);
+    WriteKeys(TitleBlockKeys(), *this, profile);
+    WriteKeys(AnalyzerKeys(), *this, profile);
 }

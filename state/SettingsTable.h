@@ -13,7 +13,7 @@
 
 class CAppState;
 
-namespace shell::settings {
+namespace appstate::settings {
 
 // Values some settings must take, wherever a setting is read (the settings
 // file, a project file).
@@ -50,7 +50,7 @@ struct Legal {
     bool minExclusive = false;
     std::span<const int> set{};
 
-    bool accepts(double value) const;
+    bool Accepts(double value) const;
 };
 
 struct Key {
@@ -71,19 +71,19 @@ struct Key {
 inline constexpr const char* kUserInfoSection = "User Information";
 
 // The title block, read and written by both editions before their own keys.
-std::span<const Key> titleBlockKeys();
+std::span<const Key> TitleBlockKeys();
 // The analyzer edition's keys in reading and writing order, write-only keys
 // at their places.
-std::span<const Key> analyzerKeys();
+std::span<const Key> AnalyzerKeys();
 // The test-system edition's keys in reading order.
-std::span<const Key> testSystemKeys();
+std::span<const Key> TestSystemKeys();
 
 // The stored integer of `key`'s default for this state.
-std::int64_t storedDefault(const Key& key, const CAppState& app);
+std::int64_t StoredDefault(const Key& key, const CAppState& app);
 // The field value a stored integer stands for.
-double decode(const Key& key, std::uint32_t stored);
+double Decode(const Key& key, std::uint32_t stored);
 // The integer to store for `value`: rounded to nearest, saturated to the
 // 32-bit range of the key; a value that is not finite stores the default.
-std::int64_t encode(const Key& key, double value, std::int64_t defaultStored);
+std::int64_t Encode(const Key& key, double value, std::int64_t defaultStored);
 
-}  // namespace shell::settings
+}  // namespace appstate::settings

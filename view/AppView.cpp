@@ -87,7 +87,7 @@ void CAppView::OnWindowResized(DcSize client) {
 void CAppView::OnMouseDown(platform::MouseButton button, DcPoint at, platform::MouseKeys) {
     if (button != platform::MouseButton::Left) return;
     const int mode = m_pApp->m_displayMode;
-    if (mode == 3 || mode == 7 || mode == 4) {
+    if (mode == kRtaDisplay || mode == kArraySimDisplay || mode == kImpedanceDisplay) {
         m_clickPoint = at;
         m_repaintRequest = 1;
         Invalidate();
@@ -95,7 +95,7 @@ void CAppView::OnMouseDown(platform::MouseButton button, DcPoint at, platform::M
 }
 
 void CAppView::OnMouseMove(DcPoint at, platform::MouseKeys keys) {
-    if (m_pApp->m_displayMode == 4 && keys.ctrl) {
+    if (m_pApp->m_displayMode == kImpedanceDisplay && keys.ctrl) {
         m_clickPoint = at;
         m_repaintRequest = 1;
         Invalidate();

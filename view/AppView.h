@@ -34,7 +34,6 @@ class CAppView : public platform::CommandTarget, public platform::DrawingWindowC
 public:
     static constexpr int kFftWorkSize = 131072;
     static constexpr int kSpectrumBins = 65536;
-    static constexpr int kNoWarmup = 999;
 
     CAppView(CAppState& app, CAppDoc& doc, view::ViewHost& host);
     // The same, with a host the view keeps for its lifetime.
@@ -92,7 +91,7 @@ public:
 
     // Engine counters and factors.
     int m_averageCount = 1;          // divisor of the running average; 1 restarts averaging
-    int m_warmupCount = kNoWarmup;   // frames counted since a start; 999: no warm-up pending
+    int m_warmupCount = engine::kNoWarmupPending;  // frames counted since a start
     int m_lastPeakHold = 0;          // the peak-hold setting of the previous frame
     double m_dcSum = 0;              // DC accumulator of the last analysed frame
     static constexpr double kQuickSweepFactor65536 = 63.89;
@@ -146,7 +145,6 @@ private:
     platform::DrawingWindow* m_window = nullptr;
     platform::DcSize m_clientSize{800, 600};
     bool m_redrawRequested = true;
-    bool m_sequenceShowsFrame = true;
     std::uint64_t m_frameSequence = 0;
     std::unique_ptr<engine::SpectrumPipeline> m_pipeline;
     std::tuple<int, double, double> m_edgeColumnsKey{-1, 0, 0};

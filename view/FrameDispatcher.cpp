@@ -11,7 +11,7 @@ using platform::DrawingContext;
 
 namespace {
 
-constexpr int kWindowAfterSweep = 5;
+constexpr int kWindowAfterSweep = engine::kWindowBlackHarris2;
 
 }  // namespace
 
@@ -56,8 +56,8 @@ void CAppView::DrawFrame(DrawingContext& dc) {
     // Every display starts from its background over the whole area.
     frame.FillRect(m_drawRect, m_curBackBrush);
     switch (app.m_displayMode) {
-        case 3:
-        case 7: {
+        case kRtaDisplay:
+        case kArraySimDisplay: {
             const bool gridInFront = app.m_rtaGridInFront != 0;
             if (!gridInFront) DrawSpectrumGrid(frame);
             const bool drawn = ProcessSpectrumFrame(frame);
@@ -85,7 +85,7 @@ bool CAppView::RunRtaSequence() {
     app.m_waveform = app.m_savedWaveform;
     app.m_window = kWindowAfterSweep;
     m_host.RecomputeFftAndBufferSize();
-    m_warmupCount = kNoWarmup;
+    m_warmupCount = engine::kNoWarmupPending;
     m_host.MarkDocumentModified();
 
     if (app.m_sysCalPending) {

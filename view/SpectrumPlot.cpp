@@ -21,7 +21,7 @@ struct SpectrumLimits {
 
 // The FFT display has limits of its own; the RTA and the array simulation share the RTA's.
 SpectrumLimits LimitsOf(const CAppState& app) {
-    if (app.m_displayMode == 2) return {app.m_fftMinFreq, app.m_fftMaxFreq, app.m_fftMinDb, app.m_fftMaxDb};
+    if (app.m_displayMode == kFftDisplay) return {app.m_fftMinFreq, app.m_fftMaxFreq, app.m_fftMinDb, app.m_fftMaxDb};
     return {app.m_rtaMinFreq, app.m_rtaMaxFreq, app.m_rtaMinDb, app.m_rtaMaxDb};
 }
 
@@ -84,7 +84,7 @@ void CAppView::ComputeImpedanceLayout(DrawingContext& dc) {
     m_pDoc->m_z[0].m_xScale = fm.k;
     view::LevelMapping lm = view::MapLevels(m_plotTop, m_plotBottom, app.m_rtaMinDb, app.m_rtaMaxDb);
     m_labelRow = TruncPixel(m_plotBottom + 2);
-    if (app.m_displayMode == 4) {
+    if (app.m_displayMode == kImpedanceDisplay) {
         m_dbDivisions = view::ImpedanceDivisions(app.m_maxZ, m_dbDivisions);
         lm = view::MapImpedance(m_plotTop, m_plotBottom, app.m_maxZ);
     }

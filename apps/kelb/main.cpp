@@ -1,4 +1,4 @@
 // Kelb: the test-system edition.
 #include "shell/AppMain.h"
 
-int main(int argc, char** argv) { return shell::runApplication(shell::kKelbBuild, argc, argv); }
+int main(int argc, char** argv) { return shell::RunApplication(appstate::kKelbBuild, argc, argv); }

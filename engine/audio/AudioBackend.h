@@ -19,7 +19,7 @@ struct AudioDeviceInfo {
 // output-only stream, `output` null for an input-only one.
 class StreamCallback {
 public:
-    virtual void process(const float* input, float* output, unsigned long frames) noexcept = 0;
+    virtual void Process(const float* input, float* output, unsigned long frames) noexcept = 0;
 
 protected:
     ~StreamCallback() = default;
@@ -42,21 +42,21 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
 
-    virtual int initialize() = 0;
-    virtual void terminate() = 0;  // harmless when not initialised
-    virtual int deviceCount() = 0; // 0 when not initialised
-    virtual std::optional<AudioDeviceInfo> deviceInfo(int device) = 0;
+    virtual int Initialize() = 0;
+    virtual void Terminate() = 0;  // harmless when not initialised
+    virtual int DeviceCount() = 0; // 0 when not initialised
+    virtual std::optional<AudioDeviceInfo> DeviceInfo(int device) = 0;
     // The recommended devices, or -1 when there is none.
-    virtual int defaultInputDevice() = 0;
-    virtual int defaultOutputDevice() = 0;
+    virtual int DefaultInputDevice() = 0;
+    virtual int DefaultOutputDevice() = 0;
 
-    virtual int openStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) = 0;
-    virtual int startStream(StreamHandle stream) = 0;
-    virtual int stopStream(StreamHandle stream) = 0;  // waits for the running callback
-    virtual int abortStream(StreamHandle stream) = 0; // stops at once, waits for the callback too
-    virtual int closeStream(StreamHandle stream) = 0;
+    virtual int OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) = 0;
+    virtual int StartStream(StreamHandle stream) = 0;
+    virtual int StopStream(StreamHandle stream) = 0;  // waits for the running callback
+    virtual int AbortStream(StreamHandle stream) = 0; // stops at once, waits for the callback too
+    virtual int CloseStream(StreamHandle stream) = 0;
 
-    virtual std::string errorText(int code) = 0;
+    virtual std::string ErrorText(int code) = 0;
 };
 
 }  // namespace engine

@@ -23,18 +23,18 @@ constexpr int kNoDeviceCode = -2;
 class AudioEngine::Callback final : public StreamCallback {
 public:
     Callback(AudioEngine& engine, Slot& slot) : m_engine(engine), m_slot(slot) {}
-    void process(const float* input, float* output, unsigned long frames) noexcept override {
+    void Process(const float* input, float* output, unsigned long frames) noexcept override {
         AudioThreadScope scope;
         if (!m_slot.live.load(std::memory_order_acquire)) {
             if (output) std::fill_n(output, frames * static_cast<unsigned long>(m_engine.m_outputChannels), 0.0f);
             return;
         }
         if (input) {
-            if (m_slot.duplex) m_engine.m_capture.captureDuplex(input, frames);
-            else m_engine.m_capture.captureInput(input, frames,
+            if (m_slot.duplex) m_engine.m_capture.CaptureDuplex(input, frames);
+            else m_engine.m_capture.CaptureInput(input, frames,
                                                  m_engine.m_generatorStream.live.load(std::memory_order_acquire));
         }
-        if (output) m_engine.fillOutput(output, frames, m_engine.m_outputChannels);
+        if (output) m_engine.FillOutput(output, frames, m_engine.m_outputChannels);
         m_engine.m_callbacks.fetch_add(1, std::memory_order_release);
     }
 
@@ -48,25 +48,25 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend)
       m_generatorCallback(std::make_unique<Callback>(*this, m_generatorStream)) {}
 
 AudioEngine::~AudioEngine() {
-    close(m_input, true);
-    close(m_generatorStream, true);
+    Close(m_input, true);
+    Close(m_generatorStream, true);
 }
 
-AudioResult AudioEngine::result(int code) {
+AudioResult AudioEngine::Result(int code) {
     if (code == 0) return {};
     if (code == kStreamsBusy) return {code, "The audio streams are busy with a measurement."};
     if (code == kNoDeviceCode) return {code, "No audio input or output device was found."};
-    return {code, m_backend->errorText(code)};
+    return {code, m_backend->ErrorText(code)};
 }
 
-DeviceSetup AudioEngine::enumerateDevices(const DeviceChoice& choice) {
+DeviceSetup AudioEngine::EnumerateDevices(const DeviceChoice& choice) {
     DeviceSetup setup;
-    const int count = m_backend->deviceCount();
+    const int count = m_backend->DeviceCount();
     std::vector<AudioDeviceInfo> all;
-    for (int d = 0; d < count; ++d) all.push_back(m_backend->deviceInfo(d).value_or(AudioDeviceInfo{}));
-    setup.tables = matchDevices(all, choice);
-    if (!setup.tables.inputFound) setup.tables.inputId = m_backend->defaultInputDevice();
-    if (!setup.tables.outputFound) setup.tables.outputId = m_backend->defaultOutputDevice();
+    for (int d = 0; d < count; ++d) all.push_back(m_backend->DeviceInfo(d).value_or(AudioDeviceInfo{}));
+    setup.tables = MatchDevices(all, choice);
+    if (!setup.tables.inputFound) setup.tables.inputId = m_backend->DefaultInputDevice();
+    if (!setup.tables.outputFound) setup.tables.outputId = m_backend->DefaultOutputDevice();
     setup.ready = setup.tables.inputId >= 0 && setup.tables.inputId < count && setup.tables.outputId >= 0 &&
                   setup.tables.outputId < count;
     all.resize(std::min(all.size(), kMaxDeviceInfos));
@@ -74,75 +74,75 @@ DeviceSetup AudioEngine::enumerateDevices(const DeviceChoice& choice) {
     return setup;
 }
 
-DeviceSetup AudioEngine::initializeDevices(const DeviceChoice& choice) {
-    terminate();
-    const AudioResult init = result(m_backend->initialize());
-    DeviceSetup setup = enumerateDevices(choice);
+DeviceSetup AudioEngine::InitializeDevices(const DeviceChoice& choice) {
+    Terminate();
+    const AudioResult init = Result(m_backend->Initialize());
+    DeviceSetup setup = EnumerateDevices(choice);
     setup.init = init;
-    if (!init.ok()) m_backend->terminate();
-    else if (!setup.ready) setup.init = result(kNoDeviceCode);
-    setup.ready = setup.ready && init.ok();
+    if (!init.Ok()) m_backend->Terminate();
+    else if (!setup.ready) setup.init = Result(kNoDeviceCode);
+    setup.ready = setup.ready && init.Ok();
     return setup;
 }
 
-void AudioEngine::terminate() {
-    close(m_input, true);
-    close(m_generatorStream, true);
-    m_backend->terminate();
+void AudioEngine::Terminate() {
+    Close(m_input, true);
+    Close(m_generatorStream, true);
+    m_backend->Terminate();
 }
 
-AudioResult AudioEngine::open(Slot& slot, const StreamRequest& request, StreamCallback& callback) {
+AudioResult AudioEngine::Open(Slot& slot, const StreamRequest& request, StreamCallback& callback) {
     StreamHandle stream = nullptr;
-    const int opened = m_backend->openStream(request, callback, stream);
+    const int opened = m_backend->OpenStream(request, callback, stream);
     if (opened != 0) {
-        if (stream) m_backend->closeStream(stream);
-        return result(opened);
+        if (stream) m_backend->CloseStream(stream);
+        return Result(opened);
     }
     slot.stream = stream;
     slot.live.store(true, std::memory_order_release);
-    const int started = m_backend->startStream(stream);
+    const int started = m_backend->StartStream(stream);
     if (started != 0) {
-        close(slot, true);
-        return result(started);
+        Close(slot, true);
+        return Result(started);
     }
     return {};
 }
 
-void AudioEngine::close(Slot& slot, bool abort) {
+void AudioEngine::Close(Slot& slot, bool abort) {
     if (!slot.stream) return;
-    if (abort) m_backend->abortStream(slot.stream);
-    else m_backend->stopStream(slot.stream);
+    if (abort) m_backend->AbortStream(slot.stream);
+    else m_backend->StopStream(slot.stream);
     slot.live.store(false, std::memory_order_relaxed);
     m_callbacks.load(std::memory_order_acquire);  // everything the last callback wrote is visible now
-    m_backend->closeStream(slot.stream);
+    m_backend->CloseStream(slot.stream);
     slot.stream = nullptr;
     slot.duplex = false;
 }
 
-void AudioEngine::fillOutput(float* output, unsigned long frames, int channels) noexcept {
+void AudioEngine::FillOutput(float* output, unsigned long frames, int channels) noexcept {
     m_outputFramesPerBuffer.store(static_cast<int>(frames), std::memory_order_relaxed);
-    m_generator.fill(output, frames, channels);
+    m_generator.Fill(output, frames, channels);
 }
 
-AudioResult AudioEngine::startInput(const InputStreamParams& params) {
-    stopInput();
-    m_capture.prepareInput(params.capture);
+AudioResult AudioEngine::StartInput(const InputStreamParams& params) {
+    StopInput();
+    m_capture.PrepareInput(params.capture);
     StreamRequest request;
     request.inputDevice = params.device;
     request.inputChannels = params.capture.channels;
     request.sampleRate = params.sampleRate;
-    request.framesPerBuffer = static_cast<unsigned long>(streamFramesPerBuffer(params.framesPerBuffer));
-    return open(m_input, request, *m_inputCallback);
+    request.framesPerBuffer = static_cast<unsigned long>(StreamFramesPerBuffer(params.framesPerBuffer));
+    return Open(m_input, request, *m_inputCallback);
 }
 
-AudioResult AudioEngine::startDuplex(const DuplexStreamParams& params) {
-    stopInput();
-    stopGenerator();
-    m_capture.prepareDuplex(params.capture);
+AudioResult AudioEngine::StartDuplex(const DuplexStreamParams& params) {
+    StopInput();
+    StopGenerator();
+    m_capture.PrepareDuplex(params.capture);
     GeneratorSettings generator = params.generator;
     generator.sampleRate = params.sampleRate;
-    m_generator.start(generator);
-    m_generator.clearSweepFinished();
+    m_generator.Start(generator);
+    m_generator.ClearSweepFinished();
     m_outputChannels = params.outputChannels;
     StreamRequest request;
     request.inputDevice = params.inputDevice;
@@ -152,28 +152,28 @@ AudioResult AudioEngine::startDuplex(const DuplexStreamParams& params) {
     request.sampleRate = params.sampleRate;
     request.framesPerBuffer = static_cast<unsigned long>(std::max(1, params.framesPerBuffer));
     m_input.duplex = true;
-    AudioResult started = open(m_input, request, *m_inputCallback);
-    if (!started.ok()) m_input.duplex = false;
+    AudioResult started = Open(m_input, request, *m_inputCallback);
+    if (!started.Ok()) m_input.duplex = false;
     return started;
 }
 
-void AudioEngine::stopInput() { close(m_input, false); }
+void AudioEngine::StopInput() { Close(m_input, false); }
 
-AudioResult AudioEngine::startGenerator(const GeneratorStreamParams& params) {
-    if (duplexRunning()) return result(kStreamsBusy);
-    stopGenerator();
+AudioResult AudioEngine::StartGenerator(const GeneratorStreamParams& params) {
+    if (DuplexRunning()) return Result(kStreamsBusy);
+    StopGenerator();
     GeneratorSettings generator = params.generator;
     generator.sampleRate = params.sampleRate;
-    m_generator.start(generator);
+    m_generator.Start(generator);
     m_outputChannels = params.channels;
     StreamRequest request;
     request.outputDevice = params.device;
     request.outputChannels = params.channels;
     request.sampleRate = params.sampleRate;
     request.framesPerBuffer = static_cast<unsigned long>(std::max(1, params.framesPerBuffer));
-    return open(m_generatorStream, request, *m_generatorCallback);
+    return Open(m_generatorStream, request, *m_generatorCallback);
 }
 
-void AudioEngine::stopGenerator() { close(m_generatorStream, true); }
+void AudioEngine::StopGenerator() { Close(m_generatorStream, true); }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ namespace engine {
 struct AudioResult {
     int code = 0;        // the library's error code; 0 for success
     std::string text;    // the library's text for it
-    bool ok() const { return code == 0; }
+    bool Ok() const { return code == 0; }
 };
 
 struct DeviceSetup {
@@ -65,37 +65,37 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    AudioBackend& backend() { return *m_backend; }
+    AudioBackend& Backend() { return *m_backend; }
 
     // Restarts the library (stopping any stream first) and matches the saved
     // device names; a direction without a match takes the default device.
-    DeviceSetup initializeDevices(const DeviceChoice& choice);
+    DeviceSetup InitializeDevices(const DeviceChoice& choice);
     // The library's device list and matches without restarting it.
-    DeviceSetup enumerateDevices(const DeviceChoice& choice);
-    void terminate();  // stops every stream and shuts the library down
+    DeviceSetup EnumerateDevices(const DeviceChoice& choice);
+    void Terminate();  // stops every stream and shuts the library down
 
     // The input-only stream; replaces a running input or duplex stream.
-    AudioResult startInput(const InputStreamParams& params);
+    AudioResult StartInput(const InputStreamParams& params);
     // The full-duplex stream of a sweep: captures into the duplex frames and
     // plays the generator; replaces a running input and stops the generator.
-    AudioResult startDuplex(const DuplexStreamParams& params);
-    void stopInput();  // input-only or duplex: waits for the callback, then closes
-    bool inputRunning() const { return m_input.stream != nullptr; }
-    bool duplexRunning() const { return m_input.stream != nullptr && m_input.duplex; }
+    AudioResult StartDuplex(const DuplexStreamParams& params);
+    void StopInput();  // input-only or duplex: waits for the callback, then closes
+    bool InputRunning() const { return m_input.stream != nullptr; }
+    bool DuplexRunning() const { return m_input.stream != nullptr && m_input.duplex; }
 
     // The output-only generator stream; refused while a duplex stream plays.
-    AudioResult startGenerator(const GeneratorStreamParams& params);
-    void stopGenerator();  // stops at once and closes
-    bool generatorRunning() const { return m_generatorStream.stream != nullptr; }
+    AudioResult StartGenerator(const GeneratorStreamParams& params);
+    void StopGenerator();  // stops at once and closes
+    bool GeneratorRunning() const { return m_generatorStream.stream != nullptr; }
 
-    InputCapture& capture() { return m_capture; }
-    const InputCapture& capture() const { return m_capture; }
-    SignalGenerator& generator() { return m_generator; }
+    InputCapture& Capture() { return m_capture; }
+    const InputCapture& Capture() const { return m_capture; }
+    SignalGenerator& Generator() { return m_generator; }
     // The duplex sequence has captured all its buffers; asked by the render tick.
-    bool sequenceComplete() const { return duplexRunning() && m_capture.sequenceComplete(); }
-    int outputFramesPerBuffer() const { return m_outputFramesPerBuffer.load(std::memory_order_relaxed); }
+    bool SequenceComplete() const { return DuplexRunning() && m_capture.SequenceComplete(); }
+    int OutputFramesPerBuffer() const { return m_outputFramesPerBuffer.load(std::memory_order_relaxed); }
     // Buffers handed to the engine by any stream; grows while audio flows.
-    std::uint64_t callbackCount() const { return m_callbacks.load(std::memory_order_acquire); }
+    std::uint64_t CallbackCount() const { return m_callbacks.load(std::memory_order_acquire); }
 
 private:
     struct Slot {
@@ -105,10 +105,10 @@ private:
     };
     class Callback;
 
-    AudioResult result(int code);
-    AudioResult open(Slot& slot, const StreamRequest& request, StreamCallback& callback);
-    void close(Slot& slot, bool abort);
-    void fillOutput(float* output, unsigned long frames, int channels) noexcept;
+    AudioResult Result(int code);
+    AudioResult Open(Slot& slot, const StreamRequest& request, StreamCallback& callback);
+    void Close(Slot& slot, bool abort);
+    void FillOutput(float* output, unsigned long frames, int channels) noexcept;
 
     std::unique_ptr<AudioBackend> m_backend;
     InputCapture m_capture;

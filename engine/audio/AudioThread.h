@@ -6,7 +6,7 @@ namespace engine {
 
 inline thread_local bool t_insideStreamCallback = false;
 
-inline bool onAudioThread() noexcept { return t_insideStreamCallback; }
+inline bool OnAudioThread() noexcept { return t_insideStreamCallback; }
 
 class AudioThreadScope {
 public:

@@ -5,12 +5,12 @@
 
 namespace engine {
 
-bool sameDeviceName(const std::string& a, const std::string& b) {
+bool SameDeviceName(const std::string& a, const std::string& b) {
     constexpr size_t kCompared = 30;
     return std::string_view(a).substr(0, kCompared) == std::string_view(b).substr(0, kCompared);
 }
 
-DeviceTables matchDevices(std::span<const AudioDeviceInfo> devices, const DeviceChoice& choice) {
+DeviceTables MatchDevices(std::span<const AudioDeviceInfo> devices, const DeviceChoice& choice) {
     DeviceTables tables;
     tables.inputName = choice.inputName;
     tables.outputName = choice.outputName;
@@ -19,14 +19,14 @@ DeviceTables matchDevices(std::span<const AudioDeviceInfo> devices, const Device
         const AudioDeviceInfo& device = devices[d];
         if (device.maxInputChannels > 0) {
             tables.inputNames[d] = device.name;
-            if (sameDeviceName(choice.inputName, device.name)) {
+            if (SameDeviceName(choice.inputName, device.name)) {
                 tables.inputFound = true;
                 tables.inputId = static_cast<int>(d);
             }
         }
         if (device.maxOutputChannels > 0) {
             tables.outputNames[d] = device.name;
-            if (sameDeviceName(choice.outputName, device.name)) {
+            if (SameDeviceName(choice.outputName, device.name)) {
                 tables.outputFound = true;
                 tables.outputId = static_cast<int>(d);
             }

@@ -30,8 +30,8 @@ struct DeviceTables {
     std::string inputName, outputName;  // the names to keep (the USB preference may set them)
 };
 
-bool sameDeviceName(const std::string& a, const std::string& b);
+bool SameDeviceName(const std::string& a, const std::string& b);
 
-DeviceTables matchDevices(std::span<const AudioDeviceInfo> devices, const DeviceChoice& choice);
+DeviceTables MatchDevices(std::span<const AudioDeviceInfo> devices, const DeviceChoice& choice);
 
 }  // namespace engine

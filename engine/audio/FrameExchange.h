@@ -16,22 +16,22 @@ public:
 
     // Writer side (audio thread). The frame being built, and the last one
     // published (the source of the slide).
-    std::span<double> back() { return slot(m_back); }
-    std::span<const double> lastPublished() const { return slot(m_lastPublished); }
-    void publish();
+    std::span<double> Back() { return Slot(m_back); }
+    std::span<const double> LastPublished() const { return Slot(m_lastPublished); }
+    void Publish();
 
     // Reader side (UI thread): the newest published frame, which stays
     // untouched until the next call. `fresh` tells whether it is new.
-    std::span<const double> acquire(bool* fresh = nullptr);
+    std::span<const double> Acquire(bool* fresh = nullptr);
 
     // With no stream running: sets the first `count` values of every slot.
-    void fill(size_t count, double value);
+    void Fill(size_t count, double value);
 
 private:
     static constexpr unsigned kFresh = 4;  // marks the middle slot as not yet read
 
-    std::span<double> slot(unsigned index) { return {m_storage.data() + index * m_capacity, m_capacity}; }
-    std::span<const double> slot(unsigned index) const {
+    std::span<double> Slot(unsigned index) { return {m_storage.data() + index * m_capacity, m_capacity}; }
+    std::span<const double> Slot(unsigned index) const {
         return {m_storage.data() + index * m_capacity, m_capacity};
     }
 

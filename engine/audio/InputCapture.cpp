@@ -9,19 +9,19 @@ namespace {
 
 // The ring is read by the oscilloscope while the audio thread writes it;
 // relaxed atomic accesses make that well defined and cost nothing on x86.
-inline void storeRing(double& element, double value) noexcept {
+inline void StoreRing(double& element, double value) noexcept {
     std::atomic_ref<double>(element).store(value, std::memory_order_relaxed);
 }
 
 // Block counts whose frame slides by one buffer; other counts keep their
 // blocks in place and only renew the newest one.
-bool slides(size_t blocks) {
+bool Slides(size_t blocks) {
     return blocks == 2 || blocks == 4 || blocks == 8 || blocks == 16 || blocks == 32 || blocks == 64;
 }
 
 // The value a channel selection that writes (selectionWrites) takes from a
 // frame; `right` is the right sample to combine with.
-double selectSample(int select, const float* frame, float right) {
+double SelectSample(int select, const float* frame, float right) {
     switch (select) {
     case kInputRight: return frame[1];
     case kInputDifference: return double(frame[0]) - right;
@@ -30,21 +30,21 @@ double selectSample(int select, const float* frame, float right) {
     }
 }
 
-bool selectionWrites(int select, int channels) {
+bool SelectionWrites(int select, int channels) {
     return select == kInputLeft ||
            ((select == kInputRight || select == kInputDifference || select == kInputSum) && channels > 1);
 }
 
-int effectiveSelect(const LiveCaptureSettings& live) {
+int EffectiveSelect(const LiveCaptureSettings& live) {
     if (live.displayMode != kScopeDisplayMode) return live.analyzerInput;
     return live.scopeInput == kInputBoth ? kInputLeft : live.scopeInput;
 }
 
-double captureGain(const LiveCaptureSettings& live) { return live.inputGainOn ? live.inputGain : 1.0; }
+double CaptureGain(const LiveCaptureSettings& live) { return live.inputGainOn ? live.inputGain : 1.0; }
 
 }  // namespace
 
-void loadRingSamples(std::span<const double> ring, size_t first, std::span<double> destination) {
+void LoadRingSamples(std::span<const double> ring, size_t first, std::span<double> destination) {
     const size_t count = first < ring.size() ? std::min(destination.size(), ring.size() - first) : 0;
     for (size_t i = 0; i < count; ++i)
         destination[i] = std::atomic_ref<double>(const_cast<double&>(ring[first + i])).load(std::memory_order_relaxed);
@@ -53,10 +53,10 @@ void loadRingSamples(std::span<const double> ring, size_t first, std::span<doubl
 InputCapture::InputCapture()
     : m_ownRing(kCaptureRingSize, 0.0), m_ring(m_ownRing), m_frames(kAnalysisFrameSize), m_duplexA(kAnalysisFrameSize, 0.0),
       m_duplexB(kAnalysisFrameSize, 0.0) {
-    setLive(LiveCaptureSettings{});
+    SetLive(LiveCaptureSettings{});
 }
 
-void InputCapture::setLive(const LiveCaptureSettings& live) {
+void InputCapture::SetLive(const LiveCaptureSettings& live) {
     constexpr auto r = std::memory_order_relaxed;
     m_live.displayMode.store(live.displayMode, r);
     m_live.scopeInput.store(live.scopeInput, r);
@@ -69,7 +69,7 @@ void InputCapture::setLive(const LiveCaptureSettings& live) {
     m_live.inputGain.store(live.inputGain, r);
 }
 
-LiveCaptureSettings InputCapture::loadLive() const noexcept {
+LiveCaptureSettings InputCapture::LoadLive() const noexcept {
     constexpr auto r = std::memory_order_relaxed;
     LiveCaptureSettings live;
     live.displayMode = m_live.displayMode.load(r);
@@ -84,19 +84,19 @@ LiveCaptureSettings InputCapture::loadLive() const noexcept {
     return live;
 }
 
-void InputCapture::useRing(std::span<double> ring) {
+void InputCapture::UseRing(std::span<double> ring) {
     m_ring = ring.size() >= 4 ? ring : std::span<double>(m_ownRing);
 }
 
-void InputCapture::prepareInput(const CaptureSetup& setup) {
+void InputCapture::PrepareInput(const CaptureSetup& setup) {
     m_setup = setup;
     m_captureIndex.store(1, std::memory_order_relaxed);
     m_averages.store(std::max(1, setup.averages), std::memory_order_relaxed);
     m_averagingRestart.store(false, std::memory_order_relaxed);
-    m_frames.fill(static_cast<size_t>(std::max(0, setup.fftSize)), 0.0);
+    m_frames.Fill(static_cast<size_t>(std::max(0, setup.fftSize)), 0.0);
 }
 
-void InputCapture::prepareDuplex(const CaptureSetup& setup) {
+void InputCapture::PrepareDuplex(const CaptureSetup& setup) {
     m_setup = setup;
     m_captureIndex.store(0, std::memory_order_relaxed);
     m_duplexBufferCount.store(0, std::memory_order_relaxed);
@@ -106,23 +106,23 @@ void InputCapture::prepareDuplex(const CaptureSetup& setup) {
     std::fill(m_duplexB.begin(), m_duplexB.end(), 0.0);
 }
 
-void InputCapture::clearRingTail(int from) {
+void InputCapture::ClearRingTail(int from) {
     const size_t end = std::min(kAnalysisFrameSize, m_ring.size());
     for (size_t i = static_cast<size_t>(std::max(0, from)); i < end; ++i) m_ring[i] = 0.0;
 }
 
-int InputCapture::ringLength(int captureLength) const noexcept {
+int InputCapture::RingLength(int captureLength) const noexcept {
     // Index `length` itself is written by the input capture, so it must lie
     // inside the ring; a length below 2 would leave no room for a frame.
     return std::clamp(captureLength, 2, static_cast<int>(m_ring.size()) - 1);
 }
 
-bool InputCapture::sequenceComplete() const {
-    const int counted = m_setup.impedanceSequence ? impedanceBufferCount() : duplexBufferCount();
+bool InputCapture::SequenceComplete() const {
+    const int counted = m_setup.impedanceSequence ? ImpedanceBufferCount() : DuplexBufferCount();
     return counted >= m_setup.sequenceBuffers;
 }
 
-void InputCapture::takeAverages(int request) noexcept {
+void InputCapture::TakeAverages(int request) noexcept {
     if (request < 1 || request > 100000000) return;
     if (request == m_averages.load(std::memory_order_relaxed)) return;
     m_averages.store(request, std::memory_order_relaxed);
@@ -134,58 +134,58 @@ void InputCapture::takeAverages(int request) noexcept {
 // (shift 1) and the duplex capture (shift 0) both put left samples at even
 // elements. The next buffer starts on this one's last frame. In roll mode,
 // after a wrap, the older trace beyond the write position goes.
-void InputCapture::writeRing(const float* input, long samples, double gain, int length, int shift,
+void InputCapture::WriteRing(const float* input, long samples, double gain, int length, int shift,
                              double msPerDiv) noexcept {
     long j = m_captureIndex.load(std::memory_order_relaxed);
     long last = 0;
     for (long k = 0; k < samples; ++k, ++j) {
         if (j >= length || j < 0) j = 0;
-        storeRing(m_ring[static_cast<size_t>(j + shift)], input[k] * gain);
+        StoreRing(m_ring[static_cast<size_t>(j + shift)], input[k] * gain);
         last = j;
     }
     m_captureIndex.store(static_cast<int>(last - 1), std::memory_order_relaxed);
     if (last == 0 || last > samples || last >= length || msPerDiv <= 1.0) return;
     // The input capture clears in pairs (one element past an odd end may go too).
     const long end = shift == 1 ? length + (length - last) % 2 : length;
-    for (long i = last; i < end; ++i) storeRing(m_ring[static_cast<size_t>(i)], 0.0);
+    for (long i = last; i < end; ++i) StoreRing(m_ring[static_cast<size_t>(i)], 0.0);
 }
 
-void InputCapture::captureInput(const float* input, unsigned long frames, bool generatorOn) noexcept {
+void InputCapture::CaptureInput(const float* input, unsigned long frames, bool generatorOn) noexcept {
     if (m_setup.onlyWhileGeneratorOn && !generatorOn) return;
-    const LiveCaptureSettings live = loadLive();
+    const LiveCaptureSettings live = LoadLive();
     const long samples = static_cast<long>(frames) * m_setup.channels;
-    const double gain = captureGain(live);
-    const int length = ringLength(live.captureLength);
+    const double gain = CaptureGain(live);
+    const int length = RingLength(live.captureLength);
     m_framesPerBuffer.store(static_cast<int>(frames), std::memory_order_relaxed);
 
-    writeRing(input, samples, gain, length, 1, live.msPerDiv);
-    if (slideFrame(input, frames, live, gain)) m_frames.publish();
-    takeAverages(live.averagesRequest);
+    WriteRing(input, samples, gain, length, 1, live.msPerDiv);
+    if (SlideFrame(input, frames, live, gain)) m_frames.Publish();
+    TakeAverages(live.averagesRequest);
     m_buffersCaptured.fetch_add(1, std::memory_order_release);
 }
 
-bool InputCapture::slideFrame(const float* input, size_t frames, const LiveCaptureSettings& live,
+bool InputCapture::SlideFrame(const float* input, size_t frames, const LiveCaptureSettings& live,
                               double gain) noexcept {
     const int channels = m_setup.channels;
     const int fftSize = std::max(0, m_setup.fftSize);
     const size_t blocks =
-        std::max<size_t>(1, static_cast<size_t>(blocksPerFrameFor(fftSize, static_cast<int>(frames))));
+        std::max<size_t>(1, static_cast<size_t>(BlocksPerFrameFor(fftSize, static_cast<int>(frames))));
     m_blocksPerFrame.store(static_cast<int>(blocks), std::memory_order_relaxed);
 
-    const int select = effectiveSelect(live);
-    if (!selectionWrites(select, channels)) return false;  // the analysis keeps its last frame
+    const int select = EffectiveSelect(live);
+    if (!SelectionWrites(select, channels)) return false;  // the analysis keeps its last frame
 
-    const std::span<double> back = m_frames.back();
-    const std::span<const double> previous = m_frames.lastPublished();
+    const std::span<double> back = m_frames.Back();
+    const std::span<const double> previous = m_frames.LastPublished();
     const size_t capacity = back.size();
     const size_t newest = std::min(capacity, (blocks - 1) * frames);
-    const size_t shift = slides(blocks) ? frames : 0;
+    const size_t shift = Slides(blocks) ? frames : 0;
     std::copy_n(previous.begin() + static_cast<long>(shift), newest, back.begin());
 
     const size_t count = std::min(frames, capacity - newest);
     for (size_t n = 0; n < count; ++n) {
         const float* frame = input + n * static_cast<size_t>(channels);
-        back[newest + n] = selectSample(select, frame, channels > 1 ? frame[1] : 0.0f) * gain;
+        back[newest + n] = SelectSample(select, frame, channels > 1 ? frame[1] : 0.0f) * gain;
     }
     // Whatever lies between the newest block and the FFT size stays as it was.
     const size_t end = std::min(static_cast<size_t>(fftSize), capacity);
@@ -195,8 +195,8 @@ bool InputCapture::slideFrame(const float* input, size_t frames, const LiveCaptu
     return true;
 }
 
-void InputCapture::captureDuplex(const float* input, unsigned long frames) noexcept {
-    const LiveCaptureSettings live = loadLive();
+void InputCapture::CaptureDuplex(const float* input, unsigned long frames) noexcept {
+    const LiveCaptureSettings live = LoadLive();
     const int buffers = m_duplexBufferCount.load(std::memory_order_relaxed) + 1;
     int impedanceBuffers = m_impedanceBufferCount.load(std::memory_order_relaxed);
     if (live.displayMode == kImpedanceDisplayMode) ++impedanceBuffers;
@@ -204,22 +204,22 @@ void InputCapture::captureDuplex(const float* input, unsigned long frames) noexc
 
     if (buffers > m_setup.ignoredLeadingBuffers) {
         const long samples = static_cast<long>(frames) * m_setup.channels;
-        const double gain = captureGain(live);
-        const int length = ringLength(live.captureLength);
-        writeRing(input, samples, gain, length, 0, live.msPerDiv);
-        m_blocksPerFrame.store(blocksPerFrameFor(m_setup.fftSize, static_cast<int>(frames)), std::memory_order_relaxed);
+        const double gain = CaptureGain(live);
+        const int length = RingLength(live.captureLength);
+        WriteRing(input, samples, gain, length, 0, live.msPerDiv);
+        m_blocksPerFrame.store(BlocksPerFrameFor(m_setup.fftSize, static_cast<int>(frames)), std::memory_order_relaxed);
 
         // The frame ends with the buffer that completes the sequence, whether
         // or not the UI has looked at it yet.
         const int counted = m_setup.impedanceSequence ? impedanceBuffers : buffers;
-        if (counted <= m_setup.sequenceBuffers) appendDuplex(input, frames, live, gain);
+        if (counted <= m_setup.sequenceBuffers) AppendDuplex(input, frames, live, gain);
     }
     m_impedanceBufferCount.store(impedanceBuffers, std::memory_order_release);
     m_duplexBufferCount.store(buffers, std::memory_order_release);
     m_buffersCaptured.fetch_add(1, std::memory_order_release);
 }
 
-void InputCapture::appendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live,
+void InputCapture::AppendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live,
                                 double gain) noexcept {
     const int channels = m_setup.channels;
     const size_t position = m_duplexPosition.load(std::memory_order_relaxed);
@@ -231,7 +231,7 @@ void InputCapture::appendDuplex(const float* input, size_t frames, const LiveCap
             m_duplexA[position + n] = frameAt(n)[0] * gain;
             m_duplexB[position + n] = frameAt(n)[1] * gain;
         }
-    } else if (selectionWrites(live.analyzerInput, channels)) {
+    } else if (SelectionWrites(live.analyzerInput, channels)) {
         const int select = live.analyzerInput;
         const long offset = live.interchannelOffset;
         for (size_t n = 0; n < count; ++n) {
@@ -240,7 +240,7 @@ void InputCapture::appendDuplex(const float* input, size_t frames, const LiveCap
             const long shifted = static_cast<long>(n) + offset;
             const size_t rightFrame = shifted >= 0 && shifted < static_cast<long>(frames) ? size_t(shifted) : n;
             const float right = channels > 1 ? frameAt(rightFrame)[1] : 0.0f;
-            m_duplexA[position + n] = selectSample(select, frameAt(n), right) * gain;
+            m_duplexA[position + n] = SelectSample(select, frameAt(n), right) * gain;
         }
     }
     m_duplexPosition.store(position + count, std::memory_order_release);

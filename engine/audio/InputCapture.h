@@ -10,6 +10,7 @@
 // loadRingSamples, so no value is read while it is being written.
 
 #include "engine/audio/FrameExchange.h"
+#include "engine/audio/InputSelect.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,9 +18,6 @@
 #include <vector>
 
 namespace engine {
-
-// Channel selections of the oscilloscope and the analyzer.
-enum InputSelect { kInputLeft = 1, kInputRight = 2, kInputBoth = 3, kInputDifference = 4, kInputSum = 5 };
 
 constexpr int kScopeDisplayMode = 1;
 constexpr int kImpedanceDisplayMode = 4;
@@ -51,7 +49,7 @@ struct CaptureSetup {
 };
 
 // Reads ring values that a running capture may be writing.
-void loadRingSamples(std::span<const double> ring, size_t first, std::span<double> destination);
+void LoadRingSamples(std::span<const double> ring, size_t first, std::span<double> destination);
 
 class InputCapture {
 public:
@@ -60,42 +58,42 @@ public:
     // UI thread, no stream running.
     // Captures into `ring` (the document's capture buffer) from now on; an
     // empty span goes back to the engine's own ring.
-    void useRing(std::span<double> ring);
-    void prepareInput(const CaptureSetup& setup);   // ring index 1, frame cleared over the FFT size
-    void prepareDuplex(const CaptureSetup& setup);  // ring index 0, duplex frames cleared
-    void setLive(const LiveCaptureSettings& live);  // any time
+    void UseRing(std::span<double> ring);
+    void PrepareInput(const CaptureSetup& setup);   // ring index 1, frame cleared over the FFT size
+    void PrepareDuplex(const CaptureSetup& setup);  // ring index 0, duplex frames cleared
+    void SetLive(const LiveCaptureSettings& live);  // any time
     // Clears the ring from `from` up to kAnalysisFrameSize (after a stop).
-    void clearRingTail(int from);
+    void ClearRingTail(int from);
 
     // Audio thread.
-    void captureInput(const float* input, unsigned long frames, bool generatorOn) noexcept;
-    void captureDuplex(const float* input, unsigned long frames) noexcept;
+    void CaptureInput(const float* input, unsigned long frames, bool generatorOn) noexcept;
+    void CaptureDuplex(const float* input, unsigned long frames) noexcept;
 
     // UI thread.
-    std::span<double> ring() { return m_ring; }
-    std::span<const double> acquireFrame(bool* fresh = nullptr) { return m_frames.acquire(fresh); }
-    std::span<const double> duplexFrameA() const { return m_duplexA; }
-    std::span<const double> duplexFrameB() const { return m_duplexB; }
-    size_t duplexFramesPublished() const { return m_duplexPosition.load(std::memory_order_acquire); }
-    std::uint64_t buffersCaptured() const { return m_buffersCaptured.load(std::memory_order_acquire); }
-    int duplexBufferCount() const { return m_duplexBufferCount.load(std::memory_order_acquire); }
-    int impedanceBufferCount() const { return m_impedanceBufferCount.load(std::memory_order_acquire); }
-    bool sequenceComplete() const;
-    int captureIndex() const { return m_captureIndex.load(std::memory_order_relaxed); }
-    int framesPerBuffer() const { return m_framesPerBuffer.load(std::memory_order_relaxed); }
-    int blocksPerFrame() const { return m_blocksPerFrame.load(std::memory_order_relaxed); }
-    int averages() const { return m_averages.load(std::memory_order_relaxed); }
+    std::span<double> Ring() { return m_ring; }
+    std::span<const double> AcquireFrame(bool* fresh = nullptr) { return m_frames.Acquire(fresh); }
+    std::span<const double> DuplexFrameA() const { return m_duplexA; }
+    std::span<const double> DuplexFrameB() const { return m_duplexB; }
+    size_t DuplexFramesPublished() const { return m_duplexPosition.load(std::memory_order_acquire); }
+    std::uint64_t BuffersCaptured() const { return m_buffersCaptured.load(std::memory_order_acquire); }
+    int DuplexBufferCount() const { return m_duplexBufferCount.load(std::memory_order_acquire); }
+    int ImpedanceBufferCount() const { return m_impedanceBufferCount.load(std::memory_order_acquire); }
+    bool SequenceComplete() const;
+    int CaptureIndex() const { return m_captureIndex.load(std::memory_order_relaxed); }
+    int FramesPerBuffer() const { return m_framesPerBuffer.load(std::memory_order_relaxed); }
+    int BlocksPerFrame() const { return m_blocksPerFrame.load(std::memory_order_relaxed); }
+    int Averages() const { return m_averages.load(std::memory_order_relaxed); }
     // True once after the capture took a new averages value.
-    bool takeAveragingRestart() { return m_averagingRestart.exchange(false, std::memory_order_relaxed); }
+    bool TakeAveragingRestart() { return m_averagingRestart.exchange(false, std::memory_order_relaxed); }
 
 private:
-    LiveCaptureSettings loadLive() const noexcept;
-    int ringLength(int captureLength) const noexcept;
-    void writeRing(const float* input, long samples, double gain, int length, int shift, double msPerDiv) noexcept;
+    LiveCaptureSettings LoadLive() const noexcept;
+    int RingLength(int captureLength) const noexcept;
+    void WriteRing(const float* input, long samples, double gain, int length, int shift, double msPerDiv) noexcept;
     // `gain` is the input gain in use for this buffer.
-    bool slideFrame(const float* input, size_t frames, const LiveCaptureSettings& live, double gain) noexcept;
-    void appendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live, double gain) noexcept;
-    void takeAverages(int request) noexcept;
+    bool SlideFrame(const float* input, size_t frames, const LiveCaptureSettings& live, double gain) noexcept;
+    void AppendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live, double gain) noexcept;
+    void TakeAverages(int request) noexcept;
 
     CaptureSetup m_setup;
     std::vector<double> m_ownRing;

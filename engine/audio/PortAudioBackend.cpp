@@ -8,14 +8,14 @@
 namespace engine {
 namespace {
 
-int streamCallback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+int ForwardToCallback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
                    PaStreamCallbackFlags, void* userData) {
-    static_cast<StreamCallback*>(userData)->process(static_cast<const float*>(input),
+    static_cast<StreamCallback*>(userData)->Process(static_cast<const float*>(input),
                                                     static_cast<float*>(output), frames);
     return paContinue;
 }
 
-PaTime latencyOf(int device, bool input) {
+PaTime LatencyOf(int device, bool input) {
     const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
     if (!info) return 0.0;
     return input ? info->defaultHighInputLatency : info->defaultHighOutputLatency;
@@ -25,9 +25,9 @@ PaTime latencyOf(int device, bool input) {
 
 PortAudioBackend::PortAudioBackend(std::string jackClientName) : m_jackClientName(std::move(jackClientName)) {}
 
-PortAudioBackend::~PortAudioBackend() { terminate(); }
+PortAudioBackend::~PortAudioBackend() { Terminate(); }
 
-int PortAudioBackend::initialize() {
+int PortAudioBackend::Initialize() {
     if (m_initialized) return paNoError;
     PaJack_SetClientName(m_jackClientName.empty() ? "PortAudio" : m_jackClientName.c_str());
     const PaError result = Pa_Initialize();
@@ -35,31 +35,31 @@ int PortAudioBackend::initialize() {
     return result;
 }
 
-void PortAudioBackend::terminate() {
+void PortAudioBackend::Terminate() {
     if (!m_initialized) return;
     Pa_Terminate();
     m_initialized = false;
 }
 
-int PortAudioBackend::deviceCount() {
+int PortAudioBackend::DeviceCount() {
     if (!m_initialized) return 0;
     const PaDeviceIndex count = Pa_GetDeviceCount();
     return count < 0 ? 0 : count;
 }
 
-std::optional<AudioDeviceInfo> PortAudioBackend::deviceInfo(int device) {
-    if (!m_initialized || device < 0 || device >= deviceCount()) return std::nullopt;
+std::optional<AudioDeviceInfo> PortAudioBackend::DeviceInfo(int device) {
+    if (!m_initialized || device < 0 || device >= DeviceCount()) return std::nullopt;
     const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
     if (!info) return std::nullopt;
     return AudioDeviceInfo{info->name ? info->name : "", info->maxInputChannels, info->maxOutputChannels};
 }
 
-int PortAudioBackend::recommendedDevice(const char* variable, bool input, int libraryDefault) {
+int PortAudioBackend::RecommendedDevice(const char* variable, bool input, int libraryDefault) {
     if (const char* text = std::getenv(variable)) {
         char* end = nullptr;
         const long device = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && device >= 0 && device < deviceCount()) {
-            const auto info = deviceInfo(static_cast<int>(device));
+        if (end != text && *end == '\0' && device >= 0 && device < DeviceCount()) {
+            const auto info = DeviceInfo(static_cast<int>(device));
             if (info && (input ? info->maxInputChannels : info->maxOutputChannels) > 0)
                 return static_cast<int>(device);
         }
@@ -67,48 +67,48 @@ int PortAudioBackend::recommendedDevice(const char* variable, bool input, int li
     return libraryDefault < 0 ? -1 : libraryDefault;
 }
 
-int PortAudioBackend::defaultInputDevice() {
+int PortAudioBackend::DefaultInputDevice() {
     if (!m_initialized) return -1;
-    return recommendedDevice("PA_RECOMMENDED_INPUT_DEVICE", true, Pa_GetDefaultInputDevice());
+    return RecommendedDevice("PA_RECOMMENDED_INPUT_DEVICE", true, Pa_GetDefaultInputDevice());
 }
 
-int PortAudioBackend::defaultOutputDevice() {
+int PortAudioBackend::DefaultOutputDevice() {
     if (!m_initialized) return -1;
-    return recommendedDevice("PA_RECOMMENDED_OUTPUT_DEVICE", false, Pa_GetDefaultOutputDevice());
+    return RecommendedDevice("PA_RECOMMENDED_OUTPUT_DEVICE", false, Pa_GetDefaultOutputDevice());
 }
 
-int PortAudioBackend::openStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) {
+int PortAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) {
     stream = nullptr;
     if (!m_initialized) return paNotInitialized;
     PaStreamParameters input{request.inputDevice, request.inputChannels, paFloat32,
-                             latencyOf(request.inputDevice, true), nullptr};
+                             LatencyOf(request.inputDevice, true), nullptr};
     PaStreamParameters output{request.outputDevice, request.outputChannels, paFloat32,
-                              latencyOf(request.outputDevice, false), nullptr};
+                              LatencyOf(request.outputDevice, false), nullptr};
     PaStream* opened = nullptr;
     const PaError result =
         Pa_OpenStream(&opened, request.inputChannels > 0 ? &input : nullptr,
                       request.outputChannels > 0 ? &output : nullptr, request.sampleRate,
-                      request.framesPerBuffer, paClipOff, streamCallback, &callback);
+                      request.framesPerBuffer, paClipOff, ForwardToCallback, &callback);
     if (result == paNoError) stream = opened;
     return result;
 }
 
-int PortAudioBackend::startStream(StreamHandle stream) {
+int PortAudioBackend::StartStream(StreamHandle stream) {
     return stream ? Pa_StartStream(stream) : paBadStreamPtr;
 }
 
-int PortAudioBackend::stopStream(StreamHandle stream) {
+int PortAudioBackend::StopStream(StreamHandle stream) {
     return stream ? Pa_StopStream(stream) : paBadStreamPtr;
 }
 
-int PortAudioBackend::abortStream(StreamHandle stream) {
+int PortAudioBackend::AbortStream(StreamHandle stream) {
     return stream ? Pa_AbortStream(stream) : paBadStreamPtr;
 }
 
-int PortAudioBackend::closeStream(StreamHandle stream) {
+int PortAudioBackend::CloseStream(StreamHandle stream) {
     return stream ? Pa_CloseStream(stream) : paBadStreamPtr;
 }
 
-std::string PortAudioBackend::errorText(int code) { return Pa_GetErrorText(code); }
+std::string PortAudioBackend::ErrorText(int code) { return Pa_GetErrorText(code); }
 
 }  // namespace engine

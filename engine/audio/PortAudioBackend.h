@@ -18,23 +18,23 @@ public:
     PortAudioBackend(const PortAudioBackend&) = delete;
     PortAudioBackend& operator=(const PortAudioBackend&) = delete;
 
-    int initialize() override;
-    void terminate() override;
-    int deviceCount() override;
-    std::optional<AudioDeviceInfo> deviceInfo(int device) override;
-    int defaultInputDevice() override;
-    int defaultOutputDevice() override;
+    int Initialize() override;
+    void Terminate() override;
+    int DeviceCount() override;
+    std::optional<AudioDeviceInfo> DeviceInfo(int device) override;
+    int DefaultInputDevice() override;
+    int DefaultOutputDevice() override;
 
-    int openStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) override;
-    int startStream(StreamHandle stream) override;
-    int stopStream(StreamHandle stream) override;
-    int abortStream(StreamHandle stream) override;
-    int closeStream(StreamHandle stream) override;
+    int OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) override;
+    int StartStream(StreamHandle stream) override;
+    int StopStream(StreamHandle stream) override;
+    int AbortStream(StreamHandle stream) override;
+    int CloseStream(StreamHandle stream) override;
 
-    std::string errorText(int code) override;
+    std::string ErrorText(int code) override;
 
 private:
-    int recommendedDevice(const char* variable, bool input, int libraryDefault);
+    int RecommendedDevice(const char* variable, bool input, int libraryDefault);
 
     std::string m_jackClientName;  // the library keeps a pointer to it
     bool m_initialized = false;

@@ -7,20 +7,20 @@
 
 namespace engine {
 
-double clampGeneratorLevel(double levelDb) {
+double ClampGeneratorLevel(double levelDb) {
     if (std::isnan(levelDb)) return kMinGeneratorLevelDb;
     return std::clamp(levelDb, kMinGeneratorLevelDb, kMaxGeneratorLevelDb);
 }
 
-float generatorAmplitude(double levelDb, double zeroDbuVolts, double outputCalibration,
+float GeneratorAmplitude(double levelDb, double zeroDbuVolts, double outputCalibration,
                          double defaultCalibration) {
-    const double level = clampGeneratorLevel(levelDb);
+    const double level = ClampGeneratorLevel(levelDb);
     const double gain = level >= 0 ? std::pow(10.0, level / 20.0) : 1.0 / std::pow(10.0, -level / 20.0);
     const double calibration = outputCalibration > 0 ? outputCalibration : defaultCalibration;
     return static_cast<float>(static_cast<float>(gain) * zeroDbuVolts / calibration);
 }
 
-double samplesPerPeriodFor(int waveform, int sampleRate, double frequency) {
+double SamplesPerPeriodFor(int waveform, int sampleRate, double frequency) {
     if (!(frequency > 0)) return std::numeric_limits<double>::infinity();
     const double samples = sampleRate / frequency;
     if (frequency < sampleRate / 32.0) {
@@ -30,9 +30,9 @@ double samplesPerPeriodFor(int waveform, int sampleRate, double frequency) {
     return samples;
 }
 
-void SignalGenerator::start(const GeneratorSettings& settings) {
+void SignalGenerator::Start(const GeneratorSettings& settings) {
     m_settings = settings;
-    m_samplesPerPeriod = samplesPerPeriodFor(settings.waveform, settings.sampleRate, settings.frequency);
+    m_samplesPerPeriod = SamplesPerPeriodFor(settings.waveform, settings.sampleRate, settings.frequency);
     m_periodPosition = 0.0;
     m_position = 0;
     m_noiseBlock = 0;
@@ -45,7 +45,7 @@ void SignalGenerator::start(const GeneratorSettings& settings) {
     m_sine1 = 0.0;
 }
 
-void SignalGenerator::advancePeriod() noexcept {
+void SignalGenerator::AdvancePeriod() noexcept {
     m_periodPosition += 1.0;
     if (m_periodPosition >= m_samplesPerPeriod) {
         // The fraction is kept, so a period of 22.05 samples plays 22.05 on average.
@@ -54,7 +54,7 @@ void SignalGenerator::advancePeriod() noexcept {
     }
 }
 
-double SignalGenerator::nextNoise(double factor) noexcept {
+double SignalGenerator::NextNoise(double factor) noexcept {
     if (m_noiseBlocks == 0) return 0.0;
     const long blockLength = m_settings.noiseBlockLength;
     const double value = m_settings.amplitude * factor * m_noise[static_cast<size_t>(m_noiseBlock * blockLength + m_position)];
@@ -65,7 +65,7 @@ double SignalGenerator::nextNoise(double factor) noexcept {
     return value;
 }
 
-double SignalGenerator::next() noexcept {
+double SignalGenerator::Next() noexcept {
     const double a = m_settings.amplitude;
     const LevelFactors& f = m_settings.factors;
     const double s = m_samplesPerPeriod;
@@ -82,8 +82,8 @@ double SignalGenerator::next() noexcept {
     case kSquare:
         value = s * m_settings.dutyCycle <= p ? -a * f.square : a * f.square;
         break;
-    case kPinkNoise: return nextNoise(f.pink);
-    case kWhiteNoise: return nextNoise(f.white);
+    case kPinkNoise: return NextNoise(f.pink);
+    case kWhiteNoise: return NextNoise(f.white);
     case kTriangle: {
         const double u = fraction();
         const double b = a * f.triangle;
@@ -105,22 +105,22 @@ double SignalGenerator::next() noexcept {
     default:
         return 0.0;
     }
-    advancePeriod();
+    AdvancePeriod();
     return value;
 }
 
-void SignalGenerator::fill(float* output, unsigned long frames, int channels) noexcept {
+void SignalGenerator::Fill(float* output, unsigned long frames, int channels) noexcept {
     const auto put = [&](unsigned long n, double value) {
         const float sample = static_cast<float>(std::clamp(value, -1.0, 1.0));
         for (int c = 0; c < channels; ++c) output[n * static_cast<unsigned long>(channels) + static_cast<unsigned long>(c)] = sample;
     };
     if (m_settings.waveform != kLogSweep) {
-        for (unsigned long n = 0; n < frames; ++n) put(n, next());
+        for (unsigned long n = 0; n < frames; ++n) put(n, Next());
         return;
     }
     const long length = std::min<long>(m_settings.sweepLength, static_cast<long>(m_settings.sweepTable.size()));
     const double scale = m_settings.amplitude * m_settings.factors.sweep;
-    const bool finished = sweepFinished();
+    const bool finished = SweepFinished();
     for (unsigned long n = 0; n < frames; ++n) {
         const long i = m_position + static_cast<long>(n);
         put(n, finished || i < 0 || i >= length ? 0.0 : scale * m_settings.sweepTable[static_cast<size_t>(i)]);

@@ -5,29 +5,26 @@
 // the stream starts. Samples are clipped to +-1 so that a level above full
 // scale clips instead of wrapping.
 
+#include "engine/audio/Waveform.h"
+
 #include <atomic>
 #include <span>
 
 namespace engine {
 
-enum Waveform {
-    kSine = 1, kSquare = 2, kPinkNoise = 3, kWhiteNoise = 4, kLogSweep = 5, kTriangle = 6, kSawtooth = 7,
-    kImpulse = 8,
-};
-
 constexpr double kMinGeneratorLevelDb = -200.0;
 constexpr double kMaxGeneratorLevelDb = 20.0;
-double clampGeneratorLevel(double levelDb);
+double ClampGeneratorLevel(double levelDb);
 
 // Linear amplitude of a level in dBu (clamped) for the output calibration; a
 // calibration of 0 or less is not usable and gives way to `defaultCalibration`.
-float generatorAmplitude(double levelDb, double zeroDbuVolts, double outputCalibration,
+float GeneratorAmplitude(double levelDb, double zeroDbuVolts, double outputCalibration,
                          double defaultCalibration);
 
 // Output samples per period; whole (even for square and impulse) below a
 // thirty-second of the rate, so low tones repeat exactly. Infinite for a
 // frequency of 0 or less (the waveform then holds its first value).
-double samplesPerPeriodFor(int waveform, int sampleRate, double frequency);
+double SamplesPerPeriodFor(int waveform, int sampleRate, double frequency);
 
 struct LevelFactors {
     double square = 0.706, triangle = 1.2245, sawtooth = 1.235, impulse = 3.201;
@@ -51,19 +48,19 @@ struct GeneratorSettings {
 class SignalGenerator {
 public:
     // UI thread, with no stream running that fills from this generator.
-    void start(const GeneratorSettings& settings);
-    void clearSweepFinished() { m_sweepFinished.store(false, std::memory_order_relaxed); }
+    void Start(const GeneratorSettings& settings);
+    void ClearSweepFinished() { m_sweepFinished.store(false, std::memory_order_relaxed); }
 
     // Audio thread: `frames` frames of `channels` channels, each channel the same.
-    void fill(float* output, unsigned long frames, int channels) noexcept;
+    void Fill(float* output, unsigned long frames, int channels) noexcept;
 
-    bool sweepFinished() const { return m_sweepFinished.load(std::memory_order_relaxed); }
-    double samplesPerPeriod() const { return m_samplesPerPeriod; }
+    bool SweepFinished() const { return m_sweepFinished.load(std::memory_order_relaxed); }
+    double SamplesPerPeriod() const { return m_samplesPerPeriod; }
 
 private:
-    double next() noexcept;
-    double nextNoise(double factor) noexcept;
-    void advancePeriod() noexcept;
+    double Next() noexcept;
+    double NextNoise(double factor) noexcept;
+    void AdvancePeriod() noexcept;
 
     GeneratorSettings m_settings;
     double m_sineCoefficient = 0.0;

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// The warm-up count that means no warm-up is pending: the next frame is drawn at once
+// (after a stored curve changed, at start-up, at the end of a sweep).
+constexpr int kNoWarmupPending = 999;
+
 // The analysis arrays the pipeline works on; they belong to the caller.
 struct SpectrumArrays {
     const double* analysisFrame = nullptr;  // N samples of the newest frame
@@ -56,7 +60,7 @@ struct SpectrumSettings {
 // Pacing state kept between frames (the view's counters).
 struct SpectrumCounters {
     int averageCount = 1;    // D, the divisor of the running average; 1 restarts averaging
-    int warmupCount = 999;   // frames counted since the last start; 999: no warm-up pending
+    int warmupCount = kNoWarmupPending;  // frames counted since the last start
     bool lastPeakHold = false;
     double dcSum = 0;        // sum of the last analysed frame's windowed samples, in input units
 };

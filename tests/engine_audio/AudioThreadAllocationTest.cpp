@@ -13,7 +13,7 @@ namespace {
 std::atomic<long> g_audioThreadAllocations{0};
 
 void* allocate(std::size_t size) {
-    if (engine::onAudioThread()) g_audioThreadAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (engine::OnAudioThread()) g_audioThreadAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -42,14 +42,14 @@ TEST_F(AudioThreadAllocationTest, RunningStreamsAllocateNothing) {
     GeneratorStreamParams generator = generatorParams(48000, kPinkNoise, 0.0, 0.1f);
     generator.generator.pinkNoise = noise;
     generator.sampleRate = tests::JackTestClient(serverName).sampleRate();
-    ASSERT_TRUE(engine->startGenerator(generator).ok());
-    ASSERT_TRUE(engine->startInput(inputParams(generator.sampleRate, 8192, 1024)).ok());
+    ASSERT_TRUE(engine->StartGenerator(generator).Ok());
+    ASSERT_TRUE(engine->StartInput(inputParams(generator.sampleRate, 8192, 1024)).Ok());
     LiveCaptureSettings live;
     live.averagesRequest = 20;
-    engine->capture().setLive(live);
-    EXPECT_TRUE(waitFor([&] { return engine->capture().buffersCaptured() > 10; }));
-    engine->stopInput();
-    engine->stopGenerator();
+    engine->Capture().SetLive(live);
+    EXPECT_TRUE(waitFor([&] { return engine->Capture().BuffersCaptured() > 10; }));
+    engine->StopInput();
+    engine->StopGenerator();
 
     DuplexStreamParams duplex;
     duplex.inputDevice = setup.tables.inputId;
@@ -57,11 +57,11 @@ TEST_F(AudioThreadAllocationTest, RunningStreamsAllocateNothing) {
     duplex.sampleRate = generator.sampleRate;
     duplex.framesPerBuffer = 1024;
     duplex.generator = generator.generator;
-    ASSERT_TRUE(engine->startDuplex(duplex).ok());
-    EXPECT_TRUE(waitFor([&] { return engine->sequenceComplete(); }));
-    engine->stopInput();
+    ASSERT_TRUE(engine->StartDuplex(duplex).Ok());
+    EXPECT_TRUE(waitFor([&] { return engine->SequenceComplete(); }));
+    engine->StopInput();
 
-    EXPECT_GT(engine->callbackCount(), 20u);
+    EXPECT_GT(engine->CallbackCount(), 20u);
     EXPECT_EQ(g_audioThreadAllocations.load(), 0);
 }
 

@@ -24,24 +24,24 @@ TEST(BufferSizing, SpectrumModesFollowResolutionSpeedAndRate) {
     for (const SpectrumCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sampleRate << " Hz, 1/" << c.barsPerOctave << ", speed "
                                         << c.speedTradeoff << ", CPU " << c.cpuSpeed);
-        const int n = fftSizeFor(c.barsPerOctave, c.speedTradeoff, 0);
+        const int n = FftSizeFor(c.barsPerOctave, c.speedTradeoff, 0);
         EXPECT_EQ(n, c.fftSize);
-        const int frames = framesPerBufferFor({true, n, c.cpuSpeed, c.sampleRate, 1.0, 1234});
+        const int frames = FramesPerBufferFor({true, n, c.cpuSpeed, c.sampleRate, 1.0, 1234});
         EXPECT_EQ(frames, c.frames);
-        EXPECT_EQ(blocksPerFrameFor(n, frames), c.blocks);
+        EXPECT_EQ(BlocksPerFrameFor(n, frames), c.blocks);
     }
 }
 
 TEST(BufferSizing, ValuesOutsideTheTablesKeepTheCurrentSetting) {
-    EXPECT_EQ(fftSizeFor(5, 0, 8192), 8192);
-    EXPECT_EQ(fftSizeFor(3, 3, 8192), 8192);
-    EXPECT_EQ(framesPerBufferFor({true, 2048, 3, 44100, 1.0, 777}), 777);
+    EXPECT_EQ(FftSizeFor(5, 0, 8192), 8192);
+    EXPECT_EQ(FftSizeFor(3, 3, 8192), 8192);
+    EXPECT_EQ(FramesPerBufferFor({true, 2048, 3, 44100, 1.0, 777}), 777);
 }
 
 TEST(BufferSizing, RateFactorBoundaries) {
     const std::pair<int, double> cases[] = {{5000, 1.0}, {5001, 2.0}, {8000, 2.0}, {40000, 2.0}, {40001, 1.0},
                                             {48000, 1.0}, {80000, 1.0}, {80001, 0.5}, {96000, 0.5}};
-    for (const auto& [rate, factor] : cases) EXPECT_EQ(sampleRateFactor(rate), factor) << rate;
+    for (const auto& [rate, factor] : cases) EXPECT_EQ(SampleRateFactor(rate), factor) << rate;
 }
 
 struct ScopeCase {
@@ -56,16 +56,16 @@ TEST(BufferSizing, OscilloscopeBuffersFollowTimeBase) {
     };
     for (const ScopeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.msPerDiv << " ms/div, CPU " << c.cpuSpeed);
-        EXPECT_EQ(framesPerBufferFor({false, 4096, c.cpuSpeed, c.sampleRate, c.msPerDiv, 0}), c.frames);
+        EXPECT_EQ(FramesPerBufferFor({false, 4096, c.cpuSpeed, c.sampleRate, c.msPerDiv, 0}), c.frames);
     }
 }
 
 TEST(BufferSizing, StreamNeverOpensBelowEightyFrames) {
-    EXPECT_EQ(streamFramesPerBuffer(0), 80);
-    EXPECT_EQ(streamFramesPerBuffer(79), 80);
-    EXPECT_EQ(streamFramesPerBuffer(160), 160);
+    EXPECT_EQ(StreamFramesPerBuffer(0), 80);
+    EXPECT_EQ(StreamFramesPerBuffer(79), 80);
+    EXPECT_EQ(StreamFramesPerBuffer(160), 160);
     // A 20 ms slice at 1 kHz computes 20 frames.
-    EXPECT_EQ(streamFramesPerBuffer(framesPerBufferFor({false, 4096, 5, 1000, 0.1, 0})), 80);
+    EXPECT_EQ(StreamFramesPerBuffer(FramesPerBufferFor({false, 4096, 5, 1000, 0.1, 0})), 80);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ TEST(DeviceMatching, SavedNamesMatchOnTheirFirstThirtyCharactersInTheirOwnDirect
         {"Speakers", 0, 2},                              // 2
         {"Line In 1234567890123456789012345 C", 0, 2},  // 3: an output of that name
     };
-    const DeviceTables tables = matchDevices(devices, {"Line In 1234567890123456789012345 X", "Speakers"});
+    const DeviceTables tables = MatchDevices(devices, {"Line In 1234567890123456789012345 X", "Speakers"});
     EXPECT_TRUE(tables.inputFound);
     EXPECT_EQ(tables.inputId, 1);
     EXPECT_TRUE(tables.outputFound);
@@ -21,7 +21,7 @@ TEST(DeviceMatching, SavedNamesMatchOnTheirFirstThirtyCharactersInTheirOwnDirect
     EXPECT_EQ(tables.inputNames[2], "");
     EXPECT_EQ(tables.outputNames[3], devices[3].name);
 
-    const DeviceTables none = matchDevices(devices, {"Speakers", ""});
+    const DeviceTables none = MatchDevices(devices, {"Speakers", ""});
     EXPECT_FALSE(none.inputFound);
     EXPECT_EQ(none.inputId, kNoDevice);
     EXPECT_FALSE(none.outputFound);
@@ -31,19 +31,19 @@ TEST(DeviceMatching, TestSystemEditionPrefersTheFirstUsbAudioInterface) {
     const std::vector<AudioDeviceInfo> devices = {
         {"Built-in", 2, 2}, {"Kelb USB Audio CODEC", 2, 0}, {"Other USB Audio", 2, 2}};
     DeviceChoice choice{"", "Built-in", true};
-    const DeviceTables tables = matchDevices(devices, choice);
+    const DeviceTables tables = MatchDevices(devices, choice);
     EXPECT_EQ(tables.inputId, 1);
     EXPECT_EQ(tables.inputName, "Kelb USB Audio CODEC");
     EXPECT_EQ(tables.outputId, 0);  // matched by name already
     choice.preferUsbAudio = false;
-    EXPECT_FALSE(matchDevices(devices, choice).inputFound);
+    EXPECT_FALSE(MatchDevices(devices, choice).inputFound);
 }
 
 TEST_F(EngineLifecycleTest, UnmatchedDirectionsTakeTheDefaultDevices) {
     fake->devices = {{"Mic", 2, 0}, {"Phones", 0, 2}, {"Card", 2, 2}};
     fake->defaultInput = 0;
     fake->defaultOutput = 1;
-    const DeviceSetup setup = engine->initializeDevices({"Card", "Nothing"});
+    const DeviceSetup setup = engine->InitializeDevices({"Card", "Nothing"});
     EXPECT_TRUE(setup.ready);
     EXPECT_EQ(setup.tables.inputId, 2);
     EXPECT_TRUE(setup.tables.inputFound);
@@ -54,25 +54,25 @@ TEST_F(EngineLifecycleTest, UnmatchedDirectionsTakeTheDefaultDevices) {
 
 TEST_F(EngineLifecycleTest, NoLibraryOrNoDeviceIsNotReady) {
     fake->initializeResult = -10000;
-    DeviceSetup setup = engine->initializeDevices({});
+    DeviceSetup setup = engine->InitializeDevices({});
     EXPECT_FALSE(setup.ready);
     EXPECT_EQ(setup.init.code, -10000);
     EXPECT_FALSE(fake->initialized());
 
     fake->initializeResult = 0;
     fake->devices.clear();
-    setup = engine->initializeDevices({});
+    setup = engine->InitializeDevices({});
     EXPECT_FALSE(setup.ready);
-    EXPECT_FALSE(setup.init.ok());
+    EXPECT_FALSE(setup.init.Ok());
     EXPECT_FALSE(setup.init.text.empty());
 }
 
 TEST_F(EngineLifecycleTest, ReinitialisingStopsRunningStreams) {
-    ASSERT_TRUE(engine->startInput(inputParams(4096, 1024)).ok());
-    ASSERT_TRUE(engine->startGenerator({}).ok());
-    engine->initializeDevices({});
-    EXPECT_FALSE(engine->inputRunning());
-    EXPECT_FALSE(engine->generatorRunning());
+    ASSERT_TRUE(engine->StartInput(inputParams(4096, 1024)).Ok());
+    ASSERT_TRUE(engine->StartGenerator({}).Ok());
+    engine->InitializeDevices({});
+    EXPECT_FALSE(engine->InputRunning());
+    EXPECT_FALSE(engine->GeneratorRunning());
     EXPECT_EQ(fake->openStreamCount(), 0);
 }
 
@@ -83,24 +83,24 @@ TEST_F(EngineLifecycleTest, FailedOpenOrStartLeavesNothingOpen) {
         fake->startResult = c.startResult;
         const int expected = c.openResult ? c.openResult : c.startResult;
 
-        const AudioResult input = engine->startInput(inputParams(4096, 1024));
+        const AudioResult input = engine->StartInput(inputParams(4096, 1024));
         EXPECT_EQ(input.code, expected);
-        EXPECT_EQ(input.text, fake->errorText(expected));
-        EXPECT_FALSE(engine->inputRunning());
+        EXPECT_EQ(input.text, fake->ErrorText(expected));
+        EXPECT_FALSE(engine->InputRunning());
 
-        const AudioResult generator = engine->startGenerator({});
+        const AudioResult generator = engine->StartGenerator({});
         EXPECT_EQ(generator.code, expected);
-        EXPECT_FALSE(engine->generatorRunning());
+        EXPECT_FALSE(engine->GeneratorRunning());
 
-        EXPECT_FALSE(engine->startDuplex({}).ok());
-        EXPECT_FALSE(engine->duplexRunning());
+        EXPECT_FALSE(engine->StartDuplex({}).Ok());
+        EXPECT_FALSE(engine->DuplexRunning());
         EXPECT_EQ(fake->openStreamCount(), 0);
     }
 }
 
 TEST_F(EngineLifecycleTest, StreamsOpenWithTheirShapesAndCloseOnStop) {
-    ASSERT_TRUE(engine->startInput(inputParams(4096, 20)).ok());
-    ASSERT_TRUE(engine->startGenerator({}).ok());
+    ASSERT_TRUE(engine->StartInput(inputParams(4096, 20)).Ok());
+    ASSERT_TRUE(engine->StartGenerator({}).Ok());
     ASSERT_EQ(fake->streams().size(), 2u);
     const StreamRequest& input = fake->streams()[0].request;
     EXPECT_EQ(input.inputChannels, 2);
@@ -111,17 +111,17 @@ TEST_F(EngineLifecycleTest, StreamsOpenWithTheirShapesAndCloseOnStop) {
     EXPECT_EQ(output.outputChannels, 1);
     EXPECT_EQ(output.framesPerBuffer, 8192u);
 
-    engine->stopInput();
-    engine->stopGenerator();
+    engine->StopInput();
+    engine->StopGenerator();
     EXPECT_EQ(fake->openStreamCount(), 0);
 
     // A duplex sweep takes over the input and silences the generator stream.
-    ASSERT_TRUE(engine->startInput(inputParams(4096, 1024)).ok());
-    ASSERT_TRUE(engine->startGenerator({}).ok());
-    ASSERT_TRUE(engine->startDuplex({}).ok());
+    ASSERT_TRUE(engine->StartInput(inputParams(4096, 1024)).Ok());
+    ASSERT_TRUE(engine->StartGenerator({}).Ok());
+    ASSERT_TRUE(engine->StartDuplex({}).Ok());
     EXPECT_EQ(fake->openStreamCount(), 1);
-    EXPECT_TRUE(engine->duplexRunning());
-    EXPECT_FALSE(engine->startGenerator({}).ok());
+    EXPECT_TRUE(engine->DuplexRunning());
+    EXPECT_FALSE(engine->StartGenerator({}).Ok());
 }
 
 TEST_F(EngineLifecycleTest, GeneratorFillsEveryOutputChannel) {
@@ -130,14 +130,14 @@ TEST_F(EngineLifecycleTest, GeneratorFillsEveryOutputChannel) {
     params.generator.waveform = kSquare;
     params.generator.frequency = 1000.0;
     params.generator.amplitude = 1.0f;
-    ASSERT_TRUE(engine->startGenerator(params).ok());
+    ASSERT_TRUE(engine->StartGenerator(params).Ok());
     std::vector<float> out(2 * 64, 9.0f);
     ASSERT_TRUE(fake->deliverOutput(out.data(), 64));
     for (size_t n = 0; n < 64; ++n) {
         EXPECT_EQ(out[2 * n], out[2 * n + 1]);
         EXPECT_FLOAT_EQ(std::abs(out[2 * n]), 0.706f);
     }
-    EXPECT_EQ(engine->outputFramesPerBuffer(), 64);
+    EXPECT_EQ(engine->OutputFramesPerBuffer(), 64);
 }
 
 }  // namespace

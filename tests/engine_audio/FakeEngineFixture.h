@@ -18,7 +18,7 @@ protected:
         backend->devices = {{"Fake Card", 2, 2}};
         fake = backend.get();
         engine = std::make_unique<AudioEngine>(std::move(backend));
-        EXPECT_TRUE(engine->initializeDevices({}).ready);
+        EXPECT_TRUE(engine->InitializeDevices({}).ready);
     }
 
     InputStreamParams inputParams(int fftSize, int frames) {

@@ -38,14 +38,14 @@ TEST_F(InputCaptureTest, RingIndices) {
         LiveCaptureSettings live;
         live.captureLength = c.captureLength;
         live.msPerDiv = c.msPerDiv;
-        engine->capture().setLive(live);
-        std::fill(engine->capture().ring().begin(), engine->capture().ring().end(), 0.0);
-        ASSERT_TRUE(engine->startInput(inputParams(4096, c.frames)).ok());
+        engine->Capture().SetLive(live);
+        std::fill(engine->Capture().Ring().begin(), engine->Capture().Ring().end(), 0.0);
+        ASSERT_TRUE(engine->StartInput(inputParams(4096, c.frames)).Ok());
         for (int b = 0; b < c.buffers; ++b) deliver(numbered(b, c.frames));
-        engine->stopInput();
-        const auto ring = engine->capture().ring();
+        engine->StopInput();
+        const auto ring = engine->Capture().Ring();
         EXPECT_EQ(std::vector<double>(ring.begin(), ring.begin() + c.captureLength + 1), c.ring);
-        EXPECT_EQ(engine->capture().captureIndex(), c.captureIndex);
+        EXPECT_EQ(engine->Capture().CaptureIndex(), c.captureIndex);
     }
 }
 
@@ -64,15 +64,15 @@ TEST_F(InputCaptureTest, SlidingFrameBlocks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(engine->startInput(inputParams(c.fftSize, c.frames)).ok());
+        ASSERT_TRUE(engine->StartInput(inputParams(c.fftSize, c.frames)).Ok());
         for (int b = 0; b < c.buffers; ++b) deliver(numbered(b, c.frames));
         bool fresh = false;
-        const auto frame = engine->capture().acquireFrame(&fresh);
+        const auto frame = engine->Capture().AcquireFrame(&fresh);
         EXPECT_TRUE(fresh);
         EXPECT_EQ(std::vector<double>(frame.begin(), frame.begin() + static_cast<long>(c.frame.size())), c.frame);
-        engine->capture().acquireFrame(&fresh);
+        engine->Capture().AcquireFrame(&fresh);
         EXPECT_FALSE(fresh);
-        engine->stopInput();
+        engine->StopInput();
     }
 }
 
@@ -96,52 +96,52 @@ TEST_F(InputCaptureTest, ChannelSelections) {
         live.analyzerInput = c.analyzerInput;
         live.inputGainOn = c.gain;
         live.inputGain = 2.0f;
-        engine->capture().setLive(live);
-        ASSERT_TRUE(engine->startInput(inputParams(2, 2)).ok());
+        engine->Capture().SetLive(live);
+        ASSERT_TRUE(engine->StartInput(inputParams(2, 2)).Ok());
         deliver(stereo({{0.5f, 0.25f}, {1.0f, -1.0f}}));
         bool fresh = false;
-        const auto frame = engine->capture().acquireFrame(&fresh);
+        const auto frame = engine->Capture().AcquireFrame(&fresh);
         EXPECT_EQ(fresh, !c.frame.empty());
         if (fresh) EXPECT_EQ(std::vector<double>(frame.begin(), frame.begin() + 2), c.frame);
-        engine->stopInput();
+        engine->StopInput();
     }
 }
 
 TEST_F(InputCaptureTest, TestSystemEditionCapturesOnlyWhileTheGeneratorIsOn) {
     InputStreamParams params = inputParams(4, 4);
     params.capture.onlyWhileGeneratorOn = true;
-    ASSERT_TRUE(engine->startInput(params).ok());
+    ASSERT_TRUE(engine->StartInput(params).Ok());
     deliver(numbered(0, 4));
-    EXPECT_EQ(engine->capture().buffersCaptured(), 0u);
+    EXPECT_EQ(engine->Capture().BuffersCaptured(), 0u);
 
     GeneratorStreamParams generator;
-    ASSERT_TRUE(engine->startGenerator(generator).ok());
+    ASSERT_TRUE(engine->StartGenerator(generator).Ok());
     deliver(numbered(0, 4));
-    EXPECT_EQ(engine->capture().buffersCaptured(), 1u);
+    EXPECT_EQ(engine->Capture().BuffersCaptured(), 1u);
 
-    engine->stopGenerator();
+    engine->StopGenerator();
     deliver(numbered(1, 4));
-    EXPECT_EQ(engine->capture().buffersCaptured(), 1u);
+    EXPECT_EQ(engine->Capture().BuffersCaptured(), 1u);
 }
 
 TEST_F(InputCaptureTest, AveragesTakenFromTheParsedText) {
     InputStreamParams params = inputParams(4, 4);
     params.capture.averages = 10;
-    ASSERT_TRUE(engine->startInput(params).ok());
+    ASSERT_TRUE(engine->StartInput(params).Ok());
     LiveCaptureSettings live;
     for (int request : {0, 200000000, 10}) {
         live.averagesRequest = request;
-        engine->capture().setLive(live);
+        engine->Capture().SetLive(live);
         deliver(numbered(0, 4));
-        EXPECT_EQ(engine->capture().averages(), 10);
-        EXPECT_FALSE(engine->capture().takeAveragingRestart()) << request;
+        EXPECT_EQ(engine->Capture().Averages(), 10);
+        EXPECT_FALSE(engine->Capture().TakeAveragingRestart()) << request;
     }
     live.averagesRequest = 50;
-    engine->capture().setLive(live);
+    engine->Capture().SetLive(live);
     deliver(numbered(0, 4));
-    EXPECT_EQ(engine->capture().averages(), 50);
-    EXPECT_TRUE(engine->capture().takeAveragingRestart());
-    EXPECT_FALSE(engine->capture().takeAveragingRestart());
+    EXPECT_EQ(engine->Capture().Averages(), 50);
+    EXPECT_TRUE(engine->Capture().TakeAveragingRestart());
+    EXPECT_FALSE(engine->Capture().TakeAveragingRestart());
 }
 
 DuplexStreamParams duplexParams(int frames, int ignored, int sequenceBuffers) {
@@ -154,23 +154,23 @@ DuplexStreamParams duplexParams(int frames, int ignored, int sequenceBuffers) {
 }
 
 TEST_F(InputCaptureTest, DuplexAppendEndsWithItsSequence) {
-    ASSERT_TRUE(engine->startDuplex(duplexParams(4, 1, 9)).ok());
+    ASSERT_TRUE(engine->StartDuplex(duplexParams(4, 1, 9)).Ok());
     std::vector<float> out(4);
     for (int b = 0; b < 12; ++b) {
         const std::vector<float> in = numbered(b, 4);
         ASSERT_TRUE(fake->deliverDuplex(in.data(), out.data(), 4));
-        EXPECT_EQ(engine->sequenceComplete(), b + 1 >= 9) << b;
+        EXPECT_EQ(engine->SequenceComplete(), b + 1 >= 9) << b;
     }
-    EXPECT_EQ(engine->capture().duplexBufferCount(), 12);
+    EXPECT_EQ(engine->Capture().DuplexBufferCount(), 12);
     // The first buffer is dropped; buffers 2 to 9 make the frame; later ones
     // only count, whether or not anyone has looked at the frame meanwhile.
-    ASSERT_EQ(engine->capture().duplexFramesPublished(), 32u);
-    const auto a = engine->capture().duplexFrameA();
+    ASSERT_EQ(engine->Capture().DuplexFramesPublished(), 32u);
+    const auto a = engine->Capture().DuplexFrameA();
     EXPECT_EQ(a[0], 101);
     EXPECT_EQ(a[31], 804);
     EXPECT_EQ(a[32], 0);
-    engine->stopInput();
-    EXPECT_FALSE(engine->sequenceComplete());
+    engine->StopInput();
+    EXPECT_FALSE(engine->SequenceComplete());
 }
 
 TEST_F(InputCaptureTest, DuplexSelections) {
@@ -189,27 +189,27 @@ TEST_F(InputCaptureTest, DuplexSelections) {
         LiveCaptureSettings live;
         live.displayMode = c.displayMode;
         live.analyzerInput = c.analyzerInput;
-        engine->capture().setLive(live);
+        engine->Capture().SetLive(live);
         DuplexStreamParams params = duplexParams(3, 0, 11);
         params.capture.impedanceSequence = c.displayMode == 4;
-        ASSERT_TRUE(engine->startDuplex(params).ok());
+        ASSERT_TRUE(engine->StartDuplex(params).Ok());
         const std::vector<float> in = stereo({{1, -1}, {2, -2}, {3, -3}});
         std::vector<float> out(3);
         ASSERT_TRUE(fake->deliverDuplex(in.data(), out.data(), 3));
-        EXPECT_EQ(engine->capture().duplexFramesPublished(), 3u);
-        const auto a = engine->capture().duplexFrameA();
-        const auto b = engine->capture().duplexFrameB();
+        EXPECT_EQ(engine->Capture().DuplexFramesPublished(), 3u);
+        const auto a = engine->Capture().DuplexFrameA();
+        const auto b = engine->Capture().DuplexFrameB();
         EXPECT_EQ(std::vector<double>(a.begin(), a.begin() + 3), c.a);
         EXPECT_EQ(std::vector<double>(b.begin(), b.begin() + 3), c.b);
-        EXPECT_EQ(engine->capture().impedanceBufferCount(), c.displayMode == 4 ? 1 : 0);
-        engine->stopInput();
+        EXPECT_EQ(engine->Capture().ImpedanceBufferCount(), c.displayMode == 4 ? 1 : 0);
+        engine->StopInput();
     }
 }
 
 TEST_F(InputCaptureTest, StopClearsTheRingTailOnRequest) {
-    auto ring = engine->capture().ring();
+    auto ring = engine->Capture().Ring();
     std::fill(ring.begin(), ring.end(), 1.0);
-    engine->capture().clearRingTail(2000);
+    engine->Capture().ClearRingTail(2000);
     EXPECT_EQ(ring[1999], 1.0);
     EXPECT_EQ(std::accumulate(ring.begin() + 2000, ring.begin() + kAnalysisFrameSize, 0.0), 0.0);
     EXPECT_EQ(ring[kAnalysisFrameSize], 1.0);

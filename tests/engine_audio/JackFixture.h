@@ -48,7 +48,7 @@ protected:
     void openEngine() {
         clientName = uniqueJackName("engine");
         engine = std::make_unique<AudioEngine>(std::make_unique<PortAudioBackend>(clientName));
-        setup = engine->initializeDevices({"system", "system"});
+        setup = engine->InitializeDevices({"system", "system"});
         ASSERT_TRUE(setup.ready) << setup.init.text;
         ASSERT_TRUE(setup.tables.inputFound);
         ASSERT_TRUE(setup.tables.outputFound);

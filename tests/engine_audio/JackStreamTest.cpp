@@ -20,7 +20,7 @@ TEST_P(StartStopCycles, LeaveNoStreamOrPortBehind) {
     tests::ScopedJackServer use(server.name());
     const std::string client = uniqueJackName("engine");
     AudioEngine engine(std::make_unique<PortAudioBackend>(client));
-    const DeviceSetup setup = engine.initializeDevices({"system", "system"});
+    const DeviceSetup setup = engine.InitializeDevices({"system", "system"});
     ASSERT_TRUE(setup.ready) << setup.init.text;
 
     InputStreamParams input;
@@ -33,65 +33,65 @@ TEST_P(StartStopCycles, LeaveNoStreamOrPortBehind) {
     generator.framesPerBuffer = 1024;
     generator.generator.sampleRate = rate;
     for (int cycle = 0; cycle < 200; ++cycle) {
-        ASSERT_TRUE(engine.startInput(input).ok()) << cycle;
-        if (cycle % 2) ASSERT_TRUE(engine.startGenerator(generator).ok()) << cycle;
-        engine.stopInput();
-        engine.stopGenerator();
+        ASSERT_TRUE(engine.StartInput(input).Ok()) << cycle;
+        if (cycle % 2) ASSERT_TRUE(engine.StartGenerator(generator).Ok()) << cycle;
+        engine.StopInput();
+        engine.StopGenerator();
     }
-    EXPECT_FALSE(engine.inputRunning());
-    EXPECT_FALSE(engine.generatorRunning());
+    EXPECT_FALSE(engine.InputRunning());
+    EXPECT_FALSE(engine.GeneratorRunning());
     EXPECT_TRUE(tests::JackTestClient(server.name()).ports("^" + client + ":").empty());
 
-    ASSERT_TRUE(engine.startInput(input).ok());
-    EXPECT_TRUE(waitFor([&] { return engine.capture().buffersCaptured() > 2; }));
-    engine.stopInput();
+    ASSERT_TRUE(engine.StartInput(input).Ok());
+    EXPECT_TRUE(waitFor([&] { return engine.Capture().BuffersCaptured() > 2; }));
+    engine.StopInput();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, StartStopCycles, testing::Values(44100, 48000));
 
 TEST_F(JackStreamTest, RateTheServerDoesNotRunFailsCleanly) {
-    const AudioResult result = engine->startInput(inputParams(44100));
-    EXPECT_FALSE(result.ok());
+    const AudioResult result = engine->StartInput(inputParams(44100));
+    EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.text, "Invalid sample rate");
-    EXPECT_FALSE(engine->inputRunning());
+    EXPECT_FALSE(engine->InputRunning());
     EXPECT_TRUE(ourPorts(serverName).empty());
-    EXPECT_TRUE(engine->startInput(inputParams(48000)).ok());
+    EXPECT_TRUE(engine->StartInput(inputParams(48000)).Ok());
 }
 
 TEST(JackWithoutServer, NoServerMeansNoAudioAndNoCrash) {
     if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no JACK test set-up";
     tests::ScopedJackServer missing(uniqueJackName("missing"));
     AudioEngine engine(std::make_unique<PortAudioBackend>(uniqueJackName("engine")));
-    const DeviceSetup setup = engine.initializeDevices({"system", "system"});
+    const DeviceSetup setup = engine.InitializeDevices({"system", "system"});
     if (setup.ready) GTEST_SKIP() << "this machine has sound hardware besides JACK";
-    EXPECT_FALSE(setup.init.ok());
+    EXPECT_FALSE(setup.init.Ok());
     EXPECT_FALSE(setup.init.text.empty());
-    EXPECT_FALSE(engine.startInput({}).ok());
-    EXPECT_FALSE(engine.startGenerator({}).ok());
-    EXPECT_FALSE(engine.inputRunning());
+    EXPECT_FALSE(engine.StartInput({}).Ok());
+    EXPECT_FALSE(engine.StartGenerator({}).Ok());
+    EXPECT_FALSE(engine.InputRunning());
 }
 
 TEST_F(JackStreamTest, EngineDestroyedWhileStreamsRun) {
-    ASSERT_TRUE(engine->startInput(inputParams(48000)).ok());
-    ASSERT_TRUE(engine->startGenerator(generatorParams(48000, kPinkNoise, 0.0, 0.1f)).ok());
-    EXPECT_TRUE(waitFor([&] { return engine->capture().buffersCaptured() > 1; }));
+    ASSERT_TRUE(engine->StartInput(inputParams(48000)).Ok());
+    ASSERT_TRUE(engine->StartGenerator(generatorParams(48000, kPinkNoise, 0.0, 0.1f)).Ok());
+    EXPECT_TRUE(waitFor([&] { return engine->Capture().BuffersCaptured() > 1; }));
     engine.reset();
     EXPECT_TRUE(ourPorts(serverName).empty());
 }
 
 TEST_F(JackStreamTest, SlidingFrameCarriesTheGeneratorThroughTwoStreams) {
     const float amplitude = 0.5f;
-    ASSERT_TRUE(engine->startGenerator(generatorParams(48000, kSine, 1000.0, amplitude)).ok());
-    ASSERT_TRUE(engine->startInput(inputParams(48000, 4096, 1024)).ok());
+    ASSERT_TRUE(engine->StartGenerator(generatorParams(48000, kSine, 1000.0, amplitude)).Ok());
+    ASSERT_TRUE(engine->StartInput(inputParams(48000, 4096, 1024)).Ok());
     connectLoopback();
     // Four buffers of 1024 make one frame; wait for a frame made after the
     // connection.
-    const std::uint64_t start = engine->capture().buffersCaptured();
-    ASSERT_TRUE(waitFor([&] { return engine->capture().buffersCaptured() > start + 8; }));
-    const auto frame = engine->capture().acquireFrame();
-    engine->stopInput();
-    engine->stopGenerator();
-    EXPECT_EQ(engine->capture().blocksPerFrame(), 4);
+    const std::uint64_t start = engine->Capture().BuffersCaptured();
+    ASSERT_TRUE(waitFor([&] { return engine->Capture().BuffersCaptured() > start + 8; }));
+    const auto frame = engine->Capture().AcquireFrame();
+    engine->StopInput();
+    engine->StopGenerator();
+    EXPECT_EQ(engine->Capture().BlocksPerFrame(), 4);
     // Every period in the frame is 48 samples long: the blocks are in order.
     std::vector<double> crossings;
     for (size_t i = 1; i < 4096; ++i)

@@ -29,7 +29,7 @@ protected:
         settings.sampleRate = rate;
         LiveCaptureSettings live;
         live.analyzerInput = kInputLeft;
-        engine->capture().setLive(live);
+        engine->Capture().SetLive(live);
         DuplexStreamParams params;
         params.inputDevice = setup.tables.inputId;
         params.outputDevice = setup.tables.outputId;
@@ -38,25 +38,25 @@ protected:
         params.capture.fftSize = 65536;
         params.capture.sequenceBuffers = 512;
         params.generator = settings;
-        const AudioResult started = engine->startDuplex(params);
-        EXPECT_TRUE(started.ok()) << started.text;
-        if (!started.ok()) return {};
+        const AudioResult started = engine->StartDuplex(params);
+        EXPECT_TRUE(started.Ok()) << started.text;
+        if (!started.Ok()) return {};
         connectLoopback();
         const size_t margin = 2048;  // the part skipped after the first signal
-        const auto a = engine->capture().duplexFrameA();
+        const auto a = engine->Capture().DuplexFrameA();
         const auto firstSignal = [&]() -> size_t {
-            const size_t published = engine->capture().duplexFramesPublished();
+            const size_t published = engine->Capture().DuplexFramesPublished();
             for (size_t i = 0; i < published; ++i)
                 if (std::abs(a[i]) > 1e-6) return i;
             return published;
         };
         const bool enough = waitFor([&] {
-            return engine->capture().duplexFramesPublished() >= std::min(a.size(), firstSignal() + margin + frames);
+            return engine->Capture().DuplexFramesPublished() >= std::min(a.size(), firstSignal() + margin + frames);
         });
-        engine->stopInput();
+        engine->StopInput();
         EXPECT_TRUE(enough);
         const size_t begin = firstSignal() + 1024;
-        if (begin + frames > engine->capture().duplexFramesPublished()) return {};
+        if (begin + frames > engine->Capture().DuplexFramesPublished()) return {};
         return {a.begin() + static_cast<long>(begin), a.begin() + static_cast<long>(begin + frames)};
     }
 
@@ -64,7 +64,7 @@ protected:
         GeneratorSettings settings;
         settings.waveform = waveform;
         settings.frequency = frequency;
-        settings.amplitude = generatorAmplitude(levelDb, kZeroDbuVolts, 0.0, kDefaultOutputCalibration);
+        settings.amplitude = GeneratorAmplitude(levelDb, kZeroDbuVolts, 0.0, kDefaultOutputCalibration);
         return settings;
     }
 
@@ -116,9 +116,9 @@ TEST_F(LoopbackWaveformTest, PeriodicWaveformsKeepFrequencyDutyAndPeak) {
         // The peak the generator itself makes over a second.
         settings.sampleRate = rate;
         SignalGenerator reference;
-        reference.start(settings);
+        reference.Start(settings);
         std::vector<float> played(static_cast<size_t>(rate));
-        reference.fill(played.data(), static_cast<unsigned long>(played.size()), 1);
+        reference.Fill(played.data(), static_cast<unsigned long>(played.size()), 1);
         const double peak = *std::max_element(x.begin(), x.end());
         EXPECT_NEAR(dB(peak / *std::max_element(played.begin(), played.end())), 0.0, 0.1);
         // Counted where the wave rises through half its peak: once per period.
@@ -154,7 +154,7 @@ std::vector<double> octaveBandLevels(const std::vector<double>& x, int rate) {
 TEST_F(LoopbackWaveformTest, NoiseSpectra) {
     std::vector<double> white(5 * 131072), pink(white.size());
     std::array<double, 7> state{};
-    shell::fillNoiseTables(white, pink, state, 12345);
+    appstate::FillNoiseTables(white, pink, state, 12345);
     struct Case {
         int waveform;
         double slopePerOctave;

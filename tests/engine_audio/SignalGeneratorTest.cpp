@@ -12,7 +12,7 @@ namespace {
 std::vector<float> play(SignalGenerator& generator, size_t frames, size_t bufferFrames = 8192) {
     std::vector<float> out(frames);
     for (size_t at = 0; at < frames; at += bufferFrames)
-        generator.fill(out.data() + at, static_cast<unsigned long>(std::min(bufferFrames, frames - at)), 1);
+        generator.Fill(out.data() + at, static_cast<unsigned long>(std::min(bufferFrames, frames - at)), 1);
     return out;
 }
 
@@ -32,15 +32,15 @@ int risingEdges(const std::vector<float>& samples) {
 }
 
 TEST(SignalGenerator, LevelIsClampedAndCalibrated) {
-    EXPECT_EQ(clampGeneratorLevel(25.0), 20.0);
-    EXPECT_EQ(clampGeneratorLevel(-250.0), -200.0);
-    EXPECT_EQ(clampGeneratorLevel(-10.0), -10.0);
+    EXPECT_EQ(ClampGeneratorLevel(25.0), 20.0);
+    EXPECT_EQ(ClampGeneratorLevel(-250.0), -200.0);
+    EXPECT_EQ(ClampGeneratorLevel(-10.0), -10.0);
     const double expected = std::pow(10.0, -10.0 / 20.0) * 0.774597 / 1.17109258;
-    EXPECT_NEAR(generatorAmplitude(-10.0, 0.774597, 1.17109258, 2.0), expected, 1e-6);
+    EXPECT_NEAR(GeneratorAmplitude(-10.0, 0.774597, 1.17109258, 2.0), expected, 1e-6);
     // An unusable calibration gives way to the default instead of dividing by 0.
-    EXPECT_NEAR(generatorAmplitude(-10.0, 0.774597, 0.0, 1.17109258), expected, 1e-6);
-    EXPECT_NEAR(generatorAmplitude(-10.0, 0.774597, -3.0, 1.17109258), expected, 1e-6);
-    EXPECT_NEAR(generatorAmplitude(40.0, 1.0, 1.0, 1.0), 10.0, 1e-5);
+    EXPECT_NEAR(GeneratorAmplitude(-10.0, 0.774597, 0.0, 1.17109258), expected, 1e-6);
+    EXPECT_NEAR(GeneratorAmplitude(-10.0, 0.774597, -3.0, 1.17109258), expected, 1e-6);
+    EXPECT_NEAR(GeneratorAmplitude(40.0, 1.0, 1.0, 1.0), 10.0, 1e-5);
 }
 
 TEST(SignalGenerator, SamplesPerPeriod) {
@@ -51,9 +51,9 @@ TEST(SignalGenerator, SamplesPerPeriod) {
         {kSawtooth, 44100, 1000.0, 44.1}, {kSine, 44100, 1000.0, 44.1},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(samplesPerPeriodFor(c.waveform, c.rate, c.frequency), c.samples)
+        EXPECT_DOUBLE_EQ(SamplesPerPeriodFor(c.waveform, c.rate, c.frequency), c.samples)
             << c.waveform << " at " << c.frequency;
-    EXPECT_TRUE(std::isinf(samplesPerPeriodFor(kSquare, 44100, 0.0)));
+    EXPECT_TRUE(std::isinf(SamplesPerPeriodFor(kSquare, 44100, 0.0)));
 }
 
 TEST(SignalGenerator, FractionalPeriodsKeepTheirFrequency) {
@@ -61,7 +61,7 @@ TEST(SignalGenerator, FractionalPeriodsKeepTheirFrequency) {
     // each wrap would play 2004.5 Hz.
     for (int waveform : {kSquare, kSawtooth, kImpulse}) {
         SignalGenerator generator;
-        generator.start(tone(waveform, 2000.0));
+        generator.Start(tone(waveform, 2000.0));
         const std::vector<float> second = play(generator, 44100);
         int periods = 0;
         if (waveform == kImpulse) {
@@ -79,13 +79,13 @@ TEST(SignalGenerator, PeriodicWaveShapes) {
     SignalGenerator square;
     GeneratorSettings settings = tone(kSquare, 1000.0);
     settings.dutyCycle = 0.5;
-    square.start(settings);
+    square.Start(settings);
     const std::vector<float> sq = play(square, 88);
     const float high = 0.5f * 0.706f;
     for (size_t i = 0; i < 88; ++i) EXPECT_FLOAT_EQ(sq[i], i % 44 < 22 ? high : -high) << i;
 
     SignalGenerator triangle;
-    triangle.start(tone(kTriangle, 100.0, 48000));
+    triangle.Start(tone(kTriangle, 100.0, 48000));
     const std::vector<float> tri = play(triangle, 480);
     const float peak = 0.5f * 1.2245f;
     EXPECT_FLOAT_EQ(tri[0], 0.0f);
@@ -95,13 +95,13 @@ TEST(SignalGenerator, PeriodicWaveShapes) {
     EXPECT_FLOAT_EQ(*std::max_element(tri.begin(), tri.end()), peak);
 
     SignalGenerator impulse;
-    impulse.start(tone(kImpulse, 10.0, 44100, 0.25f));
+    impulse.Start(tone(kImpulse, 10.0, 44100, 0.25f));
     const std::vector<float> imp = play(impulse, 3 * 4410);
     for (size_t i = 0; i < imp.size(); ++i)
         EXPECT_FLOAT_EQ(imp[i], i % 4410 == 1 ? 0.25f * 3.201f : 0.0f) << i;
 
     SignalGenerator saw;
-    saw.start(tone(kSawtooth, 100.0, 48000));
+    saw.Start(tone(kSawtooth, 100.0, 48000));
     const std::vector<float> sw = play(saw, 480);
     EXPECT_FLOAT_EQ(sw[0], 0.0f);
     EXPECT_FLOAT_EQ(sw[1], static_cast<float>(0.5 * 1.235 * (2.0 / 480 - 1)));
@@ -110,7 +110,7 @@ TEST(SignalGenerator, PeriodicWaveShapes) {
 
 TEST(SignalGenerator, SineStartsAtPhaseZeroAndJoinsAcrossBuffers) {
     SignalGenerator generator;
-    generator.start(tone(kSine, 997.0, 48000, 0.8f));
+    generator.Start(tone(kSine, 997.0, 48000, 0.8f));
     const std::vector<float> out = play(generator, 48000, 1000);
     const double omega = 2 * std::numbers::pi * 997.0 / 48000;
     for (size_t i = 0; i < out.size(); i += 97)
@@ -120,7 +120,7 @@ TEST(SignalGenerator, SineStartsAtPhaseZeroAndJoinsAcrossBuffers) {
 TEST(SignalGenerator, ZeroFrequencyHoldsTheFirstValue) {
     for (int waveform : {kSine, kSquare, kTriangle, kSawtooth}) {
         SignalGenerator generator;
-        generator.start(tone(waveform, 0.0));
+        generator.Start(tone(waveform, 0.0));
         const std::vector<float> out = play(generator, 100);
         for (float s : out) EXPECT_EQ(s, out[0]) << waveform;
     }
@@ -128,7 +128,7 @@ TEST(SignalGenerator, ZeroFrequencyHoldsTheFirstValue) {
 
 TEST(SignalGenerator, LevelsAboveFullScaleClipInsteadOfWrapping) {
     SignalGenerator generator;
-    generator.start(tone(kSine, 1000.0, 44100, 7.75f));
+    generator.Start(tone(kSine, 1000.0, 44100, 7.75f));
     const std::vector<float> out = play(generator, 441);
     EXPECT_EQ(*std::max_element(out.begin(), out.end()), 1.0f);
     EXPECT_EQ(*std::min_element(out.begin(), out.end()), -1.0f);
@@ -141,7 +141,7 @@ TEST(SignalGenerator, NoiseWalksTheBlocksAndWrapsWithAnyBufferLength) {
     settings.whiteNoise = table;
     settings.noiseBlockLength = 8;
     SignalGenerator generator;
-    generator.start(settings);
+    generator.Start(settings);
     const std::vector<float> out = play(generator, 100, 3);  // 3 does not divide the block length
     for (size_t i = 0; i < out.size(); ++i)
         ASSERT_FLOAT_EQ(out[i], static_cast<float>(1.2481 * table[i % table.size()])) << i;
@@ -155,17 +155,17 @@ TEST(SignalGenerator, SweepPlaysOnceOrRepeats) {
     const float level = static_cast<float>(0.25 * 1.601);
 
     SignalGenerator once;
-    once.start(settings);
+    once.Start(settings);
     const std::vector<float> a = play(once, 5 * 8192);
     for (size_t i = 0; i < a.size(); ++i) ASSERT_FLOAT_EQ(a[i], i < 16384 ? level : 0.0f) << i;
-    EXPECT_TRUE(once.sweepFinished());
+    EXPECT_TRUE(once.SweepFinished());
 
     settings.sweepRepeats = true;
     SignalGenerator repeating;
-    repeating.start(settings);
+    repeating.Start(settings);
     const std::vector<float> b = play(repeating, 6 * 8192);
     for (size_t i = 0; i < b.size(); ++i) ASSERT_FLOAT_EQ(b[i], i % 24576 < 16384 ? level : 0.0f) << i;
-    EXPECT_FALSE(repeating.sweepFinished());
+    EXPECT_FALSE(repeating.SweepFinished());
 }
 
 }  // namespace

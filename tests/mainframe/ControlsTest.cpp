@@ -39,7 +39,7 @@ TEST(DialogBarControls, CodeNeverNotifiesOnlyTheUserDoes) {
     log.attach(analyzer);
     const int top = f.ctl(Ctl::RtaDbTop);
     analyzer.select(top, 5);
-    analyzer.setItems(top, resources::dbSplTopItems());
+    analyzer.setItems(top, resources::DbSplTopItems());
     analyzer.setText(f.ctl(Ctl::Averages), "8");
     analyzer.select(f.ctl(Ctl::RtaResolution), 2);
     EXPECT_TRUE(log.notices.empty());

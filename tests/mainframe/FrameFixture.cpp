@@ -30,11 +30,11 @@ platform::AppHost& testHost() {
 }
 
 InputStub::InputStub(CAppState& app, resources::Edition edition) {
-    onCommand(resources::commandId(edition, resources::Cmd::StartAudioInput), [this, &app] {
+    onCommand(resources::CommandId(edition, resources::Cmd::StartAudioInput), [this, &app] {
         ++starts;
         app.m_inputRunning = 1;
     });
-    onCommand(resources::commandId(edition, resources::Cmd::StopAudioInput), [this, &app] {
+    onCommand(resources::CommandId(edition, resources::Cmd::StopAudioInput), [this, &app] {
         ++stops;
         app.m_inputRunning = 0;
     });
@@ -42,12 +42,12 @@ InputStub::InputStub(CAppState& app, resources::Edition edition) {
 
 FrameFixture::FrameFixture(resources::Edition e, const std::string& settings) : edition(e) {
     ensureQtApplication();
-    app = std::make_unique<CAppState>(e == resources::Edition::Kelb ? shell::kKelbBuild : shell::kQuorvixBuild, 7u);
+    app = std::make_unique<CAppState>(e == resources::Edition::Kelb ? appstate::kKelbBuild : appstate::kQuorvixBuild, 7u);
     if (!settings.empty()) app->LoadSettings(platform::ProfileStore::fromText(settings));
     context = std::make_unique<CountingDocContext>(*app);
     doc = std::make_unique<CAppDoc>(*context);
     doc->OnNewDocument();
-    shell::bindMemoryCommands(*doc, e);
+    shell::BindMemoryCommands(*doc, e);
     input = std::make_unique<InputStub>(*app, e);
     scopedMessages = std::make_unique<platform::ScopedMessageService>(messages);
 

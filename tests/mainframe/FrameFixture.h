@@ -19,9 +19,9 @@
 class CountingDocContext : public memories::DocContext {
 public:
     using DocContext::DocContext;
-    void takeNotesBarText() override { ++notesTaken; }
-    void setWarmupCount(int count) override { warmup = count; }
-    void invalidateView() override { ++invalidations; }
+    void TakeNotesBarText() override { ++notesTaken; }
+    void SetWarmupCount(int count) override { warmup = count; }
+    void InvalidateView() override { ++invalidations; }
 
     int notesTaken = 0;
     int warmup = 0;
@@ -59,12 +59,12 @@ public:
     // A new frame over the same state, as the next start would make it.
     void remakeFrame(CMainFrame::Links links = {});
 
-    int id(resources::Cmd cmd) const { return resources::commandId(edition, cmd); }
-    int ctl(resources::Ctl control) const { return resources::controlId(edition, control); }
+    int id(resources::Cmd cmd) const { return resources::CommandId(edition, cmd); }
+    int ctl(resources::Ctl control) const { return resources::ControlId(edition, control); }
     bool run(resources::Cmd cmd) { return router.execute(id(cmd)); }
     platform::CommandStatus status(resources::Cmd cmd) const { return router.status(id(cmd)); }
     bool barShown(resources::Bar bar) const { return frame->BarOf(bar).isVisible(); }
-    void startInput() { app->m_inputRunning = 1; }
+    void StartInput() { app->m_inputRunning = 1; }
 };
 
 // Every test binary has one Qt application; this one is made once for all tests.

@@ -104,12 +104,12 @@ TEST(MemoryCommands, HideAllKeepsTheRtaWorkbenchButHidesTheImpedanceWorkbench) {
 TEST(MemoryCommands, OnlyClearWorkbenchStaysEnabledWhileTheInputRuns) {
     FrameFixture f(Edition::Quorvix);
     f.app->m_displayMode = 3;
-    for (int n = 1; n <= 20; ++n) f.run(resources::saveToMemory(n));
-    f.startInput();
+    for (int n = 1; n <= 20; ++n) f.run(resources::SaveToMemory(n));
+    f.StartInput();
     for (int n = 1; n <= 20; ++n) {
-        EXPECT_FALSE(f.status(resources::saveToMemory(n)).enabled()) << n;
-        EXPECT_FALSE(f.status(resources::showMemory(n)).enabled()) << n;
-        EXPECT_FALSE(f.status(resources::clearMemory(n)).enabled()) << n;
+        EXPECT_FALSE(f.status(resources::SaveToMemory(n)).enabled()) << n;
+        EXPECT_FALSE(f.status(resources::ShowMemory(n)).enabled()) << n;
+        EXPECT_FALSE(f.status(resources::ClearMemory(n)).enabled()) << n;
     }
     EXPECT_FALSE(f.status(Cmd::ShowWorkbench).enabled());
     EXPECT_FALSE(f.status(Cmd::HideAllMemories).enabled());

@@ -16,7 +16,7 @@ namespace {
 
 // Commands this frame and the document handle themselves.
 bool ownedHere(Edition edition, int id) {
-    const auto cmd = resources::commandForId(edition, id);
+    const auto cmd = resources::CommandForId(edition, id);
     if (!cmd) return false;
     const int index = static_cast<int>(*cmd);
     auto within = [index](Cmd first, Cmd last) {
@@ -73,11 +73,11 @@ TEST(MainFrameMenu, ShowMemoryTextsFollowTheUpdateAndNameTheRealKey) {
     for (const Case& c : cases) {
         FrameFixture f(c.edition);
         f.app->m_displayMode = c.edition == Edition::Kelb ? 4 : 3;
-        const int id = f.id(resources::showMemory(c.memory));
+        const int id = f.id(resources::ShowMemory(c.memory));
         // Before the first update the item shows its resource text.
         EXPECT_NE(f.frame->Menu().itemState(id).text.find('\t'), std::string::npos);
         if (c.shown) {
-            f.run(resources::saveToMemory(c.memory));
+            f.run(resources::SaveToMemory(c.memory));
         }
         f.frame->Menu().updateAll();
         const auto state = f.frame->Menu().itemState(id);
@@ -100,7 +100,7 @@ TEST(MainFrameKeys, ShiftedDigitsReachTheirMemoryOnTheKeyNotTheCharacter) {
     for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
         FrameFixture f(edition);
         f.app->m_displayMode = edition == Edition::Kelb ? 4 : 3;
-        f.run(resources::saveToMemory(11));  // shown now
+        f.run(resources::SaveToMemory(11));  // shown now
         // A US layout reports Ctrl+Shift+1 as "!"; other layouts as the digit.
         pressKey(*f.frame, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, "!");
         const auto& memory = edition == Edition::Kelb ? f.doc->m_z[11].m_visible : f.doc->m_rta[11].m_visible;
@@ -120,8 +120,8 @@ TEST(MainFrameKeys, Memory20KeyPerEdition) {
                           Case{Edition::Kelb, Qt::Key_0, true}, Case{Edition::Kelb, Qt::Key_Z, false}}) {
         FrameFixture f(c.edition);
         f.app->m_displayMode = 3;
-        f.run(resources::saveToMemory(20));
-        f.run(resources::showMemory(20));  // hidden again
+        f.run(resources::SaveToMemory(20));
+        f.run(resources::ShowMemory(20));  // hidden again
         pressKey(*f.frame, c.key, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(f.doc->m_rta[20].m_visible == 1, c.reaches) << c.key;
     }
@@ -130,7 +130,7 @@ TEST(MainFrameKeys, Memory20KeyPerEdition) {
 TEST(MainFrameKeys, DisabledCommandsDoNotRunFromTheirKeys) {
     FrameFixture f(Edition::Quorvix);
     f.app->m_displayMode = 3;
-    f.startInput();
+    f.StartInput();
     // Alt+1 saves to memory 1 only while the input is stopped.
     pressKey(*f.frame, Qt::Key_1, Qt::AltModifier);
     EXPECT_EQ(f.doc->m_rta[1].m_hasData, 0);
@@ -166,7 +166,7 @@ TEST(MainFrameMenu, OpeningAPopupRunsItsUpdateHandlers) {
     ASSERT_NE(oscilloscope, nullptr);
     const int scopeMode = f.id(Cmd::ScopeMode);
     EXPECT_TRUE(f.frame->Menu().itemState(scopeMode).enabled);  // not updated yet
-    f.startInput();
+    f.StartInput();
     oscilloscope->popup(QPoint(0, 0));
     EXPECT_FALSE(f.frame->Menu().itemState(scopeMode).enabled);
     oscilloscope->hide();

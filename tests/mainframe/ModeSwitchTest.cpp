@@ -51,7 +51,7 @@ TEST(ModeSwitch, BarsByModeAndFlag) {
             FrameFixture f(edition);
             setBarFlags(*f.app, c.flags);
             f.app->m_notesBarVisible = 1;
-            ASSERT_TRUE(f.run(c.command)) << resources::commandName(c.command);
+            ASSERT_TRUE(f.run(c.command)) << resources::CommandName(c.command);
             EXPECT_EQ(f.app->m_displayMode, c.mode);
             const BarSet shown = shownBars(f);
             EXPECT_EQ(shown.scope, c.shown.scope) << c.mode << "/" << c.flags;
@@ -79,12 +79,12 @@ TEST(ModeSwitch, RunningInputIsRestartedOnceForModesOneToThreeAndStoppedForImped
     };
     for (const Case& c : cases) {
         FrameFixture f(Edition::Quorvix);
-        f.startInput();
+        f.StartInput();
         // Called directly (the menu item is disabled while the input runs).
         ASSERT_TRUE(f.run(c.command));
-        EXPECT_EQ(f.input->stops, c.stops) << resources::commandName(c.command);
-        EXPECT_EQ(f.input->starts, c.starts) << resources::commandName(c.command);
-        EXPECT_EQ(f.app->m_inputRunning != 0, c.runningAfter) << resources::commandName(c.command);
+        EXPECT_EQ(f.input->stops, c.stops) << resources::CommandName(c.command);
+        EXPECT_EQ(f.input->starts, c.starts) << resources::CommandName(c.command);
+        EXPECT_EQ(f.app->m_inputRunning != 0, c.runningAfter) << resources::CommandName(c.command);
     }
     FrameFixture stopped(Edition::Quorvix);
     stopped.run(Cmd::ScopeMode);
@@ -97,7 +97,7 @@ TEST(ModeSwitch, NothingChangesWhileAMeasurementRuns) {
         f.app->m_displayMode = 3;
         f.app->m_spectrogram = 1;
         f.app->m_measurementRunning = 1;
-        f.startInput();
+        f.StartInput();
         const BarSet before = shownBars(f);
         f.run(command);
         EXPECT_EQ(f.app->m_displayMode, 3);
@@ -115,9 +115,9 @@ TEST(ModeSwitch, UpdateHandlersWhileTheInputRuns) {
     EXPECT_TRUE(f.status(Cmd::ScopeMode).enabled());
     EXPECT_EQ(f.status(Cmd::RtaMode).ui.check(), 1);
     EXPECT_EQ(f.status(Cmd::ScopeMode).ui.check(), 0);
-    f.startInput();
+    f.StartInput();
     for (Cmd mode : {Cmd::ScopeMode, Cmd::FftMode, Cmd::RtaMode, Cmd::ImpedanceMode, Cmd::ArraySimMode})
-        EXPECT_FALSE(f.status(mode).enabled()) << resources::commandName(mode);
+        EXPECT_FALSE(f.status(mode).enabled()) << resources::CommandName(mode);
     // The bar toggles follow the display, not the input.
     EXPECT_TRUE(f.status(Cmd::ViewAnalyzerBar).enabled());
     EXPECT_FALSE(f.status(Cmd::ViewScopeBar).enabled());

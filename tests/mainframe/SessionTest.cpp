@@ -24,17 +24,17 @@ TEST(MainFrameSession, HandEditedLimitShowsItsFallbackItemAndIsWrittenBackUnchan
     platform::ScriptedMessageService messages;
     platform::ScopedMessageService scripted(messages);
     platform::AppHost& host = testHost();
-    auto app = std::make_unique<CApp>(shell::kQuorvixBuild, 1u);
+    auto app = std::make_unique<CApp>(appstate::kQuorvixBuild, 1u);
     // The document of the program, answering to the frame through its context.
-    app->hooks().createDocument = [](CApp& a) -> std::unique_ptr<platform::DocumentBase> {
+    app->Hooks().createDocument = [](CApp& a) -> std::unique_ptr<platform::DocumentBase> {
         return std::make_unique<shell::FramedAppDoc>(a);
     };
     ASSERT_TRUE(app->InitInstance(host, platform::parseCommandLine({})));
     ASSERT_NE(app->m_pFrame, nullptr);
-    const int top = resources::controlId(resources::Edition::Quorvix, resources::Ctl::RtaDbTop);
+    const int top = resources::ControlId(resources::Edition::Quorvix, resources::Ctl::RtaDbTop);
     EXPECT_EQ(app->m_pFrame->BarOf(resources::Bar::Analyzer).text(top), "0 dBu");
     // The frame's commands route through the application: Alt+1's command saves the Workbench.
-    EXPECT_TRUE(app->commands().executeIfEnabled(33061));
+    EXPECT_TRUE(app->Commands().executeIfEnabled(33061));
     app->CloseMainWindow(false);
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_NE(testsupport::readFile(settings).find("3_RTA_MAX_DB=855"), std::string::npos);

@@ -13,7 +13,7 @@ namespace {
 
 class CalibrationFileTest : public memtest::MemoriesTest {
 protected:
-    std::unique_ptr<CAppState> app = std::make_unique<CAppState>(shell::kKelbBuild, 1u);
+    std::unique_ptr<CAppState> app = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
     CDocTestLeadsCal leads{*app, dir.path()};
     CSysCalDoc system{*app, dir.path()};
     std::filesystem::path leadsPath = dir / "TestLeads.cal";

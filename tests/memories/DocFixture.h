@@ -21,23 +21,23 @@ class RecordingContext : public memories::DocContext {
 public:
     using memories::DocContext::DocContext;
 
-    void takeNotesBarText() override {
+    void TakeNotesBarText() override {
         ++notesTaken;
-        if (notesBarText) app().m_pDoc->m_rta[0].m_notes = *notesBarText;
+        if (notesBarText) App().m_pDoc->m_rta[0].m_notes = *notesBarText;
     }
-    void stopInput() override {
+    void StopInput() override {
         ++stops;
-        if (!inputStuck) app().m_inputRunning = 0;
+        if (!inputStuck) App().m_inputRunning = 0;
     }
-    void syncBarsAfterProjectLoad(memories::BarSync which) override { barSyncs.push_back(which); }
-    void recreateViewResources() override { ++recreates; }
-    void setWarmupCount(int count) override { warmup = count; }
-    void restoreAveragedSpectrum(const double* values, std::size_t count) override {
+    void SyncBarsAfterProjectLoad(memories::BarSync which) override { barSyncs.push_back(which); }
+    void RecreateViewResources() override { ++recreates; }
+    void SetWarmupCount(int count) override { warmup = count; }
+    void RestoreAveragedSpectrum(const double* values, std::size_t count) override {
         averagedSpectrum.assign(values, values + count);
     }
-    void rereadMicCalibration() override { micRereadWhileStartingUp.push_back(app().m_startingUp); }
-    void rereadHouseCurve() override { ++houseRereads; }
-    std::pair<int, int> screenSize() const override { return screen; }
+    void RereadMicCalibration() override { micRereadWhileStartingUp.push_back(App().m_startingUp); }
+    void RereadHouseCurve() override { ++houseRereads; }
+    std::pair<int, int> ScreenSize() const override { return screen; }
 
     std::optional<std::string> notesBarText;
     bool inputStuck = false;
@@ -51,7 +51,7 @@ public:
 
 // One edition's application state, context and document, all on the heap.
 struct DocWorld {
-    explicit DocWorld(const shell::EditionBuild& build)
+    explicit DocWorld(const appstate::EditionBuild& build)
         : app(std::make_unique<CAppState>(build, 1u)),
           context(std::make_unique<RecordingContext>(*app)),
           doc(std::make_unique<CAppDoc>(*context)) {

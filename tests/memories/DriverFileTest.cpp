@@ -15,7 +15,7 @@ constexpr std::size_t kBoltCircleMmOffset = 370;
 
 class DriverFileTest : public memtest::MemoriesTest {
 protected:
-    DocWorld world{shell::kKelbBuild};
+    DocWorld world{appstate::kKelbBuild};
     CDocZ& workbench = world.doc->m_z[0];
     CDrvrDoc& driverDoc = world.doc->m_driverDoc;
     std::string path = (dir / "driver.dvr").string();

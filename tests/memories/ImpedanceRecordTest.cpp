@@ -35,7 +35,7 @@ void PutF64(Bytes& b, std::size_t offset, double v) {
 
 class ImpedanceRecordTest : public memtest::MemoriesTest {
 protected:
-    DocWorld world{shell::kKelbBuild};
+    DocWorld world{appstate::kKelbBuild};
     CDocZ& workbench = world.doc->m_z[0];
     CDocZ& memory = world.doc->m_z[4];
 };

@@ -99,7 +99,7 @@ protected:
 };
 
 TEST_F(ProjectFileTest, EmptyAnalyzerProjectIs584BytesAndSavingMarksTheWorkbenchPresent) {
-    DocWorld world(shell::kQuorvixBuild);
+    DocWorld world(appstate::kQuorvixBuild);
     ASSERT_TRUE(world.doc->OnSaveDocument(path));
     EXPECT_EQ(memtest::readFile(path).size(), kEmptyAnalyzerProjectBytes);
     EXPECT_EQ(world.doc->m_rta[0].m_hasData, 1);
@@ -107,7 +107,7 @@ TEST_F(ProjectFileTest, EmptyAnalyzerProjectIs584BytesAndSavingMarksTheWorkbench
 }
 
 TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdenticalInBothEditions) {
-    for (const shell::EditionBuild* build : {&shell::kQuorvixBuild, &shell::kKelbBuild}) {
+    for (const appstate::EditionBuild* build : {&appstate::kQuorvixBuild, &appstate::kKelbBuild}) {
         SCOPED_TRACE(build->editionId);
         DocWorld writer(*build);
         FillProject(*writer.doc);
@@ -128,7 +128,7 @@ TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdenticalInBothEditions) {
         EXPECT_EQ(reader.app->m_micCalPath, "C:\\Cal\\mic 1.txt");
         EXPECT_EQ(doc.m_captureLength, 1000);
         EXPECT_EQ(doc.m_captureBuffer[999], std::sin(999 * 0.01));
-        if (build == &shell::kQuorvixBuild) {
+        if (build == &appstate::kQuorvixBuild) {
             EXPECT_EQ(doc.m_rta[11].m_notes, "memory 11");
             EXPECT_EQ(doc.m_rta[11].m_level[1029], -11 - 1029 * 0.01);
             EXPECT_EQ(doc.m_rta[12].m_hasData, 0);
@@ -143,7 +143,7 @@ TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdenticalInBothEditions) {
 }
 
 TEST_F(ProjectFileTest, AnalyzerLoadAppliesItsLimitsAndRefusesWhatTheProgramCannotRun) {
-    DocWorld world(shell::kQuorvixBuild);
+    DocWorld world(appstate::kQuorvixBuild);
     CAppState& app = *world.app;
     SetPlausibleSettings(app);
     app.m_displayMode = 2;
@@ -201,7 +201,7 @@ TEST_F(ProjectFileTest, OlderWorkbenchVersionsCarryFewerSettings) {
     };
     for (const Case& c : {Case{1.0, 0, false, false}, Case{2.0, 52, true, false}, Case{3.0, 56, true, true}}) {
         SCOPED_TRACE(c.version);
-        DocWorld world(shell::kQuorvixBuild);
+        DocWorld world(appstate::kQuorvixBuild);
         SetPlausibleSettings(*world.app);
         world.app->m_houseCurvePath = "current house";
         memtest::writeFile(path, AnalyzerProject(c.version, {0.5}, SettingsBlock(c.items, {{1, 96000}, {55, 1}})));
@@ -214,7 +214,7 @@ TEST_F(ProjectFileTest, OlderWorkbenchVersionsCarryFewerSettings) {
 }
 
 TEST_F(ProjectFileTest, OldFormatWorkbenchGivesItsSpectrumBackToTheView) {
-    DocWorld world(shell::kQuorvixBuild);
+    DocWorld world(appstate::kQuorvixBuild);
     ByteBuilder b;
     b.f64(4.0).i32(1).i32(1).i32(8).f64(0).f64(0).f64(0).str("four").str(" ").i32(0).f64(0).f64(0).i32(0).i32(0);
     b.f64(0).f64(0).i32(8000).i32(0).i32(0).i32(0).i32(0).f64(90).f64(0).f64(0).f64(0).f64(0).strs(5, "");
@@ -230,7 +230,7 @@ TEST_F(ProjectFileTest, OldFormatWorkbenchGivesItsSpectrumBackToTheView) {
 }
 
 TEST_F(ProjectFileTest, DamagedFileChangesNothing) {
-    DocWorld world(shell::kQuorvixBuild);
+    DocWorld world(appstate::kQuorvixBuild);
     FillProject(*world.doc);
     ASSERT_TRUE(world.doc->OnSaveDocument(path));
     const Bytes good = memtest::readFile(path);
@@ -262,7 +262,7 @@ TEST_F(ProjectFileTest, DamagedFileChangesNothing) {
 }
 
 TEST_F(ProjectFileTest, FailedSaveKeepsTheFileOnDiskAndSaysSo) {
-    DocWorld world(shell::kQuorvixBuild);
+    DocWorld world(appstate::kQuorvixBuild);
     FillProject(*world.doc);
     ASSERT_TRUE(world.doc->OnSaveDocument(path));
     const Bytes before = memtest::readFile(path);
@@ -280,7 +280,7 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheFileOnDiskAndSaysSo) {
 }
 
 TEST_F(ProjectFileTest, NewAndOpenStopARunningAnalyzerFirst) {
-    DocWorld world(shell::kQuorvixBuild);
+    DocWorld world(appstate::kQuorvixBuild);
     FillProject(*world.doc);
     ASSERT_TRUE(world.doc->OnSaveDocument(path));
     world.app->m_inputRunning = 1;
@@ -294,7 +294,7 @@ TEST_F(ProjectFileTest, NewAndOpenStopARunningAnalyzerFirst) {
 }
 
 TEST_F(ProjectFileTest, TestSystemSaveAndLoadForceTheirFlags) {
-    DocWorld world(shell::kKelbBuild);
+    DocWorld world(appstate::kKelbBuild);
     CAppState& app = *world.app;
     FillProject(*world.doc);
     app.m_micCalLoaded = app.m_houseCurveLoaded = 1;

@@ -42,7 +42,7 @@ ByteBuilder OldRecordHeader(double version, int fftSize, int sampleRate, const s
 
 class RtaRecordTest : public memtest::MemoriesTest {
 protected:
-    DocWorld world{shell::kQuorvixBuild};
+    DocWorld world{appstate::kQuorvixBuild};
     CDocRTA& workbench = world.doc->m_rta[0];
     CDocRTA& memory = world.doc->m_rta[7];
 };
@@ -92,7 +92,7 @@ TEST_F(RtaRecordTest, RecordWithDataStoresTheHeaderThenTheBandSlotsSlotBySlot) {
 }
 
 TEST_F(RtaRecordTest, TestSystemEditionWritesItsOwnRecordVersion) {
-    DocWorld kelb(shell::kKelbBuild);
+    DocWorld kelb(appstate::kKelbBuild);
     EXPECT_EQ(f64At(Store(kelb.doc->m_rta[0]), 0), 6.0);
 }
 

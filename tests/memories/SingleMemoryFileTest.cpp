@@ -11,7 +11,7 @@ namespace {
 
 class SingleMemoryFileTest : public memtest::MemoriesTest {
 protected:
-    DocWorld world{shell::kQuorvixBuild};
+    DocWorld world{appstate::kQuorvixBuild};
     CAppDoc& doc = *world.doc;
     CDocRTA& workbench = doc.m_rta[0];
 

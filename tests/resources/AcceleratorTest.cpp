@@ -9,14 +9,14 @@ using platform::kCtrl;
 using platform::kShift;
 using platform::letterKey;
 using resources::Cmd;
-using resources::commandId;
+using resources::CommandId;
 using resources::Edition;
 
 TEST(Accelerators, EveryChordIsBoundOnceToAKnownCommand) {
     for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
-        const auto table = resources::accelerators(edition);
+        const auto table = resources::Accelerators(edition);
         for (std::size_t i = 0; i < table.size(); ++i) {
-            EXPECT_TRUE(resources::commandForId(edition, table[i].id).has_value()) << table[i].id;
+            EXPECT_TRUE(resources::CommandForId(edition, table[i].id).has_value()) << table[i].id;
             for (std::size_t j = i + 1; j < table.size(); ++j)
                 EXPECT_FALSE(table[i].chord == table[j].chord) << table[i].id << " and " << table[j].id;
         }
@@ -48,11 +48,11 @@ TEST(Accelerators, MemoryKeysPerEdition) {
         {Edition::Quorvix, {letterKey('I'), kCtrl}, Cmd::Count},
     };
     for (const Case& c : cases) {
-        const auto bound = platform::findAccelerator(resources::accelerators(c.edition), c.chord);
+        const auto bound = platform::findAccelerator(resources::Accelerators(c.edition), c.chord);
         if (c.cmd == Cmd::Count)
             EXPECT_FALSE(bound.has_value()) << static_cast<int>(c.chord.key);
         else
-            EXPECT_EQ(bound, commandId(c.edition, c.cmd)) << resources::commandName(c.cmd);
+            EXPECT_EQ(bound, CommandId(c.edition, c.cmd)) << resources::CommandName(c.cmd);
     }
 }
 

@@ -5,8 +5,8 @@
 #include <set>
 
 using resources::Cmd;
-using resources::commandForId;
-using resources::commandId;
+using resources::CommandForId;
+using resources::CommandId;
 using resources::Edition;
 
 TEST(CommandNumbers, EachNumberNamesOneCommandPerEdition) {
@@ -14,10 +14,10 @@ TEST(CommandNumbers, EachNumberNamesOneCommandPerEdition) {
         std::set<int> seen;
         for (int i = 0; i < resources::kCommandCount; ++i) {
             const Cmd cmd = static_cast<Cmd>(i);
-            const int id = commandId(edition, cmd);
+            const int id = CommandId(edition, cmd);
             if (id == 0) continue;
-            EXPECT_TRUE(seen.insert(id).second) << resources::commandName(cmd) << " reuses " << id;
-            EXPECT_EQ(commandForId(edition, id), cmd);
+            EXPECT_TRUE(seen.insert(id).second) << resources::CommandName(cmd) << " reuses " << id;
+            EXPECT_EQ(CommandForId(edition, id), cmd);
         }
     }
 }
@@ -39,13 +39,13 @@ TEST(CommandNumbers, EditionsDifferWhereTheirResourcesDo) {
         {Cmd::MeasureInductor, 33457, 33460}, {Cmd::ArraySimCalculate, 1648, 33462},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(commandId(Edition::Quorvix, c.cmd), c.quorvix) << resources::commandName(c.cmd);
-        EXPECT_EQ(commandId(Edition::Kelb, c.cmd), c.kelb) << resources::commandName(c.cmd);
+        EXPECT_EQ(CommandId(Edition::Quorvix, c.cmd), c.quorvix) << resources::CommandName(c.cmd);
+        EXPECT_EQ(CommandId(Edition::Kelb, c.cmd), c.kelb) << resources::CommandName(c.cmd);
     }
     // One number, two commands: the editions must never be mixed up.
-    EXPECT_EQ(commandForId(Edition::Quorvix, 33432), Cmd::ScopeMode);
-    EXPECT_EQ(commandForId(Edition::Kelb, 33432), Cmd::ImpedanceMode);
-    EXPECT_FALSE(commandForId(Edition::Quorvix, 1354).has_value());
-    EXPECT_EQ(resources::editionFromId("Kelb"), Edition::Kelb);
-    EXPECT_EQ(resources::editionFromId("Quorvix_3"), Edition::Quorvix);
+    EXPECT_EQ(CommandForId(Edition::Quorvix, 33432), Cmd::ScopeMode);
+    EXPECT_EQ(CommandForId(Edition::Kelb, 33432), Cmd::ImpedanceMode);
+    EXPECT_FALSE(CommandForId(Edition::Quorvix, 1354).has_value());
+    EXPECT_EQ(resources::EditionFromId("Kelb"), Edition::Kelb);
+    EXPECT_EQ(resources::EditionFromId("Quorvix_3"), Edition::Quorvix);
 }

@@ -8,7 +8,7 @@
 
 using platform::MenuEntry;
 using resources::Cmd;
-using resources::commandId;
+using resources::CommandId;
 using resources::Edition;
 
 namespace {
@@ -31,13 +31,13 @@ void flatten(const std::vector<MenuEntry>& entries, const std::string& prefix, s
 
 std::vector<FlatItem> flatMenu(Edition edition) {
     std::vector<FlatItem> items;
-    flatten(resources::mainMenu(edition), "", items);
+    flatten(resources::MainMenu(edition), "", items);
     return items;
 }
 
 bool hasItem(Edition edition, const std::string& path, Cmd cmd) {
     for (const FlatItem& item : flatMenu(edition))
-        if (item.path == path) return item.id == commandId(edition, cmd);
+        if (item.path == path) return item.id == CommandId(edition, cmd);
     return false;
 }
 
@@ -67,7 +67,7 @@ TEST(MainMenu, EveryItemIsAKnownCommandOfItsEdition) {
         const auto items = flatMenu(edition);
         EXPECT_GT(items.size(), 100u);
         for (const FlatItem& item : items)
-            EXPECT_TRUE(resources::commandForId(edition, item.id).has_value()) << item.path << " id " << item.id;
+            EXPECT_TRUE(resources::CommandForId(edition, item.id).has_value()) << item.path << " id " << item.id;
     }
 }
 
@@ -126,11 +126,11 @@ TEST(MainMenu, OnlyTheEditionsOwnCommandsAreOffered) {
     const Cmd quorvixLacks[] = {Cmd::ImpedanceMode, Cmd::DriverEditor, Cmd::ShowPhaseResponse, Cmd::KeyboardReference};
     auto offered = [](Edition edition, Cmd cmd) {
         for (const FlatItem& item : flatMenu(edition))
-            if (item.id == commandId(edition, cmd)) return true;
+            if (item.id == CommandId(edition, cmd)) return true;
         return false;
     };
-    for (Cmd cmd : kelbLacks) EXPECT_FALSE(offered(Edition::Kelb, cmd)) << resources::commandName(cmd);
-    for (Cmd cmd : quorvixLacks) EXPECT_FALSE(offered(Edition::Quorvix, cmd)) << resources::commandName(cmd);
+    for (Cmd cmd : kelbLacks) EXPECT_FALSE(offered(Edition::Kelb, cmd)) << resources::CommandName(cmd);
+    for (Cmd cmd : quorvixLacks) EXPECT_FALSE(offered(Edition::Quorvix, cmd)) << resources::CommandName(cmd);
     for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
         EXPECT_FALSE(offered(edition, Cmd::FftMode));
         EXPECT_FALSE(offered(edition, Cmd::ArraySimMode));
@@ -140,7 +140,7 @@ TEST(MainMenu, OnlyTheEditionsOwnCommandsAreOffered) {
 // The key named after an item's tab must be the key that runs it.
 TEST(MainMenu, KeyTextsMatchTheAccelerators) {
     for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
-        const auto table = resources::accelerators(edition);
+        const auto table = resources::Accelerators(edition);
         for (const FlatItem& item : flatMenu(edition)) {
             const auto tab = item.path.find('\t');
             if (tab == std::string::npos) continue;
@@ -148,8 +148,8 @@ TEST(MainMenu, KeyTextsMatchTheAccelerators) {
             ASSERT_TRUE(chord.has_value()) << item.path;
             const auto bound = platform::findAccelerator(table, *chord);
             // Alt+Space toggles the input: both the start and the stop item name it.
-            const int expected = item.id == commandId(edition, Cmd::StopAudioInput)
-                                     ? commandId(edition, Cmd::StartAudioInput)
+            const int expected = item.id == CommandId(edition, Cmd::StopAudioInput)
+                                     ? CommandId(edition, Cmd::StartAudioInput)
                                      : item.id;
             EXPECT_EQ(bound, expected) << item.path;
         }

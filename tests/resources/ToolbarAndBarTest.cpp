@@ -7,22 +7,22 @@
 using platform::ControlKind;
 using resources::Bar;
 using resources::Cmd;
-using resources::commandId;
+using resources::CommandId;
 using resources::Ctl;
 using resources::Edition;
 
 TEST(Toolbars, MainToolbarsCarryKnownCommandsAndTheMemoryBarIsQuorvixOnly) {
     for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
-        const auto bar = resources::mainToolbar(edition);
+        const auto bar = resources::MainToolbar(edition);
         EXPECT_EQ(bar.resourceId, edition == Edition::Kelb ? 33440 : 128);
         for (const auto& button : bar.buttons) {
             if (button.isSeparator()) continue;
-            EXPECT_TRUE(resources::commandForId(edition, button.id).has_value()) << button.label;
+            EXPECT_TRUE(resources::CommandForId(edition, button.id).has_value()) << button.label;
             EXPECT_FALSE(button.tip.empty()) << button.label;
         }
     }
-    EXPECT_FALSE(resources::memoryToolbar(Edition::Kelb).has_value());
-    const auto memory = resources::memoryToolbar(Edition::Quorvix);
+    EXPECT_FALSE(resources::MemoryToolbar(Edition::Kelb).has_value());
+    const auto memory = resources::MemoryToolbar(Edition::Quorvix);
     ASSERT_TRUE(memory.has_value());
     EXPECT_EQ(memory->resourceId, 167);
     ASSERT_EQ(memory->buttons.size(), 21u);
@@ -34,8 +34,8 @@ TEST(Toolbars, MainToolbarsCarryKnownCommandsAndTheMemoryBarIsQuorvixOnly) {
 
 TEST(Toolbars, ModeButtonsPerEdition) {
     auto carries = [](Edition edition, Cmd cmd) {
-        for (const auto& button : resources::mainToolbar(edition).buttons)
-            if (button.id == commandId(edition, cmd)) return true;
+        for (const auto& button : resources::MainToolbar(edition).buttons)
+            if (button.id == CommandId(edition, cmd)) return true;
         return false;
     };
     EXPECT_TRUE(carries(Edition::Quorvix, Cmd::ScopeMode));
@@ -46,7 +46,7 @@ TEST(Toolbars, ModeButtonsPerEdition) {
     EXPECT_TRUE(carries(Edition::Kelb, Cmd::KeyboardReference));
     EXPECT_TRUE(carries(Edition::Kelb, Cmd::ShowPhaseResponse));
     EXPECT_FALSE(carries(Edition::Kelb, Cmd::DisplayLeftMinusRight));
-    EXPECT_EQ(resources::commandTip(Edition::Kelb, commandId(Edition::Kelb, Cmd::KeyboardReference)),
+    EXPECT_EQ(resources::CommandTip(Edition::Kelb, CommandId(Edition::Kelb, Cmd::KeyboardReference)),
               "Show the Keyboard Reference");
 }
 
@@ -54,7 +54,7 @@ TEST(DialogBars, TemplatesHoldTheirEditionsControls) {
     for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
         std::set<int> barIds;
         for (Bar bar : resources::kAllBars) {
-            const auto tmpl = resources::dialogBar(edition, bar);
+            const auto tmpl = resources::DialogBar(edition, bar);
             EXPECT_TRUE(barIds.insert(tmpl.barId).second) << tmpl.templateId;
             std::set<int> ids;
             for (const auto& group : tmpl.groups)
@@ -81,12 +81,12 @@ TEST(DialogBars, TemplatesHoldTheirEditionsControls) {
         {Edition::Quorvix, Bar::Scope, 32780, true},      {Edition::Quorvix, Bar::Notes, 1134, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(resources::dialogBar(c.edition, c.bar).find(c.controlId) != nullptr, c.present)
+        EXPECT_EQ(resources::DialogBar(c.edition, c.bar).find(c.controlId) != nullptr, c.present)
             << c.controlId;
 }
 
 TEST(DialogBars, ListsAndLimits) {
-    const auto analyzer = resources::dialogBar(Edition::Quorvix, Bar::Analyzer);
+    const auto analyzer = resources::DialogBar(Edition::Quorvix, Bar::Analyzer);
     const auto* top = analyzer.find(1108);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->kind, ControlKind::Stepper);
@@ -96,26 +96,26 @@ TEST(DialogBars, ListsAndLimits) {
     EXPECT_EQ(analyzer.find(1106)->items.back(), "-160 dBu");
     EXPECT_EQ(analyzer.find(1118)->items.size(), 11u);
     EXPECT_EQ(analyzer.find(1090)->items[1], "40 Hz (med)");
-    EXPECT_EQ(resources::dbSplTopItems()[2], "160 dB SPL");
-    EXPECT_EQ(resources::dbSplBottomItems().back(), "0 dB SPL");
+    EXPECT_EQ(resources::DbSplTopItems()[2], "160 dB SPL");
+    EXPECT_EQ(resources::DbSplBottomItems().back(), "0 dB SPL");
 
-    const auto impedance = resources::dialogBar(Edition::Kelb, Bar::Impedance);
+    const auto impedance = resources::DialogBar(Edition::Kelb, Bar::Impedance);
     EXPECT_EQ(impedance.find(1596)->items.size(), 25u);
     EXPECT_EQ(impedance.find(1596)->items[24], "1 Ohm");
     EXPECT_EQ(impedance.find(1293)->items.size(), 13u);
-    EXPECT_EQ(resources::dialogBar(Edition::Quorvix, Bar::Fft).find(1061)->items[6], "Black-Harris 3");
+    EXPECT_EQ(resources::DialogBar(Edition::Quorvix, Bar::Fft).find(1061)->items[6], "Black-Harris 3");
 
-    const auto notesBar = resources::dialogBar(Edition::Kelb, Bar::Notes);
+    const auto notesBar = resources::DialogBar(Edition::Kelb, Bar::Notes);
     const auto* notes = notesBar.find(1134);
     EXPECT_EQ(notes->kind, ControlKind::MultiLineEdit);
     EXPECT_EQ(notes->maxLength, 5000);
-    EXPECT_TRUE(resources::dialogBar(Edition::Quorvix, Bar::Scope).find(32798)->isCommand);
+    EXPECT_TRUE(resources::DialogBar(Edition::Quorvix, Bar::Scope).find(32798)->isCommand);
 }
 
 TEST(StatusBar, RecordTargetPaneIsSizedPerEdition) {
-    const auto quorvix = resources::statusBar(Edition::Quorvix);
+    const auto quorvix = resources::StatusBar(Edition::Quorvix);
     ASSERT_EQ(quorvix.size(), 2u);
     EXPECT_EQ(quorvix[1].id, 105);
     EXPECT_EQ(quorvix[1].sizingText, "000 % CPU Usage at Speed 00");
-    EXPECT_EQ(resources::statusBar(Edition::Kelb)[1].sizingText, " Memory 999  ");
+    EXPECT_EQ(resources::StatusBar(Edition::Kelb)[1].sizingText, " Memory 999  ");
 }

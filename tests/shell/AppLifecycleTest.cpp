@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-using shell::kKelbBuild;
-using shell::kQuorvixBuild;
+using appstate::kKelbBuild;
+using appstate::kQuorvixBuild;
 using Log = std::vector<std::string>;
 
 namespace {
@@ -52,7 +52,7 @@ void logStep(shell::AppHooks::Step& step, Log& log, std::string name) {
     step = [&log, name](CApp& app) { log.push_back(name + (app.m_startingUp ? "" : " (after start-up)")); };
 }
 
-const int kFirstRecentFile = resources::commandId(resources::Edition::Quorvix, resources::Cmd::FileMru1);
+const int kFirstRecentFile = resources::CommandId(resources::Edition::Quorvix, resources::Cmd::FileMru1);
 
 bool contains(const std::string& text, const std::string& line) {
     return text.find(line + "\r\n") != std::string::npos;
@@ -63,8 +63,8 @@ bool contains(const std::string& text, const std::string& line) {
 TEST(AppLifecycle, FreshStartWritesTheSettingsAndTheNextStartRestoresThem) {
     AppSession session;
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) {
-        EXPECT_TRUE(app.mainWindow()->isVisible());
-        EXPECT_TRUE(app.mainWindow()->title().ends_with(" - Quorvix")) << app.mainWindow()->title();
+        EXPECT_TRUE(app.MainWindow()->isVisible());
+        EXPECT_TRUE(app.MainWindow()->title().ends_with(" - Quorvix")) << app.MainWindow()->title();
         EXPECT_EQ(app.m_startingUp, 0);
     }));
     const std::string written = session.settingsText(kQuorvixBuild);
@@ -99,7 +99,7 @@ TEST(AppLifecycle, KelbStartsInTheImpedanceDisplayAt44100AndLeavesItsSettingsAlo
         EXPECT_EQ(app.m_inputSampleRate, 44100);
         EXPECT_EQ(app.m_outputSampleRate, 44100);
         EXPECT_EQ(app.m_displayMode, 4);
-        EXPECT_TRUE(app.mainWindow()->title().ends_with(" - Kelb")) << app.mainWindow()->title();
+        EXPECT_TRUE(app.MainWindow()->title().ends_with(" - Kelb")) << app.MainWindow()->title();
     }));
     EXPECT_EQ(session.settingsText(kKelbBuild), saved);
 }
@@ -112,35 +112,35 @@ TEST(AppLifecycle, StartUpRunsThePartsInOrderAndTheRenderTickAfterwards) {
     session.run(
         kQuorvixBuild, {},
         [&](CApp& app) {
-            auto& hooks = app.hooks();
-            hooks.createDocument = [&](CApp&) {
+            auto& Hooks = app.Hooks();
+            Hooks.createDocument = [&](CApp&) {
                 log.push_back("document");
                 return std::make_unique<FakeDocument>(log);
             };
-            hooks.createView = [&](CApp&, platform::FrameWindow& frame) {
+            Hooks.createView = [&](CApp&, platform::FrameWindow& frame) {
                 log.push_back(frame.isVisible() ? "view in a shown frame" : "view");
                 return std::make_unique<FakeView>(log);
             };
-            logStep(hooks.prepareWorkbench, log, "workbench");
-            logStep(hooks.loadCalibrationFiles, log, "calibration files");
-            logStep(hooks.reloadCurveFiles, log, "curve files");
-            logStep(hooks.invalidateView, log, "invalidate");
-            logStep(hooks.initAudioHardware, log, "audio hardware");
-            logStep(hooks.computeBufferSize, log, "buffer size");
-            logStep(hooks.resetViewCounters, log, "view counters");
-            hooks.turnOnSplMode = [&](CApp& app) {
+            logStep(Hooks.prepareWorkbench, log, "workbench");
+            logStep(Hooks.loadCalibrationFiles, log, "calibration files");
+            logStep(Hooks.reloadCurveFiles, log, "curve files");
+            logStep(Hooks.invalidateView, log, "invalidate");
+            logStep(Hooks.initAudioHardware, log, "audio hardware");
+            logStep(Hooks.computeBufferSize, log, "buffer size");
+            logStep(Hooks.resetViewCounters, log, "view counters");
+            Hooks.turnOnSplMode = [&](CApp& app) {
                 log.push_back(app.m_splMode ? "SPL mode already on" : "SPL mode");
                 app.m_splMode = 1;
             };
-            hooks.renderTick = [&](CApp&) { ++ticks; };
-            logStep(hooks.stopStreams, log, "stop streams");
-            logStep(hooks.terminateAudio, log, "terminate audio");
+            Hooks.renderTick = [&](CApp&) { ++ticks; };
+            logStep(Hooks.stopStreams, log, "stop streams");
+            logStep(Hooks.terminateAudio, log, "terminate audio");
         },
         [&](CApp& app) {
             EXPECT_EQ(app.m_splMode, 1);
             EXPECT_EQ(app.m_splOffsetInt, 160);
             EXPECT_EQ(app.m_sweepLength, 16384);
-            while (ticks < 2) app.host()->processEvents();
+            while (ticks < 2) app.Host()->processEvents();
         });
     const Log expected{"document", "view", "workbench", "calibration files", "curve files", "invalidate",
                        "audio hardware", "buffer size", "view counters", "SPL mode", "invalidate",
@@ -156,14 +156,14 @@ TEST(AppLifecycle, DeclinedSavePromptKeepsTheWindowAndTheStreams) {
     session.run(
         kQuorvixBuild, {},
         [&](CApp& app) {
-            app.hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
-            logStep(app.hooks().stopStreams, log, "stop streams");
+            app.Hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+            logStep(app.Hooks().stopStreams, log, "stop streams");
         },
         [&](CApp& app) {
-            app.document()->SetModifiedFlag();
+            app.Document()->SetModifiedFlag();
             session.messages().queueAnswer(platform::MsgAnswer::Cancel);
             app.CloseMainWindow();
-            EXPECT_TRUE(app.mainWindow()->isVisible());
+            EXPECT_TRUE(app.MainWindow()->isVisible());
             EXPECT_TRUE(log.empty());
             session.messages().queueAnswer(platform::MsgAnswer::No);  // the session's own close
         });
@@ -180,12 +180,12 @@ TEST(AppLifecycle, WindowPlacementIsFittedAtStartAndTheNormalOneIsSaved) {
     platform::Rect fitted;
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [&](CApp& app) {
         // Below 100 pixels: 640 x 480 at the corner, then grown to the frame's minimum.
-        fitted = app.mainWindow()->normalGeometry();
+        fitted = app.MainWindow()->normalGeometry();
         EXPECT_EQ(fitted.width, CMainFrame::kMinimumSize.width);
         EXPECT_EQ(fitted.height, CMainFrame::kMinimumSize.height);
         EXPECT_EQ(app.m_windowWidth, fitted.width);
-        app.mainWindow()->showMaximized();
-        while (!app.mainWindow()->isMaximized()) app.host()->processEvents();
+        app.MainWindow()->showMaximized();
+        while (!app.MainWindow()->isMaximized()) app.Host()->processEvents();
     }));
     const std::string written = session.settingsText(kQuorvixBuild);
     EXPECT_TRUE(contains(written, "3_x=" + std::to_string(fitted.x))) << written;
@@ -197,7 +197,7 @@ TEST(AppLifecycle, AFileOnTheCommandLineThatDoesNotOpenEndsStartUpButSettingsAre
     AppSession session;
     Log log;
     const bool started = session.run(kQuorvixBuild, {(session.folder() / "missing.rta").string()}, [&](CApp& app) {
-        app.hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+        app.Hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
     });
     EXPECT_FALSE(started);
     EXPECT_NE(session.messages().lastText().find("missing.rta"), std::string::npos);
@@ -207,7 +207,7 @@ TEST(AppLifecycle, AFileOnTheCommandLineThatDoesNotOpenEndsStartUpButSettingsAre
 TEST(AppLifecycle, AMainFrameThatCannotBeMadeEndsStartUp) {
     AppSession session;
     EXPECT_FALSE(session.run(kQuorvixBuild, {}, [](CApp& app) {
-        app.hooks().createMainFrame = [](CApp&) { return std::unique_ptr<platform::FrameWindow>(); };
+        app.Hooks().createMainFrame = [](CApp&) { return std::unique_ptr<platform::FrameWindow>(); };
     }));
     EXPECT_TRUE(contains(session.settingsText(kQuorvixBuild), "3_Mode=3"));
 }
@@ -219,8 +219,8 @@ TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
     Log log;
     std::vector<std::string> workbenchFiles;
     auto prepare = [&](CApp& app) {
-        app.hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
-        app.hooks().openWorkbenchFile = [&](CApp&, const std::string& path) {
+        app.Hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+        app.Hooks().openWorkbenchFile = [&](CApp&, const std::string& path) {
             workbenchFiles.push_back(path);
             return true;
         };
@@ -237,24 +237,24 @@ TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(project.string()))});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(app.mainWindow()->qtWindow(), &enter);
+        QApplication::sendEvent(app.MainWindow()->qtWindow(), &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(app.mainWindow()->qtWindow(), &drop);
+        QApplication::sendEvent(app.MainWindow()->qtWindow(), &drop);
         QApplication::processEvents();
-        EXPECT_EQ(app.document()->GetPathName(), project.string());
-        EXPECT_TRUE(app.mainWindow()->title().starts_with("Lab")) << app.mainWindow()->title();
-        EXPECT_EQ(app.recentFiles().entries(), (std::vector<std::string>{project.string()}));
+        EXPECT_EQ(app.Document()->GetPathName(), project.string());
+        EXPECT_TRUE(app.MainWindow()->title().starts_with("Lab")) << app.MainWindow()->title();
+        EXPECT_EQ(app.RecentFiles().entries(), (std::vector<std::string>{project.string()}));
     }));
     EXPECT_TRUE(contains(session.settingsText(kQuorvixBuild), "File1=" + project.string()));
 
     // The next session finds the file in the list; a listed file that is gone leaves it.
     std::filesystem::remove(project);
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, prepare, [&](CApp& app) {
-        ASSERT_EQ(app.recentFiles().entries().size(), 1u);
-        EXPECT_EQ(app.commands().status(kFirstRecentFile).ui.text(), "&1 " + project.string());
-        EXPECT_TRUE(app.commands().execute(kFirstRecentFile));
-        EXPECT_TRUE(app.recentFiles().entries().empty());
-        EXPECT_FALSE(app.commands().status(kFirstRecentFile).enabled());
+        ASSERT_EQ(app.RecentFiles().entries().size(), 1u);
+        EXPECT_EQ(app.Commands().status(kFirstRecentFile).ui.text(), "&1 " + project.string());
+        EXPECT_TRUE(app.Commands().execute(kFirstRecentFile));
+        EXPECT_TRUE(app.RecentFiles().entries().empty());
+        EXPECT_FALSE(app.Commands().status(kFirstRecentFile).enabled());
     }));
 }
 
@@ -264,25 +264,25 @@ TEST(AppLifecycle, SaveAndSaveAsWriteTheFileNameTheWindowAndJoinTheRecentFiles) 
     const auto second = session.folder() / "Tweeter.rta";
     Log log;
     auto prepare = [&](CApp& app) {
-        app.hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+        app.Hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
     };
-    const auto command = [](resources::Cmd cmd) { return resources::commandId(resources::Edition::Quorvix, cmd); };
+    const auto command = [](resources::Cmd cmd) { return resources::CommandId(resources::Edition::Quorvix, cmd); };
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, prepare, [&](CApp& app) {
         // A new document has no file yet: Save asks for one; a cancelled dialog writes nothing.
-        EXPECT_TRUE(app.commands().execute(command(resources::Cmd::FileSave)));
+        EXPECT_TRUE(app.Commands().execute(command(resources::Cmd::FileSave)));
         EXPECT_FALSE(std::filesystem::exists(first));
-        EXPECT_TRUE(app.recentFiles().entries().empty());
+        EXPECT_TRUE(app.RecentFiles().entries().empty());
 
         session.messages().queueFile(first.string());
-        app.commands().execute(command(resources::Cmd::FileSave));
+        app.Commands().execute(command(resources::Cmd::FileSave));
         EXPECT_TRUE(std::filesystem::exists(first));
-        EXPECT_TRUE(app.mainWindow()->title().starts_with("Woofer")) << app.mainWindow()->title();
+        EXPECT_TRUE(app.MainWindow()->title().starts_with("Woofer")) << app.MainWindow()->title();
 
         session.messages().queueFile(second.string());
-        app.commands().execute(command(resources::Cmd::FileSaveAs));
+        app.Commands().execute(command(resources::Cmd::FileSaveAs));
         EXPECT_TRUE(std::filesystem::exists(second));
-        EXPECT_EQ(app.document()->GetPathName(), second.string());
-        EXPECT_EQ(app.recentFiles().entries(), (std::vector<std::string>{second.string(), first.string()}));
+        EXPECT_EQ(app.Document()->GetPathName(), second.string());
+        EXPECT_EQ(app.RecentFiles().entries(), (std::vector<std::string>{second.string(), first.string()}));
     }));
 }
 
@@ -292,7 +292,7 @@ TEST(AppLifecycle, ClosingTheMainWindowEndsTheProgramWhileOtherWindowsAreOpen) {
     EXPECT_TRUE(session.run(
         kQuorvixBuild, {},
         // The other window goes at the end of the program, while Qt is still there.
-        [&](CApp& app) { app.hooks().terminateAudio = [&](CApp&) { other.reset(); }; },
+        [&](CApp& app) { app.Hooks().terminateAudio = [&](CApp&) { other.reset(); }; },
         [&](CApp&) {
             other = std::make_unique<QWidget>();
             other->show();
@@ -302,8 +302,8 @@ TEST(AppLifecycle, ClosingTheMainWindowEndsTheProgramWhileOtherWindowsAreOpen) {
 TEST(AppLifecycle, FileExitClosesTheMainWindow) {
     AppSession session;
     EXPECT_TRUE(session.run(kKelbBuild, {}, {}, [](CApp& app) {
-        EXPECT_TRUE(app.commands().execute(resources::commandId(resources::Edition::Kelb, resources::Cmd::AppExit)));
-        EXPECT_FALSE(app.mainWindow()->isVisible());
+        EXPECT_TRUE(app.Commands().execute(resources::CommandId(resources::Edition::Kelb, resources::Cmd::AppExit)));
+        EXPECT_FALSE(app.MainWindow()->isVisible());
     }));
 }
 

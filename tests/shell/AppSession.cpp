@@ -28,7 +28,7 @@ AppSession::AppSession() {
 
 AppSession::~AppSession() = default;
 
-bool AppSession::run(const shell::EditionBuild& build, std::vector<std::string> arguments,
+bool AppSession::run(const appstate::EditionBuild& build, std::vector<std::string> arguments,
                      const std::function<void(CApp&)>& prepare, const std::function<void(CApp&)>& whileRunning) {
     platform::AppHost host(g_argc, g_argv, build.programName);
     platform::ScopedMessageService scripted(m_messages);
@@ -49,15 +49,15 @@ bool AppSession::run(const shell::EditionBuild& build, std::vector<std::string> 
     return started;
 }
 
-std::filesystem::path AppSession::settingsFile(const shell::EditionBuild& build) const {
+std::filesystem::path AppSession::settingsFile(const appstate::EditionBuild& build) const {
     return platform::settingsFilePath(build.programName);
 }
 
-std::string AppSession::settingsText(const shell::EditionBuild& build) const {
+std::string AppSession::settingsText(const appstate::EditionBuild& build) const {
     return testsupport::readFile(settingsFile(build));
 }
 
-void AppSession::writeSettings(const shell::EditionBuild& build, const std::string& text) const {
+void AppSession::writeSettings(const appstate::EditionBuild& build, const std::string& text) const {
     std::filesystem::create_directories(settingsFile(build).parent_path());
     std::ofstream(settingsFile(build), std::ios::binary) << text;
 }

@@ -22,13 +22,13 @@ public:
     // object before start-up (to set hooks); `whileRunning` runs inside the event loop, after
     // which the main window is closed the way the user closes it. Returns whether start-up
     // succeeded; the session always ends with ExitInstance.
-    bool run(const shell::EditionBuild& build, std::vector<std::string> arguments = {},
+    bool run(const appstate::EditionBuild& build, std::vector<std::string> arguments = {},
              const std::function<void(CApp&)>& prepare = {},
              const std::function<void(CApp&)>& whileRunning = {});
 
-    std::filesystem::path settingsFile(const shell::EditionBuild& build) const;
-    std::string settingsText(const shell::EditionBuild& build) const;
-    void writeSettings(const shell::EditionBuild& build, const std::string& text) const;
+    std::filesystem::path settingsFile(const appstate::EditionBuild& build) const;
+    std::string settingsText(const appstate::EditionBuild& build) const;
+    void writeSettings(const appstate::EditionBuild& build, const std::string& text) const;
 
     platform::ScriptedMessageService& messages() { return m_messages; }
     const testsupport::TempDir& folder() const { return m_folder; }

@@ -13,7 +13,7 @@
 
 class AudioAppTest : public testing::Test {
 protected:
-    explicit AudioAppTest(const shell::EditionBuild& build = shell::kQuorvixBuild) {
+    explicit AudioAppTest(const appstate::EditionBuild& build = appstate::kQuorvixBuild) {
         m_previousBackend = shell::makeAudioBackend;
         shell::makeAudioBackend = [this](CApp&) {
             auto backend = std::make_unique<engine::FakeAudioBackend>();
@@ -37,12 +37,12 @@ protected:
     ~AudioAppTest() override { app.reset(); }
 
     platform::CommandId id(resources::Cmd cmd) const {
-        return resources::commandId(resources::editionFromId(app->m_editionId), cmd);
+        return resources::CommandId(resources::EditionFromId(app->m_editionId), cmd);
     }
     bool run(resources::Cmd cmd) { return app->handleCommand(id(cmd)); }
-    platform::CommandStatus status(resources::Cmd cmd) const { return app->commands().status(id(cmd)); }
-    void initAudio() { app->hooks().initAudioHardware(*app); }
-    shell::AudioCommands& audio() { return shell::audioCommands(*app); }
+    platform::CommandStatus status(resources::Cmd cmd) const { return app->Commands().status(id(cmd)); }
+    void initAudio() { app->Hooks().initAudioHardware(*app); }
+    shell::AudioCommands& audio() { return shell::AudioCommandsOf(*app); }
 
     platform::ScriptedMessageService messages;
     platform::ScopedMessageService scripted{messages};

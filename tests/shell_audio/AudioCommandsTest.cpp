@@ -40,7 +40,7 @@ TEST_F(AudioAppTest, SavedNamesChooseTheDevicesAndTheRestTakeTheDefaults) {
 
 class KelbAudioTest : public AudioAppTest {
 protected:
-    KelbAudioTest() : AudioAppTest(shell::kKelbBuild) {}
+    KelbAudioTest() : AudioAppTest(appstate::kKelbBuild) {}
 };
 
 TEST_F(KelbAudioTest, MissingHardwareIsToldAndTheDefaultsServe) {
@@ -79,7 +79,7 @@ TEST_F(AudioAppTest, FailedStartsRollBackAndSaySo) {
     EXPECT_EQ(app->m_window, 2);  // the start's window choice is undone too
     EXPECT_EQ(fake->openStreamCount(), 0);
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_NE(messages.lastText().find(fake->errorText(-9985)), std::string::npos);
+    EXPECT_NE(messages.lastText().find(fake->ErrorText(-9985)), std::string::npos);
 
     fake->startResult = 0;
     fake->openResult = -9997;
@@ -87,7 +87,7 @@ TEST_F(AudioAppTest, FailedStartsRollBackAndSaySo) {
     EXPECT_EQ(app->m_generatorOn, 0);
     EXPECT_EQ(fake->openStreamCount(), 0);
     ASSERT_EQ(messages.messages().size(), 2u);
-    EXPECT_NE(messages.lastText().find(fake->errorText(-9997)), std::string::npos);
+    EXPECT_NE(messages.lastText().find(fake->ErrorText(-9997)), std::string::npos);
 
     fake->openResult = 0;  // nothing is wedged: both start now
     run(Cmd::StartAudioInput);
@@ -149,7 +149,7 @@ TEST_F(AudioAppTest, CaptureReachesTheRenderTick) {
     run(Cmd::StartAudioInput);  // without a document: N = 65536, so 4096-frame buffers are the newest of 16
     std::vector<float> in(2 * 4096, 0.25f);
     ASSERT_TRUE(fake->deliverInput(in.data(), 4096));
-    app->hooks().renderTick(*app);
+    app->Hooks().renderTick(*app);
     bool fresh = false;
     const auto frame = audio().AcquireAnalysisFrame(fresh);
     EXPECT_TRUE(fresh);
@@ -187,14 +187,14 @@ TEST(DeviceSelection, StoredIdsWithoutADeviceStartAtTheDefaults) {
     const std::vector<std::string> inputs = {"A", "B", "C", ""};
     const std::vector<std::string> outputs = {"", "", "", "D"};
     shell::DeviceSelection selection(inputs, outputs, 55, 55, 2, 3);
-    EXPECT_EQ(selection.selectedInputItem(), 2);
-    EXPECT_EQ(selection.selectedOutputItem(), 0);
-    selection.selectOutput(0);
-    EXPECT_EQ(selection.outputId(), 3);
-    selection.selectInput(1);
-    EXPECT_EQ(selection.inputName(), "B");
-    selection.selectInput(7);  // no such item: unchanged
-    EXPECT_EQ(selection.inputId(), 1);
+    EXPECT_EQ(selection.SelectedInputItem(), 2);
+    EXPECT_EQ(selection.SelectedOutputItem(), 0);
+    selection.SelectOutput(0);
+    EXPECT_EQ(selection.OutputId(), 3);
+    selection.SelectInput(1);
+    EXPECT_EQ(selection.InputName(), "B");
+    selection.SelectInput(7);  // no such item: unchanged
+    EXPECT_EQ(selection.InputId(), 1);
 }
 
 }  // namespace
@@ -228,7 +228,7 @@ TEST_F(AudioAppTest, SweepFrameIsHandedOverAsFarAsItIsCaptured) {
     params.framesPerBuffer = 4;
     params.capture.sequenceBuffers = 2;
     for (int sweep = 0; sweep < 2; ++sweep) {
-        ASSERT_TRUE(audio().StartSweepStreams(params).ok());
+        ASSERT_TRUE(audio().StartSweepStreams(params).Ok());
         bool fresh = true;
         audio().AcquireAnalysisFrame(fresh);
         EXPECT_FALSE(fresh);

@@ -27,10 +27,10 @@ TEST(AudioOnJack, StartAudioInputCapturesStereoInputAndTheGeneratorPlays) {
     });
     platform::ScriptedMessageService messages;
     platform::ScopedMessageService scripted(messages);
-    auto made = std::make_unique<CApp>(shell::kQuorvixBuild, 1u);  // megabytes: not on the stack
+    auto made = std::make_unique<CApp>(appstate::kQuorvixBuild, 1u);  // megabytes: not on the stack
     CApp& app = *made;
     shell::makeAudioBackend = previous;
-    const auto id = [&](Cmd cmd) { return resources::commandId(resources::Edition::Quorvix, cmd); };
+    const auto id = [&](Cmd cmd) { return resources::CommandId(resources::Edition::Quorvix, cmd); };
 
     const int rate = tests::JackTestClient(server).sampleRate();
     ASSERT_GT(rate, 0);
@@ -45,7 +45,7 @@ TEST(AudioOnJack, StartAudioInputCapturesStereoInputAndTheGeneratorPlays) {
     app.m_waveform = engine::kSine;
     app.m_generatorFrequency = 1000.0;
     app.m_generatorLevelDb = -10.0;
-    app.hooks().initAudioHardware(app);
+    app.Hooks().initAudioHardware(app);
     ASSERT_EQ(app.m_audioReady, 1) << messages.lastText();
     EXPECT_EQ(app.m_inputDeviceNames[static_cast<size_t>(app.m_inputDeviceId)], "system");
 
@@ -56,13 +56,13 @@ TEST(AudioOnJack, StartAudioInputCapturesStereoInputAndTheGeneratorPlays) {
     ASSERT_TRUE(tests::JackTestClient(server).connectLoopback(client));
 
     // Three frames made after the connection, taken in by the render tick.
-    shell::AudioCommands& audio = shell::audioCommands(app);
+    shell::AudioCommands& audio = shell::AudioCommandsOf(app);
     std::span<const double> frame;
     int frames = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (frames < 3 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        app.hooks().renderTick(app);
+        app.Hooks().renderTick(app);
         bool fresh = false;
         frame = audio.AcquireAnalysisFrame(fresh);
         frames += fresh;
@@ -77,8 +77,8 @@ TEST(AudioOnJack, StartAudioInputCapturesStereoInputAndTheGeneratorPlays) {
     // Both channels carry the tone: left at even, right at odd ring elements
     // (the newest buffer lies just before the write position).
     std::vector<double> ring(4096);
-    const size_t newestBuffer = static_cast<size_t>(audio.engine().capture().captureIndex() - 8000) & ~size_t(1);
-    engine::loadRingSamples(audio.engine().capture().ring(), newestBuffer, ring);
+    const size_t newestBuffer = static_cast<size_t>(audio.Engine().Capture().CaptureIndex() - 8000) & ~size_t(1);
+    engine::LoadRingSamples(audio.Engine().Capture().Ring(), newestBuffer, ring);
     double peak = 0;
     for (size_t i = 0; i + 1 < ring.size(); i += 2) {
         EXPECT_EQ(ring[i], ring[i + 1]) << i;

@@ -12,7 +12,7 @@ using platform::ProfileStore;
 
 namespace {
 
-std::unique_ptr<CAppState> analyzerState() { return std::make_unique<CAppState>(shell::kQuorvixBuild, 1u); }
+std::unique_ptr<CAppState> analyzerState() { return std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u); }
 
 std::unique_ptr<CAppState> loadedFrom(const std::string& ini) {
     auto app = analyzerState();

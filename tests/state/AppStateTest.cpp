@@ -8,14 +8,14 @@ namespace {
 
 TEST(AppState, EachEditionGetsItsIdentityAndCalibrationDefaults) {
     const struct {
-        const shell::EditionBuild& build;
+        const appstate::EditionBuild& build;
         const char* editionId;
         const char* version;
         double rtaRecordVersion, dvmLevelCalDefault, outputCalDefault;
         bool testSystem;
     } editions[] = {
-        {shell::kQuorvixBuild, "Quorvix_3", "3.5.4", 5.0, 3450365.1, 117109258.0, false},
-        {shell::kKelbBuild, "Kelb", "1.0.2", 6.0, 4879006.3, 173665100.0, true},
+        {appstate::kQuorvixBuild, "Quorvix_3", "3.5.4", 5.0, 3450365.1, 117109258.0, false},
+        {appstate::kKelbBuild, "Kelb", "1.0.2", 6.0, 4879006.3, 173665100.0, true},
     };
     for (const auto& e : editions) {
         const auto app = std::make_unique<CAppState>(e.build, 1u);
@@ -43,7 +43,7 @@ TEST(AppState, StartupFixesTheWindowOnTinyScreensAndTinyWindows) {
         {3000, 2000, 5000, 5000, 4000, 3000, 5000, 5000, 4000, 3000},  // clamping to the screen is the frame's
     };
     for (const auto& c : cases) {
-        auto app = std::make_unique<CAppState>(shell::kQuorvixBuild, 1u);
+        auto app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
         app->m_windowX = c.x;
         app->m_windowY = c.y;
         app->m_windowWidth = c.width;
@@ -59,7 +59,7 @@ TEST(AppState, StartupFixesTheWindowOnTinyScreensAndTinyWindows) {
 }
 
 TEST(AppState, TheTestSystemStartsInTheImpedanceDisplayAt44100Hz) {
-    auto app = std::make_unique<CAppState>(shell::kKelbBuild, 1u);
+    auto app = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
     app->m_displayMode = 1;
     app->m_spectrogram = 1;
     app->m_inputSampleRate = app->m_outputSampleRate = 96000;
@@ -72,7 +72,7 @@ TEST(AppState, TheTestSystemStartsInTheImpedanceDisplayAt44100Hz) {
 }
 
 TEST(AppState, AProgramClosedInTheFftDisplayStartsInTheRtaDisplay) {
-    auto app = std::make_unique<CAppState>(shell::kQuorvixBuild, 1u);
+    auto app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
     for (const auto& [mode, expected] : {std::pair{2, 3}, {1, 1}, {3, 3}}) {
         app->m_displayMode = mode;
         app->FinishStartupFixups();

@@ -44,7 +44,7 @@ std::vector<double> averagedPeriodogram(std::span<const double> signal, std::siz
 }
 
 TEST(NoiseTables, WhiteNoiseIsUniformOverTheFullScale) {
-    const auto app = std::make_unique<CAppState>(shell::kQuorvixBuild, 12345u);
+    const auto app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 12345u);
     const auto& white = app->m_whiteNoise;
     const auto [low, high] = std::minmax_element(white.begin(), white.end());
     EXPECT_GE(*low, -1.0000306);
@@ -56,9 +56,9 @@ TEST(NoiseTables, WhiteNoiseIsUniformOverTheFullScale) {
 }
 
 TEST(NoiseTables, OneSeedMakesOneTable) {
-    const auto a = std::make_unique<CAppState>(shell::kQuorvixBuild, 7u);
-    const auto b = std::make_unique<CAppState>(shell::kKelbBuild, 7u);
-    const auto c = std::make_unique<CAppState>(shell::kQuorvixBuild, 8u);
+    const auto a = std::make_unique<CAppState>(appstate::kQuorvixBuild, 7u);
+    const auto b = std::make_unique<CAppState>(appstate::kKelbBuild, 7u);
+    const auto c = std::make_unique<CAppState>(appstate::kQuorvixBuild, 8u);
     EXPECT_TRUE(a->m_whiteNoise == b->m_whiteNoise);
     EXPECT_TRUE(a->m_pinkNoise == b->m_pinkNoise);
     EXPECT_FALSE(a->m_whiteNoise == c->m_whiteNoise);
@@ -66,13 +66,13 @@ TEST(NoiseTables, OneSeedMakesOneTable) {
 
 TEST(NoiseTables, PinkFilterImpulseResponse) {
     std::array<double, 7> state{};
-    EXPECT_NEAR(shell::pinkFilterStep(state, 1.0), 1.6471856, 1e-9);
-    EXPECT_NEAR(shell::pinkFilterStep(state, 0.0), 0.9700666, 1e-7);
-    EXPECT_NEAR(shell::pinkFilterStep(state, 0.0), 0.6584648, 1e-6);  // b6 has done its share
+    EXPECT_NEAR(appstate::PinkFilterStep(state, 1.0), 1.6471856, 1e-9);
+    EXPECT_NEAR(appstate::PinkFilterStep(state, 0.0), 0.9700666, 1e-7);
+    EXPECT_NEAR(appstate::PinkFilterStep(state, 0.0), 0.6584648, 1e-6);  // b6 has done its share
 }
 
 TEST(NoiseTables, PinkNoiseFallsThreeDecibelsPerOctave) {
-    const auto app = std::make_unique<CAppState>(shell::kQuorvixBuild, 4242u);
+    const auto app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 4242u);
     const std::size_t n = 4096;
     const double binHz = 44100.0 / n;
     const auto power = averagedPeriodogram(app->m_pinkNoise, n);

@@ -10,7 +10,7 @@ using platform::ProfileStore;
 namespace {
 
 TEST(TestSystemSettings, FixedValuesWinOverWhatTheFileHolds) {
-    auto app = std::make_unique<CAppState>(shell::kKelbBuild, 1u);
+    auto app = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
     app->LoadSettingsKelb(ProfileStore::fromText(
         "[Application Setup]\n3_Input Sample Rate=96000\n3_Output Sample Rate=96000\n3_Print Meters=0\n"
         "[FFTSetup]\n3_Mode=1\n[Generator]\n3_frequency=5000\n3_waveform=3\n"
@@ -31,7 +31,7 @@ TEST(TestSystemSettings, FixedValuesWinOverWhatTheFileHolds) {
 }
 
 TEST(TestSystemSettings, ReadsItsOwnKeysWithTheirDefaults) {
-    auto app = std::make_unique<CAppState>(shell::kKelbBuild, 1u);
+    auto app = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
     app->LoadSettingsKelb(ProfileStore::fromText(
         "[ImpedanceSetup]\n3_Bar Mode=1\n3_RnB_Fs_Tolerance=600\n3_RnB_Zmax_Tolerance=25\n"
         "Lead Resistance=20000\n3_Z_MIN_F=20000\n"));
@@ -51,10 +51,10 @@ TEST(TestSystemSettings, ReadsItsOwnKeysWithTheirDefaults) {
 
 TEST(TestSystemSettings, LoadSettingsPicksTheEditionsLoaderAndKelbWritesNothingYet) {
     const auto profile = ProfileStore::fromText("[FFTSetup]\n3_Mode=1\n");
-    auto kelb = std::make_unique<CAppState>(shell::kKelbBuild, 1u);
+    auto kelb = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
     kelb->LoadSettings(profile);
     EXPECT_EQ(kelb->m_displayMode, 4);
-    auto analyzer = std::make_unique<CAppState>(shell::kQuorvixBuild, 1u);
+    auto analyzer = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
     analyzer->LoadSettings(profile);
     EXPECT_EQ(analyzer->m_displayMode, 1);
 

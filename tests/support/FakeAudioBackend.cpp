@@ -11,30 +11,30 @@ constexpr int kBadStream = -9988;
 
 }  // namespace
 
-int FakeAudioBackend::initialize() {
+int FakeAudioBackend::Initialize() {
     if (initializeResult != 0) return initializeResult;
     m_initialized = true;
     return 0;
 }
 
-void FakeAudioBackend::terminate() { m_initialized = false; }
+void FakeAudioBackend::Terminate() { m_initialized = false; }
 
-int FakeAudioBackend::deviceCount() { return m_initialized ? static_cast<int>(devices.size()) : 0; }
+int FakeAudioBackend::DeviceCount() { return m_initialized ? static_cast<int>(devices.size()) : 0; }
 
-std::optional<AudioDeviceInfo> FakeAudioBackend::deviceInfo(int device) {
-    if (device < 0 || device >= deviceCount()) return std::nullopt;
+std::optional<AudioDeviceInfo> FakeAudioBackend::DeviceInfo(int device) {
+    if (device < 0 || device >= DeviceCount()) return std::nullopt;
     return devices[static_cast<size_t>(device)];
 }
 
-int FakeAudioBackend::defaultInputDevice() { return defaultInput < deviceCount() ? defaultInput : -1; }
+int FakeAudioBackend::DefaultInputDevice() { return defaultInput < DeviceCount() ? defaultInput : -1; }
 
-int FakeAudioBackend::defaultOutputDevice() { return defaultOutput < deviceCount() ? defaultOutput : -1; }
+int FakeAudioBackend::DefaultOutputDevice() { return defaultOutput < DeviceCount() ? defaultOutput : -1; }
 
-int FakeAudioBackend::openStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) {
+int FakeAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) {
     stream = nullptr;
     if (!m_initialized) return kNotInitialized;
     if (openResult != 0) return openResult;
-    const auto validDevice = [&](int device) { return device >= 0 && device < deviceCount(); };
+    const auto validDevice = [&](int device) { return device >= 0 && device < DeviceCount(); };
     if ((request.inputChannels > 0 && !validDevice(request.inputDevice)) ||
         (request.outputChannels > 0 && !validDevice(request.outputDevice)))
         return kInvalidDevice;
@@ -51,7 +51,7 @@ FakeAudioBackend::Stream* find(std::vector<FakeAudioBackend::Stream>& streams, S
 }
 }  // namespace
 
-int FakeAudioBackend::startStream(StreamHandle handle) {
+int FakeAudioBackend::StartStream(StreamHandle handle) {
     Stream* stream = find(m_streams, handle);
     if (!stream) return kBadStream;
     if (startResult != 0) return startResult;
@@ -59,16 +59,16 @@ int FakeAudioBackend::startStream(StreamHandle handle) {
     return 0;
 }
 
-int FakeAudioBackend::stopStream(StreamHandle handle) {
+int FakeAudioBackend::StopStream(StreamHandle handle) {
     Stream* stream = find(m_streams, handle);
     if (!stream) return kBadStream;
     stream->started = false;
     return 0;
 }
 
-int FakeAudioBackend::abortStream(StreamHandle handle) { return stopStream(handle); }
+int FakeAudioBackend::AbortStream(StreamHandle handle) { return StopStream(handle); }
 
-int FakeAudioBackend::closeStream(StreamHandle handle) {
+int FakeAudioBackend::CloseStream(StreamHandle handle) {
     Stream* stream = find(m_streams, handle);
     if (!stream) return kBadStream;
     stream->started = false;
@@ -76,7 +76,7 @@ int FakeAudioBackend::closeStream(StreamHandle handle) {
     return 0;
 }
 
-std::string FakeAudioBackend::errorText(int code) { return "fake audio error " + std::to_string(code); }
+std::string FakeAudioBackend::ErrorText(int code) { return "fake audio error " + std::to_string(code); }
 
 FakeAudioBackend::Stream* FakeAudioBackend::latestStarted(bool wantInput, bool wantOutput) {
     for (auto it = m_streams.rbegin(); it != m_streams.rend(); ++it) {
@@ -91,21 +91,21 @@ FakeAudioBackend::Stream* FakeAudioBackend::latestStarted(bool wantInput, bool w
 bool FakeAudioBackend::deliverInput(const float* input, unsigned long frames) {
     Stream* stream = latestStarted(true, false);
     if (!stream) return false;
-    stream->callback->process(input, nullptr, frames);
+    stream->callback->Process(input, nullptr, frames);
     return true;
 }
 
 bool FakeAudioBackend::deliverOutput(float* output, unsigned long frames) {
     Stream* stream = latestStarted(false, true);
     if (!stream) return false;
-    stream->callback->process(nullptr, output, frames);
+    stream->callback->Process(nullptr, output, frames);
     return true;
 }
 
 bool FakeAudioBackend::deliverDuplex(const float* input, float* output, unsigned long frames) {
     Stream* stream = latestStarted(true, true);
     if (!stream) return false;
-    stream->callback->process(input, output, frames);
+    stream->callback->Process(input, output, frames);
     return true;
 }
 

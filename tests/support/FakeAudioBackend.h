@@ -26,19 +26,19 @@ public:
     int openResult = 0;
     int startResult = 0;
 
-    int initialize() override;
-    void terminate() override;
-    int deviceCount() override;
-    std::optional<AudioDeviceInfo> deviceInfo(int device) override;
-    int defaultInputDevice() override;
-    int defaultOutputDevice() override;
+    int Initialize() override;
+    void Terminate() override;
+    int DeviceCount() override;
+    std::optional<AudioDeviceInfo> DeviceInfo(int device) override;
+    int DefaultInputDevice() override;
+    int DefaultOutputDevice() override;
 
-    int openStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) override;
-    int startStream(StreamHandle stream) override;
-    int stopStream(StreamHandle stream) override;
-    int abortStream(StreamHandle stream) override;
-    int closeStream(StreamHandle stream) override;
-    std::string errorText(int code) override;
+    int OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) override;
+    int StartStream(StreamHandle stream) override;
+    int StopStream(StreamHandle stream) override;
+    int AbortStream(StreamHandle stream) override;
+    int CloseStream(StreamHandle stream) override;
+    std::string ErrorText(int code) override;
 
     // Runs the callback of the most recently opened stream that is started
     // and has input (or output) channels; false when there is none.

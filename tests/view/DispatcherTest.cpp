@@ -85,7 +85,7 @@ TEST_F(Dispatcher, QuickSweepEndsOnceItsBuffersAreInEvenWhenMinimised) {
     EXPECT_EQ(world.app->m_measurementRunning, 0);
     EXPECT_EQ(world.app->m_waveform, 6);
     EXPECT_EQ(world.app->m_window, 5);
-    EXPECT_EQ(world.view.m_warmupCount, CAppView::kNoWarmup);
+    EXPECT_EQ(world.view.m_warmupCount, engine::kNoWarmupPending);
     EXPECT_EQ(world.view.m_sequenceFrameCount, 0);
     EXPECT_EQ(world.host.calls, (std::vector<std::string>{"StopAudioInput", "StopGenerator",
                                                            "RecomputeFftAndBufferSize", "MarkDocumentModified",

@@ -165,9 +165,9 @@ std::string Settings(int rate, std::optional<std::pair<int, int>> dbLimits) {
 
 // The level the pipeline gives the band for the sine, with the calibration those settings load.
 double PredictedLevel(int rate) {
-    auto app = std::make_unique<CAppState>(shell::kQuorvixBuild, 1u);
+    auto app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
     app->LoadSettings(platform::ProfileStore::fromText(Settings(rate, std::nullopt)));
-    const int n = engine::fftSizeFor(kBandsPerOctave, kSpeedTradeoff, 65536);
+    const int n = engine::FftSizeFor(kBandsPerOctave, kSpeedTradeoff, 65536);
     std::vector<double> frame(n), work(n), averaged(n / 2), latest(n / 2);
     for (int i = 0; i < n; ++i) frame[i] = kAmplitude * std::sin(2 * M_PI * kSineHz * i / rate);
     std::vector<double> level(engine::kBandSlots, -300), live(engine::kBandSlots, -300);

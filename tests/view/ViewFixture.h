@@ -61,7 +61,7 @@ struct ViewWorld {
         return m;
     }
 
-    std::unique_ptr<CAppState> app = std::make_unique<CAppState>(shell::kQuorvixBuild, 1u);
+    std::unique_ptr<CAppState> app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
     memories::DocContext context{*app};
     std::unique_ptr<CAppDoc> doc = std::make_unique<CAppDoc>(context);
     RecordingHost host;
