@@ -66,7 +66,10 @@ void BM_Generator(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Generator)
-    ->Arg(engine::kSine)->Arg(engine::kSquare)->Arg(engine::kPinkNoise)->Arg(engine::kTriangle)
+    ->Arg(engine::kSine)
+    ->Arg(engine::kSquare)
+    ->Arg(engine::kPinkNoise)
+    ->Arg(engine::kTriangle)
     ->Unit(benchmark::kMicrosecond);
 
 // Reference: a sine by the library's sin per sample.

@@ -15,13 +15,11 @@
 
 namespace {
 
-std::vector<double> Signal(int n)
-{
+std::vector<double> Signal(int n) {
     std::mt19937_64 random(42);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     std::vector<double> x(n);
-    for (double& v : x)
-        v = value(random);
+    for (double& v : x) v = value(random);
     return x;
 }
 
@@ -32,8 +30,7 @@ struct Timings {
 std::map<int, Timings> g_nanoseconds;
 
 // Forward transforms of fresh input each time: the copy is part of both sides.
-void BM_OurRealFft(benchmark::State& state)
-{
+void BM_OurRealFft(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const engine::RealFftPlan* plan = engine::RealFftPlan::ForSize(n);
     const std::vector<double> input = Signal(n);
@@ -46,8 +43,7 @@ void BM_OurRealFft(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_FftwR2hc(benchmark::State& state)
-{
+void BM_FftwR2hc(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> input = Signal(n);
     double* data = fftw_alloc_real(n);
@@ -69,13 +65,11 @@ BENCHMARK(BM_FftwR2hc)->RangeMultiplier(2)->Range(4096, 65536)->Unit(benchmark::
 // closing table, keeping the best seen: the one least disturbed by other load.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0)
-                continue;
+            if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0) continue;
             const std::string name = run.run_name.str();
             const int n = std::stoi(name.substr(name.find('/') + 1));
             const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -85,10 +79,9 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -30,17 +30,14 @@ struct Workbench {
     std::vector<double> liveLevel = std::vector<double>(engine::kBandSlots);
     double binWidth = 0;
 
-    Workbench()
-    {
+    Workbench() {
         std::mt19937_64 random(5);
         std::normal_distribution<double> noise(0.0, 0.01);
-        for (int t = 0; t < kN; ++t)
-            frame[t] = std::sin(2.0 * std::numbers::pi * 1000.0 * t / kRate) + noise(random);
+        for (int t = 0; t < kN; ++t) frame[t] = std::sin(2.0 * std::numbers::pi * 1000.0 * t / kRate) + noise(random);
     }
 };
 
-void RunPipeline(benchmark::State& state, bool allCorrections)
-{
+void RunPipeline(benchmark::State& state, bool allCorrections) {
     const engine::WindowTables windows;
     engine::SpectrumPipeline pipeline(windows);
     Workbench bench;
@@ -77,6 +74,6 @@ void BM_PipelineFrameAllCorrections(benchmark::State& state) { RunPipeline(state
 BENCHMARK(BM_PipelineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PipelineFrameAllCorrections)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -9,11 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -37,7 +37,8 @@ struct Project {
     std::unique_ptr<CAppState> app = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
     std::unique_ptr<memories::DocContext> context = std::make_unique<memories::DocContext>(*app);
     std::unique_ptr<CAppDoc> doc = std::make_unique<CAppDoc>(*context);
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("bench_project_" + std::to_string(getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bench_project_" + std::to_string(getpid()));
     std::string path = (std::filesystem::create_directories(folder), folder / "all memories.tzz").string();
 };
 

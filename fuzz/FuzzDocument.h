@@ -16,9 +16,9 @@ namespace fuzzing {
 
 template <class Doc>
 struct Exposed : Doc {
-    using Doc::Doc;
     using Doc::CommitLoaded;
     using Doc::DiscardLoaded;
+    using Doc::Doc;
     using Doc::ReadArchive;
     using Doc::WriteArchive;
 };

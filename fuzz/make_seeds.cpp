@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
-    for (const char* name : {"fuzz_project_quorvix", "fuzz_project_kelb", "fuzz_rt1", "fuzz_dvr",
-                             "fuzz_testleads_cal", "fuzz_soundsys_cal"})
+    for (const char* name : {"fuzz_project_quorvix", "fuzz_project_kelb", "fuzz_rt1", "fuzz_dvr", "fuzz_testleads_cal",
+                             "fuzz_soundsys_cal"})
         fs::create_directories(root / name);
 
     World analyzer(appstate::kQuorvixBuild);

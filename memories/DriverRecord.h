@@ -13,16 +13,16 @@ struct DriverRecord {
     std::string m_frequencyRange = " ", m_application = " ", m_highestXover = " ", m_lowestXover = " ",
                 m_suggestedBoxVolume = " ", m_coneMaterial = " ", m_surroundType = " ", m_address1 = " ",
                 m_address2 = " ", m_phone = " ", m_notes = " ", m_keyword = " ";
-    double m_fs = 0, m_fsb = 0, m_qts = 0, m_qes = 0, m_qms = 0, m_vasLiters = 0, m_vasCuFt = 0, m_cms = 0,
-           m_rms = 0, m_re = 0, m_zmax = 0, m_zmin = 0, m_pt = 0, m_rt = 0, m_xmax = 0, m_spareParamA = 0,
-           m_xpeak = 0, m_sd = 0, m_sdSqIn = 0, m_vd = 0, m_n0 = 0, m_spl1W = 0, m_spl283V = 0, m_le1k = 0,
-           m_le10k = 0, m_b = 0, m_l = 0, m_bl = 0, m_mmsGrams = 0, m_mmsKg = 0, m_spareParamB = 0, m_dvcMm = 0,
-           m_dvcIn = 0, m_coilDepthMm = 0, m_spareParamC = 0, m_gapDepthMm = 0, m_spareParamD = 0;
+    double m_fs = 0, m_fsb = 0, m_qts = 0, m_qes = 0, m_qms = 0, m_vasLiters = 0, m_vasCuFt = 0, m_cms = 0, m_rms = 0,
+           m_re = 0, m_zmax = 0, m_zmin = 0, m_pt = 0, m_rt = 0, m_xmax = 0, m_spareParamA = 0, m_xpeak = 0, m_sd = 0,
+           m_sdSqIn = 0, m_vd = 0, m_n0 = 0, m_spl1W = 0, m_spl283V = 0, m_le1k = 0, m_le10k = 0, m_b = 0, m_l = 0,
+           m_bl = 0, m_mmsGrams = 0, m_mmsKg = 0, m_spareParamB = 0, m_dvcMm = 0, m_dvcIn = 0, m_coilDepthMm = 0,
+           m_spareParamC = 0, m_gapDepthMm = 0, m_spareParamD = 0;
     std::string m_coilMaterial = " ", m_coilFormer = " ", m_coilLayers = " ", m_wireGauge = " ", m_coilVent = " ";
-    double m_outsideDiameterMm = 0, m_outsideDiameterIn = 0, m_boltCircleMm = 0, m_boltCircleIn = 0,
-           m_boltCount = 0, m_frontCutoutMm = 0, m_frontCutoutIn = 0, m_rearCutoutMm = 0, m_rearCutoutIn = 0,
-           m_depthMm = 0, m_depthIn = 0, m_volumeLiters = 0, m_volumeCuFt = 0, m_magnetHeightMm = 0,
-           m_magnetDiameterMm = 0, m_magnetWeightKg = 0, m_assemblyWeightKg = 0, m_netWeightKg = 0;
+    double m_outsideDiameterMm = 0, m_outsideDiameterIn = 0, m_boltCircleMm = 0, m_boltCircleIn = 0, m_boltCount = 0,
+           m_frontCutoutMm = 0, m_frontCutoutIn = 0, m_rearCutoutMm = 0, m_rearCutoutIn = 0, m_depthMm = 0,
+           m_depthIn = 0, m_volumeLiters = 0, m_volumeCuFt = 0, m_magnetHeightMm = 0, m_magnetDiameterMm = 0,
+           m_magnetWeightKg = 0, m_assemblyWeightKg = 0, m_netWeightKg = 0;
     std::string m_infoDate = " ", m_price = " ";
     std::array<std::string, 10> m_extraTexts{" ", " ", " ", " ", " ", " ", " ", " ", " ", " "};
     std::array<double, 7> m_extraValues{};
@@ -45,18 +45,18 @@ void VisitDriverRecord(Io& io, Rec& d, DriverLayout layout, Mmd& secondMmd) {
     io.text(d.m_model);
     for (auto* v : {&d.m_nominalDiameterMm, &d.m_nominalDiameterIn, &d.m_nominalImpedance, &d.m_nominalPower})
         io.f64(*v);
-    for (auto* t : {&d.m_frequencyRange, &d.m_application, &d.m_highestXover, &d.m_lowestXover,
-                    &d.m_suggestedBoxVolume, &d.m_coneMaterial, &d.m_surroundType, &d.m_address1, &d.m_address2,
-                    &d.m_phone, &d.m_notes, &d.m_keyword})
+    for (auto* t :
+         {&d.m_frequencyRange, &d.m_application, &d.m_highestXover, &d.m_lowestXover, &d.m_suggestedBoxVolume,
+          &d.m_coneMaterial, &d.m_surroundType, &d.m_address1, &d.m_address2, &d.m_phone, &d.m_notes, &d.m_keyword})
         io.text(*t);
-    for (auto* v : {&d.m_fs, &d.m_fsb, &d.m_qts, &d.m_qes, &d.m_qms, &d.m_vasLiters, &d.m_vasCuFt, &d.m_cms,
-                    &d.m_rms, &d.m_re, &d.m_zmax, &d.m_zmin, &d.m_pt, &d.m_rt, &d.m_xmax, &d.m_spareParamA,
-                    &d.m_xpeak, &d.m_sd, &d.m_sdSqIn, &d.m_vd, &d.m_n0, &d.m_spl1W, &d.m_le1k, &d.m_b, &d.m_l,
-                    &d.m_bl, &d.m_mmsGrams, &d.m_mmsKg, &d.m_dvcMm, &d.m_dvcIn, &d.m_coilDepthMm,
-                    &d.m_spareParamC, &d.m_gapDepthMm, &d.m_spareParamD})
+    for (auto* v : {&d.m_fs,          &d.m_fsb,         &d.m_qts,        &d.m_qes,         &d.m_qms,   &d.m_vasLiters,
+                    &d.m_vasCuFt,     &d.m_cms,         &d.m_rms,        &d.m_re,          &d.m_zmax,  &d.m_zmin,
+                    &d.m_pt,          &d.m_rt,          &d.m_xmax,       &d.m_spareParamA, &d.m_xpeak, &d.m_sd,
+                    &d.m_sdSqIn,      &d.m_vd,          &d.m_n0,         &d.m_spl1W,       &d.m_le1k,  &d.m_b,
+                    &d.m_l,           &d.m_bl,          &d.m_mmsGrams,   &d.m_mmsKg,       &d.m_dvcMm, &d.m_dvcIn,
+                    &d.m_coilDepthMm, &d.m_spareParamC, &d.m_gapDepthMm, &d.m_spareParamD})
         io.f64(*v);
-    for (auto* t : {&d.m_coilMaterial, &d.m_coilFormer, &d.m_coilLayers, &d.m_wireGauge, &d.m_coilVent})
-        io.text(*t);
+    for (auto* t : {&d.m_coilMaterial, &d.m_coilFormer, &d.m_coilLayers, &d.m_wireGauge, &d.m_coilVent}) io.text(*t);
     const bool inchesFirst = layout == DriverLayout::DriverFile;
     io.f64(d.m_outsideDiameterMm);
     io.f64(d.m_outsideDiameterIn);

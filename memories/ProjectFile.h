@@ -13,8 +13,8 @@
 namespace memories {
 
 struct ProjectStaging {
-    std::vector<CDocRTA> rta;  // the analyzer layout
-    std::vector<CDocZ> z;      // the test-system layout
+    std::vector<CDocRTA> rta;                  // the analyzer layout
+    std::vector<CDocZ> z;                      // the test-system layout
     std::vector<double> workbenchRawSpectrum;  // of an old-format Workbench
     std::vector<double> capture;
     bool settingsRead = false;

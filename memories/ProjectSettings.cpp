@@ -169,13 +169,15 @@ void RefuseInvalidSettings(ProjectSettings& s, const CAppState& app, const Setti
     KeepUnless(OneOf(s.m_inputSampleRate, kInputRates), s.m_inputSampleRate, app.m_inputSampleRate);
     KeepUnless(OneOf(s.m_outputSampleRate, kOutputRates), s.m_outputSampleRate, app.m_outputSampleRate);
     KeepUnless(InRange(s.m_window, engine::kWindowRectangular, engine::kWindowBlackHarris3), s.m_window, app.m_window);
-    KeepUnless(InRange(s.m_fftModeWindow, engine::kWindowRectangular, engine::kWindowBlackHarris3), s.m_fftModeWindow, app.m_fftModeWindow);
+    KeepUnless(InRange(s.m_fftModeWindow, engine::kWindowRectangular, engine::kWindowBlackHarris3), s.m_fftModeWindow,
+               app.m_fftModeWindow);
     KeepUnless(InRange(s.m_cpuSpeed, 1, 5), s.m_cpuSpeed, app.m_cpuSpeed);
     KeepUnless(InRange(s.m_speedTradeoff, 0, 2), s.m_speedTradeoff, app.m_speedTradeoff);
     KeepUnless(OneOf(s.m_waveform, kStoredWaveforms), s.m_waveform, app.m_waveform);
     KeepUnless(OneOf(s.m_sweepLength, kSweepLengths), s.m_sweepLength, app.m_sweepLength);
     KeepUnless(OneOf(s.m_fftModeSize, kFftSizes), s.m_fftModeSize, app.m_fftModeSize);
-    KeepUnless(InRange(s.m_analyzerInput, engine::kInputLeft, engine::kInputSum), s.m_analyzerInput, app.m_analyzerInput);
+    KeepUnless(InRange(s.m_analyzerInput, engine::kInputLeft, engine::kInputSum), s.m_analyzerInput,
+               app.m_analyzerInput);
     KeepUnless(InRange(s.m_scopeInput, engine::kInputLeft, engine::kInputSum), s.m_scopeInput, app.m_scopeInput);
     KeepUnless(InRange(s.m_averages, 1, 100000000), s.m_averages, app.m_averages);
     if (!scope.testSystem)

@@ -17,8 +17,8 @@ class FieldWriter;
 struct ProjectSettings {
     int m_inputSampleRate = 0, m_outputSampleRate = 0, m_backgroundColor = 0, m_memoryBarVisible = 0,
         m_notesBarVisible = 0, m_printInColor = 0, m_displayBoldLines = 0, m_printBoldLines = 0, m_printMeters = 0,
-        m_barsPerOctave = 0, m_barMode = 0, m_rtaGridInFront = 0, m_peakHold = 0, m_speedTradeoff = 0,
-        m_splMode = 0, m_analyzerInput = 0, m_fftModeSize = 0, m_window = 0, m_fftModeWindow = 0, m_cpuSpeed = 0;
+        m_barsPerOctave = 0, m_barMode = 0, m_rtaGridInFront = 0, m_peakHold = 0, m_speedTradeoff = 0, m_splMode = 0,
+        m_analyzerInput = 0, m_fftModeSize = 0, m_window = 0, m_fftModeWindow = 0, m_cpuSpeed = 0;
     double m_rtaMinFreq = 0, m_rtaMaxFreq = 0, m_zMinFreq = 0, m_zMaxFreq = 0, m_rtaMinDb = 0, m_rtaMaxDb = 0;
     int m_displayMode = 0, m_averages = 0, m_rtaBarVisible = 0, m_fftGridInFront = 0, m_scopeInput = 0,
         m_scopeBarVisible = 0;

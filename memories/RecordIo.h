@@ -58,7 +58,11 @@ bool VisitRecordOpening(Io& io, Record& r) {
 template <class Record>
 struct RecordIdentity {
     explicit RecordIdentity(const Record& r)
-        : slot(r.m_slot), app(r.m_pApp), doc(r.m_pDoc), version(r.m_version), hasData(r.m_hasData),
+        : slot(r.m_slot),
+          app(r.m_pApp),
+          doc(r.m_pDoc),
+          version(r.m_version),
+          hasData(r.m_hasData),
           visible(r.m_visible) {}
 
     void RestoreTo(Record& r) const {

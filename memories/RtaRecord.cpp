@@ -1,8 +1,8 @@
 #include "memories/RtaRecord.h"
 
+#include "engine/dsp/BandLevels.h"
 #include "memories/AppDoc.h"
 #include "memories/RecordIo.h"
-#include "engine/dsp/BandLevels.h"
 #include "state/AppState.h"
 
 #include <vector>

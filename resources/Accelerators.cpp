@@ -6,9 +6,9 @@ namespace resources {
 namespace {
 
 using platform::digitKey;
-using platform::Key;
 using platform::kAlt;
 using platform::kCtrl;
+using platform::Key;
 using platform::kShift;
 using platform::letterKey;
 
@@ -20,24 +20,15 @@ struct AcceleratorDef {
 
 // Both editions.
 constexpr AcceleratorDef kShared[] = {
-    {letterKey('N'), kCtrl, Cmd::FileNew},
-    {letterKey('O'), kCtrl, Cmd::FileOpen},
-    {letterKey('S'), kCtrl, Cmd::FileSave},
-    {letterKey('P'), kCtrl, Cmd::FilePrint},
-    {letterKey('Z'), kCtrl, Cmd::EditUndo},
-    {Key::Backspace, kAlt, Cmd::EditUndo},
-    {letterKey('X'), kCtrl, Cmd::EditCut},
-    {Key::Delete, kShift, Cmd::EditCut},
-    {letterKey('C'), kCtrl, Cmd::EditCopy},
-    {Key::Insert, kCtrl, Cmd::EditCopy},
-    {letterKey('V'), kCtrl, Cmd::EditPaste},
-    {Key::Insert, kShift, Cmd::EditPaste},
-    {letterKey('L'), kCtrl, Cmd::ScopeMode},
-    {Key::Space, kAlt, Cmd::StartAudioInput},
-    {letterKey('W'), kCtrl, Cmd::ShowWorkbench},
-    {letterKey('W'), kCtrl | kAlt, Cmd::ClearWorkbench},
-    {letterKey('E'), kCtrl, Cmd::HideAllMemories},
-    {Key::Left, kAlt, Cmd::ScopePanLeft},
+    {letterKey('N'), kCtrl, Cmd::FileNew},         {letterKey('O'), kCtrl, Cmd::FileOpen},
+    {letterKey('S'), kCtrl, Cmd::FileSave},        {letterKey('P'), kCtrl, Cmd::FilePrint},
+    {letterKey('Z'), kCtrl, Cmd::EditUndo},        {Key::Backspace, kAlt, Cmd::EditUndo},
+    {letterKey('X'), kCtrl, Cmd::EditCut},         {Key::Delete, kShift, Cmd::EditCut},
+    {letterKey('C'), kCtrl, Cmd::EditCopy},        {Key::Insert, kCtrl, Cmd::EditCopy},
+    {letterKey('V'), kCtrl, Cmd::EditPaste},       {Key::Insert, kShift, Cmd::EditPaste},
+    {letterKey('L'), kCtrl, Cmd::ScopeMode},       {Key::Space, kAlt, Cmd::StartAudioInput},
+    {letterKey('W'), kCtrl, Cmd::ShowWorkbench},   {letterKey('W'), kCtrl | kAlt, Cmd::ClearWorkbench},
+    {letterKey('E'), kCtrl, Cmd::HideAllMemories}, {Key::Left, kAlt, Cmd::ScopePanLeft},
     {Key::Right, kAlt, Cmd::ScopePanRight},
 };
 

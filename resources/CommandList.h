@@ -9,6 +9,7 @@
 //
 //               name                        Quorvix  Kelb
 // ---- Framework: file, edit, help -------------------------------------------
+// clang-format off
 RESOURCE_COMMAND(FileNew,                    57600,   57600)
 RESOURCE_COMMAND(FileOpen,                   57601,   57601)
 RESOURCE_COMMAND(FileSave,                   57603,   57603)
@@ -323,3 +324,4 @@ RESOURCE_COMMAND(Averages50,                 32918,   32918)
 RESOURCE_COMMAND(Averages100,                32919,   32919)
 RESOURCE_COMMAND(ScopePanLeft,               33198,   33198)
 RESOURCE_COMMAND(ScopePanRight,              33199,   33199)
+// clang-format on

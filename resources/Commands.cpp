@@ -19,9 +19,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands{{
 #undef RESOURCE_COMMAND
 }};
 
-int numberIn(Edition edition, const CommandRow& row) {
-    return edition == Edition::Kelb ? row.kelb : row.quorvix;
-}
+int numberIn(Edition edition, const CommandRow& row) { return edition == Edition::Kelb ? row.kelb : row.quorvix; }
 
 const std::unordered_map<int, Cmd>& reverseTable(Edition edition) {
     static const auto build = [](Edition e) {
@@ -37,9 +35,7 @@ const std::unordered_map<int, Cmd>& reverseTable(Edition edition) {
 
 }  // namespace
 
-Edition EditionFromId(std::string_view editionId) {
-    return editionId == "Kelb" ? Edition::Kelb : Edition::Quorvix;
-}
+Edition EditionFromId(std::string_view editionId) { return editionId == "Kelb" ? Edition::Kelb : Edition::Quorvix; }
 
 int CommandId(Edition edition, Cmd cmd) {
     const int index = static_cast<int>(cmd);

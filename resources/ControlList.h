@@ -5,6 +5,7 @@
 //
 //               name                   Quorvix  Kelb
 // ---- Oscilloscope bar ----------------------------------------------------
+// clang-format off
 RESOURCE_CONTROL(TriggerSlider,         1285,    1285)
 RESOURCE_CONTROL(AutoTrigger,           1595,    1595)
 // ---- Analyzer bar ----------------------------------------------------------
@@ -82,3 +83,4 @@ RESOURCE_CONTROL(ArrayDriverCount,      1644,    33465)
 RESOURCE_CONTROL(ArrayDistance,         1645,    33467)
 RESOURCE_CONTROL(ArrayHeight,           1646,    33468)
 RESOURCE_CONTROL(ArrayHorizontalShift,  1647,    33469)
+// clang-format on

@@ -47,7 +47,9 @@ public:
     ControlTemplate commandButton(Cmd cmd, ControlKind kind, std::string text) const {
         return {command(cmd), kind, std::move(text), {}, {}, 0, true};
     }
-    static ControlTemplate label(std::string text) { return {0, ControlKind::Label, std::move(text), {}, {}, 0, false}; }
+    static ControlTemplate label(std::string text) {
+        return {0, ControlKind::Label, std::move(text), {}, {}, 0, false};
+    }
     // The control on the line of the one before it.
     static ControlTemplate beside(ControlTemplate control) {
         control.beside = true;
@@ -56,7 +58,8 @@ public:
 
     // A stepped list with its spin beside it, in a group of its own.
     ControlGroup steppedList(std::string title, Ctl list, Ctl spin, std::vector<std::string> items) const {
-        return {std::move(title), 1,
+        return {std::move(title),
+                1,
                 {this->list(list, ControlKind::Stepper, std::move(items)), beside(control(spin, ControlKind::Spin))}};
     }
     // A family of commands shown as radio buttons.
@@ -76,26 +79,35 @@ private:
 };
 
 DialogBarTemplate scopeBar(const BarWriter& w) {
-    return {102, ControlBarId(w.Edition(), Bar::Scope), "Oscilloscope", DockSide::Right,
+    return {102,
+            ControlBarId(w.Edition(), Bar::Scope),
+            "Oscilloscope",
+            DockSide::Right,
             {w.commandRadios("ms/Div", 2, Cmd::TimePerDiv005ms,
                              {".05", ".1", ".2", ".5", "1", "2", "5", "10", "20", "50", "100", "200"}),
              w.commandRadios("V/Div", 2, Cmd::VoltsPerDiv0001,
                              {".001", ".002", ".005", ".01", ".02", ".05", ".1", ".2", ".5", "1", "2", "5"}),
-             {"Trigger", 2,
+             {"Trigger",
+              2,
               {w.commandButton(Cmd::TriggerLeft, ControlKind::RadioButton, "L"),
                w.commandButton(Cmd::TriggerRight, ControlKind::RadioButton, "R")}},
-             {"Trigger Level", 1,
+             {"Trigger Level",
+              1,
               {w.control(Ctl::TriggerSlider, ControlKind::Slider),
                w.control(Ctl::AutoTrigger, ControlKind::CheckBox, "Auto")}}}};
 }
 
 DialogBarTemplate analyzerBar(const BarWriter& w) {
-    return {103, ControlBarId(w.Edition(), Bar::Analyzer), "Spectrum Analyzer", DockSide::Right,
+    return {103,
+            ControlBarId(w.Edition(), Bar::Analyzer),
+            "Spectrum Analyzer",
+            DockSide::Right,
             {w.steppedList("dB Top", Ctl::RtaDbTop, Ctl::RtaDbTopSpin, DbTopItems()),
              w.steppedList("dB Bottom", Ctl::RtaDbBottom, Ctl::RtaDbBottomSpin, DbBottomItems()),
              w.steppedList("Hi Freq Limit", Ctl::RtaHighFreq, Ctl::RtaHighFreqSpin, kHighFreqItems),
              w.steppedList("Lo Freq Limit", Ctl::RtaLowFreq, Ctl::RtaLowFreqSpin, kLowFreqItems),
-             {"", 1,
+             {"",
+              1,
               {w.list(Ctl::RtaResolution, ControlKind::DropList,
                       {"1 Oct.", "1/3 Oct.", "1/6 Oct.", "1/12 Oct.", "1/24 Oct."}, "RTA Resolution:"),
                w.list(Ctl::SpeedTradeoff, ControlKind::DropList, {"20 Hz (slow)", "40 Hz (med)", "80 Hz (fast)"},
@@ -104,8 +116,12 @@ DialogBarTemplate analyzerBar(const BarWriter& w) {
 }
 
 DialogBarTemplate fftBar(const BarWriter& w) {
-    return {180, ControlBarId(w.Edition(), Bar::Fft), "FFT Analyzer", DockSide::Right,
-            {{"", 1,
+    return {180,
+            ControlBarId(w.Edition(), Bar::Fft),
+            "FFT Analyzer",
+            DockSide::Right,
+            {{"",
+              1,
               {w.list(Ctl::FftLength, ControlKind::DropList,
                       {"4k samples", "8k samples", "16k samples", "32k samples", "64k samples"}, "FFT Length:"),
                w.list(Ctl::FftWindow, ControlKind::DropList,
@@ -120,7 +136,10 @@ DialogBarTemplate fftBar(const BarWriter& w) {
 
 DialogBarTemplate impedanceBar(const BarWriter& w) {
     DialogBarTemplate bar{
-        104, ControlBarId(w.Edition(), Bar::Impedance), "Impedance Analyzer", DockSide::Left,
+        104,
+        ControlBarId(w.Edition(), Bar::Impedance),
+        "Impedance Analyzer",
+        DockSide::Left,
         {w.steppedList("Z Range", Ctl::ZRange, Ctl::ZRangeSpin,
                        {"10000 Ohms", "7000 Ohms", "5000 Ohms", "3000 Ohms", "2000 Ohms", "1500 Ohms", "1000 Ohms",
                         "700 Ohms",   "500 Ohms",  "300 Ohms",  "200 Ohms",  "150 Ohms",  "100 Ohms",  "70 Ohms",
@@ -148,7 +167,8 @@ DialogBarTemplate impedanceBar(const BarWriter& w) {
 
 DialogBarTemplate parametersBar(const BarWriter& w) {
     const bool kelb = w.kelb();
-    ControlGroup input{kelb ? "V(as) Method" : "User Input", 1,
+    ControlGroup input{kelb ? "V(as) Method" : "User Input",
+                       1,
                        {w.edit(Ctl::BoxVolume, "V(B) = "),
                         BarWriter::beside(w.control(Ctl::BoxVolumeUnit, ControlKind::ClickLabel, "Cu Ft")),
                         w.edit(Ctl::AddedMass, "M =", "grams"), w.edit(Ctl::ProcedureSpl, "SPL =")}};
@@ -161,43 +181,53 @@ DialogBarTemplate parametersBar(const BarWriter& w) {
     input.controls.push_back(w.control(Ctl::SplMethod, ControlKind::RadioButton, "Specified SPL Method"));
     if (kelb) input.controls.push_back(w.control(Ctl::MmdMethod, ControlKind::RadioButton, "Specified M(md)"));
 
-    ControlGroup diameter{"Piston Diameter", 1,
+    ControlGroup diameter{"Piston Diameter",
+                          1,
                           {w.edit(Ctl::PistonDiameter, "D ="),
                            BarWriter::beside(w.control(Ctl::DiameterUnit, ControlKind::ClickLabel, "inches"))}};
 
-    ControlGroup measured{"Measured Parameters", 1,
-                          {w.readOnly(Ctl::Re, "R(e) = ", "Ohms"), w.readOnly(Ctl::Fs, "F(s) =", "Hz"),
-                           w.readOnly(Ctl::Qts, "Q(ts) ="), w.readOnly(Ctl::Qes, "Q(es) ="),
-                           w.readOnly(Ctl::Qms, "Q(ms) ="), w.readOnly(Ctl::Le, "L(e) =")}};
+    ControlGroup measured{
+        "Measured Parameters",
+        1,
+        {w.readOnly(Ctl::Re, "R(e) = ", "Ohms"), w.readOnly(Ctl::Fs, "F(s) =", "Hz"), w.readOnly(Ctl::Qts, "Q(ts) ="),
+         w.readOnly(Ctl::Qes, "Q(es) ="), w.readOnly(Ctl::Qms, "Q(ms) ="), w.readOnly(Ctl::Le, "L(e) =")}};
     if (kelb) measured.controls.push_back(BarWriter::beside(w.control(Ctl::LeUnit, ControlKind::ClickLabel, "mH")));
     measured.controls.push_back(w.readOnly(Ctl::Mms, "M(ms) =", "grams"));
     measured.controls.push_back(w.readOnly(Ctl::Vas, "V(as) ="));
     measured.controls.push_back(BarWriter::beside(w.control(Ctl::VasUnit, ControlKind::ClickLabel, "Cu Ft")));
 
     ControlGroup leads{"Test Lead Resistance", 1, {w.readOnly(Ctl::TestLeadResistance, "R(t) =", "Ohms")}};
-    return {181, ControlBarId(w.Edition(), Bar::Parameters), "Loudspeaker Parameters", DockSide::Right,
+    return {181,
+            ControlBarId(w.Edition(), Bar::Parameters),
+            "Loudspeaker Parameters",
+            DockSide::Right,
             {std::move(input), std::move(diameter), std::move(measured), std::move(leads)}};
 }
 
 DialogBarTemplate generatorBar(const BarWriter& w) {
-    DialogBarTemplate bar{
-        131, ControlBarId(w.Edition(), Bar::Generator), "Generator", DockSide::Left,
-        {{"", 2,
-          {w.commandButton(Cmd::GeneratorOnOff, ControlKind::DefaultPushButton, "On/Off"),
-           w.control(Ctl::GeneratorLed, ControlKind::Led, "GEN_LED_1")}},
-         {"", 1,
-          {w.edit(Ctl::GeneratorFrequency, "", "(in Hz)"),
-           BarWriter::beside(w.control(Ctl::GeneratorFrequencySpin, ControlKind::Spin)),
-           w.edit(Ctl::GeneratorLevel, "", "(in dBu)"),
-           BarWriter::beside(w.control(Ctl::GeneratorLevelSpin, ControlKind::Spin))}},
-         {"Wave", 2,
-          {w.commandButton(Cmd::WaveSine, ControlKind::RadioButton, "Sine"),
-           w.commandButton(Cmd::WaveSquare, ControlKind::RadioButton, "Square"),
-           w.commandButton(Cmd::WaveTriangle, ControlKind::RadioButton, "Triangle"),
-           w.commandButton(Cmd::WaveSawtooth, ControlKind::RadioButton, "Saw"),
-           w.commandButton(Cmd::WaveImpulse, ControlKind::RadioButton, "Impulse"),
-           w.commandButton(Cmd::WavePinkNoise, ControlKind::RadioButton, "Pink N"),
-           w.commandButton(Cmd::WaveWhiteNoise, ControlKind::RadioButton, "White N")}}}};
+    DialogBarTemplate bar{131,
+                          ControlBarId(w.Edition(), Bar::Generator),
+                          "Generator",
+                          DockSide::Left,
+                          {{"",
+                            2,
+                            {w.commandButton(Cmd::GeneratorOnOff, ControlKind::DefaultPushButton, "On/Off"),
+                             w.control(Ctl::GeneratorLed, ControlKind::Led, "GEN_LED_1")}},
+                           {"",
+                            1,
+                            {w.edit(Ctl::GeneratorFrequency, "", "(in Hz)"),
+                             BarWriter::beside(w.control(Ctl::GeneratorFrequencySpin, ControlKind::Spin)),
+                             w.edit(Ctl::GeneratorLevel, "", "(in dBu)"),
+                             BarWriter::beside(w.control(Ctl::GeneratorLevelSpin, ControlKind::Spin))}},
+                           {"Wave",
+                            2,
+                            {w.commandButton(Cmd::WaveSine, ControlKind::RadioButton, "Sine"),
+                             w.commandButton(Cmd::WaveSquare, ControlKind::RadioButton, "Square"),
+                             w.commandButton(Cmd::WaveTriangle, ControlKind::RadioButton, "Triangle"),
+                             w.commandButton(Cmd::WaveSawtooth, ControlKind::RadioButton, "Saw"),
+                             w.commandButton(Cmd::WaveImpulse, ControlKind::RadioButton, "Impulse"),
+                             w.commandButton(Cmd::WavePinkNoise, ControlKind::RadioButton, "Pink N"),
+                             w.commandButton(Cmd::WaveWhiteNoise, ControlKind::RadioButton, "White N")}}}};
     if (w.kelb()) {
         bar.groups[2].controls.push_back(w.commandButton(Cmd::Sweep8k, ControlKind::RadioButton, "Sweep 1"));
         bar.groups[2].controls.push_back(w.commandButton(Cmd::Sweep32k, ControlKind::RadioButton, "Sweep 2"));
@@ -205,28 +235,40 @@ DialogBarTemplate generatorBar(const BarWriter& w) {
     }
     bar.groups.push_back({"", 1, {w.commandButton(Cmd::QuickSweep, ControlKind::PushButton, "Quick Sweep")}});
     if (w.kelb())
-        bar.groups.push_back({"Z Sweep", 1,
+        bar.groups.push_back({"Z Sweep",
+                              1,
                               {w.edit(Ctl::ZSweepLevel, "Amplitude", "(in dBu)"),
                                BarWriter::beside(w.control(Ctl::ZSweepLevelSpin, ControlKind::Spin))}});
     return bar;
 }
 
 DialogBarTemplate notesBar(const BarWriter& w) {
-    return {169, ControlBarId(w.Edition(), Bar::Notes), "Notes", DockSide::Bottom,
-            {{"", 1, {BarWriter::label("Notes:"), {w.id(Ctl::Notes), ControlKind::MultiLineEdit, "", "", {}, 5000, false}}}}};
+    return {169,
+            ControlBarId(w.Edition(), Bar::Notes),
+            "Notes",
+            DockSide::Bottom,
+            {{"",
+              1,
+              {BarWriter::label("Notes:"), {w.id(Ctl::Notes), ControlKind::MultiLineEdit, "", "", {}, 5000, false}}}}};
 }
 
 DialogBarTemplate arraySimBar(const BarWriter& w) {
-    return {w.kelb() ? 207 : 209, ControlBarId(w.Edition(), Bar::ArraySim), "Simulator", DockSide::Left,
-            {{"", 1, {BarWriter::label("- Simulator -"), BarWriter::label("Simulate line arrays with"),
-                      BarWriter::label("up to 10000 drivers")}},
-             {"Driver Information", 1,
-              {w.edit(Ctl::ArrayRadius, "Radius"), w.edit(Ctl::ArraySpl, "SPL 1W/1m")}},
-             {"Array Position", 1,
+    return {w.kelb() ? 207 : 209,
+            ControlBarId(w.Edition(), Bar::ArraySim),
+            "Simulator",
+            DockSide::Left,
+            {{"",
+              1,
+              {BarWriter::label("- Simulator -"), BarWriter::label("Simulate line arrays with"),
+               BarWriter::label("up to 10000 drivers")}},
+             {"Driver Information", 1, {w.edit(Ctl::ArrayRadius, "Radius"), w.edit(Ctl::ArraySpl, "SPL 1W/1m")}},
+             {"Array Position",
+              1,
               {w.edit(Ctl::ArrayDriverCount, "Number"), w.edit(Ctl::ArraySpacing, "Spacing"),
                w.edit(Ctl::ArrayXOffset, " X offset"), w.edit(Ctl::ArrayYOffset, "Y offset"),
                w.edit(Ctl::ArrayZOffset, "Z offset")}},
-             {"Listening Position", 1,
+             {"Listening Position",
+              1,
               {w.edit(Ctl::ArrayDistance, "Distance"), w.edit(Ctl::ArrayHeight, "Height"),
                w.edit(Ctl::ArrayHorizontalShift, "Horiz. Shift")}},
              {"", 1, {w.commandButton(Cmd::ArraySimCalculate, ControlKind::PushButton, "Calculate")}}}};
@@ -241,14 +283,22 @@ std::vector<std::string> DbSplBottomItems() { return levelItems(170, 0, " dB SPL
 
 int ControlBarId(Edition edition, Bar bar) {
     switch (bar) {
-    case Bar::Scope: return CommandId(edition, Cmd::ViewScopeBar);
-    case Bar::Analyzer: return CommandId(edition, Cmd::ViewAnalyzerBar);
-    case Bar::Fft: return CommandId(edition, Cmd::ViewFftBar);
-    case Bar::Impedance: return 32823;
-    case Bar::Parameters: return 32824;
-    case Bar::Generator: return CommandId(edition, Cmd::ViewGeneratorBar);
-    case Bar::Notes: return CommandId(edition, Cmd::ViewNotesBar);
-    case Bar::ArraySim: return CommandId(edition, Cmd::ArraySimMode);
+        case Bar::Scope:
+            return CommandId(edition, Cmd::ViewScopeBar);
+        case Bar::Analyzer:
+            return CommandId(edition, Cmd::ViewAnalyzerBar);
+        case Bar::Fft:
+            return CommandId(edition, Cmd::ViewFftBar);
+        case Bar::Impedance:
+            return 32823;
+        case Bar::Parameters:
+            return 32824;
+        case Bar::Generator:
+            return CommandId(edition, Cmd::ViewGeneratorBar);
+        case Bar::Notes:
+            return CommandId(edition, Cmd::ViewNotesBar);
+        case Bar::ArraySim:
+            return CommandId(edition, Cmd::ArraySimMode);
     }
     return 0;
 }
@@ -256,14 +306,22 @@ int ControlBarId(Edition edition, Bar bar) {
 platform::DialogBarTemplate DialogBar(Edition edition, Bar bar) {
     const BarWriter w(edition);
     switch (bar) {
-    case Bar::Scope: return scopeBar(w);
-    case Bar::Analyzer: return analyzerBar(w);
-    case Bar::Fft: return fftBar(w);
-    case Bar::Impedance: return impedanceBar(w);
-    case Bar::Parameters: return parametersBar(w);
-    case Bar::Generator: return generatorBar(w);
-    case Bar::Notes: return notesBar(w);
-    case Bar::ArraySim: return arraySimBar(w);
+        case Bar::Scope:
+            return scopeBar(w);
+        case Bar::Analyzer:
+            return analyzerBar(w);
+        case Bar::Fft:
+            return fftBar(w);
+        case Bar::Impedance:
+            return impedanceBar(w);
+        case Bar::Parameters:
+            return parametersBar(w);
+        case Bar::Generator:
+            return generatorBar(w);
+        case Bar::Notes:
+            return notesBar(w);
+        case Bar::ArraySim:
+            return arraySimBar(w);
     }
     return {};
 }

@@ -10,14 +10,14 @@ using platform::MenuEntry;
 
 MenuEntry fileMenu(const MenuWriter& w) {
     auto items = w.FileItems();
-    items.insert(items.end(),
-                 {MenuWriter::separator(),
-                  MenuWriter::popup("Export Impedance Data...",
-                                    {w.item(Cmd::ExportImpedanceData, "Kelb Formatted .txt or .zma"),
-                                     w.item(Cmd::ExportImpedanceDataClio, "CLIO Formatted .txt")}),
-                  w.item(Cmd::ImportImpedanceData, "Import Impedance Data..."), MenuWriter::separator(),
-                  w.item(Cmd::OpenDriverFile, "Open Brindlecove Driver File..."),
-                  w.item(Cmd::SaveDriverFile, "Save Brindlecove Driver File..."), MenuWriter::separator()});
+    items.insert(
+        items.end(),
+        {MenuWriter::separator(),
+         MenuWriter::popup("Export Impedance Data...", {w.item(Cmd::ExportImpedanceData, "Kelb Formatted .txt or .zma"),
+                                                        w.item(Cmd::ExportImpedanceDataClio, "CLIO Formatted .txt")}),
+         w.item(Cmd::ImportImpedanceData, "Import Impedance Data..."), MenuWriter::separator(),
+         w.item(Cmd::OpenDriverFile, "Open Brindlecove Driver File..."),
+         w.item(Cmd::SaveDriverFile, "Save Brindlecove Driver File..."), MenuWriter::separator()});
     for (auto& entry : w.PrintAndExitItems()) items.push_back(std::move(entry));
     return MenuWriter::popup("&File", std::move(items));
 }
@@ -53,43 +53,41 @@ MenuEntry generatorMenu(const MenuWriter& w) {
 }
 
 MenuEntry oscilloscopeMenu(const MenuWriter& w) {
-    return MenuWriter::popup(
-        "&Oscilloscope",
-        {w.item(Cmd::ScopeMode, "&Oscilloscope Mode\tCtrl+L"), MenuWriter::separator(),
-         w.item(Cmd::StartAudioInput, "&Start Audio Input\tAlt+Space"),
-         w.item(Cmd::StopAudioInput, "S&top Audio Input\tAlt+Space"), MenuWriter::separator(), w.TimePerDivision(),
-         w.VoltsPerDivision(), w.TriggerSource(), MenuWriter::separator(),
-         w.item(Cmd::TimeVoltScales, "&Display Time and Volt Scales")});
+    return MenuWriter::popup("&Oscilloscope",
+                             {w.item(Cmd::ScopeMode, "&Oscilloscope Mode\tCtrl+L"), MenuWriter::separator(),
+                              w.item(Cmd::StartAudioInput, "&Start Audio Input\tAlt+Space"),
+                              w.item(Cmd::StopAudioInput, "S&top Audio Input\tAlt+Space"), MenuWriter::separator(),
+                              w.TimePerDivision(), w.VoltsPerDivision(), w.TriggerSource(), MenuWriter::separator(),
+                              w.item(Cmd::TimeVoltScales, "&Display Time and Volt Scales")});
 }
 
 MenuEntry impedanceMenu(const MenuWriter& w) {
-    return MenuWriter::popup(
-        "&Impedance Analyzer",
-        {w.item(Cmd::ImpedanceMode, "Impedance Analyzer Mode\tCtrl+I"), MenuWriter::separator(),
-         w.item(Cmd::ImpedanceSweep, "Impedance Sweep"),
-         w.item(Cmd::MeasureFreeAirParameters, "Measure Free Air Parameters"),
-         w.item(Cmd::MeasureVas, "Measure V(as) by the Selected Method"), MenuWriter::separator(),
-         w.item(Cmd::PlotRealImaginary, "Also Plot Real and Imaginary Parts (Workbench only)"),
-         MenuWriter::separator(), w.item(Cmd::MeasureResistor, "R : Measure a Resistor..."),
-         w.item(Cmd::MeasureInductor, "L : Measure an Inductor..."),
-         w.item(Cmd::MeasureCapacitor, "C : Measure a Capacitor..."), MenuWriter::separator(),
-         w.item(Cmd::RubAndBuzzSetup, "Rub and Buzz Test..."), MenuWriter::separator(),
-         w.item(Cmd::TestLeadsCalibration, "Test Leads Calibration..."),
-         w.item(Cmd::ImpedanceCalibration, "Impedance Calibration...")});
+    return MenuWriter::popup("&Impedance Analyzer",
+                             {w.item(Cmd::ImpedanceMode, "Impedance Analyzer Mode\tCtrl+I"), MenuWriter::separator(),
+                              w.item(Cmd::ImpedanceSweep, "Impedance Sweep"),
+                              w.item(Cmd::MeasureFreeAirParameters, "Measure Free Air Parameters"),
+                              w.item(Cmd::MeasureVas, "Measure V(as) by the Selected Method"), MenuWriter::separator(),
+                              w.item(Cmd::PlotRealImaginary, "Also Plot Real and Imaginary Parts (Workbench only)"),
+                              MenuWriter::separator(), w.item(Cmd::MeasureResistor, "R : Measure a Resistor..."),
+                              w.item(Cmd::MeasureInductor, "L : Measure an Inductor..."),
+                              w.item(Cmd::MeasureCapacitor, "C : Measure a Capacitor..."), MenuWriter::separator(),
+                              w.item(Cmd::RubAndBuzzSetup, "Rub and Buzz Test..."), MenuWriter::separator(),
+                              w.item(Cmd::TestLeadsCalibration, "Test Leads Calibration..."),
+                              w.item(Cmd::ImpedanceCalibration, "Impedance Calibration...")});
 }
 
 MenuEntry helpMenu(const MenuWriter& w) {
-    return MenuWriter::popup("&Help", {w.item(Cmd::HelpFinder, "&Help Topics"), MenuWriter::separator(),
-                                       w.item(Cmd::UserInformation, "User &Information"),
-                                       w.item(Cmd::AppAbout, "&About Kelb...")});
+    return MenuWriter::popup(
+        "&Help", {w.item(Cmd::HelpFinder, "&Help Topics"), MenuWriter::separator(),
+                  w.item(Cmd::UserInformation, "User &Information"), w.item(Cmd::AppAbout, "&About Kelb...")});
 }
 
 }  // namespace
 
 platform::MenuTree KelbMainMenu() {
     const MenuWriter w(Edition::Kelb);
-    return {fileMenu(w), editMenu(w), viewMenu(w), generatorMenu(w), oscilloscopeMenu(w), impedanceMenu(w),
-            helpMenu(w)};
+    return {fileMenu(w),         editMenu(w),      viewMenu(w), generatorMenu(w),
+            oscilloscopeMenu(w), impedanceMenu(w), helpMenu(w)};
 }
 
 }  // namespace resources

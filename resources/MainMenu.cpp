@@ -3,8 +3,6 @@
 
 namespace resources {
 
-platform::MenuTree MainMenu(Edition edition) {
-    return edition == Edition::Kelb ? KelbMainMenu() : QuorvixMainMenu();
-}
+platform::MenuTree MainMenu(Edition edition) { return edition == Edition::Kelb ? KelbMainMenu() : QuorvixMainMenu(); }
 
 }  // namespace resources

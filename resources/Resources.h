@@ -59,9 +59,9 @@ platform::DialogBarTemplate DialogBar(Edition edition, Bar bar);
 int ControlBarId(Edition edition, Bar bar);
 
 // Item texts of the bars' level, frequency and range lists, index 0 first.
-std::vector<std::string> DbTopItems();       // "20 dBu" .. "-150 dBu"
-std::vector<std::string> DbBottomItems();    // "10 dBu" .. "-160 dBu"
-std::vector<std::string> DbSplTopItems();    // "180 dB SPL" .. "10 dB SPL"
-std::vector<std::string> DbSplBottomItems(); // "170 dB SPL" .. "0 dB SPL"
+std::vector<std::string> DbTopItems();        // "20 dBu" .. "-150 dBu"
+std::vector<std::string> DbBottomItems();     // "10 dBu" .. "-160 dBu"
+std::vector<std::string> DbSplTopItems();     // "180 dB SPL" .. "10 dB SPL"
+std::vector<std::string> DbSplBottomItems();  // "170 dB SPL" .. "0 dB SPL"
 
 }  // namespace resources

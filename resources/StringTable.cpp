@@ -164,19 +164,18 @@ std::string_view CommandTip(Edition edition, platform::CommandId id) {
 
 std::string_view StringResource(Edition edition, int id) {
     switch (id) {
-    case kStringRecordTarget:
-        return edition == Edition::Kelb ? " Memory 999  " : "000 % CPU Usage at Speed 00";
-    case kStringIdleMessage:
-        return "Ready";
-    default:
-        return {};
+        case kStringRecordTarget:
+            return edition == Edition::Kelb ? " Memory 999  " : "000 % CPU Usage at Speed 00";
+        case kStringIdleMessage:
+            return "Ready";
+        default:
+            return {};
     }
 }
 
 platform::StatusBarPanes StatusBar(Edition edition) {
     // Linux reports no lock-key states, so there are no Caps, Num and Scroll Lock panes.
-    return {{0, ""},
-            {kStringRecordTarget, std::string(StringResource(edition, kStringRecordTarget))}};
+    return {{0, ""}, {kStringRecordTarget, std::string(StringResource(edition, kStringRecordTarget))}};
 }
 
 }  // namespace resources

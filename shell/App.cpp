@@ -13,9 +13,7 @@ CApp::CApp(const appstate::EditionBuild& build, std::uint32_t noiseSeed)
     shell::BindAppFeatures(*this);
 }
 
-CApp::~CApp() {
-    DestroyParts();
-}
+CApp::~CApp() { DestroyParts(); }
 
 bool CApp::OpenDocumentFile(const std::string& path) {
     // Exactly ".rt1", case and all: "x.RT1" opens as a project.

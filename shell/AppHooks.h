@@ -33,8 +33,8 @@ struct AppHooks {
     Step invalidateView;        // redraw the whole view
     Step initAudioHardware;     // the stream library and the device list
     Step computeBufferSize;
-    Step resetViewCounters;     // the view's averaging and warm-up counters
-    Step turnOnSplMode;         // SPL mode as its command does it (sets m_splMode again)
+    Step resetViewCounters;  // the view's averaging and warm-up counters
+    Step turnOnSplMode;      // SPL mode as its command does it (sets m_splMode again)
 
     // Runs every render tick once start-up is over: the view's frame dispatcher.
     Step renderTick;

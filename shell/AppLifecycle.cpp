@@ -97,17 +97,16 @@ bool CApp::CreateParts() {
     }
     m_frame->setCloseHook([this] { return OnMainWindowClosing(); });
     if (m_hooks.createView) m_view = m_hooks.createView(*this, *m_frame);
-    m_commands.setTargets({m_view.get(), m_document.get(), dynamic_cast<platform::CommandTarget*>(m_frame.get()),
-                           this});
+    m_commands.setTargets(
+        {m_view.get(), m_document.get(), dynamic_cast<platform::CommandTarget*>(m_frame.get()), this});
     return true;
 }
 
 // The stored placement, fitted to the screen and to the frame's minimum size; from then on
 // the settings follow the window's normal placement (not the maximised or minimised one).
 void CApp::PlaceMainWindow() {
-    const platform::Rect placement =
-        platform::fitPlacementToScreen({m_windowX, m_windowY, m_windowWidth, m_windowHeight},
-                                       m_host->availableScreenArea(), m_frame->minimumSize());
+    const platform::Rect placement = platform::fitPlacementToScreen(
+        {m_windowX, m_windowY, m_windowWidth, m_windowHeight}, m_host->availableScreenArea(), m_frame->minimumSize());
     auto keepPlacement = [this](const platform::Rect& normal) {
         m_windowX = normal.x;
         m_windowY = normal.y;

@@ -1,8 +1,8 @@
 // The audio commands' ids, update handlers and hooks.
 
 #include "shell/App.h"
-#include "state/DisplayMode.h"
 #include "shell/AudioCommands.h"
+#include "state/DisplayMode.h"
 
 #include <span>
 
@@ -31,14 +31,14 @@ constexpr RateCommand kOutputRates[] = {
 constexpr RateCommand kCpuSpeeds[] = {
     {Cmd::CpuSpeed1, 1}, {Cmd::CpuSpeed2, 2}, {Cmd::CpuSpeed3, 3}, {Cmd::CpuSpeed4, 4}, {Cmd::CpuSpeed5, 5}};
 constexpr RateCommand kWaveforms[] = {
-    {Cmd::WaveSine, engine::kSine},         {Cmd::WaveSquare, engine::kSquare},
+    {Cmd::WaveSine, engine::kSine},           {Cmd::WaveSquare, engine::kSquare},
     {Cmd::WavePinkNoise, engine::kPinkNoise}, {Cmd::WaveWhiteNoise, engine::kWhiteNoise},
-    {Cmd::WaveTriangle, engine::kTriangle}, {Cmd::WaveSawtooth, engine::kSawtooth},
+    {Cmd::WaveTriangle, engine::kTriangle},   {Cmd::WaveSawtooth, engine::kSawtooth},
     {Cmd::WaveImpulse, engine::kImpulse},
 };
 constexpr RateCommand kSweepLengths[] = {
-    {Cmd::Sweep4k, 4096},     {Cmd::Sweep8k, 8192},     {Cmd::Sweep16k, 16384},   {Cmd::Sweep32k, 32768},
-    {Cmd::Sweep64k, 65536},   {Cmd::Sweep128k, 131072}, {Cmd::Sweep256k, 262144},
+    {Cmd::Sweep4k, 4096},   {Cmd::Sweep8k, 8192},     {Cmd::Sweep16k, 16384},   {Cmd::Sweep32k, 32768},
+    {Cmd::Sweep64k, 65536}, {Cmd::Sweep128k, 131072}, {Cmd::Sweep256k, 262144},
 };
 
 // Radio items: each item's command runs `command` with its value, its update
@@ -94,9 +94,11 @@ void AudioCommands::BindInputCommands() {
         ui.setCheck(app.m_inputRunning == 0);
         ui.enable(app.m_audioReady && app.m_displayMode != kImpedanceDisplay);
     });
-    BindChoices(app, kInputRates, [this](int rate) { OnInputSampleRate(rate); },
-                ChecksSetting(app, &CAppState::m_inputSampleRate));
-    BindChoices(app, kCpuSpeeds, [this](int speed) { OnCpuSpeed(speed); }, ChecksSetting(app, &CAppState::m_cpuSpeed));
+    BindChoices(
+        app, kInputRates, [this](int rate) { OnInputSampleRate(rate); },
+        ChecksSetting(app, &CAppState::m_inputSampleRate));
+    BindChoices(
+        app, kCpuSpeeds, [this](int speed) { OnCpuSpeed(speed); }, ChecksSetting(app, &CAppState::m_cpuSpeed));
     app.onCommand(app.Id(Cmd::AudioDeviceSelection), [this] { OnAudioDeviceSelection(); });
 }
 
@@ -107,18 +109,21 @@ void AudioCommands::BindGeneratorCommands() {
         ui.setCheck(app.m_generatorOn != 0);
         ui.enable(!app.m_measurementRunning && app.m_audioReady);
     });
-    BindChoices(app, kWaveforms, [this](int waveform) { OnGeneratorWaveform(waveform); },
-                [&app](platform::CmdUI& ui, int waveform) {
-                    ui.setCheck(app.m_waveform == waveform);
-                    if (waveform == engine::kWhiteNoise) ui.enable();
-                });
-    BindChoices(app, kSweepLengths, [this](int length) { OnSweepLength(length); },
-                [&app](platform::CmdUI& ui, int length) {
-                    ui.setCheck(app.m_waveform == engine::kLogSweep && app.m_sweepLength == length);
-                    if (length == 4096) ui.enable();
-                });
-    BindChoices(app, kOutputRates, [this](int rate) { OnOutputSampleRate(rate); },
-                ChecksSetting(app, &CAppState::m_outputSampleRate));
+    BindChoices(
+        app, kWaveforms, [this](int waveform) { OnGeneratorWaveform(waveform); },
+        [&app](platform::CmdUI& ui, int waveform) {
+            ui.setCheck(app.m_waveform == waveform);
+            if (waveform == engine::kWhiteNoise) ui.enable();
+        });
+    BindChoices(
+        app, kSweepLengths, [this](int length) { OnSweepLength(length); },
+        [&app](platform::CmdUI& ui, int length) {
+            ui.setCheck(app.m_waveform == engine::kLogSweep && app.m_sweepLength == length);
+            if (length == 4096) ui.enable();
+        });
+    BindChoices(
+        app, kOutputRates, [this](int rate) { OnOutputSampleRate(rate); },
+        ChecksSetting(app, &CAppState::m_outputSampleRate));
 }
 
 }  // namespace shell

@@ -46,7 +46,8 @@ std::string AudioCommands::BarText(Bar bar, Ctl control) const {
 }
 
 void AudioCommands::SetStatus(const char* text) const {
-    if (CMainFrame* frame = Frame(); frame && m_app.m_displayMode >= kScopeDisplay && m_app.m_displayMode <= kRtaDisplay)
+    if (CMainFrame* frame = Frame();
+        frame && m_app.m_displayMode >= kScopeDisplay && m_app.m_displayMode <= kRtaDisplay)
         frame->SetMessageText(text);
 }
 
@@ -94,13 +95,15 @@ void AudioCommands::OnAudioDeviceSelection() {
     std::span<const std::string> outputs(m_app.m_outputDeviceNames.data(), engine::kDeviceNameSlots);
     DeviceSelection selection(inputs, outputs, m_app.m_inputDeviceId, m_app.m_outputDeviceId,
                               m_engine.Backend().DefaultInputDevice(), m_engine.Backend().DefaultOutputDevice());
-    platform::ChoiceDialogRequest request{"Audio Device Selection", "Select the PC Audio Devices to be used for Input and Output", {}};
+    platform::ChoiceDialogRequest request{
+        "Audio Device Selection", "Select the PC Audio Devices to be used for Input and Output", {}};
     const auto names = [](const std::vector<DeviceItem>& items) {
         std::vector<std::string> list;
         for (const DeviceItem& item : items) list.push_back(item.name);
         return list;
     };
-    request.groups.push_back({"Audio Input Device Selection", names(selection.InputItems()), selection.SelectedInputItem()});
+    request.groups.push_back(
+        {"Audio Input Device Selection", names(selection.InputItems()), selection.SelectedInputItem()});
     request.groups.push_back(
         {"Audio Output Device Selection", names(selection.OutputItems()), selection.SelectedOutputItem()});
     const auto chosen = runDeviceDialog(request);

@@ -1,11 +1,11 @@
 // The generator: On/Off, its waveform, sweep-length and output-rate commands.
 
 #include "memories/AppDoc.h"
-#include "state/DisplayMode.h"
 #include "platform/core/MessageService.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
 #include "shell/MainFrame.h"
+#include "state/DisplayMode.h"
 
 #include <cstdlib>
 
@@ -21,8 +21,8 @@ engine::GeneratorSettings AudioCommands::GeneratorSettingsNow() {
     settings.amplitude = m_app.m_generatorAmplitude;
     settings.dutyCycle = m_app.m_dutyCycle;
     settings.sampleRate = m_app.m_outputSampleRate;
-    settings.factors = {m_app.m_levelFactorSquare, m_app.m_levelFactorTriangle, m_app.m_levelFactorSawtooth,
-                        m_app.m_levelFactorImpulse, m_app.m_levelFactorPink,   m_app.m_levelFactorWhite,
+    settings.factors = {m_app.m_levelFactorSquare,  m_app.m_levelFactorTriangle, m_app.m_levelFactorSawtooth,
+                        m_app.m_levelFactorImpulse, m_app.m_levelFactorPink,     m_app.m_levelFactorWhite,
                         m_app.m_levelFactorSweep};
     settings.pinkNoise = m_app.m_pinkNoise;
     settings.whiteNoise = m_app.m_whiteNoise;
@@ -46,8 +46,7 @@ void AudioCommands::ReadGeneratorBar() {
     }
     m_app.m_generatorLevelDb = engine::ClampGeneratorLevel(m_app.m_generatorLevelDb);
     m_app.m_generatorAmplitude = engine::GeneratorAmplitude(m_app.m_generatorLevelDb, m_app.m_zeroDbuVolts,
-                                                            m_app.m_outputCalibration,
-                                                            m_app.m_outputCalDefault / 1e8);
+                                                            m_app.m_outputCalibration, m_app.m_outputCalDefault / 1e8);
     m_app.m_sineFrequency = m_app.m_generatorFrequency;
 }
 

@@ -23,7 +23,7 @@ public:
 
     const std::vector<DeviceItem>& InputItems() const { return m_inputs; }
     const std::vector<DeviceItem>& OutputItems() const { return m_outputs; }
-    int SelectedInputItem() const { return ItemOf(m_inputs, m_inputId); }   // -1: none
+    int SelectedInputItem() const { return ItemOf(m_inputs, m_inputId); }  // -1: none
     int SelectedOutputItem() const { return ItemOf(m_outputs, m_outputId); }
 
     void SelectInput(int item);

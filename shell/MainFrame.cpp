@@ -91,8 +91,10 @@ void CMainFrame::CreateBars() {
         {Bar::Scope, mode != kFftDisplay && mode != kRtaDisplay && mode != kImpedanceDisplay && a.m_scopeBarVisible},
         {Bar::Analyzer, mode != kScopeDisplay && mode != kFftDisplay && mode != kImpedanceDisplay && a.m_rtaBarVisible},
         {Bar::Fft, mode != kScopeDisplay && mode != kRtaDisplay && mode != kImpedanceDisplay && a.m_fftBarVisible},
-        {Bar::Impedance, mode != kScopeDisplay && mode != kFftDisplay && mode != kRtaDisplay && a.m_impedanceBarVisible},
-        {Bar::Parameters, mode != kScopeDisplay && mode != kFftDisplay && mode != kRtaDisplay && a.m_parametersBarVisible},
+        {Bar::Impedance,
+         mode != kScopeDisplay && mode != kFftDisplay && mode != kRtaDisplay && a.m_impedanceBarVisible},
+        {Bar::Parameters,
+         mode != kScopeDisplay && mode != kFftDisplay && mode != kRtaDisplay && a.m_parametersBarVisible},
         {Bar::Generator, mode != kImpedanceDisplay && a.m_generatorBarVisible},
         {Bar::Notes, a.m_notesBarVisible != 0},
         {Bar::ArraySim, mode == kArraySimDisplay},
@@ -111,7 +113,8 @@ void CMainFrame::CreateBars() {
         auto& slot = m_bars.at(static_cast<std::size_t>(bar));
         slot = std::make_unique<platform::DialogBar>(*this, m_router, resources::DialogBar(m_edition, bar));
         slot->setVisible(shown);
-        slot->setNoticeHandler([this, bar = bar](const platform::ControlNotice& notice) { DispatchNotice(bar, notice); });
+        slot->setNoticeHandler(
+            [this, bar = bar](const platform::ControlNotice& notice) { DispatchNotice(bar, notice); });
     }
     // A floating bar closed with its own button is hidden for good: its
     // setting follows what the user sees. Only a bar the View menu can bring

@@ -32,8 +32,8 @@ public:
     // What the frame asks of the application, the audio engine and the view.
     // An empty entry is skipped.
     struct Links {
-        std::function<void()> startInput;   // Start Audio Input, as its command does it
-        std::function<void()> stopInput;    // Stop Audio Input
+        std::function<void()> startInput;  // Start Audio Input, as its command does it
+        std::function<void()> stopInput;   // Stop Audio Input
         std::function<void()> computeBufferSize;
         std::function<void()> computeFftSize;
         std::function<void()> invalidateView;
@@ -102,9 +102,9 @@ public:
     void OnArraySimMode();
 
     // The bar controls' value tables (index 0 first).
-    std::array<int, 19> m_dbSteps{};       // 20 .. -160 dB
-    std::array<int, 12> m_rtaFreqSteps{};  // 50000 .. 10 Hz
-    std::array<int, 14> m_zFreqSteps{};    // 20000 .. 1 Hz
+    std::array<int, 19> m_dbSteps{};         // 20 .. -160 dB
+    std::array<int, 12> m_rtaFreqSteps{};    // 50000 .. 10 Hz
+    std::array<int, 14> m_zFreqSteps{};      // 20000 .. 1 Hz
     std::array<double, 25> m_zRangeSteps{};  // 10000 .. 1 ohm
 
     CAppState& m_app;

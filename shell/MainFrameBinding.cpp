@@ -26,8 +26,9 @@ void BindMainFrame(CApp& app) {
             if (app.Hooks().computeBufferSize) app.Hooks().computeBufferSize(app);
         };
         links.computeFftSize = [&app, doc] {
-            if (doc) doc->m_rta[0].m_fftSize = engine::FftSizeFor(app.m_barsPerOctave, app.m_speedTradeoff,
-                                                                 doc->m_rta[0].m_fftSize);
+            if (doc)
+                doc->m_rta[0].m_fftSize =
+                    engine::FftSizeFor(app.m_barsPerOctave, app.m_speedTradeoff, doc->m_rta[0].m_fftSize);
         };
         links.invalidateView = [&app] {
             if (app.Hooks().invalidateView) app.Hooks().invalidateView(app);

@@ -15,8 +15,7 @@ void MainFrameDocContext::TakeNotesBarText() {
 }
 
 void MainFrameDocContext::StopInput() {
-    if (m_app.m_inputRunning)
-        m_app.handleCommand(m_app.Id(resources::Cmd::StopAudioInput));
+    if (m_app.m_inputRunning) m_app.handleCommand(m_app.Id(resources::Cmd::StopAudioInput));
 }
 
 void MainFrameDocContext::SyncBarsAfterProjectLoad(memories::BarSync which) {

@@ -10,11 +10,15 @@ using resources::Ctl;
 std::string* CMainFrame::WorkbenchNote() const {
     if (!m_pDoc) return nullptr;
     switch (m_app.m_displayMode) {
-    case kScopeDisplay: return &m_pDoc->m_rta[0].m_scopeNotes;
-    case kFftDisplay:
-    case kRtaDisplay: return &m_pDoc->m_rta[0].m_notes;
-    case kImpedanceDisplay: return &m_pDoc->m_z[0].m_notes;
-    default: return nullptr;
+        case kScopeDisplay:
+            return &m_pDoc->m_rta[0].m_scopeNotes;
+        case kFftDisplay:
+        case kRtaDisplay:
+            return &m_pDoc->m_rta[0].m_notes;
+        case kImpedanceDisplay:
+            return &m_pDoc->m_z[0].m_notes;
+        default:
+            return nullptr;
     }
 }
 

@@ -15,10 +15,13 @@ enum class Kind { None, Rta, Impedance };
 
 Kind KindOfMode(const CAppDoc& doc) {
     switch (doc.m_pApp->m_displayMode) {
-    case kRtaDisplay:
-    case kArraySimDisplay: return Kind::Rta;
-    case kImpedanceDisplay: return Kind::Impedance;
-    default: return Kind::None;
+        case kRtaDisplay:
+        case kArraySimDisplay:
+            return Kind::Rta;
+        case kImpedanceDisplay:
+            return Kind::Impedance;
+        default:
+            return Kind::None;
     }
 }
 
@@ -27,9 +30,14 @@ Kind KindOfMode(const CAppDoc& doc) {
 template <class Action>
 void WithRecord(CAppDoc& doc, int slot, Action&& action) {
     switch (KindOfMode(doc)) {
-    case Kind::Rta: action(doc.m_rta[static_cast<std::size_t>(slot)]); break;
-    case Kind::Impedance: action(doc.m_z[static_cast<std::size_t>(slot)]); break;
-    case Kind::None: break;
+        case Kind::Rta:
+            action(doc.m_rta[static_cast<std::size_t>(slot)]);
+            break;
+        case Kind::Impedance:
+            action(doc.m_z[static_cast<std::size_t>(slot)]);
+            break;
+        case Kind::None:
+            break;
     }
 }
 
@@ -111,15 +119,15 @@ void ClearMemory(CAppDoc& doc, int memory) {
 
 void HideAllMemories(CAppDoc& doc) {
     switch (KindOfMode(doc)) {
-    case Kind::Rta:
-        for (int slot = 1; slot <= 20; ++slot) doc.m_rta[static_cast<std::size_t>(slot)].m_visible = 0;
-        break;
-    case Kind::Impedance:
-        // The impedance display hides its Workbench too.
-        for (int slot = 0; slot <= 20; ++slot) doc.m_z[static_cast<std::size_t>(slot)].m_visible = 0;
-        break;
-    case Kind::None:
-        return;
+        case Kind::Rta:
+            for (int slot = 1; slot <= 20; ++slot) doc.m_rta[static_cast<std::size_t>(slot)].m_visible = 0;
+            break;
+        case Kind::Impedance:
+            // The impedance display hides its Workbench too.
+            for (int slot = 0; slot <= 20; ++slot) doc.m_z[static_cast<std::size_t>(slot)].m_visible = 0;
+            break;
+        case Kind::None:
+            return;
     }
     RedrawAtOnce(doc);
 }

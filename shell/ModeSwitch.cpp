@@ -12,7 +12,7 @@ using resources::Cmd;
 namespace {
 
 // Bars whose visibility follows the display mode (the notes bar does not).
-constexpr Bar kModeBars[] = {Bar::Scope, Bar::Analyzer, Bar::Fft, Bar::Impedance,
+constexpr Bar kModeBars[] = {Bar::Scope,      Bar::Analyzer,  Bar::Fft,     Bar::Impedance,
                              Bar::Parameters, Bar::Generator, Bar::ArraySim};
 
 void Run(const std::function<void()>& step) {
@@ -56,7 +56,8 @@ void CMainFrame::BindFrameCommands() {
         ui.enable();
         std::optional<int> slot;
         const int mode = m_app.m_displayMode;
-        if ((mode == kRtaDisplay || mode == kArraySimDisplay) && m_links.currentRtaSlot) slot = m_links.currentRtaSlot();
+        if ((mode == kRtaDisplay || mode == kArraySimDisplay) && m_links.currentRtaSlot)
+            slot = m_links.currentRtaSlot();
         if (mode == kImpedanceDisplay && m_links.currentZSlot) slot = m_links.currentZSlot();
         if (slot) ui.setText(view::RecordName(*slot));
     });
@@ -124,7 +125,8 @@ void CMainFrame::SwitchRestartingInput(int mode, Bar modeBar, int CAppState::*mo
 }
 
 void CMainFrame::OnScopeMode() {
-    SwitchRestartingInput(kScopeDisplay, Bar::Scope, &CAppState::m_scopeBarVisible, [this] { Run(m_links.computeBufferSize); });
+    SwitchRestartingInput(kScopeDisplay, Bar::Scope, &CAppState::m_scopeBarVisible,
+                          [this] { Run(m_links.computeBufferSize); });
 }
 
 void CMainFrame::OnFftMode() {

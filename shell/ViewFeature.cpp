@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // What the view asks of the application and the main frame.
 class AppViewHost : public view::ViewHost {
 public:

@@ -36,8 +36,7 @@ public:
 
     // The noise tables are made from `noiseSeed`; by default the clock in
     // seconds, so two starts within one second make the same tables.
-    explicit CAppState(const appstate::EditionBuild& build,
-                       std::uint32_t noiseSeed = appstate::NoiseSeedFromClock());
+    explicit CAppState(const appstate::EditionBuild& build, std::uint32_t noiseSeed = appstate::NoiseSeedFromClock());
     virtual ~CAppState();
     CAppState(const CAppState&) = delete;
     CAppState& operator=(const CAppState&) = delete;
@@ -205,7 +204,7 @@ public:
     int m_rnbTestStep = 0, m_rnbReferenceStep = 0;
     double m_estimatedRe = 0.0;
     int m_resonanceBin = 0;
-    std::array<int, 3> m_meterSweepPending{};                      // resistor, inductor, capacitor
+    std::array<int, 3> m_meterSweepPending{};  // resistor, inductor, capacitor
     int m_plotRealImaginary = 0;
     std::array<std::string, kDeviceNameSlots> m_inputDeviceNames;
     std::array<std::string, kDeviceNameSlots> m_outputDeviceNames;

@@ -35,7 +35,6 @@ double PinkFilterStep(std::array<double, 7>& state, double w);
 
 // Fills `white` from the sequence seeded with `seed` and `pink` (same length)
 // by filtering it, continuing from `state`.
-void FillNoiseTables(std::span<double> white, std::span<double> pink, std::array<double, 7>& state,
-                     std::uint32_t seed);
+void FillNoiseTables(std::span<double> white, std::span<double> pink, std::array<double, 7>& state, std::uint32_t seed);
 
 }  // namespace appstate

@@ -1,11 +1,11 @@
 // The settings loaders and the writer of the application state, driven by the
 // key tables.
 
+#include "engine/audio/InputSelect.h"
+#include "engine/audio/Waveform.h"
 #include "platform/core/ProfileStore.h"
 #include "state/AppState.h"
 #include "state/SettingsTable.h"
-#include "engine/audio/InputSelect.h"
-#include "engine/audio/Waveform.h"
 
 #include <algorithm>
 
@@ -58,7 +58,7 @@ void OrderLimits(std::span<const Key> keys, CAppState& app, RealField low, RealF
     for (const Key& key : keys) {
         const auto* field = std::get_if<RealField>(&key.field);
         if (field && (*field == low || *field == high))
-            app.**field = Decode(key, static_cast<std::uint32_t>(StoredDefault(key, app)));
+            app.** field = Decode(key, static_cast<std::uint32_t>(StoredDefault(key, app)));
     }
 }
 

@@ -44,8 +44,8 @@ constexpr Key Integer(const char* section, const char* name, int byDefault, IntF
 constexpr Key Whole(const char* section, const char* name, int byDefault, RealField field, Legal legal) {
     return {section, name, byDefault, Storage::Whole, 1, field, legal};
 }
-constexpr Key Scaled(const char* section, const char* name, std::int64_t byDefault, double factor,
-                     RealField field, Legal legal) {
+constexpr Key Scaled(const char* section, const char* name, std::int64_t byDefault, double factor, RealField field,
+                     Legal legal) {
     return {section, name, byDefault, Storage::Scaled, factor, field, legal};
 }
 constexpr Key LevelDb(const char* section, const char* name, int byDefault, RealField field) {
@@ -158,7 +158,8 @@ const Key kAnalyzerFftScopeMeterGenerator[] = {
     Integer(kFft, "3_FFTInput", 1, &A::m_analyzerInput, Range(engine::kInputLeft, engine::kInputSum)),
     Integer(kFft, "3_FFTSize FFT", 8192, &A::m_fftModeSize, OneOf(kFftSizes)),
     Integer(kFft, "3_FFTWindow", 5, &A::m_window, Range(engine::kWindowRectangular, engine::kWindowBlackHarris3)),
-    Integer(kFft, "3_FFTWindow FFT", 5, &A::m_fftModeWindow, Range(engine::kWindowRectangular, engine::kWindowBlackHarris3)),
+    Integer(kFft, "3_FFTWindow FFT", 5, &A::m_fftModeWindow,
+            Range(engine::kWindowRectangular, engine::kWindowBlackHarris3)),
     Integer(kFft, "3_CPUSpeed", 2, &A::m_cpuSpeed, Range(1, 5)),
     ReadOnly(Whole(kFft, "3_FFT_MIN_F", 20, &A::m_fftMinFreq, kFrequency)),
     ReadOnly(Whole(kFft, "3_FFT_MAX_F", 20000, &A::m_fftMaxFreq, kFrequency)),
@@ -264,14 +265,22 @@ std::int64_t StoredDefault(const Key& key, const CAppState& app) {
 double Decode(const Key& key, std::uint32_t stored) {
     const double asSigned = static_cast<std::int32_t>(stored);
     switch (key.storage) {
-    case Storage::Int: return asSigned;
-    case Storage::Whole: return stored;
-    case Storage::Scaled: return stored / key.factor;
-    case Storage::SignedScaled: return asSigned / key.factor;
-    case Storage::PlusThousand: return stored - 1000.0;
-    case Storage::GeneratorLevel: return stored / 100.0 - 200.0;
-    case Storage::PlusTwoHundred: return stored - 200.0;
-    case Storage::String: break;
+        case Storage::Int:
+            return asSigned;
+        case Storage::Whole:
+            return stored;
+        case Storage::Scaled:
+            return stored / key.factor;
+        case Storage::SignedScaled:
+            return asSigned / key.factor;
+        case Storage::PlusThousand:
+            return stored - 1000.0;
+        case Storage::GeneratorLevel:
+            return stored / 100.0 - 200.0;
+        case Storage::PlusTwoHundred:
+            return stored - 200.0;
+        case Storage::String:
+            break;
     }
     return 0.0;
 }
@@ -279,14 +288,23 @@ double Decode(const Key& key, std::uint32_t stored) {
 std::int64_t Encode(const Key& key, double value, std::int64_t defaultStored) {
     double stored = value;
     switch (key.storage) {
-    case Storage::Int:
-    case Storage::Whole:
-    case Storage::String: break;
-    case Storage::Scaled:
-    case Storage::SignedScaled: stored = value * key.factor; break;
-    case Storage::PlusThousand: stored = value + 1000.0; break;
-    case Storage::GeneratorLevel: stored = (value + 200.0) * 100.0; break;
-    case Storage::PlusTwoHundred: stored = value + 200.0; break;
+        case Storage::Int:
+        case Storage::Whole:
+        case Storage::String:
+            break;
+        case Storage::Scaled:
+        case Storage::SignedScaled:
+            stored = value * key.factor;
+            break;
+        case Storage::PlusThousand:
+            stored = value + 1000.0;
+            break;
+        case Storage::GeneratorLevel:
+            stored = (value + 200.0) * 100.0;
+            break;
+        case Storage::PlusTwoHundred:
+            stored = value + 200.0;
+            break;
     }
     if (!std::isfinite(stored)) return defaultStored;
     const bool isSigned = key.storage == Storage::Int || key.storage == Storage::SignedScaled;

@@ -23,14 +23,14 @@ CAppView::CAppView(CAppState& app, CAppDoc& doc, view::ViewHost& host)
       m_host(host) {
     app.m_pView = this;
     const bool testSystem = app.IsTestSystem();
-    for (int s = 0; s < view::kScreenSchemes; ++s) m_screenResources[s] = view::MakeScreenResources(view::kScreenColours[s]);
+    for (int s = 0; s < view::kScreenSchemes; ++s)
+        m_screenResources[s] = view::MakeScreenResources(view::kScreenColours[s]);
     m_printMonochrome = view::MakePrintResources(view::kPrintMonochrome, testSystem);
     m_printColour = view::MakePrintResources(view::kPrintColour, testSystem);
     m_pipeline = std::make_unique<engine::SpectrumPipeline>(m_windowTables);
 }
 
-CAppView::CAppView(CAppState& app, CAppDoc& doc, std::unique_ptr<view::ViewHost> host)
-    : CAppView(app, doc, *host) {
+CAppView::CAppView(CAppState& app, CAppDoc& doc, std::unique_ptr<view::ViewHost> host) : CAppView(app, doc, *host) {
     m_ownedHost = std::move(host);
 }
 

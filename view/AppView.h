@@ -90,10 +90,10 @@ public:
     engine::WindowTables m_windowTables;
 
     // Engine counters and factors.
-    int m_averageCount = 1;          // divisor of the running average; 1 restarts averaging
+    int m_averageCount = 1;                        // divisor of the running average; 1 restarts averaging
     int m_warmupCount = engine::kNoWarmupPending;  // frames counted since a start
-    int m_lastPeakHold = 0;          // the peak-hold setting of the previous frame
-    double m_dcSum = 0;              // DC accumulator of the last analysed frame
+    int m_lastPeakHold = 0;                        // the peak-hold setting of the previous frame
+    double m_dcSum = 0;                            // DC accumulator of the last analysed frame
     static constexpr double kQuickSweepFactor65536 = 63.89;
     static constexpr double kQuickSweepFactor32768 = 23.605;
 

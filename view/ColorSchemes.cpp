@@ -7,6 +7,7 @@ using platform::Pen;
 using platform::PenStyle;
 using platform::Rgb;
 
+// clang-format off
 const std::array<ColourSet, kScreenSchemes> kScreenColours{{
     {{{{60, 60, 255}, {255, 50, 50}, {20, 235, 20}, {235, 0, 255}, {235, 255, 0}, {245, 180, 0}, {0, 200, 200}}},
      {80, 80, 80}, {65, 65, 65}, {38, 38, 38}, {0, 0, 0},
@@ -42,6 +43,7 @@ const ColourSet kPrintColour{
     {100, 100, 100}, {50, 50, 50}, {70, 70, 70}, {255, 255, 255},
     {{{70, 70, 255}, {255, 50, 50}, {50, 255, 50}, {195, 75, 255}, {230, 230, 50}, {235, 155, 65}, {65, 240, 240}}},
     {0, 0, 0}};
+// clang-format on
 
 namespace {
 

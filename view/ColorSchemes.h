@@ -8,7 +8,7 @@
 
 namespace view {
 
-constexpr int kCurveColours = 7;  // 0 Workbench, 1 Workbench on the right channel, 2..6 memories
+constexpr int kCurveColours = 7;   // 0 Workbench, 1 Workbench on the right channel, 2..6 memories
 constexpr int kScreenSchemes = 5;  // Black, White, Green, Light Gray, Dark Gray (settings values 1..5)
 
 struct ColourSet {

@@ -91,7 +91,8 @@ bool CAppView::RunRtaSequence() {
     if (app.m_sysCalPending) {
         // The averaged sweep response, normalised, becomes the sound-system correction.
         m_host.ToggleRelativeMode();
-        const int half = std::clamp(Rta(0).m_fftSize / 2, 0, static_cast<int>(std::min(m_relativeReference.size(), app.m_sysCalCurve.size())));
+        const int half = std::clamp(Rta(0).m_fftSize / 2, 0,
+                                    static_cast<int>(std::min(m_relativeReference.size(), app.m_sysCalCurve.size())));
         std::copy_n(m_relativeReference.begin(), half, app.m_sysCalCurve.begin());
         app.m_sysCalUsed = 1;
         m_host.ToggleRelativeMode();

@@ -86,7 +86,8 @@ void CAppView::DrawSpectrumCurves(DrawingContext& dc) {
     }
     CDocRTA& wb = Rta(0);
     if (wb.m_visible) {
-        if (wb.m_binWidth == 0 && wb.m_fftSize > 0) wb.m_binWidth = static_cast<double>(app.m_inputSampleRate) / wb.m_fftSize;
+        if (wb.m_binWidth == 0 && wb.m_fftSize > 0)
+            wb.m_binWidth = static_cast<double>(app.m_inputSampleRate) / wb.m_fftSize;
         draw(wb, view::CurveIndexOfSlot(0, app.m_analyzerInput == engine::kInputRight));
     }
     m_host.ShowNotesInNotesBar(notes);
@@ -138,8 +139,7 @@ void CAppView::DrawSpectrumCurve(CDocRTA& record, DrawingContext& dc) {
             top = bottom;
         }
         const int mid = (left + right) / 2;
-        const bool markerHere =
-            record.m_markerSet && record.m_markerFreq >= lowEdge && record.m_markerFreq < highEdge;
+        const bool markerHere = record.m_markerSet && record.m_markerFreq >= lowEdge && record.m_markerFreq < highEdge;
 
         // A click on this band places, moves or removes the record's marker.
         if (m_repaintIssued) {

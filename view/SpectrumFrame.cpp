@@ -46,8 +46,8 @@ bool CAppView::ProcessSpectrumFrame(DrawingContext& dc) {
     const std::span<const double> frame = m_analysisFrame.size() >= n ? m_analysisFrame : m_silentFrame;
 
     engine::SpectrumCounters counters{m_averageCount, m_warmupCount, m_lastPeakHold != 0, m_dcSum};
-    const engine::SpectrumArrays arrays{frame.data(), m_fftWork.data(),
-                                        m_averagedSpectrum.data(), m_latestSpectrum.data()};
+    const engine::SpectrumArrays arrays{frame.data(), m_fftWork.data(), m_averagedSpectrum.data(),
+                                        m_latestSpectrum.data()};
     const engine::SpectrumOutputs outputs{wb.m_level.data(), wb.m_liveLevel.data(), &wb.m_binWidth};
     const engine::FrameOutcome outcome = m_pipeline->ProcessFrame(settings, arrays, counters, outputs);
     m_averageCount = counters.averageCount;

@@ -40,7 +40,8 @@ int ImpedanceDivisions(double fullScale, int otherwise) {
         std::array<double, 4> scales;
         int divisions;
     };
-    static constexpr std::array<Row, 3> kRows{{{{7000, 700, 70, 7}, 14}, {{3000, 300, 30, 3}, 6}, {{1500, 150, 15, 1.5}, 15}}};
+    static constexpr std::array<Row, 3> kRows{
+        {{{7000, 700, 70, 7}, 14}, {{3000, 300, 30, 3}, 6}, {{1500, 150, 15, 1.5}, 15}}};
     static constexpr std::array<double, 13> kTens{10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
     for (double s : kTens)
         if (fullScale == s) return 10;
@@ -54,9 +55,12 @@ int DbDivisions(double range, double heightForTests, bool exactRangeTable) {
     if (!(std::abs(range) >= kTiny)) return 1;
     int n = static_cast<int>(range / 20);
     if (exactRangeTable) {
-        if (range == 130) n = 13;
-        else if (range == 150) n = 15;
-        else if (range == 170) n = 17;
+        if (range == 130)
+            n = 13;
+        else if (range == 150)
+            n = 15;
+        else if (range == 170)
+            n = 17;
     }
     if (heightForTests / range > 2.6 && !(exactRangeTable && range == 150)) n = static_cast<int>(range / 10);
     if (heightForTests / range > 4.7) n = static_cast<int>(range / 5);
@@ -80,25 +84,25 @@ int TruncPixel(double v) {
 }
 
 const std::array<int, 47> kGridFrequencies{
-    0,     1,     2,     3,     4,     5,     6,     7,     8,     9,     10,    20,    30,    40,    50,   60,
-    70,    80,    90,    100,   200,   300,   400,   500,   600,   700,   800,   900,   1000,  2000,  3000, 4000,
-    5000,  6000,  7000,  8000,  9000,  10000, 20000, 30000, 40000, 50000, 60000, 70000, 80000, 90000, 100000};
+    0,    1,    2,    3,    4,    5,     6,     7,     8,     9,     10,    20,    30,    40,    50,    60,
+    70,   80,   90,   100,  200,  300,   400,   500,   600,   700,   800,   900,   1000,  2000,  3000,  4000,
+    5000, 6000, 7000, 8000, 9000, 10000, 20000, 30000, 40000, 50000, 60000, 70000, 80000, 90000, 100000};
 
 const std::array<FrequencyLabel, 16> kFrequencyLabels{{{1, "1"},
-                                                        {2, "2"},
-                                                        {5, "5"},
-                                                        {10, "10"},
-                                                        {20, "20"},
-                                                        {50, "50"},
-                                                        {100, "100"},
-                                                        {200, "200"},
-                                                        {500, "500"},
-                                                        {1000, "1kHz"},
-                                                        {2000, "2k"},
-                                                        {5000, "5k"},
-                                                        {10000, "10k"},
-                                                        {20000, "20k"},
-                                                        {50000, "50k"},
-                                                        {100000, "100k"}}};
+                                                       {2, "2"},
+                                                       {5, "5"},
+                                                       {10, "10"},
+                                                       {20, "20"},
+                                                       {50, "50"},
+                                                       {100, "100"},
+                                                       {200, "200"},
+                                                       {500, "500"},
+                                                       {1000, "1kHz"},
+                                                       {2000, "2k"},
+                                                       {5000, "5k"},
+                                                       {10000, "10k"},
+                                                       {20000, "20k"},
+                                                       {50000, "50k"},
+                                                       {100000, "100k"}}};
 
 }  // namespace view

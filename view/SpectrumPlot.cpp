@@ -34,9 +34,7 @@ view::LevelMapping CAppView::LevelMappingFrom(double top) const {
     return view::MapLevels(top, m_plotBottom, lim.lower, lim.upper);
 }
 
-view::FrequencyMapping CAppView::WorkbenchFrequencyMapping() const {
-    return {Rta(0).m_xOrigin, Rta(0).m_xScale};
-}
+view::FrequencyMapping CAppView::WorkbenchFrequencyMapping() const { return {Rta(0).m_xOrigin, Rta(0).m_xScale}; }
 
 void CAppView::ComputeSpectrumLayout() {
     if (m_drawRect.Width() <= 0 || m_drawRect.Height() <= 0) m_drawRect = {0, 0, m_clientSize.cx, m_clientSize.cy};
@@ -154,8 +152,10 @@ void CAppView::DrawSpectrumAxes(DrawingContext& dc) {
         int y = TruncPixel(y0 + k * dbStepPixels - 6) + (k == 0 ? 3 : 0) - (k == n ? 3 : 0);
         dc.TextOut(TruncPixel(m_plotLeft - 1), y, platform::formatNumber("%5.0f", lim.upper - k * step + splShift));
     }
-    if (app.m_splMode) dc.TextOut(TruncPixel(m_plotLeft - 1), y0 + 6, "dB SPL");
-    else dc.TextOut(TruncPixel(m_plotLeft - 18), y0 + 6, "dBu");
+    if (app.m_splMode)
+        dc.TextOut(TruncPixel(m_plotLeft - 1), y0 + 6, "dB SPL");
+    else
+        dc.TextOut(TruncPixel(m_plotLeft - 18), y0 + 6, "dBu");
 
     if (m_drawRect.Width() > 280) {
         for (int i = 0; i < static_cast<int>(view::kFrequencyLabels.size()); ++i) {

@@ -28,7 +28,7 @@ protected:
 struct StreamRequest {
     int inputDevice = -1;  // unused when inputChannels is 0
     int inputChannels = 0;
-    int outputDevice = -1; // unused when outputChannels is 0
+    int outputDevice = -1;  // unused when outputChannels is 0
     int outputChannels = 0;
     double sampleRate = 44100.0;
     unsigned long framesPerBuffer = 8192;
@@ -43,8 +43,8 @@ public:
     virtual ~AudioBackend() = default;
 
     virtual int Initialize() = 0;
-    virtual void Terminate() = 0;  // harmless when not initialised
-    virtual int DeviceCount() = 0; // 0 when not initialised
+    virtual void Terminate() = 0;   // harmless when not initialised
+    virtual int DeviceCount() = 0;  // 0 when not initialised
     virtual std::optional<AudioDeviceInfo> DeviceInfo(int device) = 0;
     // The recommended devices, or -1 when there is none.
     virtual int DefaultInputDevice() = 0;
@@ -52,8 +52,8 @@ public:
 
     virtual int OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) = 0;
     virtual int StartStream(StreamHandle stream) = 0;
-    virtual int StopStream(StreamHandle stream) = 0;  // waits for the running callback
-    virtual int AbortStream(StreamHandle stream) = 0; // stops at once, waits for the callback too
+    virtual int StopStream(StreamHandle stream) = 0;   // waits for the running callback
+    virtual int AbortStream(StreamHandle stream) = 0;  // stops at once, waits for the callback too
     virtual int CloseStream(StreamHandle stream) = 0;
 
     virtual std::string ErrorText(int code) = 0;

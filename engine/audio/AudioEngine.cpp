@@ -30,9 +30,11 @@ public:
             return;
         }
         if (input) {
-            if (m_slot.duplex) m_engine.m_capture.CaptureDuplex(input, frames);
-            else m_engine.m_capture.CaptureInput(input, frames,
-                                                 m_engine.m_generatorStream.live.load(std::memory_order_acquire));
+            if (m_slot.duplex)
+                m_engine.m_capture.CaptureDuplex(input, frames);
+            else
+                m_engine.m_capture.CaptureInput(input, frames,
+                                                m_engine.m_generatorStream.live.load(std::memory_order_acquire));
         }
         if (output) m_engine.FillOutput(output, frames, m_engine.m_outputChannels);
         m_engine.m_callbacks.fetch_add(1, std::memory_order_release);
@@ -44,7 +46,8 @@ private:
 };
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend)
-    : m_backend(std::move(backend)), m_inputCallback(std::make_unique<Callback>(*this, m_input)),
+    : m_backend(std::move(backend)),
+      m_inputCallback(std::make_unique<Callback>(*this, m_input)),
       m_generatorCallback(std::make_unique<Callback>(*this, m_generatorStream)) {}
 
 AudioEngine::~AudioEngine() {
@@ -79,8 +82,10 @@ DeviceSetup AudioEngine::InitializeDevices(const DeviceChoice& choice) {
     const AudioResult init = Result(m_backend->Initialize());
     DeviceSetup setup = EnumerateDevices(choice);
     setup.init = init;
-    if (!init.Ok()) m_backend->Terminate();
-    else if (!setup.ready) setup.init = Result(kNoDeviceCode);
+    if (!init.Ok())
+        m_backend->Terminate();
+    else if (!setup.ready)
+        setup.init = Result(kNoDeviceCode);
     setup.ready = setup.ready && init.Ok();
     return setup;
 }
@@ -110,8 +115,10 @@ AudioResult AudioEngine::Open(Slot& slot, const StreamRequest& request, StreamCa
 
 void AudioEngine::Close(Slot& slot, bool abort) {
     if (!slot.stream) return;
-    if (abort) m_backend->AbortStream(slot.stream);
-    else m_backend->StopStream(slot.stream);
+    if (abort)
+        m_backend->AbortStream(slot.stream);
+    else
+        m_backend->StopStream(slot.stream);
     slot.live.store(false, std::memory_order_relaxed);
     m_callbacks.load(std::memory_order_acquire);  // everything the last callback wrote is visible now
     m_backend->CloseStream(slot.stream);

@@ -21,13 +21,13 @@
 namespace engine {
 
 struct AudioResult {
-    int code = 0;        // the library's error code; 0 for success
-    std::string text;    // the library's text for it
+    int code = 0;      // the library's error code; 0 for success
+    std::string text;  // the library's text for it
     bool Ok() const { return code == 0; }
 };
 
 struct DeviceSetup {
-    AudioResult init;                      // the library's initialisation
+    AudioResult init;  // the library's initialisation
     DeviceTables tables;
     std::vector<AudioDeviceInfo> devices;  // at most kMaxDeviceInfos
     bool ready = false;                    // an input and an output device to open
@@ -113,7 +113,7 @@ private:
     std::unique_ptr<AudioBackend> m_backend;
     InputCapture m_capture;
     SignalGenerator m_generator;
-    Slot m_input;            // input-only or duplex
+    Slot m_input;  // input-only or duplex
     Slot m_generatorStream;
     std::unique_ptr<Callback> m_inputCallback;
     std::unique_ptr<Callback> m_generatorCallback;

@@ -16,7 +16,10 @@ int IndexOfBars(int barsPerOctave) {
 
 // Spectrum modes: frames per buffer at rate factor 1, by FFT size and CPU speed.
 int SpectrumFrames(int fftSize, int cpuSpeed) {
-    struct Row { int fftSize; std::array<int, 5> frames; };
+    struct Row {
+        int fftSize;
+        std::array<int, 5> frames;
+    };
     constexpr std::array<Row, 5> kTable{{
         {4096, {4096, 4096, 4096, 4096, 2048}},
         {8192, {8192, 4096, 4096, 4096, 2048}},
@@ -35,10 +38,14 @@ int SpectrumFrames(int fftSize, int cpuSpeed) {
 int TimeSliceMs(double msPerDiv, int cpuSpeed) {
     const auto is = [msPerDiv](double value) { return std::fabs(msPerDiv - value) < 1e-9 * value; };
     std::array<int, 5> slice{20, 20, 20, 20, 20};
-    if (msPerDiv <= 0.2 || is(0.5) || is(1.0)) slice = {50, 50, 20, 20, 20};
-    else if (is(2.0)) slice = {100, 100, 100, 75, 75};
-    else if (is(5.0) || is(10.0)) slice = {150, 150, 150, 150, 150};
-    else if (is(20.0) || is(50.0) || is(100.0) || is(200.0)) slice = {100, 50, 50, 50, 50};
+    if (msPerDiv <= 0.2 || is(0.5) || is(1.0))
+        slice = {50, 50, 20, 20, 20};
+    else if (is(2.0))
+        slice = {100, 100, 100, 75, 75};
+    else if (is(5.0) || is(10.0))
+        slice = {150, 150, 150, 150, 150};
+    else if (is(20.0) || is(50.0) || is(100.0) || is(200.0))
+        slice = {100, 50, 50, 50, 50};
     if (cpuSpeed < 1 || cpuSpeed > 5) return 20;
     return slice[static_cast<size_t>(cpuSpeed - 1)];
 }

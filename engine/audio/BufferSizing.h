@@ -15,9 +15,9 @@ double SampleRateFactor(int sampleRate);
 struct BufferSizingInput {
     bool spectrumMode = true;  // FFT and RTA display modes
     int fftSize = 4096;
-    int cpuSpeed = 1;          // 1 (safest) .. 5 (fastest)
+    int cpuSpeed = 1;  // 1 (safest) .. 5 (fastest)
     int sampleRate = 44100;
-    double msPerDiv = 1.0;     // oscilloscope time base
+    double msPerDiv = 1.0;  // oscilloscope time base
     int currentFramesPerBuffer = 8192;
 };
 

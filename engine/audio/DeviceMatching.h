@@ -12,7 +12,7 @@
 
 namespace engine {
 
-constexpr int kNoDevice = 55;            // the id of a direction with no device chosen
+constexpr int kNoDevice = 55;  // the id of a direction with no device chosen
 constexpr size_t kDeviceNameSlots = 1000;
 constexpr size_t kMaxDeviceInfos = 99;
 

@@ -31,16 +31,14 @@ private:
     static constexpr unsigned kFresh = 4;  // marks the middle slot as not yet read
 
     std::span<double> Slot(unsigned index) { return {m_storage.data() + index * m_capacity, m_capacity}; }
-    std::span<const double> Slot(unsigned index) const {
-        return {m_storage.data() + index * m_capacity, m_capacity};
-    }
+    std::span<const double> Slot(unsigned index) const { return {m_storage.data() + index * m_capacity, m_capacity}; }
 
     size_t m_capacity;
     std::vector<double> m_storage;
     unsigned m_back = 0;           // writer only
     unsigned m_lastPublished = 1;  // writer only
     std::atomic<unsigned> m_middle{1};
-    unsigned m_front = 2;          // reader only
+    unsigned m_front = 2;  // reader only
 };
 
 }  // namespace engine

@@ -23,10 +23,14 @@ bool Slides(size_t blocks) {
 // frame; `right` is the right sample to combine with.
 double SelectSample(int select, const float* frame, float right) {
     switch (select) {
-    case kInputRight: return frame[1];
-    case kInputDifference: return double(frame[0]) - right;
-    case kInputSum: return double(frame[0]) + right;
-    default: return frame[0];
+        case kInputRight:
+            return frame[1];
+        case kInputDifference:
+            return double(frame[0]) - right;
+        case kInputSum:
+            return double(frame[0]) + right;
+        default:
+            return frame[0];
     }
 }
 
@@ -51,7 +55,10 @@ void LoadRingSamples(std::span<const double> ring, size_t first, std::span<doubl
 }
 
 InputCapture::InputCapture()
-    : m_ownRing(kCaptureRingSize, 0.0), m_ring(m_ownRing), m_frames(kAnalysisFrameSize), m_duplexA(kAnalysisFrameSize, 0.0),
+    : m_ownRing(kCaptureRingSize, 0.0),
+      m_ring(m_ownRing),
+      m_frames(kAnalysisFrameSize),
+      m_duplexA(kAnalysisFrameSize, 0.0),
       m_duplexB(kAnalysisFrameSize, 0.0) {
     SetLive(LiveCaptureSettings{});
 }
@@ -84,9 +91,7 @@ LiveCaptureSettings InputCapture::LoadLive() const noexcept {
     return live;
 }
 
-void InputCapture::UseRing(std::span<double> ring) {
-    m_ring = ring.size() >= 4 ? ring : std::span<double>(m_ownRing);
-}
+void InputCapture::UseRing(std::span<double> ring) { m_ring = ring.size() >= 4 ? ring : std::span<double>(m_ownRing); }
 
 void InputCapture::PrepareInput(const CaptureSetup& setup) {
     m_setup = setup;

@@ -29,12 +29,12 @@ struct LiveCaptureSettings {
     int displayMode = 3;
     int scopeInput = kInputLeft;
     int analyzerInput = kInputLeft;
-    double msPerDiv = 1.0;         // roll-mode clearing above 1 ms/div
-    int captureLength = 524288;    // ring elements in use
+    double msPerDiv = 1.0;       // roll-mode clearing above 1 ms/div
+    int captureLength = 524288;  // ring elements in use
     bool inputGainOn = false;
     float inputGain = 1.0f;
-    int averagesRequest = 0;       // the parsed averages text; 0 when it is not a number
-    int interchannelOffset = 1;    // frames between left and right in the duplex sum and difference
+    int averagesRequest = 0;     // the parsed averages text; 0 when it is not a number
+    int interchannelOffset = 1;  // frames between left and right in the duplex sum and difference
 };
 
 // Fixed while a stream runs.
@@ -102,8 +102,7 @@ private:
     std::vector<double> m_duplexA, m_duplexB;
 
     struct LiveAtomics {
-        std::atomic<int> displayMode, scopeInput, analyzerInput, captureLength, averagesRequest,
-            interchannelOffset;
+        std::atomic<int> displayMode, scopeInput, analyzerInput, captureLength, averagesRequest, interchannelOffset;
         std::atomic<double> msPerDiv;
         std::atomic<bool> inputGainOn;
         std::atomic<float> inputGain;

@@ -9,9 +9,9 @@ namespace engine {
 namespace {
 
 int ForwardToCallback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                   PaStreamCallbackFlags, void* userData) {
-    static_cast<StreamCallback*>(userData)->Process(static_cast<const float*>(input),
-                                                    static_cast<float*>(output), frames);
+                      PaStreamCallbackFlags, void* userData) {
+    static_cast<StreamCallback*>(userData)->Process(static_cast<const float*>(input), static_cast<float*>(output),
+                                                    frames);
     return paContinue;
 }
 
@@ -60,8 +60,7 @@ int PortAudioBackend::RecommendedDevice(const char* variable, bool input, int li
         const long device = std::strtol(text, &end, 10);
         if (end != text && *end == '\0' && device >= 0 && device < DeviceCount()) {
             const auto info = DeviceInfo(static_cast<int>(device));
-            if (info && (input ? info->maxInputChannels : info->maxOutputChannels) > 0)
-                return static_cast<int>(device);
+            if (info && (input ? info->maxInputChannels : info->maxOutputChannels) > 0) return static_cast<int>(device);
         }
     }
     return libraryDefault < 0 ? -1 : libraryDefault;
@@ -85,29 +84,20 @@ int PortAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& c
     PaStreamParameters output{request.outputDevice, request.outputChannels, paFloat32,
                               LatencyOf(request.outputDevice, false), nullptr};
     PaStream* opened = nullptr;
-    const PaError result =
-        Pa_OpenStream(&opened, request.inputChannels > 0 ? &input : nullptr,
-                      request.outputChannels > 0 ? &output : nullptr, request.sampleRate,
-                      request.framesPerBuffer, paClipOff, ForwardToCallback, &callback);
+    const PaError result = Pa_OpenStream(&opened, request.inputChannels > 0 ? &input : nullptr,
+                                         request.outputChannels > 0 ? &output : nullptr, request.sampleRate,
+                                         request.framesPerBuffer, paClipOff, ForwardToCallback, &callback);
     if (result == paNoError) stream = opened;
     return result;
 }
 
-int PortAudioBackend::StartStream(StreamHandle stream) {
-    return stream ? Pa_StartStream(stream) : paBadStreamPtr;
-}
+int PortAudioBackend::StartStream(StreamHandle stream) { return stream ? Pa_StartStream(stream) : paBadStreamPtr; }
 
-int PortAudioBackend::StopStream(StreamHandle stream) {
-    return stream ? Pa_StopStream(stream) : paBadStreamPtr;
-}
+int PortAudioBackend::StopStream(StreamHandle stream) { return stream ? Pa_StopStream(stream) : paBadStreamPtr; }
 
-int PortAudioBackend::AbortStream(StreamHandle stream) {
-    return stream ? Pa_AbortStream(stream) : paBadStreamPtr;
-}
+int PortAudioBackend::AbortStream(StreamHandle stream) { return stream ? Pa_AbortStream(stream) : paBadStreamPtr; }
 
-int PortAudioBackend::CloseStream(StreamHandle stream) {
-    return stream ? Pa_CloseStream(stream) : paBadStreamPtr;
-}
+int PortAudioBackend::CloseStream(StreamHandle stream) { return stream ? Pa_CloseStream(stream) : paBadStreamPtr; }
 
 std::string PortAudioBackend::ErrorText(int code) { return Pa_GetErrorText(code); }
 

@@ -12,8 +12,7 @@ double ClampGeneratorLevel(double levelDb) {
     return std::clamp(levelDb, kMinGeneratorLevelDb, kMaxGeneratorLevelDb);
 }
 
-float GeneratorAmplitude(double levelDb, double zeroDbuVolts, double outputCalibration,
-                         double defaultCalibration) {
+float GeneratorAmplitude(double levelDb, double zeroDbuVolts, double outputCalibration, double defaultCalibration) {
     const double level = ClampGeneratorLevel(levelDb);
     const double gain = level >= 0 ? std::pow(10.0, level / 20.0) : 1.0 / std::pow(10.0, -level / 20.0);
     const double calibration = outputCalibration > 0 ? outputCalibration : defaultCalibration;
@@ -57,7 +56,8 @@ void SignalGenerator::AdvancePeriod() noexcept {
 double SignalGenerator::NextNoise(double factor) noexcept {
     if (m_noiseBlocks == 0) return 0.0;
     const long blockLength = m_settings.noiseBlockLength;
-    const double value = m_settings.amplitude * factor * m_noise[static_cast<size_t>(m_noiseBlock * blockLength + m_position)];
+    const double value =
+        m_settings.amplitude * factor * m_noise[static_cast<size_t>(m_noiseBlock * blockLength + m_position)];
     if (++m_position >= blockLength) {
         m_position = 0;
         m_noiseBlock = static_cast<int>((m_noiseBlock + 1) % m_noiseBlocks);
@@ -74,36 +74,41 @@ double SignalGenerator::Next() noexcept {
     const auto fraction = [s, p] { return std::isinf(s) ? 0.0 : p / s; };
     double value = 0.0;
     switch (m_settings.waveform) {
-    case kSine:
-        value = m_sineCoefficient * m_sine1 - m_sine2;
-        m_sine2 = m_sine1;
-        m_sine1 = value;
-        return value;
-    case kSquare:
-        value = s * m_settings.dutyCycle <= p ? -a * f.square : a * f.square;
-        break;
-    case kPinkNoise: return NextNoise(f.pink);
-    case kWhiteNoise: return NextNoise(f.white);
-    case kTriangle: {
-        const double u = fraction();
-        const double b = a * f.triangle;
-        if (u <= 0.25) value = b * 4.0 * u;
-        else if (u <= 0.75) value = b - b * 4.0 * (u - 0.25);
-        else value = b * 4.0 * (u - 0.75) - b;
-        break;
-    }
-    case kSawtooth: {
-        const double u = fraction();
-        value = u == 0.0 ? 0.0 : a * f.sawtooth * (2.0 * u - 1.0);
-        break;
-    }
-    case kImpulse:
-        // The sample that covers position 1 of the period: one pulse per
-        // period even when the period keeps a fraction.
-        value = p >= 1.0 && p < 2.0 ? a * f.impulse : 0.0;
-        break;
-    default:
-        return 0.0;
+        case kSine:
+            value = m_sineCoefficient * m_sine1 - m_sine2;
+            m_sine2 = m_sine1;
+            m_sine1 = value;
+            return value;
+        case kSquare:
+            value = s * m_settings.dutyCycle <= p ? -a * f.square : a * f.square;
+            break;
+        case kPinkNoise:
+            return NextNoise(f.pink);
+        case kWhiteNoise:
+            return NextNoise(f.white);
+        case kTriangle: {
+            const double u = fraction();
+            const double b = a * f.triangle;
+            if (u <= 0.25)
+                value = b * 4.0 * u;
+            else if (u <= 0.75)
+                value = b - b * 4.0 * (u - 0.25);
+            else
+                value = b * 4.0 * (u - 0.75) - b;
+            break;
+        }
+        case kSawtooth: {
+            const double u = fraction();
+            value = u == 0.0 ? 0.0 : a * f.sawtooth * (2.0 * u - 1.0);
+            break;
+        }
+        case kImpulse:
+            // The sample that covers position 1 of the period: one pulse per
+            // period even when the period keeps a fraction.
+            value = p >= 1.0 && p < 2.0 ? a * f.impulse : 0.0;
+            break;
+        default:
+            return 0.0;
     }
     AdvancePeriod();
     return value;
@@ -112,7 +117,8 @@ double SignalGenerator::Next() noexcept {
 void SignalGenerator::Fill(float* output, unsigned long frames, int channels) noexcept {
     const auto put = [&](unsigned long n, double value) {
         const float sample = static_cast<float>(std::clamp(value, -1.0, 1.0));
-        for (int c = 0; c < channels; ++c) output[n * static_cast<unsigned long>(channels) + static_cast<unsigned long>(c)] = sample;
+        for (int c = 0; c < channels; ++c)
+            output[n * static_cast<unsigned long>(channels) + static_cast<unsigned long>(c)] = sample;
     };
     if (m_settings.waveform != kLogSweep) {
         for (unsigned long n = 0; n < frames; ++n) put(n, Next());

@@ -18,8 +18,7 @@ double ClampGeneratorLevel(double levelDb);
 
 // Linear amplitude of a level in dBu (clamped) for the output calibration; a
 // calibration of 0 or less is not usable and gives way to `defaultCalibration`.
-float GeneratorAmplitude(double levelDb, double zeroDbuVolts, double outputCalibration,
-                         double defaultCalibration);
+float GeneratorAmplitude(double levelDb, double zeroDbuVolts, double outputCalibration, double defaultCalibration);
 
 // Output samples per period; whole (even for square and impulse) below a
 // thirty-second of the rate, so low tones repeat exactly. Infinite for a
@@ -42,7 +41,7 @@ struct GeneratorSettings {
     int noiseBlockLength = 131072;
     std::span<const double> sweepTable;  // must be ready before the stream starts
     int sweepLength = 16384;
-    bool sweepRepeats = false;           // else it plays once and then stays silent
+    bool sweepRepeats = false;  // else it plays once and then stays silent
 };
 
 class SignalGenerator {
@@ -67,10 +66,10 @@ private:
     double m_sine1 = 0.0, m_sine2 = 0.0;  // the last two sine values
     double m_samplesPerPeriod = 0.0;
     double m_periodPosition = 0.0;
-    long m_position = 0;                  // into the noise block or the sweep table
+    long m_position = 0;  // into the noise block or the sweep table
     int m_noiseBlock = 0;
-    std::span<const double> m_noise;      // the table of the noise waveform
-    long m_noiseBlocks = 0;               // its whole blocks
+    std::span<const double> m_noise;  // the table of the noise waveform
+    long m_noiseBlocks = 0;           // its whole blocks
     std::atomic<bool> m_sweepFinished{false};
 };
 

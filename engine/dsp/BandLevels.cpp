@@ -12,32 +12,23 @@ namespace {
 
 // The smallest bin b >= lowest with b * binWidth >= frequency (INT32_MAX when
 // that lies beyond any spectrum).
-int FirstBinAtOrAbove(double frequency, double binWidth, std::int64_t lowest)
-{
+int FirstBinAtOrAbove(double frequency, double binWidth, std::int64_t lowest) {
     const double estimate = std::ceil(frequency / binWidth);
-    if (!(estimate < INT32_MAX))
-        return INT32_MAX;
+    if (!(estimate < INT32_MAX)) return INT32_MAX;
     std::int64_t bin = std::max<std::int64_t>(lowest, static_cast<std::int64_t>(estimate));
-    while (bin > lowest && (bin - 1) * binWidth >= frequency)
-        --bin;
-    while (bin * binWidth < frequency)
-        ++bin;
+    while (bin > lowest && (bin - 1) * binWidth >= frequency) --bin;
+    while (bin * binWidth < frequency) ++bin;
     return static_cast<int>(std::min<std::int64_t>(bin, INT32_MAX));
 }
 
 bool IsUsable(double value) { return value > 0.0 && std::isfinite(value); }
 
-} // namespace
+}  // namespace
 
-BandLevels::BandLevels()
-{
-    BuildBandUpperEdges(m_upperEdgeHz);
-}
+BandLevels::BandLevels() { BuildBandUpperEdges(m_upperEdgeHz); }
 
-void BandLevels::PrepareRanges(int fftSize, double binWidth)
-{
-    if (fftSize == m_rangesFftSize && binWidth == m_rangesBinWidth)
-        return;
+void BandLevels::PrepareRanges(int fftSize, double binWidth) {
+    if (fftSize == m_rangesFftSize && binWidth == m_rangesBinWidth) return;
     for (const BandBlock& block : kBandBlocks) {
         for (int j = 0; j < block.valueCount; ++j) {
             const double lo = m_upperEdgeHz[block.first + j];
@@ -50,18 +41,15 @@ void BandLevels::PrepareRanges(int fftSize, double binWidth)
     m_rangesBinWidth = binWidth;
 }
 
-bool BandLevels::Update(const BandLevelInput& input, double* level, double* liveLevel)
-{
+bool BandLevels::Update(const BandLevelInput& input, double* level, double* liveLevel) {
     const int n = input.fftSize;
-    if (n < 2 || input.averagedSpectrum == nullptr || input.latestSpectrum == nullptr)
-        return false;
+    if (n < 2 || input.averagedSpectrum == nullptr || input.latestSpectrum == nullptr) return false;
     const double binWidth = IsUsable(input.binWidth) ? input.binWidth : input.inputSampleRate / n;
     const double rate = IsUsable(input.sampleRate) ? input.sampleRate : binWidth * n;
-    if (!IsUsable(binWidth) || !IsUsable(rate))
-        return false;
+    if (!IsUsable(binWidth) || !IsUsable(rate)) return false;
     PrepareRanges(n, binWidth);
 
-    const int filled = n / 2;   // bins 0..N/2-1 hold the spectrum
+    const int filled = n / 2;  // bins 0..N/2-1 hold the spectrum
     const double* averaged = input.averagedSpectrum;
     const double* latest = input.latestSpectrum;
     const double sizeAndRateDb = 10.0 * std::log10(n / 65536.0 * 96000.0 / rate);
@@ -82,8 +70,7 @@ bool BandLevels::Update(const BandLevelInput& input, double* level, double* live
                     power = kBandPowerFloor + averaged[std::min(m_ranges[slot].end, filled - 1)] * averaged[first];
                 }
             }
-            if (!std::isfinite(power))
-                power = kBandPowerFloor;
+            if (!std::isfinite(power)) power = kBandPowerFloor;
             const double bandLevel = 10.0 * std::log10(power) + offsetDb;
 
             if (input.peakHold) {
@@ -101,4 +88,4 @@ bool BandLevels::Update(const BandLevelInput& input, double* level, double* live
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -11,9 +11,9 @@ inline constexpr double kBandPowerFloor = 1e-21;    // keeps the logarithm of a 
 inline constexpr double kNoLevel = -300.0;          // an empty held level
 
 struct BandLevelInput {
-    int fftSize = 0;              // N of the spectrum
-    double sampleRate = 0;        // the record's rate r; not set (0) falls back to binWidth * N
-    double binWidth = 0;          // Hz per bin; not set (0) falls back to inputSampleRate / N
+    int fftSize = 0;        // N of the spectrum
+    double sampleRate = 0;  // the record's rate r; not set (0) falls back to binWidth * N
+    double binWidth = 0;    // Hz per bin; not set (0) falls back to inputSampleRate / N
     double inputSampleRate = 0;
     bool peakHold = false;
     const double* averagedSpectrum = nullptr;  // bins 0..N/2-1
@@ -34,8 +34,8 @@ struct BandLevelInput {
 class BandLevels {
 public:
     struct BinRange {
-        int first;   // s: first bin at or above the lower edge
-        int end;     // e: first bin at or above the upper edge
+        int first;  // s: first bin at or above the lower edge
+        int end;    // e: first bin at or above the upper edge
     };
 
     BandLevels();
@@ -57,4 +57,4 @@ private:
     double m_rangesBinWidth = 0;
 };
 
-} // namespace engine
+}  // namespace engine

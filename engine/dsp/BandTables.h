@@ -13,11 +13,11 @@ inline constexpr int kQuarterToneGridFilled = 480;
 inline constexpr int kKeyboardKeys = 200;
 
 struct BandBlock {
-    int first;             // first slot of the block
-    int count;             // slots of the block
-    int bandsPerOctave;    // k
-    int valueCount;        // band values computed per frame: j = 0..valueCount-1
-    double resolutionFactor; // sqrt(6 / k) in the band level
+    int first;                // first slot of the block
+    int count;                // slots of the block
+    int bandsPerOctave;       // k
+    int valueCount;           // band values computed per frame: j = 0..valueCount-1
+    double resolutionFactor;  // sqrt(6 / k) in the band level
 };
 
 inline constexpr std::array<BandBlock, 5> kBandBlocks{{
@@ -37,8 +37,7 @@ const BandBlock* BandBlockFor(int bandsPerOctave);
 // j to upper edge j + 1, so its centre is centre j + 1.
 // The quarter-tone grid is 2^(i/24) for i < 480 (entries 480..499 are 0), its
 // edges 2^(1/48) times the grid; the keyboard keys are 8.8152 * 2^(i/7) Hz.
-void BuildBandTables(std::span<double, kBandSlots> centreHz,
-                     std::span<double, kQuarterToneGridSize> quarterToneGrid,
+void BuildBandTables(std::span<double, kBandSlots> centreHz, std::span<double, kQuarterToneGridSize> quarterToneGrid,
                      std::span<double, kBandSlots> upperEdgeHz,
                      std::span<double, kQuarterToneGridSize> quarterToneGridEdge,
                      std::span<double, kKeyboardKeys> keyboardKeyHz);
@@ -46,4 +45,4 @@ void BuildBandTables(std::span<double, kBandSlots> centreHz,
 // Only the upper edges, for code that needs no other table.
 void BuildBandUpperEdges(std::span<double, kBandSlots> upperEdgeHz);
 
-} // namespace engine
+}  // namespace engine

@@ -10,4 +10,4 @@ double RoundTo4Significant(double value);
 double RoundTo3Significant(double value);
 double RoundTo2Significant(double value);
 
-} // namespace engine
+}  // namespace engine

@@ -11,9 +11,9 @@ enum FftWindow : int {
     kWindowHamming = 1,
     kWindowHann = 2,
     kWindowBlackman = 3,
-    kWindowBlackHarris1 = 4,   // four-term Nuttall, coefficients to four places
-    kWindowBlackHarris2 = 5,   // cube of the Hann window, sin^6(theta / 2)
-    kWindowBlackHarris3 = 6,   // four-term Blackman-Harris, -92 dB
+    kWindowBlackHarris1 = 4,  // four-term Nuttall, coefficients to four places
+    kWindowBlackHarris2 = 5,  // cube of the Hann window, sin^6(theta / 2)
+    kWindowBlackHarris3 = 6,  // four-term Blackman-Harris, -92 dB
 };
 
 // w(i) of window code 1..6 for a table of n >= 2 points, theta_i = 2 pi i / (n - 1),
@@ -36,9 +36,9 @@ public:
     void Apply(int window, double* data, int n) const;
 
 private:
-    static constexpr int kWindowCodes = 6;   // codes 1..6 have tables
+    static constexpr int kWindowCodes = 6;  // codes 1..6 have tables
     // Per code 1..6, then per size of kSizes; empty until first asked for.
     mutable std::array<std::vector<double>, kWindowCodes * kSizes.size()> m_tables;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -30,23 +30,19 @@ namespace {
 
 constexpr int kMaxBits = 24;
 static_assert(RealFftPlan::kMaxSize == 1 << kMaxBits);
-constexpr int kTileBits = 3;               // bit-reversal tiles of 8 x 8 elements
+constexpr int kTileBits = 3;  // bit-reversal tiles of 8 x 8 elements
 constexpr int kTileSide = 1 << kTileBits;
 constexpr int kSmallestFastBits = 2 * kTileBits;
 constexpr double kRootHalf = 0.70710678118654752440;
 
-int Log2OfPowerOfTwo(int n)
-{
-    if (n < 1 || n > RealFftPlan::kMaxSize || (n & (n - 1)) != 0)
-        return -1;
+int Log2OfPowerOfTwo(int n) {
+    if (n < 1 || n > RealFftPlan::kMaxSize || (n & (n - 1)) != 0) return -1;
     int bits = 0;
-    while ((1 << bits) < n)
-        ++bits;
+    while ((1 << bits) < n) ++bits;
     return bits;
 }
 
-std::uint32_t ReverseBits(std::uint32_t v, int bits)
-{
+std::uint32_t ReverseBits(std::uint32_t v, int bits) {
     v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
     v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
     v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
@@ -69,8 +65,7 @@ struct Twiddles {
 // Inverse, decimation in frequency with the conjugate kernel: the outputs for
 // the residues 0, 2, 1, 3, multiplied by the conjugate twiddles.
 template <bool Inverse, bool Twiddled, class V>
-inline void Butterfly4(V& r0, V& i0, V& r1, V& i1, V& r2, V& i2, V& r3, V& i3, const Twiddles<V>& w)
-{
+inline void Butterfly4(V& r0, V& i0, V& r1, V& i1, V& r2, V& i2, V& r3, V& i3, const Twiddles<V>& w) {
     if constexpr (!Inverse) {
         V br = r1, bi = i1, cr = r2, ci = i2, dr = r3, di = i3;
         if constexpr (Twiddled) {
@@ -87,16 +82,16 @@ inline void Butterfly4(V& r0, V& i0, V& r1, V& i1, V& r2, V& i2, V& r3, V& i3, c
         i0 = t0i + t2i;
         r2 = t0r - t2r;
         i2 = t0i - t2i;
-        r1 = t1r + t3i;   // t1 - i t3
+        r1 = t1r + t3i;  // t1 - i t3
         i1 = t1i - t3r;
-        r3 = t1r - t3i;   // t1 + i t3
+        r3 = t1r - t3i;  // t1 + i t3
         i3 = t1i + t3r;
     } else {
         const V t0r = r0 + r2, t0i = i0 + i2, t1r = r0 - r2, t1i = i0 - i2;
         const V t2r = r1 + r3, t2i = i1 + i3, t3r = r1 - r3, t3i = i1 - i3;
-        const V y1r = t1r - t3i, y1i = t1i + t3r;   // t1 + i t3
+        const V y1r = t1r - t3i, y1i = t1i + t3r;  // t1 + i t3
         const V y2r = t0r - t2r, y2i = t0i - t2i;
-        const V y3r = t1r + t3i, y3i = t1i - t3r;   // t1 - i t3
+        const V y3r = t1r + t3i, y3i = t1i - t3r;  // t1 - i t3
         r0 = t0r + t2r;
         i0 = t0i + t2i;
         if constexpr (Twiddled) {
@@ -118,8 +113,7 @@ inline void Butterfly4(V& r0, V& i0, V& r1, V& i1, V& r2, V& i2, V& r3, V& i3, c
 }
 
 template <class V>
-void Butterfly2(V& r0, V& i0, V& r1, V& i1)
-{
+void Butterfly2(V& r0, V& i0, V& r1, V& i1) {
     const V ar = r0, ai = i0;
     r0 = ar + r1;
     i0 = ai + i1;
@@ -131,8 +125,7 @@ void Butterfly2(V& r0, V& i0, V& r1, V& i1)
 // group of 8 neighbouring points: two 4-point transforms, or one 8-point
 // transform when the level count is odd.
 template <bool Inverse, class V>
-void SmallTransforms(V* re, V* im, int levels)
-{
+void SmallTransforms(V* re, V* im, int levels) {
     const Twiddles<V> none{};
     if (levels == 2) {
         Butterfly4<Inverse, false>(re[0], im[0], re[1], im[1], re[2], im[2], re[3], im[3], none);
@@ -142,21 +135,18 @@ void SmallTransforms(V* re, V* im, int levels)
     const V root = V{} + kRootHalf, zero = V{}, one = V{} + 1.0;
     const Twiddles<V> eighth{root, -root, zero, -one, -root, -root};
     if constexpr (!Inverse) {
-        for (int k = 0; k < 8; k += 2)
-            Butterfly2(re[k], im[k], re[k + 1], im[k + 1]);
+        for (int k = 0; k < 8; k += 2) Butterfly2(re[k], im[k], re[k + 1], im[k + 1]);
     }
     Butterfly4<Inverse, false>(re[0], im[0], re[2], im[2], re[4], im[4], re[6], im[6], none);
     Butterfly4<Inverse, true>(re[1], im[1], re[3], im[3], re[5], im[5], re[7], im[7], eighth);
     if constexpr (Inverse) {
-        for (int k = 0; k < 8; k += 2)
-            Butterfly2(re[k], im[k], re[k + 1], im[k + 1]);
+        for (int k = 0; k < 8; k += 2) Butterfly2(re[k], im[k], re[k + 1], im[k + 1]);
     }
 }
 
-} // namespace
+}  // namespace
 
-RealFftPlan::RealFftPlan(int n) : m_n(n), m_half(n / 2), m_bits(Log2OfPowerOfTwo(n))
-{
+RealFftPlan::RealFftPlan(int n) : m_n(n), m_half(n / 2), m_bits(Log2OfPowerOfTwo(n)) {
     if (m_bits < kSmallestFastBits) {
         m_cos.resize(n);
         m_sin.resize(n);
@@ -167,7 +157,7 @@ RealFftPlan::RealFftPlan(int n) : m_n(n), m_half(n / 2), m_bits(Log2OfPowerOfTwo
         return;
     }
     const int complexBits = m_bits - 1;
-    m_smallLevels = complexBits % 2 == 1 ? 3 : 2;   // leaves an even count of levels for radix 4
+    m_smallLevels = complexBits % 2 == 1 ? 3 : 2;  // leaves an even count of levels for radix 4
     for (int quarter = 1 << m_smallLevels; 4 * quarter <= m_half; quarter *= 4) {
         m_stages.push_back({quarter, m_twiddles.size()});
         const double step = -2.0 * std::numbers::pi / (4.0 * quarter);
@@ -188,19 +178,16 @@ RealFftPlan::RealFftPlan(int n) : m_n(n), m_half(n / 2), m_bits(Log2OfPowerOfTwo
     }
 }
 
-const RealFftPlan* RealFftPlan::ForSize(int n)
-{
+const RealFftPlan* RealFftPlan::ForSize(int n) {
     const int bits = Log2OfPowerOfTwo(n);
-    if (bits < 0)
-        return nullptr;
+    if (bits < 0) return nullptr;
     struct Cache {
         std::array<std::atomic<const RealFftPlan*>, kMaxBits + 1> ready{};
         std::array<std::unique_ptr<RealFftPlan>, kMaxBits + 1> owned;
         std::mutex building;
     };
     static Cache cache;
-    if (const RealFftPlan* plan = cache.ready[bits].load(std::memory_order_acquire))
-        return plan;
+    if (const RealFftPlan* plan = cache.ready[bits].load(std::memory_order_acquire)) return plan;
     std::lock_guard lock(cache.building);
     if (!cache.owned[bits]) {
         cache.owned[bits].reset(new RealFftPlan(n));
@@ -220,19 +207,19 @@ const RealFftPlan* RealFftPlan::ForSize(int n)
 // points, which get their small transforms on the way out (forward) or in
 // (inverse).
 template <bool Inverse>
-void RealFftPlan::BitReverseWithSmallTransforms(double* data) const
-{
+void RealFftPlan::BitReverseWithSmallTransforms(double* data) const {
     constexpr std::array<int, kTileSide> kReversed{0, 4, 2, 6, 1, 5, 3, 7};
     const int middleBits = m_bits - 2 * kTileBits;
     const int highShift = middleBits + kTileBits;
     const int middles = 1 << middleBits;
-    const auto at = [&](int row, std::size_t base) { return data + (static_cast<std::size_t>(row) << highShift) + base; };
+    const auto at = [&](int row, std::size_t base) {
+        return data + (static_cast<std::size_t>(row) << highShift) + base;
+    };
 
-    std::array<Vec2, kTileSide * kTileSide> tiles;   // lane 0: the middle part's tile, lane 1: its partner's
+    std::array<Vec2, kTileSide * kTileSide> tiles;  // lane 0: the middle part's tile, lane 1: its partner's
     for (int middle = 0; middle < middles; ++middle) {
         const int partner = static_cast<int>(ReverseBits(middle, middleBits));
-        if (partner < middle)
-            continue;
+        if (partner < middle) continue;
         const std::size_t own = static_cast<std::size_t>(middle) << kTileBits;
         const std::size_t other = static_cast<std::size_t>(partner) << kTileBits;
         for (int row = 0; row < kTileSide; ++row) {
@@ -252,8 +239,7 @@ void RealFftPlan::BitReverseWithSmallTransforms(double* data) const
                 re[col] = tiles[kReversed[col] * kTileSide + kReversed[row]];
                 im[col] = tiles[kReversed[col] * kTileSide + kReversed[row + 4]];
             }
-            if constexpr (!Inverse)
-                SmallTransforms<false>(re, im, m_smallLevels);
+            if constexpr (!Inverse) SmallTransforms<false>(re, im, m_smallLevels);
             // Lane 0 goes to the partner's rows, lane 1 to the middle part's.
             for (int col = 0; col < kTileSide; col += 2) {
                 StoreVec2(at(row, other) + col, __builtin_shufflevector(re[col], re[col + 1], 0, 2));
@@ -267,18 +253,20 @@ void RealFftPlan::BitReverseWithSmallTransforms(double* data) const
 
 // One radix-4 pass over every block of 4q points, two points per step.
 template <bool Inverse>
-void RealFftPlan::RadixFourPass(double* re, double* im, const Stage& stage) const
-{
+void RealFftPlan::RadixFourPass(double* re, double* im, const Stage& stage) const {
     const int q = stage.quarter;
     const double* tw = m_twiddles.data() + stage.twiddles;
     for (int base = 0; base < m_half; base += 4 * q) {
         double* r = re + base;
         double* i = im + base;
         for (int k = 0; k < q; k += 2) {
-            const Twiddles<Vec2> w{LoadVec2(tw + kW1Re * q + k), LoadVec2(tw + kW1Im * q + k), LoadVec2(tw + kW2Re * q + k),
-                                   LoadVec2(tw + kW2Im * q + k), LoadVec2(tw + kW3Re * q + k), LoadVec2(tw + kW3Im * q + k)};
-            Vec2 r0 = LoadVec2(r + k), r1 = LoadVec2(r + q + k), r2 = LoadVec2(r + 2 * q + k), r3 = LoadVec2(r + 3 * q + k);
-            Vec2 i0 = LoadVec2(i + k), i1 = LoadVec2(i + q + k), i2 = LoadVec2(i + 2 * q + k), i3 = LoadVec2(i + 3 * q + k);
+            const Twiddles<Vec2> w{LoadVec2(tw + kW1Re * q + k), LoadVec2(tw + kW1Im * q + k),
+                                   LoadVec2(tw + kW2Re * q + k), LoadVec2(tw + kW2Im * q + k),
+                                   LoadVec2(tw + kW3Re * q + k), LoadVec2(tw + kW3Im * q + k)};
+            Vec2 r0 = LoadVec2(r + k), r1 = LoadVec2(r + q + k), r2 = LoadVec2(r + 2 * q + k),
+                 r3 = LoadVec2(r + 3 * q + k);
+            Vec2 i0 = LoadVec2(i + k), i1 = LoadVec2(i + q + k), i2 = LoadVec2(i + 2 * q + k),
+                 i3 = LoadVec2(i + 3 * q + k);
             Butterfly4<Inverse, true>(r0, i0, r1, i1, r2, i2, r3, i3, w);
             StoreVec2(r + k, r0);
             StoreVec2(r + q + k, r1);
@@ -299,8 +287,7 @@ void RealFftPlan::RadixFourPass(double* re, double* im, const Stage& stage) cons
 namespace {
 
 template <class V>
-void SplitStep(double* x, int m, int k, const double* c, const double* s, double half)
-{
+void SplitStep(double* x, int m, int k, const double* c, const double* s, double half) {
     using L = Lanes<V>;
     const V ar = L::Load(x + k), ai = L::Load(x + m + k);
     const V br = L::LoadDown(x + m - k), bi = -L::LoadDown(x + 2 * m - k);
@@ -318,8 +305,7 @@ void SplitStep(double* x, int m, int k, const double* c, const double* s, double
 // The inverse of SplitStep without the scaling: Z_k = E + i O with
 // E = X_k + conj(X_(M-k)) and O = (X_k - conj(X_(M-k))) conj(w^k).
 template <class V>
-void PairStep(double* x, int m, int k, const double* c, const double* s)
-{
+void PairStep(double* x, int m, int k, const double* c, const double* s) {
     using L = Lanes<V>;
     const V xr = L::Load(x + k), xi = L::LoadDown(x + 2 * m - k);
     const V yr = L::LoadDown(x + m - k), yi = L::Load(x + m + k);
@@ -334,10 +320,9 @@ void PairStep(double* x, int m, int k, const double* c, const double* s)
     L::StoreDown(x + 2 * m - k, orr - ei);
 }
 
-} // namespace
+}  // namespace
 
-void RealFftPlan::SplitToHalfComplex(double* x) const
-{
+void RealFftPlan::SplitToHalfComplex(double* x) const {
     const int m = m_half;
     const double scale = 1.0 / m_n;
     const double z0r = x[0], z0i = x[m];
@@ -345,27 +330,23 @@ void RealFftPlan::SplitToHalfComplex(double* x) const
     x[m] = (z0r - z0i) * scale;
     // k = 1 alone, the rest (an even count) two at a time.
     SplitStep<double>(x, m, 1, m_cos.data(), m_sin.data(), 0.5 * scale);
-    for (int k = 2; k < m / 2; k += 2)
-        SplitStep<Vec2>(x, m, k, m_cos.data(), m_sin.data(), 0.5 * scale);
+    for (int k = 2; k < m / 2; k += 2) SplitStep<Vec2>(x, m, k, m_cos.data(), m_sin.data(), 0.5 * scale);
     x[m / 2] *= scale;
     x[m + m / 2] *= -scale;
 }
 
-void RealFftPlan::HalfComplexToSplit(double* x) const
-{
+void RealFftPlan::HalfComplexToSplit(double* x) const {
     const int m = m_half;
     const double x0 = x[0], xm = x[m];
     x[0] = x0 + xm;
     x[m] = x0 - xm;
     PairStep<double>(x, m, 1, m_cos.data(), m_sin.data());
-    for (int k = 2; k < m / 2; k += 2)
-        PairStep<Vec2>(x, m, k, m_cos.data(), m_sin.data());
+    for (int k = 2; k < m / 2; k += 2) PairStep<Vec2>(x, m, k, m_cos.data(), m_sin.data());
     x[m / 2] *= 2.0;
     x[m + m / 2] *= -2.0;
 }
 
-void RealFftPlan::DirectForward(double* x) const
-{
+void RealFftPlan::DirectForward(double* x) const {
     std::array<double, 1 << kSmallestFastBits> in;
     std::copy(x, x + m_n, in.begin());
     for (int k = 0; k <= m_half; ++k) {
@@ -376,15 +357,12 @@ void RealFftPlan::DirectForward(double* x) const
             im -= in[t] * m_sin[j];
         }
         x[k] = re / m_n;
-        if (k > 0 && k < m_half)
-            x[m_n - k] = im / m_n;
+        if (k > 0 && k < m_half) x[m_n - k] = im / m_n;
     }
 }
 
-void RealFftPlan::DirectInverse(double* x) const
-{
-    if (m_n < 2)
-        return;
+void RealFftPlan::DirectInverse(double* x) const {
+    if (m_n < 2) return;
     std::array<double, 1 << kSmallestFastBits> in;
     std::copy(x, x + m_n, in.begin());
     for (int t = 0; t < m_n; ++t) {
@@ -397,20 +375,15 @@ void RealFftPlan::DirectInverse(double* x) const
     }
 }
 
-void RealFftPlan::Forward(double* data) const
-{
-    if (m_bits < kSmallestFastBits)
-        return DirectForward(data);
+void RealFftPlan::Forward(double* data) const {
+    if (m_bits < kSmallestFastBits) return DirectForward(data);
     BitReverseWithSmallTransforms<false>(data);
-    for (const Stage& stage : m_stages)
-        RadixFourPass<false>(data, data + m_half, stage);
+    for (const Stage& stage : m_stages) RadixFourPass<false>(data, data + m_half, stage);
     SplitToHalfComplex(data);
 }
 
-void RealFftPlan::Inverse(double* data) const
-{
-    if (m_bits < kSmallestFastBits)
-        return DirectInverse(data);
+void RealFftPlan::Inverse(double* data) const {
+    if (m_bits < kSmallestFastBits) return DirectInverse(data);
     HalfComplexToSplit(data);
     for (auto stage = m_stages.rbegin(); stage != m_stages.rend(); ++stage)
         RadixFourPass<true>(data, data + m_half, *stage);
@@ -419,19 +392,17 @@ void RealFftPlan::Inverse(double* data) const
 
 namespace {
 
-bool Transform(double* data, int n, void (RealFftPlan::*direction)(double*) const)
-{
+bool Transform(double* data, int n, void (RealFftPlan::*direction)(double*) const) {
     const RealFftPlan* plan = RealFftPlan::ForSize(n);
-    if (plan == nullptr)
-        return false;
+    if (plan == nullptr) return false;
     (plan->*direction)(data);
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool RealFft(double* data, int n) { return Transform(data, n, &RealFftPlan::Forward); }
 
 bool InverseRealFft(double* data, int n) { return Transform(data, n, &RealFftPlan::Inverse); }
 
-} // namespace engine
+}  // namespace engine

@@ -28,34 +28,36 @@ class RealFftPlan {
 public:
     static constexpr int kMaxSize = 1 << 24;
 
-    static const RealFftPlan* ForSize(int n);   // nullptr for an unsupported size
+    static const RealFftPlan* ForSize(int n);  // nullptr for an unsupported size
 
     void Forward(double* data) const;
     void Inverse(double* data) const;
 
 private:
-    explicit RealFftPlan(int n);   // n as ForSize accepts it
+    explicit RealFftPlan(int n);  // n as ForSize accepts it
 
     struct Stage {
-        int quarter;          // q: the stage combines four transforms of q points
-        std::size_t twiddles; // offset of its six tables (w^k, w^2k, w^3k; re and im) in m_twiddles
+        int quarter;           // q: the stage combines four transforms of q points
+        std::size_t twiddles;  // offset of its six tables (w^k, w^2k, w^3k; re and im) in m_twiddles
     };
 
-    template <bool Inverse> void BitReverseWithSmallTransforms(double* data) const;
-    template <bool Inverse> void RadixFourPass(double* re, double* im, const Stage& stage) const;
+    template <bool Inverse>
+    void BitReverseWithSmallTransforms(double* data) const;
+    template <bool Inverse>
+    void RadixFourPass(double* re, double* im, const Stage& stage) const;
     void SplitToHalfComplex(double* data) const;
     void HalfComplexToSplit(double* data) const;
     void DirectForward(double* data) const;
     void DirectInverse(double* data) const;
 
-    int m_n = 0;            // real points
-    int m_half = 0;         // complex points of the inner transform, n / 2
-    int m_bits = 0;         // log2 n
-    int m_smallLevels = 0;  // radix-2 levels done inside the bit reversal (2 or 3)
-    std::vector<Stage> m_stages;         // radix-4 stages, smallest first
-    std::vector<double> m_twiddles;      // all stages' twiddle tables
-    std::vector<double> m_cos;           // cos(2 pi k / n): the real-split pass (k < n/4) or the direct transform
+    int m_n = 0;                     // real points
+    int m_half = 0;                  // complex points of the inner transform, n / 2
+    int m_bits = 0;                  // log2 n
+    int m_smallLevels = 0;           // radix-2 levels done inside the bit reversal (2 or 3)
+    std::vector<Stage> m_stages;     // radix-4 stages, smallest first
+    std::vector<double> m_twiddles;  // all stages' twiddle tables
+    std::vector<double> m_cos;       // cos(2 pi k / n): the real-split pass (k < n/4) or the direct transform
     std::vector<double> m_sin;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -11,22 +11,18 @@ namespace engine {
 // A correction curve in dB over log10 of frequency (the microphone calibration
 // or the house curve), evaluated through the caller's spline.
 struct DbCurveInput {
-    bool loaded = false;          // a spline is ready
-    bool used = false;            // the correction is switched on
-    std::uint64_t revision = 0;   // must change whenever the curve is reloaded
+    bool loaded = false;         // a spline is ready
+    bool used = false;           // the correction is switched on
+    std::uint64_t revision = 0;  // must change whenever the curve is reloaded
     const void* context = nullptr;
     float (*evaluate)(const void* context, float log10Hz) = nullptr;
 };
 
 // A divisor of the spectrum that may be zero, negative or not finite (a bin of
 // a reference or of a correction curve) counts as 1.
-inline double SafeDivisor(double divisor)
-{
-    return divisor > 0.0 && std::isfinite(divisor) ? divisor : 1.0;
-}
+inline double SafeDivisor(double divisor) { return divisor > 0.0 && std::isfinite(divisor) ? divisor : 1.0; }
 
-inline Vec2 SafeDivisor(Vec2 divisor)
-{
+inline Vec2 SafeDivisor(Vec2 divisor) {
     const Vec2 one = {1.0, 1.0};
     const auto usable = (divisor > 0.0) & (divisor < INFINITY);
     return usable ? divisor : one;
@@ -42,8 +38,8 @@ public:
 
     // Gains for bins 0..N/2-1. A curve applies when it is loaded and used and
     // no sound-system calibration run is pending.
-    const double* Prepare(int fftSize, double sampleRate, const DbCurveInput& mic,
-                          const DbCurveInput& house, bool sysCalPending);
+    const double* Prepare(int fftSize, double sampleRate, const DbCurveInput& mic, const DbCurveInput& house,
+                          bool sysCalPending);
 
 private:
     struct Key {
@@ -65,4 +61,4 @@ private:
     bool m_valid = false;
 };
 
-} // namespace engine
+}  // namespace engine

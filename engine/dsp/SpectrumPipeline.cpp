@@ -12,32 +12,27 @@ namespace engine {
 namespace {
 
 constexpr int kMaxFftSize = 131072;
-constexpr int kSysCalCurveBits = 16;   // the sound-system curve has one value per bin of a 65536-point FFT
+constexpr int kSysCalCurveBits = 16;  // the sound-system curve has one value per bin of a 65536-point FFT
 
 bool IsSupportedSize(int n) { return n >= 2 && n <= kMaxFftSize && (n & (n - 1)) == 0; }
 
-bool HasEveryArray(const SpectrumArrays& arrays, const SpectrumOutputs& outputs)
-{
-    return arrays.analysisFrame != nullptr && arrays.fftWork != nullptr && arrays.averagedSpectrum != nullptr
-           && arrays.latestSpectrum != nullptr && outputs.level != nullptr && outputs.liveLevel != nullptr;
+bool HasEveryArray(const SpectrumArrays& arrays, const SpectrumOutputs& outputs) {
+    return arrays.analysisFrame != nullptr && arrays.fftWork != nullptr && arrays.averagedSpectrum != nullptr &&
+           arrays.latestSpectrum != nullptr && outputs.level != nullptr && outputs.liveLevel != nullptr;
 }
 
 // Runs step<Vec2>(i) over [first, end) two at a time and step<double> on the rest.
 template <class Step>
-void ForEachBin(int first, int end, Step step)
-{
+void ForEachBin(int first, int end, Step step) {
     int i = first;
-    for (; i + 1 < end; i += 2)
-        step(Vec2{}, i);
-    for (; i < end; ++i)
-        step(0.0, i);
+    for (; i + 1 < end; i += 2) step(Vec2{}, i);
+    for (; i < end; ++i) step(0.0, i);
 }
 
 // fftWork[i] := (frame[i] - dc) * window[i] * scale; returns the sum of
 // (frame[i] - dc) * window[i], the windowed frame in input units. Without a
 // window table the frame is only scaled.
-double ScaleAndWindow(const double* frame, const double* window, int n, double dc, double scale, double* work)
-{
+double ScaleAndWindow(const double* frame, const double* window, int n, double dc, double scale, double* work) {
     Vec2 vectorSum = {0.0, 0.0};
     double scalarSum = 0.0;
     ForEachBin(0, n, [&]<class V>(V, int i) {
@@ -54,8 +49,7 @@ double ScaleAndWindow(const double* frame, const double* window, int n, double d
 
 // |X_i| of a half-complex spectrum for bins 1..N/2-1; bin 0 gets 0 (the tilt
 // that follows removes it in any case).
-void Magnitudes(const double* work, int n, double* magnitude)
-{
+void Magnitudes(const double* work, int n, double* magnitude) {
     magnitude[0] = 0.0;
     ForEachBin(1, n / 2, [&]<class V>(V, int i) {
         using L = Lanes<V>;
@@ -67,8 +61,7 @@ void Magnitudes(const double* work, int n, double* magnitude)
 // magnitude[i] := magnitude[i] / divisor(i) * scale for bins 1..N/2-1, where
 // divisor(i) gives one lane's divisor.
 template <class Divisor>
-void DivideBins(double* magnitude, int bins, double scale, Divisor divisor)
-{
+void DivideBins(double* magnitude, int bins, double scale, Divisor divisor) {
     ForEachBin(1, bins, [&]<class V>(V, int i) {
         using L = Lanes<V>;
         V d;
@@ -83,8 +76,7 @@ void DivideBins(double* magnitude, int bins, double scale, Divisor divisor)
 // The corrections by measured curves, in their order: the sweep reference
 // during a measurement sequence, the relative-mode reference, the sound-system
 // curve. A bin of a curve that is zero, negative or not finite divides by 1.
-void DivideByReferences(const SpectrumSettings& settings, double* magnitude, int bins)
-{
+void DivideByReferences(const SpectrumSettings& settings, double* magnitude, int bins) {
     if (settings.measurementRunning && settings.sweepReference != nullptr) {
         const double* reference = settings.sweepReference;
         DivideBins(magnitude, bins, settings.sweepReferenceScale, [&](int i) { return reference[i]; });
@@ -103,8 +95,7 @@ void DivideByReferences(const SpectrumSettings& settings, double* magnitude, int
 
 // m := magnitude * gain (tilt, microphone and house curves), then the running
 // average ((D - 1) * average + m) / D.
-void ApplyGainAndAverage(const double* gain, int count, double* magnitude, double* averaged, int bins)
-{
+void ApplyGainAndAverage(const double* gain, int count, double* magnitude, double* averaged, int bins) {
     const double kept = count - 1.0;
     const double divisor = count;
     ForEachBin(0, bins, [&]<class V>(V, int i) {
@@ -115,49 +106,41 @@ void ApplyGainAndAverage(const double* gain, int count, double* magnitude, doubl
     });
 }
 
-} // namespace
+}  // namespace
 
 SpectrumPipeline::SpectrumPipeline(const WindowTables& windows) : m_windows(windows) {}
 
-bool SpectrumPipeline::IsNewFrame(std::uint64_t sequence)
-{
-    if (m_seenFrame && sequence == m_lastFrameSequence)
-        return false;
+bool SpectrumPipeline::IsNewFrame(std::uint64_t sequence) {
+    if (m_seenFrame && sequence == m_lastFrameSequence) return false;
     m_seenFrame = true;
     m_lastFrameSequence = sequence;
     return true;
 }
 
 FrameOutcome SpectrumPipeline::ProcessFrame(const SpectrumSettings& settings, const SpectrumArrays& arrays,
-                                            SpectrumCounters& counters, const SpectrumOutputs& outputs)
-{
+                                            SpectrumCounters& counters, const SpectrumOutputs& outputs) {
     // Switching peak hold on starts a fresh warm-up.
-    if (settings.peakHold && !counters.lastPeakHold)
-        counters.warmupCount = 0;
+    if (settings.peakHold && !counters.lastPeakHold) counters.warmupCount = 0;
     counters.lastPeakHold = settings.peakHold;
 
     // Without input nothing is analysed and no warm-up can advance: the stored curves are shown.
-    if (!settings.inputRunning)
-        return FrameOutcome::kNotRunning;
+    if (!settings.inputRunning) return FrameOutcome::kNotRunning;
     // After a start the first B + 1 frames only fill the sliding frame with fresh buffers.
     if (counters.warmupCount < settings.blocksPerFrame + 1 && !settings.measurementRunning) {
-        if (IsNewFrame(settings.frameSequence))
-            counters.warmupCount += 1;
+        if (IsNewFrame(settings.frameSequence)) counters.warmupCount += 1;
         counters.averageCount = 1;
         return FrameOutcome::kWarmingUp;
     }
-    if (!IsSupportedSize(settings.fftSize) || !(settings.inputSampleRate > 0.0)
-        || !std::isfinite(settings.inputSampleRate) || !HasEveryArray(arrays, outputs))
+    if (!IsSupportedSize(settings.fftSize) || !(settings.inputSampleRate > 0.0) ||
+        !std::isfinite(settings.inputSampleRate) || !HasEveryArray(arrays, outputs))
         return FrameOutcome::kUnusableInput;
-    if (!IsNewFrame(settings.frameSequence))
-        return FrameOutcome::kNoNewFrame;
+    if (!IsNewFrame(settings.frameSequence)) return FrameOutcome::kNoNewFrame;
 
     Analyse(settings, arrays, counters);
 
     const int n = settings.fftSize;
     const double binWidth = settings.inputSampleRate / n;
-    if (outputs.binWidth != nullptr)
-        *outputs.binWidth = binWidth;
+    if (outputs.binWidth != nullptr) *outputs.binWidth = binWidth;
     BandLevelInput bands;
     bands.fftSize = n;
     bands.sampleRate = settings.inputSampleRate;
@@ -176,8 +159,7 @@ FrameOutcome SpectrumPipeline::ProcessFrame(const SpectrumSettings& settings, co
 }
 
 void SpectrumPipeline::Analyse(const SpectrumSettings& settings, const SpectrumArrays& arrays,
-                               SpectrumCounters& counters)
-{
+                               SpectrumCounters& counters) {
     const int n = settings.fftSize;
     const int bins = n / 2;
     double* work = arrays.fftWork;
@@ -193,9 +175,9 @@ void SpectrumPipeline::Analyse(const SpectrumSettings& settings, const SpectrumA
     double* latest = arrays.latestSpectrum;
     Magnitudes(work, n, latest);
     DivideByReferences(settings, latest, bins);
-    const double* gain = m_gains.Prepare(n, settings.inputSampleRate, settings.micCal, settings.houseCurve,
-                                         settings.sysCalPending);
+    const double* gain =
+        m_gains.Prepare(n, settings.inputSampleRate, settings.micCal, settings.houseCurve, settings.sysCalPending);
     ApplyGainAndAverage(gain, std::max(counters.averageCount, 1), latest, arrays.averagedSpectrum, bins);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -30,10 +30,10 @@ struct SpectrumOutputs {
 // The settings the pipeline reads, copied from the application each frame.
 struct SpectrumSettings {
     double inputSampleRate = 48000;
-    int fftSize = 65536;            // N, a power of two up to 131072
+    int fftSize = 65536;  // N, a power of two up to 131072
     int window = kWindowBlackHarris2;
-    int averages = 1;               // the averages setting: the most frames in the running average
-    int blocksPerFrame = 1;         // input buffers per analysis frame (the warm-up length)
+    int averages = 1;        // the averages setting: the most frames in the running average
+    int blocksPerFrame = 1;  // input buffers per analysis frame (the warm-up length)
     bool inputRunning = false;
     bool measurementRunning = false;
     bool peakHold = false;
@@ -47,8 +47,8 @@ struct SpectrumSettings {
     bool relativeMode = false;
     const double* relativeReference = nullptr;  // N/2 bins
     bool sysCalUsed = false;
-    const double* sysCalCurve = nullptr;     // 65536 values, one per bin of a 65536-point FFT
-    bool sysCalPending = false;              // a calibration run is measuring: no mic or house curve
+    const double* sysCalCurve = nullptr;  // 65536 values, one per bin of a 65536-point FFT
+    bool sysCalPending = false;           // a calibration run is measuring: no mic or house curve
     DbCurveInput micCal;
     DbCurveInput houseCurve;
 
@@ -59,10 +59,10 @@ struct SpectrumSettings {
 
 // Pacing state kept between frames (the view's counters).
 struct SpectrumCounters {
-    int averageCount = 1;    // D, the divisor of the running average; 1 restarts averaging
+    int averageCount = 1;                // D, the divisor of the running average; 1 restarts averaging
     int warmupCount = kNoWarmupPending;  // frames counted since the last start
     bool lastPeakHold = false;
-    double dcSum = 0;        // sum of the last analysed frame's windowed samples, in input units
+    double dcSum = 0;  // sum of the last analysed frame's windowed samples, in input units
 };
 
 enum class FrameOutcome {
@@ -92,15 +92,13 @@ public:
 
     // The band levels alone, from an averaged spectrum filled by the caller
     // (imports, old records).
-    bool UpdateBandLevels(const BandLevelInput& input, double* level, double* liveLevel)
-    {
+    bool UpdateBandLevels(const BandLevelInput& input, double* level, double* liveLevel) {
         return m_bandLevels.Update(input, level, liveLevel);
     }
 
 private:
     bool IsNewFrame(std::uint64_t sequence);
-    void Analyse(const SpectrumSettings& settings, const SpectrumArrays& arrays,
-                 SpectrumCounters& counters);
+    void Analyse(const SpectrumSettings& settings, const SpectrumArrays& arrays, SpectrumCounters& counters);
 
     const WindowTables& m_windows;
     SpectrumGains m_gains;
@@ -109,4 +107,4 @@ private:
     bool m_seenFrame = false;
 };
 
-} // namespace engine
+}  // namespace engine

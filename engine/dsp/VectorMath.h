@@ -16,8 +16,7 @@ namespace engine {
 
 typedef double Vec2 __attribute__((vector_size(16)));
 
-inline Vec2 LoadVec2(const double* p)
-{
+inline Vec2 LoadVec2(const double* p) {
     Vec2 v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -30,8 +29,7 @@ inline Vec2 SwapLanes(Vec2 v) { return __builtin_shufflevector(v, v, 1, 0); }
 // p[1], p[0]: two neighbours read from the top down.
 inline Vec2 LoadVec2Reversed(const double* p) { return SwapLanes(LoadVec2(p)); }
 
-inline Vec2 SqrtVec2(Vec2 v)
-{
+inline Vec2 SqrtVec2(Vec2 v) {
 #if defined(__SSE2__)
     return static_cast<Vec2>(_mm_sqrt_pd(static_cast<__m128d>(v)));
 #else
@@ -66,8 +64,7 @@ struct Lanes<Vec2> {
 };
 
 // Sum of x[b]^2 for b in [first, end).
-inline double SumOfSquares(const double* x, int first, int end)
-{
+inline double SumOfSquares(const double* x, int first, int end) {
     Vec2 a = {0.0, 0.0}, b = {0.0, 0.0};
     int i = first;
     for (; end - i >= 4; i += 4) {
@@ -76,14 +73,12 @@ inline double SumOfSquares(const double* x, int first, int end)
         b += v * v;
     }
     double sum = (a[0] + b[0]) + (a[1] + b[1]);
-    for (; i < end; ++i)
-        sum += x[i] * x[i];
+    for (; i < end; ++i) sum += x[i] * x[i];
     return sum;
 }
 
 // The largest of floor and x[b] for b in [first, end).
-inline double MaxOf(const double* x, int first, int end, double floor)
-{
+inline double MaxOf(const double* x, int first, int end, double floor) {
     Vec2 a = {floor, floor}, b = a;
     int i = first;
     for (; end - i >= 4; i += 4) {
@@ -96,9 +91,8 @@ inline double MaxOf(const double* x, int first, int end, double floor)
         best = a[lane] > best ? a[lane] : best;
         best = b[lane] > best ? b[lane] : best;
     }
-    for (; i < end; ++i)
-        best = x[i] > best ? x[i] : best;
+    for (; i < end; ++i) best = x[i] > best ? x[i] : best;
     return best;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -27,13 +27,9 @@ Unsigned fromLittleEndian(const std::uint8_t* data) {
 
 }  // namespace
 
-void ArchiveWriter::writeInt32(std::int32_t value) {
-    appendLittleEndian(m_bytes, static_cast<std::uint32_t>(value));
-}
+void ArchiveWriter::writeInt32(std::int32_t value) { appendLittleEndian(m_bytes, static_cast<std::uint32_t>(value)); }
 
-void ArchiveWriter::writeDouble(double value) {
-    appendLittleEndian(m_bytes, std::bit_cast<std::uint64_t>(value));
-}
+void ArchiveWriter::writeDouble(double value) { appendLittleEndian(m_bytes, std::bit_cast<std::uint64_t>(value)); }
 
 void ArchiveWriter::writeDoubles(const double* values, std::size_t count) {
     if constexpr (std::endian::native == std::endian::little) {

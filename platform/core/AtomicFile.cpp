@@ -1,12 +1,12 @@
 #include "platform/core/AtomicFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -85,7 +85,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
         ::unlink(temporary.c_str());
         throw FileError(FileError::Kind::WriteFailed, path, systemReason(error));
     };
-    struct stat old{};
+    struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) fail(EISDIR);
         ::fchmod(fd.get(), old.st_mode & 07777);  // best effort: the save matters more
@@ -108,7 +108,7 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, std::
         throw FileError(error == ENOENT ? FileError::Kind::NotFound : FileError::Kind::ReadFailed, path,
                         systemReason(error));
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd.get(), &info) != 0) throw FileError(FileError::Kind::ReadFailed, path, systemReason(errno));
     if (S_ISDIR(info.st_mode)) throw FileError(FileError::Kind::ReadFailed, path, systemReason(EISDIR));
     if (static_cast<std::uintmax_t>(info.st_size) > maxSize)

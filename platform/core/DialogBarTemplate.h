@@ -9,9 +9,9 @@
 namespace platform {
 
 enum class ControlKind {
-    Label,          // static text
-    ClickLabel,     // static text that reports double clicks (unit switches)
-    Edit,           // one-line edit
+    Label,       // static text
+    ClickLabel,  // static text that reports double clicks (unit switches)
+    Edit,        // one-line edit
     ReadOnlyEdit,
     MultiLineEdit,  // Enter starts a new line
     DropList,       // drop-down list to choose from
@@ -22,18 +22,18 @@ enum class ControlKind {
     RadioButton,
     PushButton,
     DefaultPushButton,
-    Led,            // the generator's lamp: a push button that shows on or off
+    Led,  // the generator's lamp: a push button that shows on or off
 };
 
 enum class DockSide { Left, Right, Bottom };
 
 struct ControlTemplate {
-    int id = 0;                 // 0: a label nobody addresses
+    int id = 0;  // 0: a label nobody addresses
     ControlKind kind = ControlKind::Label;
-    std::string text;           // caption, or the label shown before an edit or list
-    std::string unit;           // text shown after an edit ("Hz", "(in dBu)")
+    std::string text;                // caption, or the label shown before an edit or list
+    std::string unit;                // text shown after an edit ("Hz", "(in dBu)")
     std::vector<std::string> items;  // lists: the initial items, index 0 first
-    int maxLength = 0;          // edits: characters accepted, 0 for no limit
+    int maxLength = 0;               // edits: characters accepted, 0 for no limit
     // Buttons and radio buttons that carry a command id: clicking runs the
     // command and the update handlers set their state, as for a menu item.
     bool isCommand = false;
@@ -43,15 +43,15 @@ struct ControlTemplate {
 };
 
 struct ControlGroup {
-    std::string title;          // empty: no frame around the group
-    int columns = 1;            // controls are placed row by row in this many columns
+    std::string title;  // empty: no frame around the group
+    int columns = 1;    // controls are placed row by row in this many columns
     std::vector<ControlTemplate> controls;
 };
 
 struct DialogBarTemplate {
     int templateId = 0;
-    int barId = 0;              // the id the View toggles and the bar commands name
-    std::string title;          // shown when the bar floats
+    int barId = 0;      // the id the View toggles and the bar commands name
+    std::string title;  // shown when the bar floats
     DockSide side = DockSide::Right;
     std::vector<ControlGroup> groups;
 

@@ -72,9 +72,15 @@ bool DocumentBase::OnOpenDocument(const std::string& path) {
         bytes = readWholeFile(path, MaxFileSize());
     } catch (const FileError& error) {
         switch (error.kind()) {
-        case FileError::Kind::NotFound: reportFailure(fileNotFoundMessage(path)); break;
-        case FileError::Kind::ReadFailed: reportFailure(readFailedMessage(path, error.reason())); break;
-        default: reportFailure(openFailedMessage(path)); break;
+            case FileError::Kind::NotFound:
+                reportFailure(fileNotFoundMessage(path));
+                break;
+            case FileError::Kind::ReadFailed:
+                reportFailure(readFailedMessage(path, error.reason()));
+                break;
+            default:
+                reportFailure(openFailedMessage(path));
+                break;
         }
         return false;
     }
@@ -113,9 +119,12 @@ bool DocumentBase::OnSaveDocument(const std::string& path) {
 bool DocumentBase::SaveModified() {
     if (!IsModified()) return true;
     switch (showMessage("Save changes to " + m_title + "?", MsgButtons::YesNoCancel, MsgIcon::Warning)) {
-    case MsgAnswer::Yes: return DoFileSave();
-    case MsgAnswer::No: return true;
-    default: return false;
+        case MsgAnswer::Yes:
+            return DoFileSave();
+        case MsgAnswer::No:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -164,8 +173,6 @@ std::string DocumentBase::saveFailedMessage(std::string_view path, std::string_v
            ".\nThe file on disk was left unchanged.";
 }
 
-void DocumentBase::reportFailure(const std::string& text) const {
-    showMessage(text, MsgButtons::Ok, MsgIcon::Warning);
-}
+void DocumentBase::reportFailure(const std::string& text) const { showMessage(text, MsgButtons::Ok, MsgIcon::Warning); }
 
 }  // namespace platform

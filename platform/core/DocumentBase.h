@@ -24,10 +24,10 @@ namespace platform {
 // "Quorvix\nUntitled Project\nUntitled Project\nProject files (*.rta)\n.rta\n.Project\nQuorvix Project file".
 struct DocumentStrings {
     std::string windowTitle;
-    std::string docName;         // default title of a new document
+    std::string docName;  // default title of a new document
     std::string fileNewName;
-    std::string filterName;      // "Project files (*.rta)"
-    std::string filterExtensions;// ".tzz;.zk4": the first one is the default
+    std::string filterName;        // "Project files (*.rta)"
+    std::string filterExtensions;  // ".tzz;.zk4": the first one is the default
     std::string fileTypeId;
     std::string fileTypeName;
 

@@ -80,7 +80,7 @@ struct DcSize {
 };
 
 struct TextMetrics {
-    int height = 0;        // cell height
+    int height = 0;  // cell height
     int ascent = 0;
     int descent = 0;
     int averageCharWidth = 0;
@@ -161,8 +161,8 @@ protected:
     virtual void PaintRectangle(const DcRect& device, const Pen& devicePen, const Brush& brush) = 0;
     virtual void PaintFill(const DcRect& device, Rgb color) = 0;
     // logical is where the caller put the text, device where it lands.
-    virtual void PaintText(DcPoint logical, DcPoint device, std::string_view text, const Font& deviceFont,
-                           Rgb color, TextAlign align) = 0;
+    virtual void PaintText(DcPoint logical, DcPoint device, std::string_view text, const Font& deviceFont, Rgb color,
+                           TextAlign align) = 0;
     // Width and cell height of a line of text in a font sized in device pixels.
     virtual DcSize MeasureText(std::string_view text, const Font& deviceFont) const = 0;
     virtual TextMetrics MeasureFont(const Font& deviceFont) const = 0;

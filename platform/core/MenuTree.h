@@ -12,8 +12,8 @@ struct MenuEntry {
     enum class Kind { Item, Popup, Separator };
 
     Kind kind = Kind::Item;
-    CommandId id = 0;       // items only
-    std::string text;       // "&Save\tCtrl+S": & marks the mnemonic, \t starts the key text
+    CommandId id = 0;                 // items only
+    std::string text;                 // "&Save\tCtrl+S": & marks the mnemonic, \t starts the key text
     std::vector<MenuEntry> children;  // popups only
 
     static MenuEntry item(CommandId id, std::string text) { return {Kind::Item, id, std::move(text), {}}; }

@@ -38,20 +38,27 @@ MsgAnswer showMessage(std::string_view text, MsgButtons buttons, MsgIcon icon) {
 
 MsgAnswer safeAnswer(MsgButtons buttons) {
     switch (buttons) {
-    case MsgButtons::Ok: return MsgAnswer::Ok;
-    case MsgButtons::YesNo: return MsgAnswer::No;
-    case MsgButtons::OkCancel:
-    case MsgButtons::YesNoCancel: break;
+        case MsgButtons::Ok:
+            return MsgAnswer::Ok;
+        case MsgButtons::YesNo:
+            return MsgAnswer::No;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel:
+            break;
     }
     return MsgAnswer::Cancel;
 }
 
 bool answerFits(MsgButtons buttons, MsgAnswer answer) {
     switch (buttons) {
-    case MsgButtons::Ok: return answer == MsgAnswer::Ok;
-    case MsgButtons::OkCancel: return answer == MsgAnswer::Ok || answer == MsgAnswer::Cancel;
-    case MsgButtons::YesNo: return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
-    case MsgButtons::YesNoCancel: return answer != MsgAnswer::Ok;
+        case MsgButtons::Ok:
+            return answer == MsgAnswer::Ok;
+        case MsgButtons::OkCancel:
+            return answer == MsgAnswer::Ok || answer == MsgAnswer::Cancel;
+        case MsgButtons::YesNo:
+            return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
+        case MsgButtons::YesNoCancel:
+            return answer != MsgAnswer::Ok;
     }
     return false;
 }
@@ -78,9 +85,7 @@ std::vector<FileFilter> parseFileFilter(std::string_view filter) {
     return entries;
 }
 
-ScopedMessageService::ScopedMessageService(MessageService& service) : m_previous(g_service) {
-    g_service = &service;
-}
+ScopedMessageService::ScopedMessageService(MessageService& service) : m_previous(g_service) { g_service = &service; }
 
 ScopedMessageService::~ScopedMessageService() { g_service = m_previous; }
 

@@ -22,18 +22,17 @@ struct FileFilter {
 };
 
 struct FileDialogRequest {
-    std::string title;            // empty: the dialog's usual "Open" / "Save As"
-    std::string defaultExtension; // without the dot ("rta"); added to a typed name that has none
-    std::string initialFileName;  // may hold a folder as well
-    std::string filter;           // framework form: "Text (*.txt)|*.txt|All Files (*.*)|*.*||"
+    std::string title;             // empty: the dialog's usual "Open" / "Save As"
+    std::string defaultExtension;  // without the dot ("rta"); added to a typed name that has none
+    std::string initialFileName;   // may hold a folder as well
+    std::string filter;            // framework form: "Text (*.txt)|*.txt|All Files (*.*)|*.*||"
 };
 
 class MessageService {
 public:
     virtual ~MessageService() = default;
 
-    virtual MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
-                                 MsgIcon icon) = 0;
+    virtual MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> openFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> saveFileDialog(const FileDialogRequest& request) = 0;
@@ -50,8 +49,7 @@ void setMessageCaption(std::string caption);
 const std::string& messageCaption();
 
 // A message box with the program's caption, as most of the program shows them.
-MsgAnswer showMessage(std::string_view text, MsgButtons buttons = MsgButtons::Ok,
-                      MsgIcon icon = MsgIcon::Warning);
+MsgAnswer showMessage(std::string_view text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::Warning);
 
 // The answer a dismissed box (Esc, window closed) gives for these buttons:
 // Ok for Ok, Cancel when there is one, else No.

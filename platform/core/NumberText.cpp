@@ -1,11 +1,11 @@
 #include "platform/core/NumberText.h"
 
+#include <locale.h>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <stdexcept>
 
 namespace platform {

@@ -1,9 +1,9 @@
 #include "platform/core/Paths.h"
 
-#include <cstdlib>
 #include <pwd.h>
-#include <system_error>
 #include <unistd.h>
+#include <cstdlib>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -21,8 +21,8 @@ std::filesystem::path xdgFolder(const char* variable, const char* defaultBelowHo
     return homeFolder() / defaultBelowHome;
 }
 
-std::filesystem::path programFolder(const char* variable, const char* defaultBelowHome,
-                                    std::string_view programName, bool createFolder) {
+std::filesystem::path programFolder(const char* variable, const char* defaultBelowHome, std::string_view programName,
+                                    bool createFolder) {
     std::filesystem::path folder = xdgFolder(variable, defaultBelowHome) / std::string(programName);
     if (createFolder) {
         std::error_code ignored;  // whoever writes into the folder reports the failure
@@ -40,8 +40,7 @@ std::string_view lastName(std::string_view path) {
 }  // namespace
 
 std::filesystem::path settingsFilePath(std::string_view programName, bool createFolder) {
-    return programFolder("XDG_CONFIG_HOME", ".config", programName, createFolder) /
-           (std::string(programName) + ".INI");
+    return programFolder("XDG_CONFIG_HOME", ".config", programName, createFolder) / (std::string(programName) + ".INI");
 }
 
 std::filesystem::path dataFolder(std::string_view programName, bool createFolder) {

@@ -39,7 +39,8 @@ bool isUtf8(std::string_view s) {
 
 std::string singleLine(std::string_view value) {
     std::string out(value);
-    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return out;
 }
 
@@ -80,7 +81,8 @@ ProfileStore ProfileStore::fromText(std::string_view text) {
             current = &store.m_sections.back();
         }
         const auto equals = line.find('=');
-        const std::string_view key = equals == std::string_view::npos ? std::string_view{} : trim(line.substr(0, equals));
+        const std::string_view key =
+            equals == std::string_view::npos ? std::string_view{} : trim(line.substr(0, equals));
         const bool isEntry = !key.empty() && line.front() != ';' && line.front() != '#';
         if (isEntry)
             current->lines.push_back({std::string(key), std::string(trim(line.substr(equals + 1)))});
@@ -116,8 +118,7 @@ std::optional<std::string> ProfileStore::readString(std::string_view section, st
     return std::nullopt;
 }
 
-std::string ProfileStore::readString(std::string_view section, std::string_view key,
-                                     std::string_view fallback) const {
+std::string ProfileStore::readString(std::string_view section, std::string_view key, std::string_view fallback) const {
     return readString(section, key).value_or(std::string(fallback));
 }
 
@@ -144,8 +145,8 @@ void ProfileStore::writeString(std::string_view section, std::string_view key, s
         s = m_sections.end() - 1;
     }
     auto& lines = s->lines;
-    const auto existing =
-        std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return !l.key.empty() && equalsNoCase(l.key, key); });
+    const auto existing = std::find_if(lines.begin(), lines.end(),
+                                       [&](const Line& l) { return !l.key.empty() && equalsNoCase(l.key, key); });
     if (existing != lines.end()) {
         existing->value = singleLine(value);
         return;

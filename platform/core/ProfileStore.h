@@ -44,11 +44,11 @@ public:
 
 private:
     struct Line {
-        std::string key;    // empty: a line kept verbatim in `value`
+        std::string key;  // empty: a line kept verbatim in `value`
         std::string value;
     };
     struct Section {
-        std::string name;   // empty for the lines before the first header
+        std::string name;  // empty for the lines before the first header
         bool hasHeader = true;
         std::vector<Line> lines;
     };

@@ -9,8 +9,8 @@
 namespace platform {
 
 struct StatusPane {
-    CommandId id = 0;          // 0: the stretching message pane
-    std::string sizingText;    // the pane is made wide enough for this text; it is never shown
+    CommandId id = 0;        // 0: the stretching message pane
+    std::string sizingText;  // the pane is made wide enough for this text; it is never shown
 };
 
 using StatusBarPanes = std::vector<StatusPane>;

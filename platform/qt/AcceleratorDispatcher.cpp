@@ -25,14 +25,22 @@ Key keyOf(const QKeyEvent& event, bool shifted) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return digitKey(key - Qt::Key_0);
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return letterKey(static_cast<char>('A' + (key - Qt::Key_A)));
     switch (key) {
-    case Qt::Key_Space: return Key::Space;
-    case Qt::Key_Backspace: return Key::Backspace;
-    case Qt::Key_Escape: return Key::Escape;
-    case Qt::Key_Delete: return Key::Delete;
-    case Qt::Key_Insert: return Key::Insert;
-    case Qt::Key_Left: return Key::Left;
-    case Qt::Key_Right: return Key::Right;
-    default: break;
+        case Qt::Key_Space:
+            return Key::Space;
+        case Qt::Key_Backspace:
+            return Key::Backspace;
+        case Qt::Key_Escape:
+            return Key::Escape;
+        case Qt::Key_Delete:
+            return Key::Delete;
+        case Qt::Key_Insert:
+            return Key::Insert;
+        case Qt::Key_Left:
+            return Key::Left;
+        case Qt::Key_Right:
+            return Key::Right;
+        default:
+            break;
     }
     // Without a physical key position, a shifted digit-row character still names its key.
     if (shifted && key > 0 && key < 0x80) return digitKeyForShiftedCharacter(static_cast<char32_t>(key));

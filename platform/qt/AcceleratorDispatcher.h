@@ -5,8 +5,8 @@
 // consumed. A disabled command does not run, and its key goes on to the
 // focused control as if no accelerator were bound.
 
-#include "platform/core/Commands.h"
 #include "platform/core/AcceleratorTable.h"
+#include "platform/core/Commands.h"
 
 #include <memory>
 

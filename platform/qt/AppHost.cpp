@@ -8,10 +8,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <array>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <array>
+#include <csignal>
 
 namespace platform {
 
@@ -57,7 +57,9 @@ struct AppHost::Impl {
     Impl(int& mainArgc, char** argv) : argc(mainArgc), application(argc, argv) {
         mainArgc = argc;
         renderTimer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&renderTimer, &QTimer::timeout, [this] { if (renderTick) renderTick(); });
+        QObject::connect(&renderTimer, &QTimer::timeout, [this] {
+            if (renderTick) renderTick();
+        });
         installSignalHandlers();
     }
 
@@ -88,8 +90,7 @@ struct AppHost::Impl {
 
     void onSignalled() {
         char bytes[16];
-        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
-        }
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {}
         terminationRequested = true;
         if (terminationHandler)
             terminationHandler();
@@ -98,8 +99,7 @@ struct AppHost::Impl {
     }
 };
 
-AppHost::AppHost(int& argc, char** argv, std::string_view programName)
-    : m_impl(std::make_unique<Impl>(argc, argv)) {
+AppHost::AppHost(int& argc, char** argv, std::string_view programName) : m_impl(std::make_unique<Impl>(argc, argv)) {
     const std::string name(programName);
     QCoreApplication::setApplicationName(QString::fromStdString(name));
     setMessageCaption(name);

@@ -22,7 +22,7 @@ public:
 
     void setItems(std::vector<std::string> items);  // keeps the selection index when it still fits
     const std::vector<std::string>& items() const { return m_items; }
-    void select(int index);                         // -1 clears
+    void select(int index);  // -1 clears
     int selection() const { return m_selection; }
 
 signals:

@@ -34,7 +34,8 @@ void DataExchange::text(int id, int& value, std::string_view format) {
 
 void DataExchange::range(int id, double value, double minimum, double maximum) {
     if (!active(id) || !saving() || (value >= minimum && value <= maximum)) return;
-    fail(id, "Please enter a number between " + formatNumber("%g", minimum) + " and " + formatNumber("%g", maximum) + ".");
+    fail(id,
+         "Please enter a number between " + formatNumber("%g", minimum) + " and " + formatNumber("%g", maximum) + ".");
 }
 
 }  // namespace platform

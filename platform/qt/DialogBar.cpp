@@ -58,9 +58,12 @@ constexpr int kBottomBarHeight = 110;
 
 Qt::DockWidgetArea areaOf(DockSide side) {
     switch (side) {
-    case DockSide::Left: return Qt::LeftDockWidgetArea;
-    case DockSide::Right: return Qt::RightDockWidgetArea;
-    case DockSide::Bottom: return Qt::BottomDockWidgetArea;
+        case DockSide::Left:
+            return Qt::LeftDockWidgetArea;
+        case DockSide::Right:
+            return Qt::RightDockWidgetArea;
+        case DockSide::Bottom:
+            return Qt::BottomDockWidgetArea;
     }
     return Qt::RightDockWidgetArea;
 }
@@ -90,110 +93,117 @@ struct DialogBar::Impl {
         const int id = design.id;
         using Kind = ControlNotice::Kind;
         switch (design.kind) {
-        case ControlKind::Label:
-            return new QLabel(qtString(design.text), parent);
-        case ControlKind::ClickLabel: {
-            auto* label = new ClickLabel(qtString(design.text), parent);
-            QObject::connect(label, &ClickLabel::doubleClicked, label,
-                             [this, id] { notify({id, Kind::DoubleClicked}); });
-            return label;
-        }
-        case ControlKind::Edit:
-        case ControlKind::ReadOnlyEdit: {
-            auto* edit = new BarLineEdit(parent);
-            edit->setReadOnly(design.kind == ControlKind::ReadOnlyEdit);
-            if (design.maxLength > 0) edit->setMaxLength(design.maxLength);
-            edit->setMinimumWidth(50);
-            QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { notify({id, Kind::TextChanged}); });
-            edit->focusLost = [this, id] { notify({id, Kind::FocusLost}); };
-            return edit;
-        }
-        case ControlKind::MultiLineEdit: {
-            auto* edit = new QPlainTextEdit(parent);
-            edit->setMinimumHeight(60);
-            auto* self = this;
-            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [self, edit, id, limit = design.maxLength] {
-                // Typing or pasting beyond the limit is refused.
-                if (limit > 0 && edit->toPlainText().size() > limit) {
-                    const QSignalBlocker block(edit);
-                    QTextCursor cursor = edit->textCursor();
-                    const int position = cursor.position();
-                    edit->setPlainText(edit->toPlainText().left(limit));
-                    cursor.setPosition(std::min(position, limit));
-                    edit->setTextCursor(cursor);
-                }
-                self->notify({id, Kind::TextChanged});
-            });
-            return edit;
-        }
-        case ControlKind::DropList: {
-            auto* list = new QComboBox(parent);
-            for (const auto& entry : design.items) list->addItem(qtString(entry));
-            list->setCurrentIndex(-1);
-            QObject::connect(list, &QComboBox::activated, list, [this, id] { notify({id, Kind::SelectionChanged}); });
-            return list;
-        }
-        case ControlKind::Stepper: {
-            auto* stepper = new StepperBox(parent);
-            stepper->setItems(design.items);
-            if (design.maxLength > 0) stepper->setMaxLength(design.maxLength);
-            QObject::connect(stepper, &StepperBox::userSelected, stepper,
-                             [this, id] { notify({id, Kind::SelectionChanged}); });
-            return stepper;
-        }
-        case ControlKind::Spin: {
-            auto* spin = new SpinArrows(parent);
-            QObject::connect(spin, &SpinArrows::stepped, spin, [this, id](int delta, bool shift, bool ctrl) {
-                notify({id, Kind::SpinStepped, delta, shift, ctrl});
-            });
-            return spin;
-        }
-        case ControlKind::Slider: {
-            auto* slider = new QSlider(Qt::Horizontal, parent);
-            slider->setTickPosition(QSlider::TicksBelow);
-            QObject::connect(slider, &QSlider::sliderMoved, slider, [this, id](int position) {
-                notify({id, Kind::SliderMoved, 0, false, false, position});
-            });
-            QObject::connect(slider, &QSlider::actionTriggered, slider, [this, id, slider](int) {
-                notify({id, Kind::SliderMoved, 0, false, false, slider->sliderPosition()});
-            });
-            return slider;
-        }
-        case ControlKind::CheckBox:
-        case ControlKind::RadioButton:
-        case ControlKind::PushButton:
-        case ControlKind::DefaultPushButton: {
-            QAbstractButton* button = nullptr;
-            if (design.kind == ControlKind::CheckBox) button = new QCheckBox(qtString(design.text), parent);
-            else if (design.kind == ControlKind::RadioButton) {
-                button = new QRadioButton(qtString(design.text), parent);
-                button->setAutoExclusive(false);  // the handlers decide what is ticked
-            } else {
-                auto* push = new QPushButton(qtString(design.text), parent);
-                push->setDefault(design.kind == ControlKind::DefaultPushButton);
-                button = push;
-            }
-            if (design.isCommand) {
-                commandButtons.emplace_back(id, button);
-                QObject::connect(button, &QAbstractButton::clicked, button, [this, id, button] {
-                    // The command's update handler owns the check state.
-                    if (button->isCheckable()) {
-                        const QSignalBlocker block(button);
-                        button->setChecked(!button->isChecked());
-                    }
-                    router.executeIfEnabled(id);
-                    updateUi();
+            case ControlKind::Label:
+                return new QLabel(qtString(design.text), parent);
+            case ControlKind::ClickLabel: {
+                auto* label = new ClickLabel(qtString(design.text), parent);
+                QObject::connect(label, &ClickLabel::doubleClicked, label, [this, id] {
+                    notify({id, Kind::DoubleClicked});
                 });
-            } else {
-                QObject::connect(button, &QAbstractButton::clicked, button, [this, id] { notify({id, Kind::Clicked}); });
+                return label;
             }
-            return button;
-        }
-        case ControlKind::Led: {
-            auto* led = new LedButton(parent);
-            QObject::connect(led, &QPushButton::clicked, led, [this, id] { notify({id, Kind::Clicked}); });
-            return led;
-        }
+            case ControlKind::Edit:
+            case ControlKind::ReadOnlyEdit: {
+                auto* edit = new BarLineEdit(parent);
+                edit->setReadOnly(design.kind == ControlKind::ReadOnlyEdit);
+                if (design.maxLength > 0) edit->setMaxLength(design.maxLength);
+                edit->setMinimumWidth(50);
+                QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { notify({id, Kind::TextChanged}); });
+                edit->focusLost = [this, id] { notify({id, Kind::FocusLost}); };
+                return edit;
+            }
+            case ControlKind::MultiLineEdit: {
+                auto* edit = new QPlainTextEdit(parent);
+                edit->setMinimumHeight(60);
+                auto* self = this;
+                QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [self, edit, id, limit = design.maxLength] {
+                    // Typing or pasting beyond the limit is refused.
+                    if (limit > 0 && edit->toPlainText().size() > limit) {
+                        const QSignalBlocker block(edit);
+                        QTextCursor cursor = edit->textCursor();
+                        const int position = cursor.position();
+                        edit->setPlainText(edit->toPlainText().left(limit));
+                        cursor.setPosition(std::min(position, limit));
+                        edit->setTextCursor(cursor);
+                    }
+                    self->notify({id, Kind::TextChanged});
+                });
+                return edit;
+            }
+            case ControlKind::DropList: {
+                auto* list = new QComboBox(parent);
+                for (const auto& entry : design.items) list->addItem(qtString(entry));
+                list->setCurrentIndex(-1);
+                QObject::connect(list, &QComboBox::activated, list, [this, id] {
+                    notify({id, Kind::SelectionChanged});
+                });
+                return list;
+            }
+            case ControlKind::Stepper: {
+                auto* stepper = new StepperBox(parent);
+                stepper->setItems(design.items);
+                if (design.maxLength > 0) stepper->setMaxLength(design.maxLength);
+                QObject::connect(stepper, &StepperBox::userSelected, stepper, [this, id] {
+                    notify({id, Kind::SelectionChanged});
+                });
+                return stepper;
+            }
+            case ControlKind::Spin: {
+                auto* spin = new SpinArrows(parent);
+                QObject::connect(spin, &SpinArrows::stepped, spin, [this, id](int delta, bool shift, bool ctrl) {
+                    notify({id, Kind::SpinStepped, delta, shift, ctrl});
+                });
+                return spin;
+            }
+            case ControlKind::Slider: {
+                auto* slider = new QSlider(Qt::Horizontal, parent);
+                slider->setTickPosition(QSlider::TicksBelow);
+                QObject::connect(slider, &QSlider::sliderMoved, slider, [this, id](int position) {
+                    notify({id, Kind::SliderMoved, 0, false, false, position});
+                });
+                QObject::connect(slider, &QSlider::actionTriggered, slider, [this, id, slider](int) {
+                    notify({id, Kind::SliderMoved, 0, false, false, slider->sliderPosition()});
+                });
+                return slider;
+            }
+            case ControlKind::CheckBox:
+            case ControlKind::RadioButton:
+            case ControlKind::PushButton:
+            case ControlKind::DefaultPushButton: {
+                QAbstractButton* button = nullptr;
+                if (design.kind == ControlKind::CheckBox)
+                    button = new QCheckBox(qtString(design.text), parent);
+                else if (design.kind == ControlKind::RadioButton) {
+                    button = new QRadioButton(qtString(design.text), parent);
+                    button->setAutoExclusive(false);  // the handlers decide what is ticked
+                } else {
+                    auto* push = new QPushButton(qtString(design.text), parent);
+                    push->setDefault(design.kind == ControlKind::DefaultPushButton);
+                    button = push;
+                }
+                if (design.isCommand) {
+                    commandButtons.emplace_back(id, button);
+                    QObject::connect(button, &QAbstractButton::clicked, button, [this, id, button] {
+                        // The command's update handler owns the check state.
+                        if (button->isCheckable()) {
+                            const QSignalBlocker block(button);
+                            button->setChecked(!button->isChecked());
+                        }
+                        router.executeIfEnabled(id);
+                        updateUi();
+                    });
+                } else {
+                    QObject::connect(button, &QAbstractButton::clicked, button, [this, id] {
+                        notify({id, Kind::Clicked});
+                    });
+                }
+                return button;
+            }
+            case ControlKind::Led: {
+                auto* led = new LedButton(parent);
+                QObject::connect(led, &QPushButton::clicked, led, [this, id] { notify({id, Kind::Clicked}); });
+                return led;
+            }
         }
         return new QWidget(parent);
     }
@@ -306,10 +316,14 @@ void DialogBar::setText(int id, std::string_view text) {
     QWidget* widget = m_impl->find(id);
     if (!widget) return;
     const QSignalBlocker block(widget);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(qtString(text));
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) plain->setPlainText(qtString(text));
-    else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(qtString(text));
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(qtString(text));
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(qtString(text));
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        plain->setPlainText(qtString(text));
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(qtString(text));
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(qtString(text));
 }
 
 std::string DialogBar::text(int id) const {
@@ -351,8 +365,10 @@ void DialogBar::setItems(int id, const std::vector<std::string>& items) {
 void DialogBar::select(int id, int index) {
     QWidget* widget = m_impl->find(id);
     const QSignalBlocker block(widget);
-    if (auto* stepper = qobject_cast<StepperBox*>(widget)) stepper->select(index);
-    else if (auto* list = qobject_cast<QComboBox*>(widget)) list->setCurrentIndex(index < list->count() ? index : -1);
+    if (auto* stepper = qobject_cast<StepperBox*>(widget))
+        stepper->select(index);
+    else if (auto* list = qobject_cast<QComboBox*>(widget))
+        list->setCurrentIndex(index < list->count() ? index : -1);
 }
 
 int DialogBar::selection(int id) const {
@@ -400,8 +416,10 @@ void DialogBar::setFocus(int id) {
 }
 
 void DialogBar::selectAllText(int id) {
-    if (auto* edit = qobject_cast<QLineEdit*>(m_impl->find(id))) edit->selectAll();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_impl->find(id))) plain->selectAll();
+    if (auto* edit = qobject_cast<QLineEdit*>(m_impl->find(id)))
+        edit->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_impl->find(id)))
+        plain->selectAll();
 }
 
 void DialogBar::updateUi() { m_impl->updateUi(); }

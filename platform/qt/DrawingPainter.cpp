@@ -56,8 +56,10 @@ double CellRatio(const QFont& font) {
 QFont PainterDrawingContext::ToQFont(const Font& deviceFont) {
     QFont font(FamilyFor(deviceFont.face));
     font.setStyleStrategy(QFont::PreferAntialias);
-    if (deviceFont.face == "Arial Black") font.setWeight(QFont::Black);
-    else font.setWeight(deviceFont.weight >= kFontBold ? QFont::Bold : QFont::Normal);
+    if (deviceFont.face == "Arial Black")
+        font.setWeight(QFont::Black);
+    else
+        font.setWeight(deviceFont.weight >= kFontBold ? QFont::Bold : QFont::Normal);
     font.setItalic(deviceFont.italic);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(deviceFont.height / CellRatio(font)))));
     return font;
@@ -105,14 +107,16 @@ void PainterDrawingContext::PaintLine(DcPoint from, DcPoint to, const Pen& devic
     QPainter* p = Painter();
     if (!p) return;
     if (IsHairline(devicePen) && (from.x == to.x || from.y == to.y)) {
-        FillSpan({std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
-                  std::max(from.y, to.y) + 1},
-                 devicePen.color);
+        FillSpan(
+            {std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1},
+            devicePen.color);
         return;
     }
     SetPen(*p, devicePen);
-    if (from == to) p->drawPoint(from.x, from.y);
-    else p->drawLine(from.x, from.y, to.x, to.y);
+    if (from == to)
+        p->drawPoint(from.x, from.y);
+    else
+        p->drawLine(from.x, from.y, to.x, to.y);
 }
 
 void PainterDrawingContext::PaintRectangle(const DcRect& r, const Pen& devicePen, const Brush& brush) {
@@ -149,8 +153,10 @@ void PainterDrawingContext::PaintText(DcPoint, DcPoint device, std::string_view 
     QString s = qtString(text);
     int width = fm.horizontalAdvance(s);
     int x = device.x;
-    if (align == TextAlign::Right) x -= width;
-    else if (align == TextAlign::Center) x -= width / 2;
+    if (align == TextAlign::Right)
+        x -= width;
+    else if (align == TextAlign::Center)
+        x -= width / 2;
     p->setFont(cached.font);
     SetPen(*p, Pen{color, 1});
     p->drawText(x, device.y + fm.ascent(), s);

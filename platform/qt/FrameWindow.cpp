@@ -88,9 +88,7 @@ FrameWindow::FrameWindow() : m_window(std::make_unique<Window>(*this)) {}
 // The Qt window goes first, while the hooks it may still call are alive.
 FrameWindow::~FrameWindow() { m_window.reset(); }
 
-void FrameWindow::setTitle(std::string_view title) {
-    m_window->setWindowTitle(qtString(title));
-}
+void FrameWindow::setTitle(std::string_view title) { m_window->setWindowTitle(qtString(title)); }
 
 std::string FrameWindow::title() const { return m_window->windowTitle().toStdString(); }
 

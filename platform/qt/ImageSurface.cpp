@@ -31,8 +31,10 @@ void ImageSurface::SwapImage(QImage& other) {
 }
 
 DrawingContext& ImageSurface::BeginOffscreen(int width, int height) {
-    if (!m_offscreen) m_offscreen = std::make_unique<ImageSurface>(width, height);
-    else m_offscreen->Resize(width, height);
+    if (!m_offscreen)
+        m_offscreen = std::make_unique<ImageSurface>(width, height);
+    else
+        m_offscreen->Resize(width, height);
     return *m_offscreen;
 }
 

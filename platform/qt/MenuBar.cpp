@@ -1,7 +1,7 @@
 #include "platform/qt/MenuBar.h"
 
-#include "platform/qt/MenuActions.h"
 #include "platform/qt/FrameWindow.h"
+#include "platform/qt/MenuActions.h"
 #include "platform/qt/QtText.h"
 
 #include <QMainWindow>
@@ -26,18 +26,18 @@ struct MenuBar::Impl {
     void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
         for (const MenuEntry& entry : entries) {
             switch (entry.kind) {
-            case MenuEntry::Kind::Separator:
-                menu->addSeparator();
-                break;
-            case MenuEntry::Kind::Popup: {
-                QMenu* popup = menu->addMenu(qtString(entry.text));
-                connectUpdate(popup);
-                addEntries(popup, entry.children);
-                break;
-            }
-            case MenuEntry::Kind::Item:
-                addItem(menu, entry);
-                break;
+                case MenuEntry::Kind::Separator:
+                    menu->addSeparator();
+                    break;
+                case MenuEntry::Kind::Popup: {
+                    QMenu* popup = menu->addMenu(qtString(entry.text));
+                    connectUpdate(popup);
+                    addEntries(popup, entry.children);
+                    break;
+                }
+                case MenuEntry::Kind::Item:
+                    addItem(menu, entry);
+                    break;
             }
         }
     }
@@ -63,8 +63,7 @@ struct MenuBar::Impl {
     }
 };
 
-MenuBar::MenuBar(FrameWindow& frame, const CommandRouter& router)
-    : m_impl(std::make_unique<Impl>(frame, router)) {}
+MenuBar::MenuBar(FrameWindow& frame, const CommandRouter& router) : m_impl(std::make_unique<Impl>(frame, router)) {}
 
 MenuBar::~MenuBar() { clear(); }
 

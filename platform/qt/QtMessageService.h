@@ -11,8 +11,7 @@ namespace platform {
 
 class QtMessageService : public MessageService {
 public:
-    MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
-                         MsgIcon icon) override;
+    MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
 };

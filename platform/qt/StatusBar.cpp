@@ -47,8 +47,7 @@ void StatusBar::setMessage(std::string_view text) {
 std::string StatusBar::message() const { return m_impl->message ? m_impl->message->text().toStdString() : ""; }
 
 void StatusBar::setPaneText(CommandId pane, std::string_view text) {
-    if (auto it = m_impl->panes.find(pane); it != m_impl->panes.end())
-        it->second->setText(qtString(text));
+    if (auto it = m_impl->panes.find(pane); it != m_impl->panes.end()) it->second->setText(qtString(text));
 }
 
 std::string StatusBar::paneText(CommandId pane) const {

@@ -4,9 +4,9 @@
 #include "platform/qt/MenuActions.h"
 #include "platform/qt/QtText.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
-#include <QEvent>
 #include <QToolBar>
 
 #include <vector>

@@ -4,8 +4,8 @@
 // them; updateUi() runs those handlers (the frame calls it when idle).
 
 #include "platform/core/Commands.h"
-#include "platform/qt/MenuBar.h"
 #include "platform/core/ToolbarTable.h"
+#include "platform/qt/MenuBar.h"
 
 #include <memory>
 

@@ -44,8 +44,10 @@ void ViewWidget::BackImageContext::PresentOffscreen() {
 
 void ViewWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (m_front.isNull()) painter.fillRect(rect(), Qt::white);
-    else painter.drawImage(0, 0, m_front);
+    if (m_front.isNull())
+        painter.fillRect(rect(), Qt::white);
+    else
+        painter.drawImage(0, 0, m_front);
 }
 
 void ViewWidget::resizeEvent(QResizeEvent* event) {
@@ -55,7 +57,8 @@ void ViewWidget::resizeEvent(QResizeEvent* event) {
 
 void ViewWidget::mousePressEvent(QMouseEvent* event) {
     if (!m_client) return;
-    if (event->button() == Qt::LeftButton) m_client->OnMouseDown(MouseButton::Left, PositionOf(event), KeysOf(event));
+    if (event->button() == Qt::LeftButton)
+        m_client->OnMouseDown(MouseButton::Left, PositionOf(event), KeysOf(event));
     else if (event->button() == Qt::RightButton)
         m_client->OnMouseDown(MouseButton::Right, PositionOf(event), KeysOf(event));
 }

@@ -9,7 +9,7 @@ TEST(DeviceMatching, SavedNamesMatchOnTheirFirstThirtyCharactersInTheirOwnDirect
     const std::vector<AudioDeviceInfo> devices = {
         {"Line In 1234567890123456789012345 A", 2, 0},  // 0
         {"Line In 1234567890123456789012345 B", 2, 0},  // 1: same first 30, later wins
-        {"Speakers", 0, 2},                              // 2
+        {"Speakers", 0, 2},                             // 2
         {"Line In 1234567890123456789012345 C", 0, 2},  // 3: an output of that name
     };
     const DeviceTables tables = MatchDevices(devices, {"Line In 1234567890123456789012345 X", "Speakers"});
@@ -77,7 +77,9 @@ TEST_F(EngineLifecycleTest, ReinitialisingStopsRunningStreams) {
 }
 
 TEST_F(EngineLifecycleTest, FailedOpenOrStartLeavesNothingOpen) {
-    struct Case { int openResult, startResult; };
+    struct Case {
+        int openResult, startResult;
+    };
     for (const Case c : {Case{-9997, 0}, Case{0, -9989}}) {
         fake->openResult = c.openResult;
         fake->startResult = c.startResult;

@@ -26,12 +26,27 @@ TEST_F(InputCaptureTest, RingIndices) {
         int captureIndex;
     };
     const Case cases[] = {
-        {"the second buffer starts on the first one's last frame", 16, 2, 2, 1.0,
-         {0, 0, 1, -1, 101, -101, 102, -102, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 5},
-        {"a wrap starts again at element 1, left samples staying at even elements", 8, 3, 2, 1.0,
-         {0, -102, 103, -103, 2, -2, 101, -101, 102}, 1},
-        {"roll mode clears from the wrap to the end of the ring in use", 8, 3, 2, 2.0,
-         {0, -102, 0, 0, 0, 0, 0, 0, 102}, 1},
+        {"the second buffer starts on the first one's last frame",
+         16,
+         2,
+         2,
+         1.0,
+         {0, 0, 1, -1, 101, -101, 102, -102, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         5},
+        {"a wrap starts again at element 1, left samples staying at even elements",
+         8,
+         3,
+         2,
+         1.0,
+         {0, -102, 103, -103, 2, -2, 101, -101, 102},
+         1},
+        {"roll mode clears from the wrap to the end of the ring in use",
+         8,
+         3,
+         2,
+         2.0,
+         {0, -102, 0, 0, 0, 0, 0, 0, 102},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,9 +98,9 @@ TEST_F(InputCaptureTest, ChannelSelections) {
         std::vector<double> frame;  // empty: the frame is not renewed
     };
     const Case cases[] = {
-        {3, 0, 1, false, {0.5, 1.0}},     {3, 0, 2, false, {0.25, -1.0}}, {3, 0, 4, false, {0.25, 2.0}},
-        {3, 0, 5, false, {0.75, 0.0}},    {3, 0, 3, false, {}},           {1, 3, 2, false, {0.5, 1.0}},
-        {1, 2, 1, false, {0.25, -1.0}},   {3, 0, 4, true, {0.5, 4.0}},    {3, 0, 7, false, {}},
+        {3, 0, 1, false, {0.5, 1.0}},   {3, 0, 2, false, {0.25, -1.0}}, {3, 0, 4, false, {0.25, 2.0}},
+        {3, 0, 5, false, {0.75, 0.0}},  {3, 0, 3, false, {}},           {1, 3, 2, false, {0.5, 1.0}},
+        {1, 2, 1, false, {0.25, -1.0}}, {3, 0, 4, true, {0.5, 4.0}},    {3, 0, 7, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.displayMode << ", scope " << c.scopeInput << ", analyzer "
@@ -181,7 +196,7 @@ TEST_F(InputCaptureTest, DuplexSelections) {
     // Frames (1, -1), (2, -2), (3, -3) with the right channel taken one frame
     // later for the difference and sum, and the frame's own at the buffer end.
     const Case cases[] = {
-        {3, 1, {1, 2, 3}, {0, 0, 0}},  {3, 2, {-1, -2, -3}, {0, 0, 0}}, {3, 4, {3, 5, 6}, {0, 0, 0}},
+        {3, 1, {1, 2, 3}, {0, 0, 0}},   {3, 2, {-1, -2, -3}, {0, 0, 0}}, {3, 4, {3, 5, 6}, {0, 0, 0}},
         {3, 5, {-1, -1, 0}, {0, 0, 0}}, {3, 3, {0, 0, 0}, {0, 0, 0}},    {4, 1, {1, 2, 3}, {-1, -2, -3}},
     };
     for (const Case& c : cases) {

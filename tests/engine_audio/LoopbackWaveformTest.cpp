@@ -104,7 +104,7 @@ TEST_F(LoopbackWaveformTest, PeriodicWaveformsKeepFrequencyDutyAndPeak) {
         double frequency, duty;
     };
     const Case cases[] = {
-        {kSquare, 1000.0, 0.25}, {kSquare, 2500.0, 0.5}, {kTriangle, 440.0, 0.5},
+        {kSquare, 1000.0, 0.25},  {kSquare, 2500.0, 0.5}, {kTriangle, 440.0, 0.5},
         {kSawtooth, 1000.0, 0.5}, {kImpulse, 100.0, 0.5},
     };
     for (const Case& c : cases) {
@@ -136,8 +136,7 @@ std::vector<double> octaveBandLevels(const std::vector<double>& x, int rate) {
     constexpr int n = 4096;
     std::vector<double> power(n / 2, 0.0), segment(n);
     for (size_t start = 0; start + n <= x.size(); start += n / 2) {
-        for (int t = 0; t < n; ++t)
-            segment[t] = x[start + t] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * t / n));
+        for (int t = 0; t < n; ++t) segment[t] = x[start + t] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * t / n));
         RealFft(segment.data(), n);
         for (int k = 1; k < n / 2; ++k) power[k] += segment[k] * segment[k] + segment[n - k] * segment[n - k];
     }

@@ -44,9 +44,12 @@ TEST(SignalGenerator, LevelIsClampedAndCalibrated) {
 }
 
 TEST(SignalGenerator, SamplesPerPeriod) {
-    struct Case { int waveform, rate; double frequency, samples; };
+    struct Case {
+        int waveform, rate;
+        double frequency, samples;
+    };
     const Case cases[] = {
-        {kSquare, 44100, 1000.0, 44.0},  {kSquare, 44100, 2000.0, 22.05}, {kTriangle, 48000, 100.0, 480.0},
+        {kSquare, 44100, 1000.0, 44.0},   {kSquare, 44100, 2000.0, 22.05}, {kTriangle, 48000, 100.0, 480.0},
         {kTriangle, 44100, 1000.0, 44.0}, {kImpulse, 44100, 10.0, 4410.0}, {kImpulse, 44100, 1000.0, 44.0},
         {kSawtooth, 44100, 1000.0, 44.1}, {kSine, 44100, 1000.0, 44.1},
     };
@@ -97,8 +100,7 @@ TEST(SignalGenerator, PeriodicWaveShapes) {
     SignalGenerator impulse;
     impulse.Start(tone(kImpulse, 10.0, 44100, 0.25f));
     const std::vector<float> imp = play(impulse, 3 * 4410);
-    for (size_t i = 0; i < imp.size(); ++i)
-        EXPECT_FLOAT_EQ(imp[i], i % 4410 == 1 ? 0.25f * 3.201f : 0.0f) << i;
+    for (size_t i = 0; i < imp.size(); ++i) EXPECT_FLOAT_EQ(imp[i], i % 4410 == 1 ? 0.25f * 3.201f : 0.0f) << i;
 
     SignalGenerator saw;
     saw.Start(tone(kSawtooth, 100.0, 48000));
@@ -113,8 +115,7 @@ TEST(SignalGenerator, SineStartsAtPhaseZeroAndJoinsAcrossBuffers) {
     generator.Start(tone(kSine, 997.0, 48000, 0.8f));
     const std::vector<float> out = play(generator, 48000, 1000);
     const double omega = 2 * std::numbers::pi * 997.0 / 48000;
-    for (size_t i = 0; i < out.size(); i += 97)
-        ASSERT_NEAR(out[i], 0.8 * std::sin(omega * double(i + 1)), 1e-5) << i;
+    for (size_t i = 0; i < out.size(); i += 97) ASSERT_NEAR(out[i], 0.8 * std::sin(omega * double(i + 1)), 1e-5) << i;
 }
 
 TEST(SignalGenerator, ZeroFrequencyHoldsTheFirstValue) {

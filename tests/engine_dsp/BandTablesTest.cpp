@@ -19,8 +19,7 @@ struct Tables {
     Tables() { engine::BuildBandTables(centre, grid, upper, gridEdge, keys); }
 };
 
-TEST(BandTables, BandValuesMatchTheTable)
-{
+TEST(BandTables, BandValuesMatchTheTable) {
     // Band value j covers upper edge j .. upper edge j + 1, centred on centre j + 1.
     struct Row {
         int bandsPerOctave;
@@ -28,12 +27,8 @@ TEST(BandTables, BandValuesMatchTheTable)
         double lower, centre, upper, tolerance;
     };
     const Row rows[] = {
-        {1, 0, 11.05, 15.625, 22.10, 0.005},
-        {1, 6, 707.1, 1000, 1414.2, 0.05},
-        {1, 13, 90510, 128000, 181019, 0.5},
-        {3, 2, 17.82, 20, 22.45, 0.005},
-        {3, 19, 905.1, 1015.9, 1140.4, 0.05},
-        {24, 0, 10.15, 10.29, 10.44, 0.005},
+        {1, 0, 11.05, 15.625, 22.10, 0.005}, {1, 6, 707.1, 1000, 1414.2, 0.05},    {1, 13, 90510, 128000, 181019, 0.5},
+        {3, 2, 17.82, 20, 22.45, 0.005},     {3, 19, 905.1, 1015.9, 1140.4, 0.05}, {24, 0, 10.15, 10.29, 10.44, 0.005},
         {24, 294, 49418, 50137, 50866, 0.5},
     };
     const Tables t;
@@ -45,8 +40,7 @@ TEST(BandTables, BandValuesMatchTheTable)
     }
 }
 
-TEST(BandTables, EdgesTileEachBlockBetweenNeighbouringCentres)
-{
+TEST(BandTables, EdgesTileEachBlockBetweenNeighbouringCentres) {
     const Tables t;
     for (const auto& block : kBandBlocks) {
         const double halfBand = std::pow(2.0, 1.0 / (2.0 * block.bandsPerOctave));
@@ -60,21 +54,17 @@ TEST(BandTables, EdgesTileEachBlockBetweenNeighbouringCentres)
     }
 }
 
-TEST(BandTables, CentresFollowOctavesExactly)
-{
+TEST(BandTables, CentresFollowOctavesExactly) {
     const Tables t;
     EXPECT_EQ(t.centre[7], 1000.0);
     EXPECT_EQ(t.centre[11], 16000.0);
     EXPECT_EQ(t.centre[49], 7.8125 * std::ldexp(1.0, 49));
     const int third = engine::BandBlockFor(3)->first;
-    for (int i = 3, hz = 20; i < 30; i += 3, hz *= 2)
-        EXPECT_EQ(t.centre[third + i], hz) << i;
-    for (int i = 0; i < 100; ++i)
-        EXPECT_NE(t.centre[third + i], 1000.0);
+    for (int i = 3, hz = 20; i < 30; i += 3, hz *= 2) EXPECT_EQ(t.centre[third + i], hz) << i;
+    for (int i = 0; i < 100; ++i) EXPECT_NE(t.centre[third + i], 1000.0);
 }
 
-TEST(BandTables, GridAndKeyboard)
-{
+TEST(BandTables, GridAndKeyboard) {
     const Tables t;
     EXPECT_EQ(t.grid[0], 1.0);
     EXPECT_EQ(t.grid[24], 2.0);
@@ -86,4 +76,4 @@ TEST(BandTables, GridAndKeyboard)
     EXPECT_EQ(engine::BandBlockFor(5), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -12,8 +12,7 @@ using engine::RoundTo3Significant;
 using engine::RoundTo4Significant;
 using engine::RoundTo5Significant;
 
-TEST(DisplayRounding, RoundsByDecade)
-{
+TEST(DisplayRounding, RoundsByDecade) {
     struct Case {
         double (*round)(double);
         double value;
@@ -25,8 +24,8 @@ TEST(DisplayRounding, RoundsByDecade)
         {RoundTo3Significant, 1234.5, 1230},
         {RoundTo2Significant, 1234.5, 1200},
         {RoundTo5Significant, 1234567, 1234600},
-        {RoundTo4Significant, -1.23456789, -1.234567},   // every negative value keeps 6 decimals, truncated
-        {RoundTo4Significant, 0.0099999999, 0.01},       // rounds into the next decade and again by its rule
+        {RoundTo4Significant, -1.23456789, -1.234567},  // every negative value keeps 6 decimals, truncated
+        {RoundTo4Significant, 0.0099999999, 0.01},      // rounds into the next decade and again by its rule
         {RoundTo2Significant, 99.6, 100},
         {RoundTo5Significant, 0.001234567, 0.0012346},
         {RoundTo5Significant, 12.345678, 12.346},
@@ -45,16 +44,15 @@ TEST(DisplayRounding, RoundsByDecade)
         EXPECT_NEAR(c.round(c.value), c.expected, std::abs(c.expected) * 1e-12 + 1e-15) << c.value;
 }
 
-TEST(DisplayRounding, HugeAndNonFiniteValuesStayInDoubles)
-{
+TEST(DisplayRounding, HugeAndNonFiniteValuesStayInDoubles) {
     const double inf = std::numeric_limits<double>::infinity();
     for (auto round : {RoundTo5Significant, RoundTo4Significant, RoundTo3Significant, RoundTo2Significant}) {
         EXPECT_TRUE(std::isnan(round(std::nan(""))));
         EXPECT_EQ(round(inf), inf);
         EXPECT_EQ(round(-inf), -inf);
-        EXPECT_NEAR(round(3.0e12), 3.0e12, 1.0);   // far beyond any 32-bit integer
+        EXPECT_NEAR(round(3.0e12), 3.0e12, 1.0);  // far beyond any 32-bit integer
     }
     EXPECT_EQ(RoundTo4Significant(-5.0e12), -5.0e12);
 }
 
-} // namespace
+}  // namespace

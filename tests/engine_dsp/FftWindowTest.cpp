@@ -13,15 +13,13 @@ using engine::WindowTables;
 
 class WindowTablesTest : public ::testing::Test {
 protected:
-    static const WindowTables& Tables()
-    {
+    static const WindowTables& Tables() {
         static const WindowTables tables;
         return tables;
     }
 };
 
-TEST_F(WindowTablesTest, EveryTableHasMeanNearOneAndSymmetricEnds)
-{
+TEST_F(WindowTablesTest, EveryTableHasMeanNearOneAndSymmetricEnds) {
     for (int window = 1; window <= 6; ++window) {
         for (int n : WindowTables::kSizes) {
             const double* w = Tables().Table(window, n);
@@ -35,8 +33,7 @@ TEST_F(WindowTablesTest, EveryTableHasMeanNearOneAndSymmetricEnds)
     }
 }
 
-TEST_F(WindowTablesTest, CubedHannIsSinToTheSixth)
-{
+TEST_F(WindowTablesTest, CubedHannIsSinToTheSixth) {
     for (int n : WindowTables::kSizes) {
         const double* w = Tables().Table(engine::kWindowBlackHarris2, n);
         for (int i = 0; i < n; ++i) {
@@ -46,8 +43,7 @@ TEST_F(WindowTablesTest, CubedHannIsSinToTheSixth)
     }
 }
 
-TEST_F(WindowTablesTest, TablesMatchTheirFormulas)
-{
+TEST_F(WindowTablesTest, TablesMatchTheirFormulas) {
     struct Case {
         int window;
         int i;
@@ -59,7 +55,8 @@ TEST_F(WindowTablesTest, TablesMatchTheirFormulas)
         {engine::kWindowHamming, 0, 0.08 * 1.8518518518518516},
         {engine::kWindowHann, 0, 0.0},
         {engine::kWindowHann, 1024, (0.5 - 0.5 * std::cos(quarter)) * 2.0},
-        {engine::kWindowBlackman, 1024, (0.42 - 0.5 * std::cos(quarter) + 0.08 * std::cos(2 * quarter)) * 2.380952380952381},
+        {engine::kWindowBlackman, 1024,
+         (0.42 - 0.5 * std::cos(quarter) + 0.08 * std::cos(2 * quarter)) * 2.380952380952381},
         {engine::kWindowBlackHarris1, 0, (0.3558 - 0.4874 + 0.1442 - 0.0126) * 2.810567734682406},
         {engine::kWindowBlackHarris3, 0, (0.35875 - 0.48829 + 0.14128 - 0.01168) * 2.787456445993031},
     };
@@ -69,8 +66,7 @@ TEST_F(WindowTablesTest, TablesMatchTheirFormulas)
     }
 }
 
-TEST_F(WindowTablesTest, ApplyWindowsOnlyKnownCodesAndSizes)
-{
+TEST_F(WindowTablesTest, ApplyWindowsOnlyKnownCodesAndSizes) {
     std::vector<double> frame(4096, 1.0);
     Tables().Apply(engine::kWindowHann, frame.data(), 4096);
     EXPECT_EQ(frame[0], 0.0);
@@ -78,7 +74,8 @@ TEST_F(WindowTablesTest, ApplyWindowsOnlyKnownCodesAndSizes)
     EXPECT_NEAR(frame[2048], 2.0, 1e-6);
     EXPECT_NEAR(frame[100], 2.0 * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * 100 / 4095)), 1e-15);
 
-    const std::pair<int, int> unwindowed[] = {{engine::kWindowBlackman, 1024}, {engine::kWindowRectangular, 4096}, {7, 4096}};
+    const std::pair<int, int> unwindowed[] = {
+        {engine::kWindowBlackman, 1024}, {engine::kWindowRectangular, 4096}, {7, 4096}};
     for (const auto& [window, n] : unwindowed) {
         std::vector<double> untouched(n, 0.75);
         Tables().Apply(window, untouched.data(), n);
@@ -87,4 +84,4 @@ TEST_F(WindowTablesTest, ApplyWindowsOnlyKnownCodesAndSizes)
     }
 }
 
-} // namespace
+}  // namespace

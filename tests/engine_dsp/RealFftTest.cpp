@@ -12,19 +12,16 @@ namespace {
 using engine::InverseRealFft;
 using engine::RealFft;
 
-std::vector<double> RandomSignal(int n, unsigned seed)
-{
+std::vector<double> RandomSignal(int n, unsigned seed) {
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     std::vector<double> x(n);
-    for (double& v : x)
-        v = value(random);
+    for (double& v : x) v = value(random);
     return x;
 }
 
 // The direct DFT in the half-complex layout, scaled by 1/n.
-std::vector<double> DirectDft(const std::vector<double>& x)
-{
+std::vector<double> DirectDft(const std::vector<double>& x) {
     const int n = static_cast<int>(x.size());
     std::vector<double> out(n, 0.0);
     for (int k = 0; k <= n / 2; ++k) {
@@ -35,39 +32,33 @@ std::vector<double> DirectDft(const std::vector<double>& x)
             im += x[t] * std::sin(angle);
         }
         out[k] = static_cast<double>(re / n);
-        if (k > 0 && k < n / 2)
-            out[n - k] = static_cast<double>(im / n);
+        if (k > 0 && k < n / 2) out[n - k] = static_cast<double>(im / n);
     }
     return out;
 }
 
-TEST(RealFft, MatchesDirectDftForEverySizeUpTo256)
-{
+TEST(RealFft, MatchesDirectDftForEverySizeUpTo256) {
     for (int n = 1; n <= 256; n *= 2) {
         std::vector<double> x = RandomSignal(n, 1234u + n);
         const std::vector<double> expected = DirectDft(x);
         ASSERT_TRUE(RealFft(x.data(), n));
-        for (int i = 0; i < n; ++i)
-            EXPECT_NEAR(x[i], expected[i], 1e-12) << "n = " << n << ", element " << i;
+        for (int i = 0; i < n; ++i) EXPECT_NEAR(x[i], expected[i], 1e-12) << "n = " << n << ", element " << i;
     }
 }
 
-TEST(RealFft, InverseReturnsTheInput)
-{
+TEST(RealFft, InverseReturnsTheInput) {
     for (int n = 2; n <= 65536; n *= 2) {
         const std::vector<double> original = RandomSignal(n, 99u + n);
         std::vector<double> x = original;
         ASSERT_TRUE(RealFft(x.data(), n));
         ASSERT_TRUE(InverseRealFft(x.data(), n));
         double worst = 0.0;
-        for (int i = 0; i < n; ++i)
-            worst = std::max(worst, std::abs(x[i] - original[i]));
+        for (int i = 0; i < n; ++i) worst = std::max(worst, std::abs(x[i] - original[i]));
         EXPECT_LT(worst, 1e-12) << "n = " << n;
     }
 }
 
-TEST(RealFft, InverseFollowsTheCosineSeries)
-{
+TEST(RealFft, InverseFollowsTheCosineSeries) {
     for (int n : {16, 128}) {
         std::vector<double> spectrum = RandomSignal(n, 7u);
         std::vector<double> x = spectrum;
@@ -83,8 +74,7 @@ TEST(RealFft, InverseFollowsTheCosineSeries)
     }
 }
 
-TEST(RealFft, PutsPureTonesInTheirBins)
-{
+TEST(RealFft, PutsPureTonesInTheirBins) {
     const int n = 64;
     std::vector<double> sine(n), cosine(n), ones(n, 1.0);
     for (int t = 0; t < n; ++t) {
@@ -101,8 +91,7 @@ TEST(RealFft, PutsPureTonesInTheirBins)
     }
 }
 
-TEST(RealFft, RefusesSizesThatAreNotPowersOfTwo)
-{
+TEST(RealFft, RefusesSizesThatAreNotPowersOfTwo) {
     std::vector<double> x{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
     const std::vector<double> original = x;
     EXPECT_FALSE(RealFft(x.data(), 6));
@@ -110,4 +99,4 @@ TEST(RealFft, RefusesSizesThatAreNotPowersOfTwo)
     EXPECT_EQ(x, original);
 }
 
-} // namespace
+}  // namespace

@@ -15,8 +15,7 @@ using engine::FrameOutcome;
 constexpr double kDefaultInputCal = 3450.3651;
 constexpr double kVoltsFactor = 0.001834;
 
-const engine::WindowTables& Windows()
-{
+const engine::WindowTables& Windows() {
     static const engine::WindowTables tables;
     return tables;
 }
@@ -36,29 +35,28 @@ protected:
     engine::SpectrumSettings settings;
     engine::SpectrumCounters counters;
 
-    SpectrumPipelineTest()
-    {
+    SpectrumPipelineTest() {
         settings.inputRunning = true;
         settings.dvmLevelCal = kDefaultInputCal;
         counters.warmupCount = 999;
     }
 
-    FrameOutcome Paint() { return pipeline.ProcessFrame(settings, {frame.data(), work.data(), averaged.data(), latest.data()}, counters, {level.data(), live.data(), &binWidth}); }
+    FrameOutcome Paint() {
+        return pipeline.ProcessFrame(settings, {frame.data(), work.data(), averaged.data(), latest.data()}, counters,
+                                     {level.data(), live.data(), &binWidth});
+    }
 
-    FrameOutcome PaintNewFrame()
-    {
+    FrameOutcome PaintNewFrame() {
         ++settings.frameSequence;
         return Paint();
     }
 
-    void UseSine(double amplitude, double frequency)
-    {
+    void UseSine(double amplitude, double frequency) {
         for (int t = 0; t < settings.fftSize; ++t)
             frame[t] = amplitude * std::sin(2.0 * std::numbers::pi * frequency * t / settings.inputSampleRate);
     }
 
-    void ExpectAllFinite()
-    {
+    void ExpectAllFinite() {
         for (int i = 0; i < settings.fftSize / 2; ++i) {
             ASSERT_TRUE(std::isfinite(averaged[i])) << "averaged bin " << i;
             ASSERT_TRUE(std::isfinite(latest[i])) << "latest bin " << i;
@@ -70,19 +68,17 @@ protected:
     }
 };
 
-TEST_F(SpectrumPipelineTest, FullScaleSineReadsInItsThirdOctaveBand)
-{
+TEST_F(SpectrumPipelineTest, FullScaleSineReadsInItsThirdOctaveBand) {
     settings.inputSampleRate = 48000;
     settings.fftSize = 16384;
     settings.window = engine::kWindowBlackHarris2;
     UseSine(1.0, 1000.0);
     ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);
     EXPECT_EQ(binWidth, 48000.0 / 16384);
-    EXPECT_NEAR(level[engine::BandBlockFor(3)->first + 19], 9.84, 0.05);   // the band centred on 1015.9 Hz
+    EXPECT_NEAR(level[engine::BandBlockFor(3)->first + 19], 9.84, 0.05);  // the band centred on 1015.9 Hz
 }
 
-TEST_F(SpectrumPipelineTest, SineOnABinGivesItsScaledTiltedMagnitude)
-{
+TEST_F(SpectrumPipelineTest, SineOnABinGivesItsScaledTiltedMagnitude) {
     settings.inputSampleRate = 48000;
     settings.fftSize = 4096;
     settings.window = engine::kWindowRectangular;
@@ -91,16 +87,14 @@ TEST_F(SpectrumPipelineTest, SineOnABinGivesItsScaledTiltedMagnitude)
     UseSine(0.5, frequency);
     ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);
     const double expected = 0.5 / 2 * kVoltsFactor * kDefaultInputCal * std::sqrt(frequency / 60.5);
-    for (int i = 0; i < 2048; ++i)
-        ASSERT_NEAR(latest[i], i == bin ? expected : 0.0, 1e-9) << i;
+    for (int i = 0; i < 2048; ++i) ASSERT_NEAR(latest[i], i == bin ? expected : 0.0, 1e-9) << i;
     EXPECT_EQ(averaged[bin], latest[bin]);
 }
 
-TEST_F(SpectrumPipelineTest, WarmUpCountsFramesNotRepaints)
-{
+TEST_F(SpectrumPipelineTest, WarmUpCountsFramesNotRepaints) {
     settings.fftSize = 4096;
     settings.blocksPerFrame = 8;
-    counters.warmupCount = 0;   // as after Start Audio Input
+    counters.warmupCount = 0;  // as after Start Audio Input
     counters.averageCount = 5;
     for (int frameNumber = 1; frameNumber <= 9; ++frameNumber) {
         EXPECT_EQ(PaintNewFrame(), FrameOutcome::kWarmingUp) << frameNumber;
@@ -121,8 +115,7 @@ TEST_F(SpectrumPipelineTest, WarmUpCountsFramesNotRepaints)
     EXPECT_EQ(counters.warmupCount, 1);
 }
 
-TEST_F(SpectrumPipelineTest, EachFrameIsAveragedOnce)
-{
+TEST_F(SpectrumPipelineTest, EachFrameIsAveragedOnce) {
     settings.fftSize = 4096;
     settings.window = engine::kWindowRectangular;
     settings.averages = 3;
@@ -131,7 +124,7 @@ TEST_F(SpectrumPipelineTest, EachFrameIsAveragedOnce)
     const double first = averaged[100];
     EXPECT_EQ(counters.averageCount, 2);
 
-    EXPECT_EQ(Paint(), FrameOutcome::kNoNewFrame);   // a repaint: nothing moves
+    EXPECT_EQ(Paint(), FrameOutcome::kNoNewFrame);  // a repaint: nothing moves
     EXPECT_EQ(averaged[100], first);
     EXPECT_EQ(counters.averageCount, 2);
 
@@ -140,9 +133,9 @@ TEST_F(SpectrumPipelineTest, EachFrameIsAveragedOnce)
     EXPECT_NEAR(averaged[100], (first + 2 * first) / 2, 1e-9);
     ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);
     EXPECT_NEAR(averaged[100], (2 * 1.5 * first + 2 * first) / 3, 1e-9);
-    EXPECT_EQ(counters.averageCount, 3);   // at most the averages setting
+    EXPECT_EQ(counters.averageCount, 3);  // at most the averages setting
 
-    settings.measurementRunning = true;   // a sequence does not raise the divisor
+    settings.measurementRunning = true;  // a sequence does not raise the divisor
     counters.averageCount = 1;
     ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);
     EXPECT_EQ(counters.averageCount, 1);
@@ -151,8 +144,7 @@ TEST_F(SpectrumPipelineTest, EachFrameIsAveragedOnce)
     EXPECT_EQ(PaintNewFrame(), FrameOutcome::kNotRunning);
 }
 
-TEST_F(SpectrumPipelineTest, DcSumCountsTheWindowedFrameInInputUnits)
-{
+TEST_F(SpectrumPipelineTest, DcSumCountsTheWindowedFrameInInputUnits) {
     settings.fftSize = 4096;
     settings.window = engine::kWindowHann;
     settings.dcLevel = 0.25;
@@ -160,19 +152,17 @@ TEST_F(SpectrumPipelineTest, DcSumCountsTheWindowedFrameInInputUnits)
     counters.warmupCount = 999;
     ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);
     double expected = 0.0;
-    for (int i = 0; i < 4096; ++i)
-        expected += 0.5 * engine::WindowValue(engine::kWindowHann, i, 4096) + 0.25;
+    for (int i = 0; i < 4096; ++i) expected += 0.5 * engine::WindowValue(engine::kWindowHann, i, 4096) + 0.25;
     EXPECT_NEAR(counters.dcSum, expected, 1e-9);
 
-    settings.dvmLevelCal = 0;   // an uncalibrated input still gives a finite sum
+    settings.dvmLevelCal = 0;  // an uncalibrated input still gives a finite sum
     ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);
     EXPECT_NEAR(counters.dcSum, expected, 1e-9);
 }
 
 float ConstantDb(const void* context, float) { return *static_cast<const float*>(context); }
 
-TEST_F(SpectrumPipelineTest, CorrectionCurvesDivideTheSpectrum)
-{
+TEST_F(SpectrumPipelineTest, CorrectionCurvesDivideTheSpectrum) {
     settings.fftSize = 4096;
     settings.window = engine::kWindowRectangular;
     UseSine(0.5, 64 * settings.inputSampleRate / 4096);
@@ -182,33 +172,31 @@ TEST_F(SpectrumPipelineTest, CorrectionCurvesDivideTheSpectrum)
     float micDb = 20.0f * std::log10(2.0f);
     settings.micCal = {true, true, 1, &micDb, ConstantDb};
     std::vector<double> relative(65536, 4.0), sysCal(65536, 1.0);
-    for (int i = 0; i < 65536; ++i)
-        sysCal[i] = 1.0 + i;
+    for (int i = 0; i < 65536; ++i) sysCal[i] = 1.0 + i;
     settings.relativeMode = true;
     settings.relativeReference = relative.data();
     settings.sysCalUsed = true;
     settings.sysCalCurve = sysCal.data();
     ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);
-    EXPECT_NEAR(latest[64], plain / 2 / 4 / sysCal[64 * 16], 1e-6);   // 65536 / 4096 curve values per bin
+    EXPECT_NEAR(latest[64], plain / 2 / 4 / sysCal[64 * 16], 1e-6);  // 65536 / 4096 curve values per bin
 
-    micDb = 20.0f * std::log10(4.0f);   // the same curve object reloaded: a new revision
+    micDb = 20.0f * std::log10(4.0f);  // the same curve object reloaded: a new revision
     settings.micCal.revision = 2;
     settings.relativeMode = settings.sysCalUsed = false;
     ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);
     EXPECT_NEAR(latest[64], plain / 4, 1e-6);
 
-    settings.sysCalPending = true;   // a calibration run measures without the curves
+    settings.sysCalPending = true;  // a calibration run measures without the curves
     ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);
     EXPECT_NEAR(latest[64], plain, 1e-9);
 }
 
-TEST_F(SpectrumPipelineTest, BadCorrectionValuesNeverReachTheSpectrum)
-{
+TEST_F(SpectrumPipelineTest, BadCorrectionValuesNeverReachTheSpectrum) {
     settings.fftSize = 4096;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<double> reference(65536, 1.0);
-    reference[0] = 0.0;   // the sweep reference's bin 0
+    reference[0] = 0.0;  // the sweep reference's bin 0
     for (int i = 1; i < 2048; i += 4) {
         reference[i] = 0.0;
         reference[i + 1] = -2.0;
@@ -229,8 +217,7 @@ TEST_F(SpectrumPipelineTest, BadCorrectionValuesNeverReachTheSpectrum)
     ExpectAllFinite();
 }
 
-TEST_F(SpectrumPipelineTest, SilenceAndExtremeRatesGiveFiniteLevels)
-{
+TEST_F(SpectrumPipelineTest, SilenceAndExtremeRatesGiveFiniteLevels) {
     std::mt19937 random(3);
     std::normal_distribution<double> noise(0.0, 0.1);
     for (const auto& [n, rate] : {std::pair{65536, 96000.0}, std::pair{4096, 8000.0}}) {
@@ -238,18 +225,16 @@ TEST_F(SpectrumPipelineTest, SilenceAndExtremeRatesGiveFiniteLevels)
         settings.inputSampleRate = rate;
         settings.peakHold = false;
         std::fill(frame.begin(), frame.end(), 0.0);
-        ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);   // digital silence
+        ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);  // digital silence
         ExpectAllFinite();
-        for (int t = 0; t < n; ++t)
-            frame[t] = noise(random);
+        for (int t = 0; t < n; ++t) frame[t] = noise(random);
         settings.peakHold = counters.lastPeakHold = true;
         ASSERT_EQ(PaintNewFrame(), FrameOutcome::kAnalysed);
         ExpectAllFinite();
     }
 }
 
-TEST_F(SpectrumPipelineTest, UnusableSizesAreNotAnalysed)
-{
+TEST_F(SpectrumPipelineTest, UnusableSizesAreNotAnalysed) {
     settings.fftSize = 3000;
     EXPECT_EQ(PaintNewFrame(), FrameOutcome::kUnusableInput);
     settings.fftSize = 4096;
@@ -258,4 +243,4 @@ TEST_F(SpectrumPipelineTest, UnusableSizesAreNotAnalysed)
     EXPECT_EQ(level, std::vector<double>(engine::kBandSlots, -300.0));
 }
 
-} // namespace
+}  // namespace

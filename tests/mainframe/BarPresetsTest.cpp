@@ -123,9 +123,9 @@ TEST(BarPresets, TypedNotesGoToTheWorkbenchNoteOfTheMode) {
         const char* rtaNote;
         const char* zNote;
     };
-    for (const Case& c : {Case{1, "scope", "scope", " ", "old"}, Case{3, "rta", " ", "rta", "old"},
-                          Case{4, "", " ", " ", " "}, Case{4, "driver", " ", " ", "driver"},
-                          Case{7, "none", " ", " ", "old"}}) {
+    for (const Case& c :
+         {Case{1, "scope", "scope", " ", "old"}, Case{3, "rta", " ", "rta", "old"}, Case{4, "", " ", " ", " "},
+          Case{4, "driver", " ", " ", "driver"}, Case{7, "none", " ", " ", "old"}}) {
         FrameFixture f(Edition::Kelb);
         f.app->m_displayMode = c.mode;
         f.doc->m_z[0].m_notes = "old";

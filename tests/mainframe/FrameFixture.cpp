@@ -42,7 +42,8 @@ InputStub::InputStub(CAppState& app, resources::Edition edition) {
 
 FrameFixture::FrameFixture(resources::Edition e, const std::string& settings) : edition(e) {
     ensureQtApplication();
-    app = std::make_unique<CAppState>(e == resources::Edition::Kelb ? appstate::kKelbBuild : appstate::kQuorvixBuild, 7u);
+    app =
+        std::make_unique<CAppState>(e == resources::Edition::Kelb ? appstate::kKelbBuild : appstate::kQuorvixBuild, 7u);
     if (!settings.empty()) app->LoadSettings(platform::ProfileStore::fromText(settings));
     context = std::make_unique<CountingDocContext>(*app);
     doc = std::make_unique<CAppDoc>(*context);

@@ -5,10 +5,10 @@
 
 #include "memories/AppDoc.h"
 #include "memories/DocContext.h"
-#include "tests/support/ScriptedMessageService.h"
 #include "resources/Resources.h"
 #include "shell/MainFrame.h"
 #include "state/AppState.h"
+#include "tests/support/ScriptedMessageService.h"
 
 #include <gtest/gtest.h>
 

@@ -37,11 +37,20 @@ TEST(MainFrameMenu, BuiltMenusFollowTheTablesAndDisableWhatNobodyHandles) {
         FrameFixture f(edition);
         platform::MenuBar& menu = f.frame->Menu();
         menu.updateAll();
-        const auto expectedTitles = edition == Edition::Quorvix
-            ? std::vector<std::string>{"&File", "&Edit", "&View", "&Oscilloscope", "&Spectrum Analyzer", "&Generator",
-                                       "&Metering", "&Audio I/O", "&Utilities", "&Help"}
-            : std::vector<std::string>{"&File", "&Edit", "&View", "&Generator", "&Oscilloscope", "&Impedance Analyzer",
-                                       "&Help"};
+        const auto expectedTitles =
+            edition == Edition::Quorvix
+                ? std::vector<std::string>{"&File",
+                                           "&Edit",
+                                           "&View",
+                                           "&Oscilloscope",
+                                           "&Spectrum Analyzer",
+                                           "&Generator",
+                                           "&Metering",
+                                           "&Audio I/O",
+                                           "&Utilities",
+                                           "&Help"}
+                : std::vector<std::string>{
+                      "&File", "&Edit", "&View", "&Generator", "&Oscilloscope", "&Impedance Analyzer", "&Help"};
         EXPECT_EQ(menu.popupTitles(), expectedTitles);
         for (int id : menu.commandIds()) {
             const auto status = f.router.status(id);

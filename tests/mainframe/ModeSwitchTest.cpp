@@ -13,7 +13,7 @@ struct BarSet {
 };
 
 BarSet shownBars(const FrameFixture& f) {
-    return {f.barShown(Bar::Scope),     f.barShown(Bar::Analyzer),  f.barShown(Bar::Fft),
+    return {f.barShown(Bar::Scope),     f.barShown(Bar::Analyzer),   f.barShown(Bar::Fft),
             f.barShown(Bar::Impedance), f.barShown(Bar::Parameters), f.barShown(Bar::Generator),
             f.barShown(Bar::ArraySim)};
 }
@@ -74,7 +74,7 @@ TEST(ModeSwitch, RunningInputIsRestartedOnceForModesOneToThreeAndStoppedForImped
         bool runningAfter;
     };
     const Case cases[] = {
-        {Cmd::ScopeMode, 1, 1, true},      {Cmd::FftMode, 1, 1, true},       {Cmd::RtaMode, 1, 1, true},
+        {Cmd::ScopeMode, 1, 1, true},      {Cmd::FftMode, 1, 1, true},      {Cmd::RtaMode, 1, 1, true},
         {Cmd::ImpedanceMode, 1, 0, false}, {Cmd::ArraySimMode, 0, 0, true},
     };
     for (const Case& c : cases) {

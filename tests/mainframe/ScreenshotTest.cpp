@@ -11,13 +11,13 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -124,8 +124,8 @@ TEST(Screenshots, BothEditionsInEachReachableDisplayMode) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
-    const pid_t server = spawn({*xvfb, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-                               &actions);
+    const pid_t server =
+        spawn({*xvfb, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, &actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     ASSERT_GT(server, 0);
@@ -140,9 +140,9 @@ TEST(Screenshots, BothEditionsInEachReachableDisplayMode) {
     }
 
     for (const Shot& shot : kShots) std::filesystem::remove(shotPath(shot));
-    const pid_t child = spawn({"/proc/self/exe", "--gtest_filter=Screenshots.BothEditionsInEachReachableDisplayMode"},
-                              {std::string(kChildVariable) + "=1", "QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display},
-                              nullptr);
+    const pid_t child =
+        spawn({"/proc/self/exe", "--gtest_filter=Screenshots.BothEditionsInEachReachableDisplayMode"},
+              {std::string(kChildVariable) + "=1", "QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display}, nullptr);
     int status = -1;
     if (child > 0) ::waitpid(child, &status, 0);
     ::kill(server, SIGTERM);

@@ -4,8 +4,8 @@
 
 #include "memories/AppDoc.h"
 #include "memories/DocContext.h"
-#include "tests/support/ScriptedMessageService.h"
 #include "state/AppState.h"
+#include "tests/support/ScriptedMessageService.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -75,9 +75,15 @@ Bytes SettingsBlock(int itemsUpTo, const std::vector<std::pair<int, double>>& va
         for (const auto& [n, value] : values)
             if (n == item) v = value;
         switch (kinds[item - 1]) {
-        case 'i': b.i32(static_cast<int>(v)); break;
-        case 'd': b.f64(v); break;
-        default: b.str(v != 0 ? "mic.txt" : ""); break;
+            case 'i':
+                b.i32(static_cast<int>(v));
+                break;
+            case 'd':
+                b.f64(v);
+                break;
+            default:
+                b.str(v != 0 ? "mic.txt" : "");
+                break;
         }
     }
     return b.bytes();
@@ -148,11 +154,10 @@ TEST_F(ProjectFileTest, AnalyzerLoadAppliesItsLimitsAndRefusesWhatTheProgramCann
     SetPlausibleSettings(app);
     app.m_displayMode = 2;
     app.m_backgroundColor = 2;
-    const Bytes settings = SettingsBlock(56, {{1, 12345}, {2, 48000}, {3, 4}, {10, 7}, {14, 5}, {16, 0},
-                                              {17, 5000}, {18, 9}, {20, 0}, {21, 5}, {22, 60000}, {23, -10},
-                                              {24, -10}, {25, 5}, {26, 0}, {27, 0}, {29, 9}, {31, NAN}, {32, -1},
-                                              {41, 1000}, {43, 5}, {44, 1000}, {45, 1}, {46, 2}, {47, 3},
-                                              {48, 4}, {49, 1}, {51, 1}});
+    const Bytes settings = SettingsBlock(
+        56, {{1, 12345},  {2, 48000}, {3, 4},    {10, 7}, {14, 5}, {16, 0}, {17, 5000}, {18, 9},   {20, 0},  {21, 5},
+             {22, 60000}, {23, -10},  {24, -10}, {25, 5}, {26, 0}, {27, 0}, {29, 9},    {31, NAN}, {32, -1}, {41, 1000},
+             {43, 5},     {44, 1000}, {45, 1},   {46, 2}, {47, 3}, {48, 4}, {49, 1},    {51, 1}});
     memtest::writeFile(path, AnalyzerProject(5.0, {0.1, 0.2, 0.3}, settings));
     ASSERT_TRUE(world.doc->OnOpenDocument(path));
 

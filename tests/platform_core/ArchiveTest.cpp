@@ -19,8 +19,7 @@ TEST(Archive, IntegersAndDoublesAreLittleEndianInFieldOrder) {
     writer.writeDoubles(pair, 2);
     const Bytes& bytes = writer.bytes();
     ASSERT_EQ(bytes.size(), 4u + 8u + 16u);
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 12),
-              (Bytes{0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 12), (Bytes{0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
 
     ArchiveReader reader(bytes);
     EXPECT_EQ(reader.readInt32(), -2);
@@ -84,8 +83,8 @@ TEST(Archive, EveryWindows1252ByteSurvivesARoundTrip) {
     EXPECT_EQ(utf8FromWindows1252("\x80\x9F\xFF"), "€Ÿÿ");
     // Malformed UTF-8 in memory still writes one '?' per bad byte.
     EXPECT_EQ(windows1252FromUtf8("a\xC3"), "a?");
-    EXPECT_EQ(windows1252FromUtf8("\xC0\xAF"), "??");  // overlong '/'
-    EXPECT_EQ(windows1252FromUtf8("\xED\xA0\x80"), "???");  // an encoded surrogate
+    EXPECT_EQ(windows1252FromUtf8("\xC0\xAF"), "??");             // overlong '/'
+    EXPECT_EQ(windows1252FromUtf8("\xED\xA0\x80"), "???");        // an encoded surrogate
     EXPECT_EQ(windows1252FromUtf8("x\xF0\x9F\x98\x80y"), "x?y");  // one '?' per character
 }
 

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 class ListDocument : public DocumentBase {
 public:
     ListDocument()
-        : DocumentBase(DocumentStrings::parse(
-              "Kelb\nUntitled Project\nUntitled Project\nKelb Project files (*.tzz)\n.tzz;.zk4\n.Project\nKelb Project file")) {}
+        : DocumentBase(DocumentStrings::parse("Kelb\nUntitled Project\nUntitled Project\nKelb Project files "
+                                              "(*.tzz)\n.tzz;.zk4\n.Project\nKelb Project file")) {}
 
     std::string name;
     std::vector<std::int32_t> values;

@@ -22,8 +22,12 @@ TEST(NumberText, FormatsLikePrintfInTheCLocale) {
         const char* text;
     };
     const Case cases[] = {
-        {"%5.0f", 440.0, "  440"},       {"%0.1f", -3.25, "-3.2"}, {"%0.1f", 1234567.5, "1234567.5"},
-        {"%.3e", 0.000125, "1.250e-04"}, {"%g", 1e-21, "1e-21"},   {"%5.1f%%", 2.5, "  2.5%"},
+        {"%5.0f", 440.0, "  440"},
+        {"%0.1f", -3.25, "-3.2"},
+        {"%0.1f", 1234567.5, "1234567.5"},
+        {"%.3e", 0.000125, "1.250e-04"},
+        {"%g", 1e-21, "1e-21"},
+        {"%5.1f%%", 2.5, "  2.5%"},
         {"f = %-6.1f Hz", 50.0, "f = 50.0   Hz"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatNumber(c.format, c.value), c.text) << c.format;
@@ -46,9 +50,10 @@ TEST(NumberText, ParsesWholeTextsOrNothing) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"1.5", 1.5}, {"  -2e3\t\r\n", -2000.0}, {".5", 0.5}, {"1e-400", 0.0},
-        {"1,5", std::nullopt}, {"12abc", std::nullopt}, {"", std::nullopt}, {"   ", std::nullopt},
-        {"nan", std::nullopt}, {"-inf", std::nullopt}, {"1e999", std::nullopt}, {"- 1", std::nullopt},
+        {"1.5", 1.5},           {"  -2e3\t\r\n", -2000.0}, {".5", 0.5},
+        {"1e-400", 0.0},        {"1,5", std::nullopt},     {"12abc", std::nullopt},
+        {"", std::nullopt},     {"   ", std::nullopt},     {"nan", std::nullopt},
+        {"-inf", std::nullopt}, {"1e999", std::nullopt},   {"- 1", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parseDouble(c.text), c.value) << '"' << c.text << '"';
 

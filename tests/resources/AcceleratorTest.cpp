@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 using platform::digitKey;
-using platform::KeyChord;
 using platform::kAlt;
 using platform::kCtrl;
+using platform::KeyChord;
 using platform::kShift;
 using platform::letterKey;
 using resources::Cmd;

@@ -49,14 +49,21 @@ std::optional<platform::KeyChord> parseKeyText(std::string text) {
         if (plus == std::string::npos) break;
         const std::string part = text.substr(0, plus);
         text.erase(0, plus + 1);
-        if (part == "Ctrl" || part == "Ctl") chord.modifiers |= platform::kCtrl;
-        else if (part == "Alt") chord.modifiers |= platform::kAlt;
-        else if (part == "Shift") chord.modifiers |= platform::kShift;
-        else return std::nullopt;
+        if (part == "Ctrl" || part == "Ctl")
+            chord.modifiers |= platform::kCtrl;
+        else if (part == "Alt")
+            chord.modifiers |= platform::kAlt;
+        else if (part == "Shift")
+            chord.modifiers |= platform::kShift;
+        else
+            return std::nullopt;
     }
-    if (text == "Space") chord.key = platform::Key::Space;
-    else if (text.size() == 1) chord.key = static_cast<platform::Key>(text[0]);
-    else return std::nullopt;
+    if (text == "Space")
+        chord.key = platform::Key::Space;
+    else if (text.size() == 1)
+        chord.key = static_cast<platform::Key>(text[0]);
+    else
+        return std::nullopt;
     return chord;
 }
 
@@ -148,9 +155,8 @@ TEST(MainMenu, KeyTextsMatchTheAccelerators) {
             ASSERT_TRUE(chord.has_value()) << item.path;
             const auto bound = platform::findAccelerator(table, *chord);
             // Alt+Space toggles the input: both the start and the stop item name it.
-            const int expected = item.id == CommandId(edition, Cmd::StopAudioInput)
-                                     ? CommandId(edition, Cmd::StartAudioInput)
-                                     : item.id;
+            const int expected =
+                item.id == CommandId(edition, Cmd::StopAudioInput) ? CommandId(edition, Cmd::StartAudioInput) : item.id;
             EXPECT_EQ(bound, expected) << item.path;
         }
     }

@@ -81,8 +81,7 @@ TEST(DialogBars, TemplatesHoldTheirEditionsControls) {
         {Edition::Quorvix, Bar::Scope, 32780, true},      {Edition::Quorvix, Bar::Notes, 1134, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(resources::DialogBar(c.edition, c.bar).find(c.controlId) != nullptr, c.present)
-            << c.controlId;
+        EXPECT_EQ(resources::DialogBar(c.edition, c.bar).find(c.controlId) != nullptr, c.present) << c.controlId;
 }
 
 TEST(DialogBars, ListsAndLimits) {

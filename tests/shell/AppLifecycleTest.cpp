@@ -92,8 +92,9 @@ TEST(AppLifecycle, FreshStartWritesTheSettingsAndTheNextStartRestoresThem) {
 
 TEST(AppLifecycle, KelbStartsInTheImpedanceDisplayAt44100AndLeavesItsSettingsAlone) {
     AppSession session;
-    const std::string saved = "[Application Setup]\r\n3_Input Sample Rate=96000\r\n3_Output Sample Rate=96000\r\n"
-                              "[FFTSetup]\r\n3_Mode=1\r\n";
+    const std::string saved =
+        "[Application Setup]\r\n3_Input Sample Rate=96000\r\n3_Output Sample Rate=96000\r\n"
+        "[FFTSetup]\r\n3_Mode=1\r\n";
     session.writeSettings(kKelbBuild, saved);
     ASSERT_TRUE(session.run(kKelbBuild, {}, {}, [](CApp& app) {
         EXPECT_EQ(app.m_inputSampleRate, 44100);

@@ -2,8 +2,8 @@
 // Runs the application object through a whole session the way main() does, in a private
 // settings folder, with scripted message boxes, and lets a test look in while it runs.
 
-#include "tests/support/ScriptedMessageService.h"
 #include "shell/App.h"
+#include "tests/support/ScriptedMessageService.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -23,8 +23,7 @@ public:
     // which the main window is closed the way the user closes it. Returns whether start-up
     // succeeded; the session always ends with ExitInstance.
     bool run(const appstate::EditionBuild& build, std::vector<std::string> arguments = {},
-             const std::function<void(CApp&)>& prepare = {},
-             const std::function<void(CApp&)>& whileRunning = {});
+             const std::function<void(CApp&)>& prepare = {}, const std::function<void(CApp&)>& whileRunning = {});
 
     std::filesystem::path settingsFile(const appstate::EditionBuild& build) const;
     std::string settingsText(const appstate::EditionBuild& build) const;

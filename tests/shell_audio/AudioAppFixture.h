@@ -2,10 +2,10 @@
 // The application object with the fake stream library in place of PortAudio
 // and scripted message boxes; no window, document or view.
 
-#include "tests/support/FakeAudioBackend.h"
-#include "tests/support/ScriptedMessageService.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
+#include "tests/support/FakeAudioBackend.h"
+#include "tests/support/ScriptedMessageService.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 // back to the input reaches the capture ring and the analysis frame.
 
 #include "engine/audio/PortAudioBackend.h"
-#include "tests/support/ScriptedMessageService.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
+#include "tests/support/ScriptedMessageService.h"
 #include "tests/tools/JackTestClient.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-#include <unistd.h>
 
 using resources::Cmd;
 
@@ -22,9 +22,8 @@ TEST(AudioOnJack, StartAudioInputCapturesStereoInputAndTheGeneratorPlays) {
     const char* server = std::getenv("JACK_DEFAULT_SERVER");
     if (!server) GTEST_SKIP() << "no JACK dummy server (JACK_DEFAULT_SERVER unset)";
     const std::string client = "qv-shell-" + std::to_string(getpid());
-    auto previous = std::exchange(shell::makeAudioBackend, [&](CApp&) {
-        return std::make_unique<engine::PortAudioBackend>(client);
-    });
+    auto previous = std::exchange(shell::makeAudioBackend,
+                                  [&](CApp&) { return std::make_unique<engine::PortAudioBackend>(client); });
     platform::ScriptedMessageService messages;
     platform::ScopedMessageService scripted(messages);
     auto made = std::make_unique<CApp>(appstate::kQuorvixBuild, 1u);  // megabytes: not on the stack

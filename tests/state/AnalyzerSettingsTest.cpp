@@ -211,9 +211,9 @@ TEST(AnalyzerSettings, LoadSaveLoadSaveGivesTheSameFile) {
 TEST(AnalyzerSettings, FixedValuesOverrideTheFile) {
     auto app = analyzerState();
     app->m_spectrogram = app->m_splitScreen = app->m_threeD = app->m_inputRunning = 1;
-    app->LoadSettingsQuorvix3(ProfileStore::fromText(
-        "[RTASetup]\n3_Spectrogram=1\n3_InterchannelSampleOffset=9\n[ScopeSetup]\n3_Run=1\n"
-        "[FFTSetup]\n3_FFT_MIN_F=100\n3_FFT_MAX_F=5000\n"));
+    app->LoadSettingsQuorvix3(
+        ProfileStore::fromText("[RTASetup]\n3_Spectrogram=1\n3_InterchannelSampleOffset=9\n[ScopeSetup]\n3_Run=1\n"
+                               "[FFTSetup]\n3_FFT_MIN_F=100\n3_FFT_MAX_F=5000\n"));
     EXPECT_EQ(app->m_spectrogram + app->m_splitScreen + app->m_threeD + app->m_inputRunning, 0);
     EXPECT_EQ(app->m_interchannelSampleOffset, 1);
     // The FFT range is read though never written.

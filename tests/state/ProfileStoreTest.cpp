@@ -11,16 +11,18 @@ using platform::ProfileStore;
 namespace {
 
 TEST(ProfileStore, KeysKeepTheirSpellingAndAreFoundInAnyCase) {
-    auto store = ProfileStore::fromText("[User Information]\r\n3_City State Zip=Springfield, IL 62704\r\n"
-                                        "[MeterSetup]\r\n3.5_DVM_Level_Cal=3450365\r\n");
+    auto store = ProfileStore::fromText(
+        "[User Information]\r\n3_City State Zip=Springfield, IL 62704\r\n"
+        "[MeterSetup]\r\n3.5_DVM_Level_Cal=3450365\r\n");
     EXPECT_EQ(store.readString("user information", "3_CITY STATE ZIP"), "Springfield, IL 62704");
     EXPECT_EQ(store.readUInt("METERSETUP", "3.5_dvm_level_cal"), 3450365u);
 
     store.writeString("USER INFORMATION", "3_city state zip", "Berlin");
     store.writeInt("ImpedanceSetup", "3_2.83V SPL Mode", 1);
-    EXPECT_EQ(store.toText(), "[User Information]\r\n3_City State Zip=Berlin\r\n"
-                              "[MeterSetup]\r\n3.5_DVM_Level_Cal=3450365\r\n"
-                              "[ImpedanceSetup]\r\n3_2.83V SPL Mode=1\r\n");
+    EXPECT_EQ(store.toText(),
+              "[User Information]\r\n3_City State Zip=Berlin\r\n"
+              "[MeterSetup]\r\n3.5_DVM_Level_Cal=3450365\r\n"
+              "[ImpedanceSetup]\r\n3_2.83V SPL Mode=1\r\n");
 }
 
 TEST(ProfileStore, TheSameKeyInSeveralSectionsStaysApart) {
@@ -40,10 +42,20 @@ TEST(ProfileStore, IntegersAreReadAsUnsigned32Bit) {
         const char* text;
         std::optional<std::uint32_t> value;
     } cases[] = {
-        {"4294967295", 4294967295u}, {"-4", 4294967292u},  {"-500", 4294966796u}, {"  17  ", 17u},
-        {"+5", 5u},                  {"0", 0u},            {"-2147483648", 2147483648u},
-        {"4294967296", std::nullopt}, {"-2147483649", std::nullopt}, {"12abc", std::nullopt},
-        {"", std::nullopt},          {"abc", std::nullopt}, {"-", std::nullopt},  {"1.5", std::nullopt},
+        {"4294967295", 4294967295u},
+        {"-4", 4294967292u},
+        {"-500", 4294966796u},
+        {"  17  ", 17u},
+        {"+5", 5u},
+        {"0", 0u},
+        {"-2147483648", 2147483648u},
+        {"4294967296", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"12abc", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
+        {"1.5", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto store = ProfileStore::fromText(std::string("[S]\nk=") + c.text + "\n");

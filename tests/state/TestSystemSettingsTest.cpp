@@ -32,17 +32,17 @@ TEST(TestSystemSettings, FixedValuesWinOverWhatTheFileHolds) {
 
 TEST(TestSystemSettings, ReadsItsOwnKeysWithTheirDefaults) {
     auto app = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
-    app->LoadSettingsKelb(ProfileStore::fromText(
-        "[ImpedanceSetup]\n3_Bar Mode=1\n3_RnB_Fs_Tolerance=600\n3_RnB_Zmax_Tolerance=25\n"
-        "Lead Resistance=20000\n3_Z_MIN_F=20000\n"));
+    app->LoadSettingsKelb(
+        ProfileStore::fromText("[ImpedanceSetup]\n3_Bar Mode=1\n3_RnB_Fs_Tolerance=600\n3_RnB_Zmax_Tolerance=25\n"
+                               "Lead Resistance=20000\n3_Z_MIN_F=20000\n"));
     EXPECT_EQ(app->m_barMode, 1);
     EXPECT_EQ(app->m_scopeInput, 3);
     EXPECT_EQ(app->m_triggerLeftChannel, 0);
     EXPECT_DOUBLE_EQ(app->m_rnbTestLevelDb, -30.0);
-    EXPECT_DOUBLE_EQ(app->m_rnbFsTolerance, 40.0);     // 600 % is beyond the dialog's 0..500
+    EXPECT_DOUBLE_EQ(app->m_rnbFsTolerance, 40.0);  // 600 % is beyond the dialog's 0..500
     EXPECT_DOUBLE_EQ(app->m_rnbZmaxTolerance, 25.0);
     EXPECT_DOUBLE_EQ(app->m_leadResistance, 0.25);
-    EXPECT_DOUBLE_EQ(app->m_zMinFreq, 1.0);            // not below the 20000 Hz upper limit
+    EXPECT_DOUBLE_EQ(app->m_zMinFreq, 1.0);  // not below the 20000 Hz upper limit
     EXPECT_DOUBLE_EQ(app->m_zMaxFreq, 20000.0);
     EXPECT_DOUBLE_EQ(app->m_maxZ, 50.0);
     EXPECT_DOUBLE_EQ(app->m_rtaMinDb, -140.0);

@@ -39,8 +39,7 @@ public:
     std::size_t pendingAnswers() const { return m_answers.size(); }
     void clear();
 
-    MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
-                         MsgIcon icon) override;
+    MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
 

@@ -2,12 +2,12 @@
 
 #include "tests/tools/JackTestClient.h"
 
-#include <chrono>
-#include <csignal>
 #include <fcntl.h>
-#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -57,8 +57,10 @@ ScopedJackServer::ScopedJackServer(const std::string& name) {
 }
 
 ScopedJackServer::~ScopedJackServer() {
-    if (m_hadPrevious) setenv("JACK_DEFAULT_SERVER", m_previous.c_str(), 1);
-    else unsetenv("JACK_DEFAULT_SERVER");
+    if (m_hadPrevious)
+        setenv("JACK_DEFAULT_SERVER", m_previous.c_str(), 1);
+    else
+        unsetenv("JACK_DEFAULT_SERVER");
 }
 
 }  // namespace tests

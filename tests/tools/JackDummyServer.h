@@ -2,8 +2,8 @@
 // A JACK server with the dummy driver, started by a test that needs a rate
 // other than the shared server's, and stopped when the object goes.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace tests {
 

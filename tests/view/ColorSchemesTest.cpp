@@ -30,10 +30,10 @@ TEST(SchemeSelection, BoldLinesOnlyWithoutBarsAndPrintSetsByColourSetting) {
         platform::Rgb curve0, background;
     };
     const platform::Rgb black{0, 0, 0}, white{255, 255, 255};
-    for (Case c : {Case{false, 0, 1, 0, 0, 2, view::kScreenColours[0].curves[0], black},
-                   Case{false, 1, 1, 0, 0, 1, view::kScreenColours[0].curves[0], black},
-                   Case{true, 0, 0, 1, 0, 2, black, white},
-                   Case{true, 1, 0, 1, 1, 1, view::kPrintColour.curves[0], white}}) {
+    for (Case c :
+         {Case{false, 0, 1, 0, 0, 2, view::kScreenColours[0].curves[0], black},
+          Case{false, 1, 1, 0, 0, 1, view::kScreenColours[0].curves[0], black}, Case{true, 0, 0, 1, 0, 2, black, white},
+          Case{true, 1, 0, 1, 1, 1, view::kPrintColour.curves[0], white}}) {
         app.m_backgroundColor = 1;
         app.m_barMode = c.barMode;
         app.m_displayBoldLines = c.displayBold;

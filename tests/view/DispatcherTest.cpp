@@ -88,8 +88,8 @@ TEST_F(Dispatcher, QuickSweepEndsOnceItsBuffersAreInEvenWhenMinimised) {
     EXPECT_EQ(world.view.m_warmupCount, engine::kNoWarmupPending);
     EXPECT_EQ(world.view.m_sequenceFrameCount, 0);
     EXPECT_EQ(world.host.calls, (std::vector<std::string>{"StopAudioInput", "StopGenerator",
-                                                           "RecomputeFftAndBufferSize", "MarkDocumentModified",
-                                                           "EndWaitCursor", "RefreshBars", "BuildMeasurementNotes"}));
+                                                          "RecomputeFftAndBufferSize", "MarkDocumentModified",
+                                                          "EndWaitCursor", "RefreshBars", "BuildMeasurementNotes"}));
 }
 
 TEST_F(Dispatcher, CalibrationSweepStoresTheCorrectionAndSweepsAgain) {
@@ -102,8 +102,9 @@ TEST_F(Dispatcher, CalibrationSweepStoresTheCorrectionAndSweepsAgain) {
     EXPECT_EQ(world.app->m_sysCalPending, 0);
     EXPECT_EQ(world.app->m_sysCalUsed, 1);
     EXPECT_EQ(world.app->m_sysCalCurve[65535], 0.5);
-    const std::vector<std::string> tail{"ToggleRelativeMode", "ToggleRelativeMode", "SaveSoundSystemCalibration",
-                                        "StartQuickSweep", "EndWaitCursor", "RefreshBars", "BuildMeasurementNotes"};
+    const std::vector<std::string> tail{"ToggleRelativeMode",   "ToggleRelativeMode", "SaveSoundSystemCalibration",
+                                        "StartQuickSweep",      "EndWaitCursor",      "RefreshBars",
+                                        "BuildMeasurementNotes"};
     ASSERT_GE(world.host.calls.size(), tail.size());
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), world.host.calls.end() - tail.size()));
 }

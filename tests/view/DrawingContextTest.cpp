@@ -5,8 +5,8 @@
 
 #include <QColor>
 
-#include "tests/support/RecordingDrawingContext.h"
 #include "platform/qt/ImageSurface.h"
+#include "tests/support/RecordingDrawingContext.h"
 #include "tests/view/PixelAt.h"
 
 using namespace platform;
@@ -27,7 +27,10 @@ protected:
         int rows = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = x0; x < x1; ++x)
-                if (QColor(img.pixel(x, y)) != Qt::white) { ++rows; break; }
+                if (QColor(img.pixel(x, y)) != Qt::white) {
+                    ++rows;
+                    break;
+                }
         return rows;
     }
 
@@ -41,7 +44,7 @@ TEST_F(ImageTest, LineToLeavesOutTheEndPixelAndPolylinesJoin) {
     surface.LineTo(20, 15);
     EXPECT_EQ(At(10, 5), kRed);
     EXPECT_EQ(At(19, 5), kRed);
-    EXPECT_EQ(At(20, 5), kRed);   // drawn as the start of the second segment
+    EXPECT_EQ(At(20, 5), kRed);  // drawn as the start of the second segment
     EXPECT_EQ(At(20, 14), kRed);
     EXPECT_EQ(At(20, 15), kWhite);  // the end of the polyline
     EXPECT_EQ(At(21, 5), kWhite);
@@ -101,7 +104,10 @@ TEST_F(ImageTest, TextHangsFromItsReferencePointAndStaysUprightUnderAFlippedMapp
     const QImage& img = surface.Image();
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
-            if (QColor(img.pixel(x, y)) != Qt::white) { top = std::min(top, y); bottom = std::max(bottom, y); }
+            if (QColor(img.pixel(x, y)) != Qt::white) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
     EXPECT_GE(top, 40);
     EXPECT_LE(bottom, 60);
     EXPECT_GE(bottom - top, 10);  // capital letters fill most of a 20-pixel cell
@@ -112,7 +118,10 @@ TEST_F(ImageTest, AlignmentPutsTheReferenceAtTheLeftRightOrCentre) {
     surface.SetTextColor(kBlack);
     int width = surface.GetTextExtent("MMMM").cx;
     ASSERT_GT(width, 20);
-    struct Case { TextAlign align; int left, right; };
+    struct Case {
+        TextAlign align;
+        int left, right;
+    };
     for (Case c : {Case{TextAlign::Left, 50, 50 + width}, Case{TextAlign::Right, 50 - width, 50},
                    Case{TextAlign::Center, 50 - width / 2, 50 + width / 2}}) {
         ImageSurface s(100, 20);
@@ -123,7 +132,10 @@ TEST_F(ImageTest, AlignmentPutsTheReferenceAtTheLeftRightOrCentre) {
         int first = 100, last = -1;
         for (int x = 0; x < 100; ++x)
             for (int y = 0; y < 20; ++y)
-                if (QColor(img.pixel(x, y)) != Qt::white) { first = std::min(first, x); last = std::max(last, x); }
+                if (QColor(img.pixel(x, y)) != Qt::white) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
         EXPECT_NEAR(first, c.left, 3) << static_cast<int>(c.align);
         EXPECT_NEAR(last, c.right, 3) << static_cast<int>(c.align);
     }

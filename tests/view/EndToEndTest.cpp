@@ -8,22 +8,22 @@
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QImage>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/BufferSizing.h"
@@ -151,15 +151,16 @@ private:
 
 std::string Settings(int rate, std::optional<std::pair<int, int>> dbLimits) {
     std::string ini = "[Application Setup]\n3_Input Sample Rate=" + std::to_string(rate) +
-                      "\n3_Output Sample Rate=" + std::to_string(rate) + "\n3_Background Color=" +
-                      std::to_string(kScheme) +
+                      "\n3_Output Sample Rate=" + std::to_string(rate) +
+                      "\n3_Background Color=" + std::to_string(kScheme) +
                       "\n[RTASetup]\n3_Bars per Octave=3\n3_Speed Tradeoff=2\n3_Bar Mode=1\n"
                       "3_RTA_MIN_F=20\n3_RTA_MAX_F=20000\n";
     if (dbLimits)
-        ini += "3_RTA_MIN_DB=" + std::to_string(dbLimits->first + 1000) + "\n3_RTA_MAX_DB=" +
-               std::to_string(dbLimits->second + 1000) + "\n";
-    ini += "[FFTSetup]\n3_Mode=3\n3_FFTInput=1\n3_Averages=1\n3_FFTWindow=5\n"
-           "[WndProperties]\n3_x=0\n3_y=0\n3_width=1200\n3_height=1000\n";
+        ini += "3_RTA_MIN_DB=" + std::to_string(dbLimits->first + 1000) +
+               "\n3_RTA_MAX_DB=" + std::to_string(dbLimits->second + 1000) + "\n";
+    ini +=
+        "[FFTSetup]\n3_Mode=3\n3_FFTInput=1\n3_Averages=1\n3_FFTWindow=5\n"
+        "[WndProperties]\n3_x=0\n3_y=0\n3_width=1200\n3_height=1000\n";
     return ini;
 }
 
@@ -248,8 +249,7 @@ TEST(EndToEnd, SineAtTheInputShowsItsLevelInTheBandOf1kHz) {
     Child program({QUORVIX_PROGRAM, "--no-splash"},
                   {env, "QT_QPA_PLATFORM=xcb", "JACK_DEFAULT_SERVER=" + server.name(),
                    "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string(),
-                   "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                   "XDG_DATA_HOME=" + (dir / "data").string()});
+                   "XDG_CONFIG_HOME=" + (dir / "config").string(), "XDG_DATA_HOME=" + (dir / "data").string()});
     std::string window = RunCommand("timeout 20 xdotool search --sync --name ' - Quorvix$' | head -n1");
     while (!window.empty() && std::isspace(static_cast<unsigned char>(window.back()))) window.pop_back();
     ASSERT_FALSE(window.empty()) << "the main window did not appear";

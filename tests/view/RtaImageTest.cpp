@@ -13,8 +13,8 @@
 #include <limits>
 #include <vector>
 
-#include "tests/support/RecordingDrawingContext.h"
 #include "platform/qt/ImageSurface.h"
+#include "tests/support/RecordingDrawingContext.h"
 #include "tests/view/PixelAt.h"
 #include "tests/view/ViewFixture.h"
 #include "view/ColorSchemes.h"

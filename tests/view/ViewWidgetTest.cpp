@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QCoreApplication>
 
 #include "platform/qt/ImageSurface.h"
 #include "platform/qt/ViewWidget.h"
