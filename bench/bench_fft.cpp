@@ -1,19 +1,44 @@
-// Our real FFT against FFTW's in-place real-to-half-complex transform (double,
-// FFTW_MEASURE plan), the layout our transform produces. Prints a table of
-// the times and their ratio per size after the benchmarks.
+// Our real FFT against what a user would pick instead: FFTW's real-to-complex
+// transform (fftw_plan_dft_r2c_1d, double, FFTW_MEASURE plan, buffers from
+// fftw_malloc), out of place and in place, whichever is faster at each size.
+//
+// What each side does per call:
+// - ours: n doubles in place to the half-complex spectrum scaled by 1/n, the
+//   layout the spectrum pipeline reads, in an engine::FftBuffer (aligned to a
+//   cache line) as the pipeline's work array is.
+// - FFTW: n doubles to n/2 + 1 interleaved complex bins, unscaled (out of
+//   place into a second array, or in place in a padded array of n + 2).
+// Before every call the input buffer is refilled with the same signal, as the
+// caller's windowing does; the refill is not timed (manual timing), so the
+// figures are the transforms alone. The inverses (ours: half-complex to n
+// doubles; FFTW: complex-to-real, which destroys its input and so gets the
+// same refill) are timed the same way, as figures beside the forward ones.
+//
+// Benchmarks of one size run next to each other so that load from other
+// programs hits both sides alike. The closing table takes the minimum over
+// the repetitions (5 unless --benchmark_repetitions says otherwise): the run
+// least disturbed by other load.
 
+#include "engine/dsp/FftBuffer.h"
 #include "engine/dsp/RealFft.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
+
+constexpr int kSizes[] = {1024, 2048, 4096, 8192, 16384, 32768, 65536, 131072};
+constexpr int kDefaultRepetitions = 5;
 
 std::vector<double> Signal(int n) {
     std::mt19937_64 random(42);
@@ -23,72 +48,121 @@ std::vector<double> Signal(int n) {
     return x;
 }
 
-struct Timings {
-    double ours = 0;
-    double fftw = 0;
-};
-std::map<int, Timings> g_nanoseconds;
+// Times `transform` alone, refilling `buffer` from `input` before each call.
+template <class Transform>
+void TimeRefilled(benchmark::State& state, const std::vector<double>& input, double* buffer, Transform transform) {
+    for (auto _ : state) {
+        std::copy(input.begin(), input.end(), buffer);
+        const auto start = std::chrono::steady_clock::now();
+        transform();
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
 
-// Forward transforms of fresh input each time: the copy is part of both sides.
-void BM_OurRealFft(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+int Size(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+void OurForward(benchmark::State& state) {
+    const int n = Size(state);
     const engine::RealFftPlan* plan = engine::RealFftPlan::ForSize(n);
-    const std::vector<double> input = Signal(n);
-    std::vector<double> data(n);
-    for (auto _ : state) {
-        std::copy(input.begin(), input.end(), data.begin());
-        plan->Forward(data.data());
-        benchmark::DoNotOptimize(data.data());
-    }
-    state.SetItemsProcessed(state.iterations());
+    engine::FftBuffer data(n);
+    TimeRefilled(state, Signal(n), data.data(), [&] { plan->Forward(data.data()); });
 }
 
-void BM_FftwR2hc(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const std::vector<double> input = Signal(n);
-    double* data = fftw_alloc_real(n);
-    fftw_plan plan = fftw_plan_r2r_1d(n, data, data, FFTW_R2HC, FFTW_MEASURE);
-    for (auto _ : state) {
-        std::copy(input.begin(), input.end(), data);
-        fftw_execute(plan);
-        benchmark::DoNotOptimize(data);
-    }
-    state.SetItemsProcessed(state.iterations());
+void OurInverse(benchmark::State& state) {
+    const int n = Size(state);
+    const engine::RealFftPlan* plan = engine::RealFftPlan::ForSize(n);
+    engine::FftBuffer data(n);
+    TimeRefilled(state, Signal(n), data.data(), [&] { plan->Inverse(data.data()); });
+}
+
+// FFTW's r2c (forward) or c2r (inverse) of n points; `inPlace` uses one padded
+// array of n + 2 doubles. The buffer refilled is the real one (forward) or the
+// complex one (inverse).
+void Fftw(benchmark::State& state, bool inverse, bool inPlace) {
+    const int n = Size(state);
+    const int complexBins = n / 2 + 1;
+    double* real = fftw_alloc_real(2 * complexBins);
+    fftw_complex* spectrum = inPlace ? reinterpret_cast<fftw_complex*>(real) : fftw_alloc_complex(complexBins);
+    fftw_plan plan = inverse ? fftw_plan_dft_c2r_1d(n, spectrum, real, FFTW_MEASURE)
+                             : fftw_plan_dft_r2c_1d(n, real, spectrum, FFTW_MEASURE);
+    const std::vector<double> input = Signal(inverse ? 2 * complexBins : n);
+    double* refilled = inverse ? reinterpret_cast<double*>(spectrum) : real;
+    TimeRefilled(state, input, refilled, [&] { fftw_execute(plan); });
     fftw_destroy_plan(plan);
-    fftw_free(data);
+    if (!inPlace) fftw_free(spectrum);
+    fftw_free(real);
 }
 
-BENCHMARK(BM_OurRealFft)->RangeMultiplier(2)->Range(4096, 65536)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FftwR2hc)->RangeMultiplier(2)->Range(4096, 65536)->Unit(benchmark::kMicrosecond);
+// The columns of the closing table; a benchmark's name is "<column>/<n>".
+enum Column { kOursForward, kFftwForward, kOursInverse, kFftwInverse, kColumns };
 
-// Collects the per-iteration times (or the medians of repetitions) for the
-// closing table, keeping the best seen: the one least disturbed by other load.
-class RatioReporter : public benchmark::ConsoleReporter {
+struct Contender {
+    const char* name;
+    Column column;
+    void (*run)(benchmark::State&);
+};
+
+constexpr Contender kContenders[] = {
+    {"ours_forward", kOursForward, OurForward},
+    {"fftw_r2c_out_of_place", kFftwForward, [](benchmark::State& s) { Fftw(s, false, false); }},
+    {"fftw_r2c_in_place", kFftwForward, [](benchmark::State& s) { Fftw(s, false, true); }},
+    {"ours_inverse", kOursInverse, OurInverse},
+    {"fftw_c2r_out_of_place", kFftwInverse, [](benchmark::State& s) { Fftw(s, true, false); }},
+    {"fftw_c2r_in_place", kFftwInverse, [](benchmark::State& s) { Fftw(s, true, true); }},
+};
+
+// Per size and column: the fastest nanoseconds per call seen in any run.
+std::map<int, std::array<double, kColumns>> g_best;
+
+class MinimumReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0) continue;
-            const std::string name = run.run_name.str();
-            const int n = std::stoi(name.substr(name.find('/') + 1));
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            const std::string name = run.run_name.function_name;
+            const int n = std::stoi(run.run_name.args);
+            const auto contender = std::find_if(std::begin(kContenders), std::end(kContenders),
+                                                [&](const Contender& c) { return name == c.name; });
             const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            double& best = name.rfind("BM_OurRealFft", 0) == 0 ? g_nanoseconds[n].ours : g_nanoseconds[n].fftw;
+            double& best = g_best[n][contender->column];
             best = best > 0 ? std::min(best, ns) : ns;
         }
     }
 };
 
+bool HasFlag(int argc, char** argv, const char* flag) {
+    return std::any_of(argv + 1, argv + argc,
+                       [&](const char* arg) { return std::strncmp(arg, flag, std::strlen(flag)) == 0; });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(kDefaultRepetitions);
+    if (!HasFlag(argc, argv, "--benchmark_repetitions")) args.push_back(repetitions.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+
+    for (int n : kSizes) {
+        for (const Contender& c : kContenders) {
+            benchmark::RegisterBenchmark(c.name, c.run)->Arg(n)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        }
+    }
+    MinimumReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%8s %12s %12s %8s\n", "N", "ours (us)", "FFTW (us)", "ratio");
-    for (const auto& [n, t] : g_nanoseconds) {
-        if (t.ours > 0 && t.fftw > 0)
-            std::printf("%8d %12.2f %12.2f %8.2f\n", n, t.ours / 1e3, t.fftw / 1e3, t.ours / t.fftw);
+
+    std::printf(
+        "\nMinimum over the repetitions, nanoseconds per transform (FFTW: its faster of out of place and in place)\n");
+    std::printf("%8s %12s %12s %8s   %12s %12s %8s\n", "N", "ours", "FFTW r2c", "ratio", "ours inv", "FFTW c2r",
+                "ratio");
+    for (const auto& [n, t] : g_best) {
+        const auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
+        std::printf("%8d %12.0f %12.0f %8.2f   %12.0f %12.0f %8.2f\n", n, t[kOursForward], t[kFftwForward],
+                    ratio(t[kOursForward], t[kFftwForward]), t[kOursInverse], t[kFftwInverse],
+                    ratio(t[kOursInverse], t[kFftwInverse]));
     }
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,7 @@
 // window, the real FFT, the corrections, the running average and the levels
 // of all five band resolutions. The budget is 1 ms per frame on one core.
 
+#include "engine/dsp/FftBuffer.h"
 #include "engine/dsp/SpectrumPipeline.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,7 @@ float FlatCurve(const void*, float) { return 1.5f; }
 
 struct Workbench {
     std::vector<double> frame = std::vector<double>(kN);
-    std::vector<double> work = std::vector<double>(kN);
+    engine::FftBuffer work = engine::FftBuffer(kN);
     std::vector<double> averaged = std::vector<double>(kN / 2, 1e-21);
     std::vector<double> latest = std::vector<double>(kN / 2);
     std::vector<double> reference = std::vector<double>(kN / 2, 0.8);

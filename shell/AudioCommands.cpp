@@ -176,7 +176,7 @@ void AudioCommands::TakeAveragesText() {
 void AudioCommands::ClearAnalysisArrays(int fftSize) {
     CAppView* view = View();
     if (!view) return;
-    const auto clear = [fftSize](std::vector<double>& values, double value) {
+    const auto clear = [fftSize](auto& values, double value) {
         std::fill_n(values.begin(), std::min<size_t>(values.size(), static_cast<size_t>(std::max(0, fftSize))), value);
     };
     clear(view->m_fftWork, engine::kBandPowerFloor);

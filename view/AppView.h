@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/dsp/BandTables.h"
+#include "engine/dsp/FftBuffer.h"
 #include "engine/dsp/FftWindow.h"
 #include "engine/dsp/SpectrumPipeline.h"
 #include "platform/core/Commands.h"
@@ -83,7 +84,7 @@ public:
     // Analysis work arrays (the engine's spectrum pipeline runs on them).
     std::span<const double> m_analysisFrame;  // the newest published frame
     std::vector<double> m_silentFrame;        // the frame before any was published
-    std::vector<double> m_fftWork;
+    engine::FftBuffer m_fftWork;
     std::vector<double> m_averagedSpectrum;
     std::vector<double> m_latestSpectrum;
     std::vector<double> m_relativeReference;

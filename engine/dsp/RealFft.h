@@ -1,6 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "engine/dsp/RealFftTables.h"
+
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -15,7 +17,8 @@ namespace engine {
 // so InverseRealFft(RealFft(x)) returns x.
 //
 // Both return false and leave the data alone when n is not a supported size
-// (a power of two from 1 to RealFftPlan::kMaxSize).
+// (a power of two from 1 to RealFftPlan::kMaxSize). Data that starts on a
+// cache line (engine::FftBuffer) transforms fastest.
 bool RealFft(double* data, int n);
 bool InverseRealFft(double* data, int n);
 
@@ -36,27 +39,13 @@ public:
 private:
     explicit RealFftPlan(int n);  // n as ForSize accepts it
 
-    struct Stage {
-        int quarter;           // q: the stage combines four transforms of q points
-        std::size_t twiddles;  // offset of its six tables (w^k, w^2k, w^3k; re and im) in m_twiddles
-    };
-
-    template <bool Inverse>
-    void BitReverseWithSmallTransforms(double* data) const;
-    template <bool Inverse>
-    void RadixFourPass(double* re, double* im, const Stage& stage) const;
-    void SplitToHalfComplex(double* data) const;
-    void HalfComplexToSplit(double* data) const;
     void DirectForward(double* data) const;
     void DirectInverse(double* data) const;
 
-    int m_n = 0;                     // real points
-    int m_half = 0;                  // complex points of the inner transform, n / 2
-    int m_bits = 0;                  // log2 n
-    int m_smallLevels = 0;           // radix-2 levels done inside the bit reversal (2 or 3)
-    std::vector<Stage> m_stages;     // radix-4 stages, smallest first
-    std::vector<double> m_twiddles;  // all stages' twiddle tables
-    std::vector<double> m_cos;       // cos(2 pi k / n): the real-split pass (k < n/4) or the direct transform
+    int m_n = 0;
+    std::optional<RealFftTables> m_tables;      // from RealFftTables::kSmallestSize on
+    const RealFftKernels* m_kernels = nullptr;  // the fastest variant the processor runs
+    std::vector<double> m_cos;                  // cos(2 pi k / n), below that size: the direct transform
     std::vector<double> m_sin;
 };
 

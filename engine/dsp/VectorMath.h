@@ -38,7 +38,7 @@ inline Vec2 SqrtVec2(Vec2 v) {
 }
 
 // Loads and stores of one lane (double) or two (Vec2), so that one loop body
-// serves a vector loop and its scalar remainder. "Down" reads or writes
+// serves a vector loop and its scalar remainder. "Down" reads
 // elements top, top - 1, ... into lanes 0, 1, ...
 template <class V>
 struct Lanes;
@@ -49,7 +49,6 @@ struct Lanes<double> {
     static double Load(const double* p) { return *p; }
     static double LoadDown(const double* top) { return *top; }
     static void Store(double* p, double v) { *p = v; }
-    static void StoreDown(double* top, double v) { *top = v; }
     static double Sqrt(double v) { return std::sqrt(v); }
 };
 
@@ -59,7 +58,6 @@ struct Lanes<Vec2> {
     static Vec2 Load(const double* p) { return LoadVec2(p); }
     static Vec2 LoadDown(const double* top) { return LoadVec2Reversed(top - 1); }
     static void Store(double* p, Vec2 v) { StoreVec2(p, v); }
-    static void StoreDown(double* top, Vec2 v) { StoreVec2(top - 1, SwapLanes(v)); }
     static Vec2 Sqrt(Vec2 v) { return SqrtVec2(v); }
 };
 
