@@ -38,8 +38,8 @@ inline Vec2 SqrtVec2(Vec2 v) {
 }
 
 // Loads and stores of one lane (double) or two (Vec2), so that one loop body
-// serves a vector loop and its scalar remainder. "Down" reads
-// elements top, top - 1, ... into lanes 0, 1, ...
+// serves a vector loop and its scalar remainder. "Down" reads elements
+// top, top - 1, ... into lanes 0, 1, ...
 template <class V>
 struct Lanes;
 
