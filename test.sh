@@ -16,13 +16,17 @@ fi
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build"
 
+# A private JACK server with the dummy driver stands in for a sound card; it
+# goes when this script ends, however it ends (see scripts/jack-dummy.sh).
+source ./scripts/jack-dummy.sh
 scratch=$(mktemp -d)
-jack_pid=""
 cleanup() {
-  [ -n "$jack_pid" ] && kill "$jack_pid" 2>/dev/null && wait "$jack_pid" 2>/dev/null
+  stop_jack_dummy
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/run"
@@ -31,9 +35,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export QUORVIX_ARTIFACTS="${QUORVIX_ARTIFACTS:-$PWD/$build/artifacts}"
 mkdir -p "$QUORVIX_ARTIFACTS"
 
-# A private JACK server with the dummy driver stands in for a sound card.
-source ./scripts/jack-dummy.sh
-start_jack_dummy "$scratch" && jack_pid=$JACK_DUMMY_PID
+start_jack_dummy "$scratch" || true
 
 # The audio tests share one JACK server whose dummy driver runs in real time:
 # they run two at a time, after the rest, so a loaded machine cannot starve it.

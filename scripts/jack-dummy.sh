@@ -1,20 +1,41 @@
 # Starts a JACK server with the dummy driver under a private name, so tests
 # have a "system" device with 2 inputs and 2 outputs and no hardware.
 # Sourced by test.sh; sets JACK_DEFAULT_SERVER and JACK_DUMMY_PID.
+#
+# The server never outlives the shell that started it: stop_jack_dummy ends
+# it in order (call it from an EXIT trap), and when that shell is killed
+# outright the kernel kills the server (parent-death signal).
 start_jack_dummy() {
   local scratch=$1 rate=${JACK_DUMMY_RATE:-48000}
   export JACK_DEFAULT_SERVER="quorvix-test-$$"
   export JACK_NO_AUDIO_RESERVATION=1
-  jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r "$rate" -p 1024 >"$scratch/jackd.log" 2>&1 &
+  local tie=()
+  setpriv --help 2>/dev/null | grep -q -- --pdeathsig && tie=(setpriv --pdeathsig KILL)
+  # Started straight from this shell (not a subshell): the parent that the
+  # death signal watches is the shell itself.
+  "${tie[@]}" jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r "$rate" -p 1024 >"$scratch/jackd.log" 2>&1 &
   JACK_DUMMY_PID=$!
-  for _ in $(seq 50); do
+  # Up when a client connects; a loaded machine may take a while.
+  local deadline=$((SECONDS + 30))
+  while kill -0 "$JACK_DUMMY_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
     jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1 && return 0
-    sleep 0.1
+    sleep 0.05
   done
   echo "test.sh: the JACK dummy server did not start; audio tests will skip" >&2
   cat "$scratch/jackd.log" >&2
-  kill "$JACK_DUMMY_PID" 2>/dev/null || true
-  JACK_DUMMY_PID=""
+  stop_jack_dummy
   unset JACK_DEFAULT_SERVER
   return 1
+}
+
+# Stops the server started above: asks, and kills it if it has not gone
+# within 10 s.
+stop_jack_dummy() {
+  [ -n "${JACK_DUMMY_PID:-}" ] || return 0
+  kill "$JACK_DUMMY_PID" 2>/dev/null || true
+  local deadline=$((SECONDS + 10))
+  while kill -0 "$JACK_DUMMY_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+  kill -KILL "$JACK_DUMMY_PID" 2>/dev/null || true
+  wait "$JACK_DUMMY_PID" 2>/dev/null || true
+  JACK_DUMMY_PID=""
 }

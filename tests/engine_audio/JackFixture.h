@@ -6,34 +6,20 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/PortAudioBackend.h"
+#include "tests/support/WaitFor.h"
+#include "tests/tools/JackNames.h"
 #include "tests/tools/JackTestClient.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace engine {
 
-inline std::string uniqueJackName(const char* what) {
-    static int counter = 0;
-    return std::string("qv-") + what + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-}
-
-// Polls `done` every 10 ms for up to `seconds`.
-inline bool waitFor(const std::function<bool()>& done, double seconds = 10.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using tests::uniqueJackName;
+using testsupport::waitFor;
 
 class JackTest : public testing::Test {
 protected:

@@ -1,14 +1,14 @@
 #include "tests/tools/JackTestClient.h"
 
+#include "tests/tools/JackAudioClient.h"
+#include "tests/tools/JackNames.h"
+
 #include <jack/jack.h>
 
 namespace tests {
 
-JackTestClient::JackTestClient(const std::string& serverName) {
-    jack_status_t status{};
-    m_client = jack_client_open("quorvix-test-probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                                &status, serverName.c_str());
-}
+JackTestClient::JackTestClient(const std::string& serverName)
+    : m_name(uniqueJackName("probe")), m_client(openJackClient(m_name, serverName)) {}
 
 JackTestClient::~JackTestClient() {
     if (m_client) jack_client_close(m_client);
@@ -28,13 +28,19 @@ bool JackTestClient::connect(const std::string& source, const std::string& desti
     return m_client && jack_connect(m_client, source.c_str(), destination.c_str()) == 0;
 }
 
+std::optional<ProgramPorts> JackTestClient::programPorts(const std::string& client) const {
+    const auto outputs = ports("^" + client + ":out_[0-9]+$");
+    auto inputs = ports("^" + client + ":in_[0-9]+$");
+    if (outputs.size() != 1 || inputs.size() != 2) return std::nullopt;
+    // Each new stream numbers its ports on (in_2, in_3, ..., in_10): order by number.
+    const auto number = [](const std::string& port) { return std::stoi(port.substr(port.rfind('_') + 1)); };
+    if (number(inputs[0]) > number(inputs[1])) std::swap(inputs[0], inputs[1]);
+    return ProgramPorts{outputs[0], inputs[0], inputs[1]};
+}
+
 bool JackTestClient::connectLoopback(const std::string& client) {
-    const auto outputs = ports("^" + client + ":out_");
-    const auto inputs = ports("^" + client + ":in_");
-    if (outputs.size() != 1 || inputs.size() != 2) return false;
-    for (const std::string& input : inputs)
-        if (!connect(outputs[0], input)) return false;
-    return true;
+    const auto program = programPorts(client);
+    return program && connect(program->output, program->left) && connect(program->output, program->right);
 }
 
 int JackTestClient::sampleRate() const { return m_client ? static_cast<int>(jack_get_sample_rate(m_client)) : 0; }

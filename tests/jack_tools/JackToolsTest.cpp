@@ -1,0 +1,158 @@
+// The JACK tools keep test processes apart and leave nothing behind: probes
+// have names of their own, and a dummy server, private or shared, ends with
+// the process that started it however that process ends.
+
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
+#include "tests/tools/ChildProcess.h"
+#include "tests/tools/JackDummyServer.h"
+#include "tests/tools/JackNames.h"
+#include "tests/tools/JackTestClient.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tests {
+namespace {
+
+bool haveJackSetUp() { return std::getenv("JACK_DEFAULT_SERVER") != nullptr; }
+
+// Dead: no such process, or a zombie nobody has reaped yet.
+bool processGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return true;
+    const size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z' || text[close + 2] == 'X';
+}
+
+// The pid of `parent`'s child running `command`, or -1.
+pid_t childRunning(pid_t parent, const std::string& command) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        if (!std::getline(stat, text)) continue;
+        const size_t open = text.find('('), close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(text.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && text.substr(open + 1, close - open - 1) == command) return std::stoi(text);
+    }
+    return -1;
+}
+
+// One line from `fd` (without its end), waiting up to `seconds`; empty when none came.
+std::string readLine(int fd, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string line;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {};
+        char c;
+        if (read(fd, &c, 1) != 1) return {};
+        if (c == '\n') return line;
+        line += c;
+    }
+}
+
+struct Pipe {
+    int read = -1, write = -1;
+    Pipe() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) == 0) read = fds[0], write = fds[1];
+    }
+    ~Pipe() {
+        closeWrite();
+        if (read >= 0) close(read);
+    }
+    void closeWrite() {
+        if (write >= 0) close(write);
+        write = -1;
+    }
+};
+
+// SIGKILLs `starter`, then expects `server` (its jackd) to die too.
+void expectServerDiesWith(pid_t starter, pid_t server, const std::string& name) {
+    ASSERT_FALSE(processGone(server));
+    ASSERT_TRUE(JackTestClient(name).connected());
+    kill(starter, SIGKILL);
+    waitpid(starter, nullptr, 0);
+    EXPECT_TRUE(testsupport::waitFor([&] { return processGone(server); }, 30.0)) << "jackd " << server << " lives on";
+    EXPECT_FALSE(JackTestClient(name).connected());
+    removeJackServerLeftovers(name);
+}
+
+TEST(JackTestClient, ProbesHaveNamesOfTheirOwn) {
+    if (!haveJackSetUp()) GTEST_SKIP() << "no JACK test set-up";
+    const JackTestClient first(std::getenv("JACK_DEFAULT_SERVER")), second(std::getenv("JACK_DEFAULT_SERVER"));
+    ASSERT_TRUE(first.connected());
+    ASSERT_TRUE(second.connected());  // opened under exactly its name: no clash, no renaming
+    EXPECT_NE(first.name(), second.name());
+    EXPECT_NE(first.name().find("-" + std::to_string(getpid()) + "-"), std::string::npos) << first.name();
+}
+
+TEST(JackDummyServer, StopsInOrderAndLeavesNothingBehind) {
+    if (!haveJackSetUp()) GTEST_SKIP() << "no JACK test set-up";
+    const std::string name = uniqueJackName("server");
+    pid_t pid = -1;
+    {
+        JackDummyServer server(name, 48000, 256);
+        ASSERT_TRUE(server.running());
+        pid = server.pid();
+        ASSERT_TRUE(JackTestClient(name).connected());
+    }
+    EXPECT_TRUE(kill(pid, 0) == -1 && errno == ESRCH) << "jackd was not reaped";
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm"))
+        EXPECT_EQ(entry.path().filename().string().find(name), std::string::npos) << entry.path();
+}
+
+// The program speaker-jig starts a private server the way tests do; killed,
+// it must take the server with it.
+TEST(JackDummyServer, DiesWithTheProcessThatStartedIt) {
+    if (!haveJackSetUp()) GTEST_SKIP() << "no JACK test set-up";
+    Pipe output;
+    const pid_t jig = spawnTiedChild({SPEAKER_JIG_PROGRAM, "--private-server", "48000", "resistor", "8"}, {},
+                                     {.out = output.write, .err = STDERR_FILENO});
+    ASSERT_GT(jig, 0);
+    output.closeWrite();
+    const std::string line = readLine(output.read, 60.0);
+    const std::string prefix = "JACK_DEFAULT_SERVER=";
+    ASSERT_TRUE(line.starts_with(prefix)) << "speaker-jig said \"" << line << "\"";
+    expectServerDiesWith(jig, childRunning(jig, "jackd"), line.substr(prefix.size()));
+}
+
+// test.sh's shared server, started by the script it sources.
+TEST(SharedJackServerScript, ServerDiesWithTheShellThatStartedIt) {
+    if (!haveJackSetUp()) GTEST_SKIP() << "no JACK test set-up";
+    testsupport::TempDir scratch;
+    Pipe input, output;
+    const char* script =
+        R"(source "$0" && start_jack_dummy "$1" && echo "$JACK_DEFAULT_SERVER $JACK_DUMMY_PID" && read -r _)";
+    const pid_t shell = spawnTiedChild({"bash", "-c", script, JACK_DUMMY_SCRIPT, scratch.path().string()}, {},
+                                       {.in = input.read, .out = output.write, .err = STDERR_FILENO});
+    ASSERT_GT(shell, 0);
+    output.closeWrite();
+    std::istringstream line(readLine(output.read, 60.0));
+    std::string name;
+    pid_t server = -1;
+    ASSERT_TRUE(line >> name >> server) << "the script did not start a server";
+    expectServerDiesWith(shell, server, name);
+}
+
+}  // namespace
+}  // namespace tests

@@ -1,0 +1,120 @@
+// The simulated speaker jig on the shared JACK server, between a stand-in
+// program that plays and records: what comes back must be the jig's digital
+// model, with channel B one frame behind channel A.
+
+#include "JackProgramDouble.h"
+#include "tests/support/JigModel.h"
+#include "tests/support/WaitFor.h"
+#include "tests/tools/JackSpeakerJig.h"
+#include "tests/tools/JackTestClient.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <numbers>
+#include <random>
+
+namespace tests {
+namespace {
+
+using Complex = std::complex<double>;
+using testsupport::JigDevice;
+using testsupport::JigOptions;
+constexpr double kPi = std::numbers::pi;
+
+class SpeakerJigOnJack : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* server = std::getenv("JACK_DEFAULT_SERVER");
+        if (!server) GTEST_SKIP() << "no JACK dummy server (JACK_DEFAULT_SERVER unset)";
+        m_server = server;
+        m_rate = JackTestClient(m_server).sampleRate();
+        ASSERT_GT(m_rate, 0) << "the JACK server does not answer";
+    }
+
+    // `program` plays through `jig` until it has recorded all it wants.
+    static bool playThrough(JackSpeakerJig& jig, JackProgramDouble& program) {
+        if (!jig.ready() || !program.ready() || !jig.connectProgram(program.clientName())) return false;
+        program.start();
+        return testsupport::waitFor([&] { return program.recorded(); }, 30.0);
+    }
+
+    std::string m_server;
+    int m_rate = 0;
+};
+
+// The complex amplitude at `frequency` over samples [from, from + count).
+Complex amplitudeAt(const std::vector<float>& signal, double frequency, double rate, size_t from, size_t count) {
+    Complex sum = 0.0;
+    for (size_t n = from; n < from + count; ++n)
+        sum += double(signal[n]) * std::polar(1.0, -2 * kPi * frequency * n / rate);
+    return 2.0 * sum / static_cast<double>(count);
+}
+
+TEST_F(SpeakerJigOnJack, SineComesBackAsTheDigitalDividerSaysWithBOneFrameLate) {
+    struct Case {
+        const char* name;
+        JigDevice device;
+        double frequency, gainA;
+    };
+    const Case cases[] = {
+        {"resistor 8 ohm", JigDevice::resistor(8.0), 1000.0, 1.0},
+        {"R+L with channel A at 0.98", JigDevice::seriesRL(6.0, 1e-3), 10000.0, 0.98},
+        {"capacitor 10 uF", JigDevice::capacitor(10e-6), 1000.0, 1.0},
+        {"loudspeaker at resonance", JigDevice::loudspeaker(6.0, 0.5e-3, 40.0, 4.0, 0.5), 40.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JigOptions options;
+        options.gainA = c.gainA;
+        JackSpeakerJig jig(m_server, c.device, options);
+        std::vector<float> sine(m_rate);
+        for (size_t n = 0; n < sine.size(); ++n) sine[n] = float(0.5 * std::sin(2 * kPi * c.frequency * n / m_rate));
+        JackProgramDouble program(m_server, sine, sine.size());
+        ASSERT_TRUE(playThrough(jig, program));
+
+        // The second half second: whole periods, long after the start has died away.
+        const size_t half = m_rate / 2;
+        const Complex measured = amplitudeAt(program.left(), c.frequency, m_rate, half, half) /
+                                 amplitudeAt(program.right(), c.frequency, m_rate, half, half);
+        const Complex divider = jig.divider().response(c.frequency);
+        EXPECT_NEAR(std::abs(measured), c.gainA * std::abs(divider), 1e-5 * std::abs(divider));
+        // B one frame late puts A ahead of B by one frame's phase.
+        EXPECT_NEAR(std::arg(measured / divider), 2 * kPi * c.frequency / m_rate, 1e-5);
+    }
+}
+
+TEST_F(SpeakerJigOnJack, ChannelsAreTheModelFrameForFrame) {
+    const JigDevice device = JigDevice::loudspeaker(6.0, 0.5e-3, 40.0, 4.0, 0.5);
+    JigOptions options;
+    options.gainA = 0.98;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+    std::vector<float> noise(m_rate / 2);
+    for (float& sample : noise) sample = uniform(random);
+    noise[0] = 0.5f;  // the first sound marks where the signal comes back
+    JackSpeakerJig jig(m_server, device, options);
+    JackProgramDouble program(m_server, noise, m_rate);
+    ASSERT_TRUE(playThrough(jig, program));
+
+    const auto firstSound = [](const std::vector<float>& x) {
+        return size_t(std::find_if(x.begin(), x.end(), [](float v) { return v != 0.0f; }) - x.begin());
+    };
+    const size_t lag = firstSound(program.left());
+    ASSERT_LE(lag + noise.size(), program.left().size()) << "the signal came back too late";
+    EXPECT_EQ(firstSound(program.right()), lag + 1) << "channel B is not one frame behind A";
+
+    std::vector<double> played(noise.begin(), noise.end());
+    played.resize(program.left().size() - lag, 0.0);
+    const testsupport::JigCapture model = testsupport::captureThroughJig(device, m_rate, played, options);
+    for (size_t n = 0; n < played.size(); ++n) {
+        ASSERT_NEAR(program.left()[lag + n], model.a[n], 1e-6) << "frame " << n;
+        ASSERT_NEAR(program.right()[lag + n], model.b[n], 1e-6) << "frame " << n;
+    }
+}
+
+}  // namespace
+}  // namespace tests

@@ -1,0 +1,75 @@
+#include "tests/tools/ChildProcess.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace tests {
+namespace {
+
+std::string findOnPath(const std::string& program) {
+    if (program.find('/') != std::string::npos) return program;
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+bool overridden(const char* entry, const std::vector<std::string>& environment) {
+    for (const std::string& setting : environment) {
+        const size_t length = setting.find('=') + 1;
+        if (std::strncmp(entry, setting.c_str(), length) == 0) return true;
+    }
+    return false;
+}
+
+// Between fork and exec only async-signal-safe calls.
+[[noreturn]] void becomeChild(pid_t parent, ChildStreams streams, const char* path, char* const argv[],
+                              char* const envp[]) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the parent ended before the line above
+    const int devNull = open("/dev/null", O_RDWR);
+    const int wanted[3] = {streams.in, streams.out, streams.err};
+    for (int fd = 0; fd < 3; ++fd) dup2(wanted[fd] >= 0 ? wanted[fd] : devNull, fd);
+    close_range(3, ~0U, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(path, argv, envp);
+    _exit(127);
+}
+
+}  // namespace
+
+pid_t spawnTiedChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                     ChildStreams streams) {
+    if (argv.empty()) return -1;
+    const std::string path = findOnPath(argv[0]);
+    if (path.empty()) return -1;
+    std::vector<std::string> args = argv, env = environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (!overridden(*entry, environment)) env.emplace_back(*entry);
+    std::vector<char*> argPointers, envPointers;
+    for (std::string& arg : args) argPointers.push_back(arg.data());
+    argPointers.push_back(nullptr);
+    for (std::string& entry : env) envPointers.push_back(entry.data());
+    envPointers.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) becomeChild(parent, streams, path.c_str(), argPointers.data(), envPointers.data());
+    return pid;
+}
+
+}  // namespace tests
