@@ -35,7 +35,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export QUORVIX_ARTIFACTS="${QUORVIX_ARTIFACTS:-$PWD/$build/artifacts}"
 mkdir -p "$QUORVIX_ARTIFACTS"
 
-start_jack_dummy "$scratch" || true
+start_jack_dummy "$scratch" "$build/tests/tools/reclaim-jack-servers" || true
 
 # The audio tests share one JACK server whose dummy driver runs in real time:
 # they run two at a time, after the rest, so a loaded machine cannot starve it.

@@ -1,25 +1,36 @@
 # Starts a JACK server with the dummy driver under a private name, so tests
 # have a "system" device with 2 inputs and 2 outputs and no hardware.
-# Sourced by test.sh; sets JACK_DEFAULT_SERVER and JACK_DUMMY_PID.
+# Sourced by test.sh: `start_jack_dummy SCRATCH [RECLAIM_TOOL]` sets
+# JACK_DEFAULT_SERVER and JACK_DUMMY_PID, `stop_jack_dummy` ends the server.
 #
 # The server never outlives the shell that started it: stop_jack_dummy ends
 # it in order (call it from an EXIT trap), and when that shell is killed
 # outright the kernel kills the server (parent-death signal).
 start_jack_dummy() {
-  local scratch=$1 rate=${JACK_DUMMY_RATE:-48000}
-  export JACK_DEFAULT_SERVER="quorvix-test-$$"
+  local scratch=$1 reclaim=${2:-} rate=${JACK_DUMMY_RATE:-48000}
+  export JACK_DEFAULT_SERVER="qv-testsh-$$-1"  # the form of tests/tools/JackNames.h
   export JACK_NO_AUDIO_RESERVATION=1
   local tie=()
   setpriv --help 2>/dev/null | grep -q -- --pdeathsig && tie=(setpriv --pdeathsig KILL)
-  # Started straight from this shell (not a subshell): the parent that the
-  # death signal watches is the shell itself.
-  "${tie[@]}" jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r "$rate" -p 1024 >"$scratch/jackd.log" 2>&1 &
-  JACK_DUMMY_PID=$!
-  # Up when a client connects; a loaded machine may take a while.
-  local deadline=$((SECONDS + 30))
-  while kill -0 "$JACK_DUMMY_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
-    jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1 && return 0
-    sleep 0.05
+  # JACK keeps at most eight servers per machine, shared with other test runs:
+  # a start that fails has `reclaim` free the slots of killed servers, and
+  # tries again until a deadline that leaves other runs time to end.
+  local deadline=$((SECONDS + 120))
+  while :; do
+    # Started straight from this shell (not a subshell): the parent that the
+    # death signal watches is the shell itself.
+    "${tie[@]}" jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r "$rate" -p 1024 >"$scratch/jackd.log" 2>&1 &
+    JACK_DUMMY_PID=$!
+    # Up when a client connects.
+    while kill -0 "$JACK_DUMMY_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+      jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1 && return 0
+      sleep 0.05
+    done
+    kill -0 "$JACK_DUMMY_PID" 2>/dev/null && break  # still starting at the deadline
+    wait "$JACK_DUMMY_PID" 2>/dev/null || true
+    [ "$SECONDS" -lt "$deadline" ] || break
+    if [ -x "$reclaim" ]; then "$reclaim" || true; fi
+    sleep 0.25
   done
   echo "test.sh: the JACK dummy server did not start; audio tests will skip" >&2
   cat "$scratch/jackd.log" >&2

@@ -16,6 +16,7 @@ TEST_P(StartStopCycles, LeaveNoStreamOrPortBehind) {
     if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no JACK test set-up";
     const int rate = GetParam();
     tests::JackDummyServer server(uniqueJackName("server"), rate, 128);
+    if (server.slotsBusy()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
     ASSERT_TRUE(server.running());
     tests::ScopedJackServer use(server.name());
     const std::string client = uniqueJackName("engine");

@@ -7,6 +7,7 @@
 #include "tests/tools/ChildProcess.h"
 #include "tests/tools/JackDummyServer.h"
 #include "tests/tools/JackNames.h"
+#include "tests/tools/JackServerRegistry.h"
 #include "tests/tools/JackTestClient.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -70,6 +72,14 @@ std::string readLine(int fd, double seconds) {
     }
 }
 
+// The sockets and semaphores in JACK's folder whose names hold `text`.
+std::string jackFilesMentioning(const std::string& text) {
+    std::string files;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm"))
+        if (entry.path().filename().string().find(text) != std::string::npos) files += entry.path().string() + " ";
+    return files;
+}
+
 struct Pipe {
     int read = -1, write = -1;
     Pipe() {
@@ -86,15 +96,36 @@ struct Pipe {
     }
 };
 
-// SIGKILLs `starter`, then expects `server` (its jackd) to die too.
+bool holdsSlot(const std::string& name) {
+    const auto slots = jackServerSlots();
+    return std::any_of(slots.begin(), slots.end(), [&](const JackServerSlot& slot) { return slot.name == name; });
+}
+
+// SIGKILLs `starter`, then expects `server` (its jackd) to die too, and its
+// registry slot and files to be reclaimed once it is reaped.
 void expectServerDiesWith(pid_t starter, pid_t server, const std::string& name) {
     ASSERT_FALSE(processGone(server));
     ASSERT_TRUE(JackTestClient(name).connected());
+    ASSERT_TRUE(holdsSlot(name));
     kill(starter, SIGKILL);
     waitpid(starter, nullptr, 0);
-    EXPECT_TRUE(testsupport::waitFor([&] { return processGone(server); }, 30.0)) << "jackd " << server << " lives on";
+    ASSERT_TRUE(testsupport::waitFor([&] { return processGone(server); }, 30.0)) << "jackd " << server << " lives on";
     EXPECT_FALSE(JackTestClient(name).connected());
-    removeJackServerLeftovers(name);
+
+    ASSERT_TRUE(testsupport::waitFor([&] { return kill(server, 0) == -1 && errno == ESRCH; }, 60.0))
+        << "nobody reaps the dead jackd";
+    // Tests running beside this one reclaim too, and hold the slot and files
+    // for a moment while they do: wait until all is gone.
+    const std::string serverFiles = "_" + name + "_", starterFiles = "-" + std::to_string(starter) + "-";
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            reclaimDeadJackServers();
+            return !holdsSlot(name) && jackFilesMentioning(serverFiles).empty() &&
+                   jackFilesMentioning(starterFiles).empty();
+        },
+        30.0))
+        << "left behind: " << (holdsSlot(name) ? "the registry slot, " : "") << jackFilesMentioning(serverFiles)
+        << jackFilesMentioning(starterFiles);
 }
 
 TEST(JackTestClient, ProbesHaveNamesOfTheirOwn) {
@@ -112,13 +143,14 @@ TEST(JackDummyServer, StopsInOrderAndLeavesNothingBehind) {
     pid_t pid = -1;
     {
         JackDummyServer server(name, 48000, 256);
+        if (server.slotsBusy()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
         ASSERT_TRUE(server.running());
         pid = server.pid();
         ASSERT_TRUE(JackTestClient(name).connected());
     }
     EXPECT_TRUE(kill(pid, 0) == -1 && errno == ESRCH) << "jackd was not reaped";
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm"))
-        EXPECT_EQ(entry.path().filename().string().find(name), std::string::npos) << entry.path();
+    EXPECT_FALSE(holdsSlot(name));
+    EXPECT_EQ(jackFilesMentioning("_" + name + "_"), "");
 }
 
 // The program speaker-jig starts a private server the way tests do; killed,
@@ -132,6 +164,7 @@ TEST(JackDummyServer, DiesWithTheProcessThatStartedIt) {
     output.closeWrite();
     const std::string line = readLine(output.read, 60.0);
     const std::string prefix = "JACK_DEFAULT_SERVER=";
+    if (line.empty() && jackServerSlotsFull()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
     ASSERT_TRUE(line.starts_with(prefix)) << "speaker-jig said \"" << line << "\"";
     expectServerDiesWith(jig, childRunning(jig, "jackd"), line.substr(prefix.size()));
 }
@@ -150,6 +183,7 @@ TEST(SharedJackServerScript, ServerDiesWithTheShellThatStartedIt) {
     std::istringstream line(readLine(output.read, 60.0));
     std::string name;
     pid_t server = -1;
+    if (line.str().empty() && jackServerSlotsFull()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
     ASSERT_TRUE(line >> name >> server) << "the script did not start a server";
     expectServerDiesWith(shell, server, name);
 }

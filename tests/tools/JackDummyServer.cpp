@@ -2,30 +2,108 @@
 
 #include "tests/support/WaitFor.h"
 #include "tests/tools/ChildProcess.h"
+#include "tests/tools/JackNames.h"
+#include "tests/tools/JackServerRegistry.h"
 #include "tests/tools/JackTestClient.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <sstream>
+#include <thread>
 
 namespace tests {
 namespace {
 
-constexpr double kStartSeconds = 30.0;  // a loaded machine may take long; a running server answers at once
+constexpr double kStartSeconds = 120.0;  // long enough for other test runs to free a slot
 constexpr double kStopSeconds = 10.0;
+constexpr auto kRetryPause = std::chrono::milliseconds(250);
 constexpr const char* kJackFolder = "/dev/shm";  // where this JACK keeps its sockets and semaphores
+
+bool processEnded(pid_t pid) { return pid > 0 && kill(pid, 0) == -1 && errno == ESRCH; }
+
+pid_t spawnServer(const std::string& name, int sampleRate, int framesPerPeriod) {
+    return spawnTiedChild(
+        {"jackd", "-n", name, "-d", "dummy", "-r", std::to_string(sampleRate), "-p", std::to_string(framesPerPeriod)},
+        {"JACK_NO_AUDIO_RESERVATION=1"});
+}
+
+bool reapedWithin(pid_t pid, double seconds) {
+    return testsupport::waitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, seconds);
+}
+
+// Asks the server to stop, kills it if it will not; true when it stopped in order.
+bool stopServer(pid_t pid) {
+    kill(pid, SIGTERM);
+    if (reapedWithin(pid, kStopSeconds)) return true;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return false;
+}
+
+// A server started under a dead server's name takes its slot over as it
+// registers, and frees the slot when it stops in order.
+void takeOverSlot(const std::string& name) {
+    const pid_t pid = spawnServer(name, 48000, 1024);
+    if (pid < 0) return;
+    const auto registered = [&] {
+        const auto slots = jackServerSlots();
+        return std::any_of(slots.begin(), slots.end(),
+                           [&](const JackServerSlot& slot) { return slot.name == name && slot.pid == pid; });
+    };
+    if (testsupport::waitFor([&] { return registered() || waitpid(pid, nullptr, WNOHANG) == pid; }, kStopSeconds) &&
+        !registered())
+        return;  // ended at once: another process is taking this slot over
+    stopServer(pid);
+}
+
+// JACK's files name their server and client between underscores: sockets
+// jack_<name>_<uid>_<n>, semaphores jack_sem.<uid>_<server>_<client>. Those of
+// a server taken over, or of a name whose process has ended, go; servers and
+// clients that end in order remove their own.
+void removeLeftoverFiles(const std::set<std::string>& takenOver) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kJackFolder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with("jack_")) continue;
+        std::istringstream parts(file);
+        for (std::string part; std::getline(parts, part, '_');)
+            if (takenOver.contains(part) || processEnded(processOfJackName(part))) {
+                std::filesystem::remove(entry.path(), error);
+                break;
+            }
+    }
+}
 
 }  // namespace
 
 JackDummyServer::JackDummyServer(std::string name, int sampleRate, int framesPerPeriod) : m_name(std::move(name)) {
-    m_pid = spawnTiedChild(
-        {"jackd", "-n", m_name, "-d", "dummy", "-r", std::to_string(sampleRate), "-p", std::to_string(framesPerPeriod)},
-        {"JACK_NO_AUDIO_RESERVATION=1"});
-    if (m_pid < 0) return;
-    // Up when a client connects; given up when the server ends (a name in use,
-    // a bad rate) or the deadline passes.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(kStartSeconds);
+    for (;;) {
+        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (startOnce(sampleRate, framesPerPeriod, left)) return;
+        if (m_pid > 0) return;  // still starting at the deadline: the destructor stops it
+        if (Clock::now() > deadline) {
+            m_slotsBusy = jackServerSlotsFull();
+            return;
+        }
+        reclaimDeadJackServers();
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
+// Up when a client connects; false when the server ends first (a full
+// registry, the name in use, no jackd) or `seconds` pass.
+bool JackDummyServer::startOnce(int sampleRate, int framesPerPeriod, double seconds) {
+    m_pid = spawnServer(m_name, sampleRate, framesPerPeriod);
+    if (m_pid < 0) return false;
     testsupport::waitFor(
         [&] {
             if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
@@ -35,31 +113,22 @@ JackDummyServer::JackDummyServer(std::string name, int sampleRate, int framesPer
             m_running = JackTestClient(m_name).connected();
             return m_running;
         },
-        kStartSeconds);
+        seconds);
+    return m_running;
 }
 
 JackDummyServer::~JackDummyServer() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    if (reapedWithin(kStopSeconds)) return;
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    removeJackServerLeftovers(m_name);
+    if (m_pid > 0 && !stopServer(m_pid)) reclaimDeadJackServers();
 }
 
-bool JackDummyServer::reapedWithin(double seconds) {
-    return testsupport::waitFor([&] { return waitpid(m_pid, nullptr, WNOHANG) == m_pid; }, seconds);
-}
-
-void removeJackServerLeftovers(const std::string& name) {
-    // jack_<server>_<uid>_<n> (the socket), jack_sem.<uid>_<server>_<client>.
-    const std::string socket = "jack_" + name + "_";
-    const std::string semaphore = "jack_sem." + std::to_string(getuid()) + "_" + name + "_";
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(kJackFolder, error)) {
-        const std::string file = entry.path().filename().string();
-        if (file.starts_with(socket) || file.starts_with(semaphore)) std::filesystem::remove(entry.path(), error);
+void reclaimDeadJackServers() {
+    std::set<std::string> takenOver;
+    for (const JackServerSlot& slot : jackServerSlots()) {
+        if (slot.alive) continue;
+        takeOverSlot(slot.name);
+        takenOver.insert(slot.name);
     }
+    removeLeftoverFiles(takenOver);
 }
 
 ScopedJackServer::ScopedJackServer(const std::string& name) {

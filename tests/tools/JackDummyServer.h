@@ -7,6 +7,10 @@
 // is killed by the kernel when the thread that made it ends in any other way
 // (a crash, SIGKILL, a ctest time-out). So make it on the test's own thread,
 // not on a helper thread that ends before the object does.
+//
+// JACK keeps at most eight servers per machine (tests/tools/JackServerRegistry.h),
+// shared by every test run on it: a start that fails frees the slots of dead
+// servers and tries again until a generous deadline.
 
 #include <sys/types.h>
 #include <string>
@@ -16,28 +20,33 @@ namespace tests {
 class JackDummyServer {
 public:
     // Starts `jackd -n name -d dummy -r sampleRate -p framesPerPeriod` and
-    // waits (up to a generous deadline) until a client can connect to it.
+    // waits until a client can connect to it.
     JackDummyServer(std::string name, int sampleRate, int framesPerPeriod = 1024);
     ~JackDummyServer();
     JackDummyServer(const JackDummyServer&) = delete;
     JackDummyServer& operator=(const JackDummyServer&) = delete;
 
     bool running() const { return m_running; }
+    // Not running because live servers held every slot of the machine until
+    // the deadline: the machine is busy, not broken (tests skip then).
+    bool slotsBusy() const { return m_slotsBusy; }
     const std::string& name() const { return m_name; }
     pid_t pid() const { return m_pid; }  // -1 when it could not start or ended before it came up
 
 private:
-    bool reapedWithin(double seconds);
+    bool startOnce(int sampleRate, int framesPerPeriod, double seconds);
 
     std::string m_name;
     pid_t m_pid = -1;
-    bool m_running = false;
+    bool m_running = false, m_slotsBusy = false;
 };
 
-// Deletes what a server of this name leaves in JACK's folder when it was
-// killed: its socket and semaphores (a server that stops in order removes
-// them itself).
-void removeJackServerLeftovers(const std::string& name);
+// Frees what killed servers and clients hold: the registry slots of servers
+// (a server started under each such name takes the slot over, then stops in
+// order) and their sockets and semaphores in JACK's folder, with those of
+// every client or server named by uniqueJackName whose process has ended. A
+// server that died only just holds its slot until it has been reaped.
+void reclaimDeadJackServers();
 
 // Points JACK_DEFAULT_SERVER at another server for the life of the object.
 class ScopedJackServer {

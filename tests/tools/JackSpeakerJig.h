@@ -45,7 +45,7 @@ private:
     std::string m_server;
     _jack_port *m_generator = nullptr, *m_channelA = nullptr, *m_channelB = nullptr;
     std::optional<testsupport::JigChannels> m_channels;  // made once the rate is known
-    std::unique_ptr<JackAudioClient> m_client;  // last: goes first, and the callback with it
+    std::unique_ptr<JackAudioClient> m_client;           // last: goes first, and the callback with it
 };
 
 }  // namespace tests

@@ -123,7 +123,9 @@ int run(const Arguments& arguments) {
         privateServer =
             std::make_unique<tests::JackDummyServer>(tests::uniqueJackName("jig-server"), arguments.privateServerRate);
         if (!privateServer->running()) {
-            std::cerr << "speaker-jig: the private JACK server did not start\n";
+            std::cerr << "speaker-jig: the private JACK server did not start"
+                      << (privateServer->slotsBusy() ? ": every JACK server slot of this machine is in use" : "")
+                      << "\n";
             return 1;
         }
         server = privateServer->name();

@@ -32,6 +32,7 @@
 #include "state/AppState.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/JackDummyServer.h"
+#include "tests/tools/JackNames.h"
 #include "view/ColorSchemes.h"
 #include "view/SpectrumLayout.h"
 
@@ -104,7 +105,7 @@ private:
 class SineFeeder {
 public:
     SineFeeder() {
-        m_client = jack_client_open("quorvix-sine", JackNoStartServer, nullptr);
+        m_client = jack_client_open(tests::uniqueJackName("sine").c_str(), JackNoStartServer, nullptr);
         if (!m_client) return;
         m_port = jack_port_register(m_client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
         m_rate = jack_get_sample_rate(m_client);
@@ -216,7 +217,8 @@ TEST(EndToEnd, SineAtTheInputShowsItsLevelInTheBandOf1kHz) {
     for (const char* tool : {"Xvfb", "xdotool", "import"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " is missing";
     // A server of its own: no other test's streams on it.
-    tests::JackDummyServer server("quorvix-view-e2e-" + std::to_string(getpid()), 48000);
+    tests::JackDummyServer server(tests::uniqueJackName("view-e2e"), 48000);
+    if (server.slotsBusy()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
     ASSERT_TRUE(server.running());
     tests::ScopedJackServer useServer(server.name());
     SineFeeder feeder;
