@@ -24,11 +24,6 @@ CMainFrame::CMainFrame(CAppState& app, CAppDoc* doc, const platform::CommandRout
       m_edition(resources::EditionFromId(app.m_editionId)),
       m_router(router),
       m_links(std::move(links)) {
-    for (std::size_t i = 0; i < m_dbSteps.size(); ++i) m_dbSteps[i] = 20 - 10 * static_cast<int>(i);
-    m_rtaFreqSteps = {50000, 20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10};
-    m_zFreqSteps = {20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
-    m_zRangeSteps = {10000, 7000, 5000, 3000, 2000, 1500, 1000, 700, 500, 300, 200, 150, 100,
-                     70,    50,   30,   20,   15,   10,   7,    5,   3,   2,   1.5, 1};
     setMinimumSize(kMinimumSize);
     m_app.m_pFrame = this;
     BindFrameCommands();

@@ -101,12 +101,6 @@ public:
     void OnImpedanceMode();
     void OnArraySimMode();
 
-    // The bar controls' value tables (index 0 first).
-    std::array<int, 19> m_dbSteps{};         // 20 .. -160 dB
-    std::array<int, 12> m_rtaFreqSteps{};    // 50000 .. 10 Hz
-    std::array<int, 14> m_zFreqSteps{};      // 20000 .. 1 Hz
-    std::array<double, 25> m_zRangeSteps{};  // 10000 .. 1 ohm
-
     CAppState& m_app;
     CAppDoc* m_pDoc;
 

@@ -2,6 +2,7 @@
 
 #include "shell/MainFrame.h"
 #include "state/AppState.h"
+#include "state/BarLimits.h"
 
 #include <cmath>
 
@@ -9,14 +10,6 @@ using resources::Bar;
 using resources::Ctl;
 
 namespace {
-
-// The item whose value equals `value` exactly, else `fallback`.
-template <class Steps>
-int ItemOf(const Steps& steps, int first, int count, double value, int fallback) {
-    for (int i = 0; i < count; ++i)
-        if (static_cast<double>(steps[static_cast<std::size_t>(first + i)]) == value) return i;
-    return fallback;
-}
 
 // The index of `value` in `values`, or -1 (no selection).
 int IndexOf(std::initializer_list<int> values, int value) {
@@ -34,24 +27,24 @@ void CMainFrame::PresetBarControls() {
     // Level, frequency and range lists: the item of the setting, else a default.
     // The lists take no typing (their edit part is read-only), so no text limit is needed.
     platform::DialogBar& analyzer = BarOf(Bar::Analyzer);
-    analyzer.select(ControlId(Ctl::RtaDbTop), ItemOf(m_dbSteps, 0, 18, m_app.m_rtaMaxDb, 2));
-    analyzer.select(ControlId(Ctl::RtaDbBottom), ItemOf(m_dbSteps, 1, 18, m_app.m_rtaMinDb, 15));
-    analyzer.select(ControlId(Ctl::RtaHighFreq), ItemOf(m_rtaFreqSteps, 0, 10, m_app.m_rtaMaxFreq, 0));
-    analyzer.select(ControlId(Ctl::RtaLowFreq), ItemOf(m_rtaFreqSteps, 1, 11, m_app.m_rtaMinFreq, 10));
+    analyzer.select(ControlId(Ctl::RtaDbTop), appstate::kUpperDbList.ItemOf(m_app.m_rtaMaxDb, 2));
+    analyzer.select(ControlId(Ctl::RtaDbBottom), appstate::kLowerDbList.ItemOf(m_app.m_rtaMinDb, 15));
+    analyzer.select(ControlId(Ctl::RtaHighFreq), appstate::kHighFreqList.ItemOf(m_app.m_rtaMaxFreq, 0));
+    analyzer.select(ControlId(Ctl::RtaLowFreq), appstate::kLowFreqList.ItemOf(m_app.m_rtaMinFreq, 10));
 
     platform::DialogBar& fft = BarOf(Bar::Fft);
-    fft.select(ControlId(Ctl::FftDbTop), ItemOf(m_dbSteps, 0, 18, m_app.m_fftMaxDb, 0));
-    fft.select(ControlId(Ctl::FftDbBottom), ItemOf(m_dbSteps, 1, 18, m_app.m_fftMinDb, 17));
-    fft.select(ControlId(Ctl::FftHighFreq), ItemOf(m_rtaFreqSteps, 0, 10, m_app.m_fftMaxFreq, 0));
-    fft.select(ControlId(Ctl::FftLowFreq), ItemOf(m_rtaFreqSteps, 1, 11, m_app.m_fftMinFreq, 10));
+    fft.select(ControlId(Ctl::FftDbTop), appstate::kUpperDbList.ItemOf(m_app.m_fftMaxDb, 0));
+    fft.select(ControlId(Ctl::FftDbBottom), appstate::kLowerDbList.ItemOf(m_app.m_fftMinDb, 17));
+    fft.select(ControlId(Ctl::FftHighFreq), appstate::kHighFreqList.ItemOf(m_app.m_fftMaxFreq, 0));
+    fft.select(ControlId(Ctl::FftLowFreq), appstate::kLowFreqList.ItemOf(m_app.m_fftMinFreq, 10));
 
     platform::DialogBar& impedance = BarOf(Bar::Impedance);
     if (m_app.m_zMaxFreq == 0) m_app.m_zMaxFreq = 20000;
     if (m_app.m_zMinFreq == 0) m_app.m_zMinFreq = 20;
-    impedance.select(ControlId(Ctl::ZRange), ItemOf(m_zRangeSteps, 0, 25, m_app.m_maxZ, 7));
-    impedance.select(ControlId(Ctl::ZHighFreq), ItemOf(m_zFreqSteps, 0, 11, m_app.m_zMaxFreq, 0));
+    impedance.select(ControlId(Ctl::ZRange), appstate::kZRangeList.ItemOf(m_app.m_maxZ, 7));
+    impedance.select(ControlId(Ctl::ZHighFreq), appstate::kZHighFreqList.ItemOf(m_app.m_zMaxFreq, 0));
     // Index 13 is past the last of the 13 items: no selection.
-    impedance.select(ControlId(Ctl::ZLowFreq), ItemOf(m_zFreqSteps, 1, 13, m_app.m_zMinFreq, 13));
+    impedance.select(ControlId(Ctl::ZLowFreq), appstate::kZLowFreqList.ItemOf(m_app.m_zMinFreq, 13));
 
     // Trigger level and automatic trigger of the oscilloscope bar.
     platform::DialogBar& scope = BarOf(Bar::Scope);
@@ -70,14 +63,14 @@ void CMainFrame::SyncAnalyzerBar(bool relist) {
     platform::DialogBar& analyzer = BarOf(Bar::Analyzer);
     const int top = ControlId(Ctl::RtaDbTop);
     const int bottom = ControlId(Ctl::RtaDbBottom);
-    analyzer.select(top, ItemOf(m_dbSteps, 0, 18, m_app.m_rtaMaxDb, 2));
-    analyzer.select(bottom, ItemOf(m_dbSteps, 1, 18, m_app.m_rtaMinDb, 15));
+    analyzer.select(top, appstate::kUpperDbList.ItemOf(m_app.m_rtaMaxDb, 2));
+    analyzer.select(bottom, appstate::kLowerDbList.ItemOf(m_app.m_rtaMinDb, 15));
     if (!relist) return;
     // The refill keeps the selected positions.
     analyzer.setItems(top, m_app.m_splMode ? resources::DbSplTopItems() : resources::DbTopItems());
     analyzer.setItems(bottom, m_app.m_splMode ? resources::DbSplBottomItems() : resources::DbBottomItems());
-    analyzer.select(ControlId(Ctl::RtaHighFreq), ItemOf(m_rtaFreqSteps, 0, 10, m_app.m_rtaMaxFreq, 0));
-    analyzer.select(ControlId(Ctl::RtaLowFreq), ItemOf(m_rtaFreqSteps, 1, 11, m_app.m_rtaMinFreq, -1));
+    analyzer.select(ControlId(Ctl::RtaHighFreq), appstate::kHighFreqList.ItemOf(m_app.m_rtaMaxFreq, 0));
+    analyzer.select(ControlId(Ctl::RtaLowFreq), appstate::kLowFreqList.ItemOf(m_app.m_rtaMinFreq, -1));
     analyzer.select(ControlId(Ctl::RtaResolution), IndexOf({1, 3, 6, 12, 24}, m_app.m_barsPerOctave));
     analyzer.select(ControlId(Ctl::SpeedTradeoff), m_app.m_speedTradeoff);
     DoDataExchange();
