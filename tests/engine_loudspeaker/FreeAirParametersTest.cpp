@@ -30,7 +30,7 @@ MeasuredCurve Synthetic(int bins, double binWidth, double (*magnitude)(int), dou
     return curve;
 }
 
-TEST(FreeAirParameters, FitsTheSimulatedDriverAsTheSequenceWill) {
+TEST(FreeAirParameters, FitsTheSimulatedDriver) {
     const MeasuredCurve& curve = DriverCurve();
     const FreeAirParameters p = ComputeFreeAirQ(curve.View());
     EXPECT_TRUE(p.m_resonanceFound);

@@ -7,6 +7,8 @@
 #include "engine/loudspeaker/ImpedanceCurve.h"
 #include "tests/support/JigModel.h"
 
+#include <complex>
+#include <functional>
 #include <vector>
 
 namespace testing_loudspeaker {
@@ -21,6 +23,11 @@ struct MeasuredCurve {
     engine::ImpedanceCurve View() const { return {m_magnitude, m_phase, m_fftSize, m_binWidth}; }
 };
 
+// The curve of an impedance given per frequency (Hz).
+using Impedance = std::function<std::complex<double>(double)>;
+MeasuredCurve CurveOf(const Impedance& impedance, double sampleRate = 48000, int fftSize = 65536);
+
+// The curve of the device's analogue impedance.
 MeasuredCurve MeasureThroughJig(const JigDevice& device, double sampleRate = 48000, int fftSize = 65536);
 
 // The driver the procedures are checked on: R(e) 6 ohm, L(e) 0.5 mH, f(s)
