@@ -205,7 +205,13 @@ void AudioCommands::OnStartAudioInput() {
         wb.m_sweepMeasurement = 0;
     }
     if (CMainFrame* frame = Frame()) frame->TakeNotesBarText();
-    if (view && mode != 1) {
+    if (view) {
+        view->m_captureIndex = 1;
+        view->m_scopeOffset = 0;
+        view->m_scopeFreeRun = 0;
+        view->m_dcAverageCount = 0;
+    }
+    if (view && mode != kScopeDisplay) {
         view->m_averageCount = 1;
         view->m_warmupCount = 0;
     }

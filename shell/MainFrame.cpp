@@ -157,6 +157,11 @@ void CMainFrame::ShowAverages(int averages) {
     ReadAveragesBox();  // the box may cut a long number short: keep what it shows
 }
 
+void CMainFrame::SetAveragesText(std::string_view text) {
+    BarOf(Bar::Analyzer).setText(ControlId(Ctl::Averages), text);
+    ReadAveragesBox();
+}
+
 void CMainFrame::ReadAveragesBox() {
     m_averagesBoxValue = AveragesValue(BarOf(Bar::Analyzer).text(ControlId(Ctl::Averages)));
 }

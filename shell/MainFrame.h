@@ -77,6 +77,8 @@ public:
     // The averages box: writing the setting into it, and the number it holds
     // now (kept as the user types, so the render tick reads no widget).
     void ShowAverages(int averages);
+    // The Averages menu's commands: the box shows `text` as it stands.
+    void SetAveragesText(std::string_view text);
     double AveragesBoxValue() const { return m_averagesBoxValue; }
     void UpdateData() { DoDataExchange(); }
     void SetMessageText(std::string_view text);

@@ -5,6 +5,7 @@
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
 #include "shell/MainFrame.h"
+#include "shell/ViewCommandBindings.h"
 #include "view/AppView.h"
 
 namespace {
@@ -23,7 +24,32 @@ public:
         if (bar.text(id) != notes) bar.setText(id, notes);
     }
 
+    void SelectBarItem(BarList list, int item) override {
+        using resources::Ctl;
+        CMainFrame* frame = Frame();
+        if (!frame) return;
+        const bool fft = list == BarList::FftLength;
+        const Ctl control = fft                            ? Ctl::FftLength
+                            : list == BarList::RtaHighFreq ? Ctl::RtaHighFreq
+                            : list == BarList::RtaLowFreq  ? Ctl::RtaLowFreq
+                            : list == BarList::RtaDbTop    ? Ctl::RtaDbTop
+                                                           : Ctl::RtaDbBottom;
+        frame->BarOf(fft ? resources::Bar::Fft : resources::Bar::Analyzer).select(frame->ControlId(control), item);
+    }
+    void SetAveragesText(std::string_view text) override {
+        if (CMainFrame* frame = Frame()) frame->SetAveragesText(text);
+    }
+
     // The audio engine's side, through the audio commands.
+    int ReadCaptureRing(std::span<double> destination) override {
+        engine::InputCapture& capture = shell::AudioCommandsOf(m_app).Engine().Capture();
+        // The index first: what lies beyond it may be newer than it says.
+        const int index = capture.CaptureIndex();
+        engine::LoadRingSamples(capture.Ring(), 0, destination);
+        return index;
+    }
+    void StartAudioInput() override { shell::AudioCommandsOf(m_app).OnStartAudioInput(); }
+    void ComputeBufferSize() override { shell::AudioCommandsOf(m_app).ComputeBufferSize(); }
     std::span<const double> AcquireAnalysisFrame(bool& fresh) override {
         return shell::AudioCommandsOf(m_app).AcquireAnalysisFrame(fresh);
     }
@@ -36,6 +62,7 @@ public:
     }
 
 private:
+    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.MainWindow()); }
     CApp& m_app;
 };
 
@@ -47,6 +74,7 @@ void BindViewFeature(CApp& app) {
         auto* doc = dynamic_cast<CAppDoc*>(app.Document());
         if (!doc) return nullptr;
         auto view = std::make_unique<CAppView>(app, *doc, std::make_unique<AppViewHost>(app));
+        BindViewCommands(*view, resources::EditionFromId(app.m_editionId));
         view->AttachWindow(&platform::InstallViewWidget(frame));
         view->ComputeSpectrumLayout();
         return view;

@@ -19,11 +19,14 @@
 #include "engine/dsp/BandTables.h"
 #include "engine/dsp/FftBuffer.h"
 #include "engine/dsp/FftWindow.h"
+#include "engine/dsp/LevelMeter.h"
+#include "engine/dsp/ScopeSignal.h"
 #include "engine/dsp/SpectrumPipeline.h"
 #include "platform/core/Commands.h"
 #include "platform/core/DrawingContext.h"
 #include "platform/core/DrawingWindow.h"
 #include "view/ColorSchemes.h"
+#include "view/ScopeTrace.h"
 #include "view/SpectrumLayout.h"
 #include "view/ViewHost.h"
 
@@ -71,6 +74,49 @@ public:
     // Every level of the Workbench back to "no value" (peak hold restarts).
     void ResetBandAverages();
 
+    // Oscilloscope: the graticule, then the traces from the capture ring.
+    void DrawScopeGraticule(platform::DrawingContext& dc);
+    void DrawScopeTrace(platform::DrawingContext& dc);
+    // The meter panel: takes the newest input block into the level and DC
+    // measurements, then shows the readings of the shown record.
+    void DrawMeters(platform::DrawingContext& dc);
+
+    // Display-setting commands; each takes the value of its menu item (and
+    // the item of the bar list that shows the same value).
+    void OnTimePerDivision(double ms);
+    void OnUpdateTimePerDivision(platform::CmdUI& ui, double ms) const;
+    void OnVoltsPerDivision(double volts);
+    void OnUpdateVoltsPerDivision(platform::CmdUI& ui, double volts) const;
+    void OnDisplayChannel(int select);
+    void OnUpdateDisplayChannel(platform::CmdUI& ui, int select) const;
+    void OnBackgroundColor(int scheme);
+    void OnUpdateBackgroundColor(platform::CmdUI& ui, int scheme) const;
+    void OnToggleMeter(int CAppState::*flag);
+    void OnUpdateToggleMeter(platform::CmdUI& ui, int CAppState::*flag) const;
+    void OnMetersAllOn();
+    void OnUpdateMetersAllOn(platform::CmdUI& ui) const;
+    void OnMetersAllOff();
+    void OnUpdateMetersAllOff(platform::CmdUI& ui) const;
+    void OnTriggerSource(bool left);
+    void OnUpdateTriggerSource(platform::CmdUI& ui, bool left) const;
+    void OnAnalyzerChannel(int select);
+    void OnUpdateAnalyzerChannel(platform::CmdUI& ui, int select) const;
+    void OnHighFrequencyLimit(double hz, int item);
+    void OnUpdateHighFrequencyLimit(platform::CmdUI& ui, double hz) const;
+    void OnLowFrequencyLimit(double hz, int item);
+    void OnUpdateLowFrequencyLimit(platform::CmdUI& ui, double hz) const;
+    void OnUpperDbLimit(double db, int item);
+    void OnUpdateUpperDbLimit(platform::CmdUI& ui, double db) const;
+    void OnLowerDbLimit(double db, int item);
+    void OnUpdateLowerDbLimit(platform::CmdUI& ui, double db) const;
+    void OnFftLength(int size, int item);
+    void OnUpdateFftLength(platform::CmdUI& ui, int size) const;
+    void OnAverages(int averages);
+    void OnUpdateAverages(platform::CmdUI& ui, int averages) const;
+    // Alt+Left and Alt+Right: move the trace through the captured samples.
+    void OnScopePanLeft();
+    void OnScopePanRight();
+
     // Window events.
     void OnWindowResized(platform::DcSize client) override;
     void OnMouseDown(platform::MouseButton button, platform::DcPoint at, platform::MouseKeys keys) override;
@@ -99,6 +145,9 @@ public:
     static constexpr double kQuickSweepFactor32768 = 23.605;
 
     // Frame and sequence state.
+    int m_inputChannels = 2;
+    int m_captureIndex = 0;  // ring position of the next buffer, as last read
+    int m_printLandscape = 0;
     int m_recreateGdi = 1;
     int m_sequenceFrameCount = 0;
     platform::DcRect m_drawRect;
@@ -117,6 +166,23 @@ public:
     int m_repaintRequest = 0;
     int m_repaintIssued = 0;
     platform::DcPoint m_clickPoint;
+
+    // Oscilloscope state.
+    double m_triggerPos = 0.0;  // the trigger slider, -100..100
+    int m_scopeOffset = 0;      // pan position in ring values
+    int m_scopeFreeRun = 0;     // a sweep runs: the trace starts at the ring start
+    int m_scopeStart = 0;       // ring index where the trace starts
+    int m_triggerIndex = 2;     // trigger position made even plus 2, before the pan offset
+    int m_triggerStep = 2;
+    int m_triggerOnRight = 0;
+    double m_dcLeft = 0, m_dcRight = 0;  // DC removed from the traces in this frame
+    int m_dcAverageCount = 0;            // frames in the running DC estimate; 0 at a start
+
+    // Meter state.
+    engine::LevelAccumulator m_levelAccumulator;
+    engine::DcAccumulator m_dcAccumulator;
+    double m_levelRawRms = 0, m_dcOffsetMv = 0;
+    engine::MeterReading m_meters;
 
     // Drawing resources, made once; SelectColorScheme picks the current ones.
     std::array<view::SchemeResources, view::kScreenSchemes> m_screenResources;
@@ -140,6 +206,15 @@ private:
     // buffers are in; false while it runs (the frame is not shown).
     bool RunRtaSequence();
     engine::SpectrumSettings PipelineSettings() const;
+    // Copies the ring the trace reads (the document's, or the running
+    // capture's as published): its first `count` values, fewer where the ring ends.
+    std::span<double> TakeScopeRing(size_t count);
+    // One trace of the ring into `dc` with the current pen.
+    void DrawTrace(platform::DrawingContext& dc, std::span<const double> ring, const view::TraceSource& source,
+                   const view::TraceShape& shape);
+    void UpdateMeasurements();
+    // A limit command's value passed its rule: store it and keep the bar list in step.
+    void SetLimit(double& limit, double value, view::ViewHost::BarList list, int item);
 
     std::unique_ptr<view::ViewHost> m_ownedHost;
     view::ViewHost& m_host;
@@ -148,6 +223,9 @@ private:
     bool m_redrawRequested = true;
     std::uint64_t m_frameSequence = 0;
     std::unique_ptr<engine::SpectrumPipeline> m_pipeline;
+    std::uint64_t m_meteredFrame = 0;  // the frame the meters measured last
+    std::vector<double> m_scopeRing;   // the ring as the trace reads it
+    std::vector<view::TraceMark> m_traceMarks;
     std::tuple<int, double, double> m_edgeColumnsKey{-1, 0, 0};
     std::vector<int> m_edgeColumns;
 };

@@ -47,6 +47,7 @@ void CAppView::OnDraw(DrawingContext& dc) {
 
 void CAppView::DrawFrame(DrawingContext& dc) {
     CAppState& app = *m_pApp;
+    m_inputChannels = app.m_inputChannels;
     SelectColorScheme(dc);
     m_drawRect = {0, 0, m_clientSize.cx, m_clientSize.cy};
 
@@ -56,12 +57,23 @@ void CAppView::DrawFrame(DrawingContext& dc) {
     // Every display starts from its background over the whole area.
     frame.FillRect(m_drawRect, m_curBackBrush);
     switch (app.m_displayMode) {
+        case kScopeDisplay:
+            if (!app.m_scopeGridInFront) DrawScopeGraticule(frame);
+            DrawScopeTrace(frame);
+            if (app.m_scopeGridInFront) DrawScopeGraticule(frame);
+            DrawMeters(frame);
+            break;
+        case kFftDisplay:
+            DrawSpectrumGrid(frame);
+            DrawMeters(frame);
+            break;
         case kRtaDisplay:
         case kArraySimDisplay: {
             const bool gridInFront = app.m_rtaGridInFront != 0;
             if (!gridInFront) DrawSpectrumGrid(frame);
             const bool drawn = ProcessSpectrumFrame(frame);
             if (gridInFront) DrawSpectrumGrid(frame);
+            DrawMeters(frame);
             if (!RunRtaSequence() || !drawn) return;
             break;
         }

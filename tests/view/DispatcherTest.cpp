@@ -10,22 +10,7 @@ using platform::RecordingDrawingContext;
 
 namespace {
 
-// A window whose context records; the frame is "shown" when PresentOffscreen runs.
-class FakeWindow : public platform::DrawingWindow {
-public:
-    class Context : public RecordingDrawingContext {
-    public:
-        void PresentOffscreen() override { ++presented; }
-        int presented = 0;
-    };
-    platform::DrawingContext& WindowContext() override { return context; }
-    platform::DcSize ClientSize() const override { return {800, 600}; }
-    bool IsMinimised() const override { return minimised; }
-    void SetClient(platform::DrawingWindowClient*) override {}
-
-    Context context;
-    bool minimised = false;
-};
+using viewtest::FakeWindow;
 
 class Dispatcher : public ::testing::Test {
 protected:

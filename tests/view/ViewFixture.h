@@ -2,13 +2,17 @@
 // An application state, a document and a view wired together as the program
 // does, with a host that records what the view asked of it.
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "memories/AppDoc.h"
 #include "memories/DocContext.h"
+#include "platform/core/DrawingWindow.h"
 #include "state/AppState.h"
+#include "tests/support/RecordingDrawingContext.h"
 #include "view/AppView.h"
 
 namespace viewtest {
@@ -18,10 +22,32 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> notesShown;
     bool sequenceComplete = false;
+    std::vector<double> ring;  // the running capture's ring
+    int captureIndex = 0;
+    std::vector<double> frame;  // handed over as a new frame at every tick while not empty
+    std::vector<std::pair<BarList, int>> barItems;
+    std::string averagesText;
 
+    std::span<const double> AcquireAnalysisFrame(bool& fresh) override {
+        fresh = !frame.empty();
+        return frame;
+    }
+    int ReadCaptureRing(std::span<double> destination) override {
+        std::fill(destination.begin(), destination.end(), 0.0);
+        std::copy_n(ring.begin(), std::min(ring.size(), destination.size()), destination.begin());
+        return captureIndex;
+    }
+    void SelectBarItem(BarList list, int item) override { barItems.emplace_back(list, item); }
+    void SetAveragesText(std::string_view text) override { averagesText = text; }
+    void StartAudioInput() override { calls.push_back("StartAudioInput"); }
+    void ComputeBufferSize() override { calls.push_back("ComputeBufferSize"); }
     bool SequenceComplete() override { return sequenceComplete; }
     void ShowNotesInNotesBar(std::string_view notes) override { notesShown.emplace_back(notes); }
-    void StopAudioInput() override { calls.push_back("StopAudioInput"); }
+    std::function<void()> onStop;  // runs inside StopAudioInput
+    void StopAudioInput() override {
+        calls.push_back("StopAudioInput");
+        if (onStop) onStop();
+    }
     void StopGenerator() override { calls.push_back("StopGenerator"); }
     void RecomputeFftAndBufferSize() override { calls.push_back("RecomputeFftAndBufferSize"); }
     void MarkDocumentModified() override { calls.push_back("MarkDocumentModified"); }
@@ -31,6 +57,23 @@ public:
     void EndWaitCursor() override { calls.push_back("EndWaitCursor"); }
     void RefreshBars() override { calls.push_back("RefreshBars"); }
     void BuildMeasurementNotes() override { calls.push_back("BuildMeasurementNotes"); }
+};
+
+// A window whose context records; the frame is "shown" when PresentOffscreen runs.
+class FakeWindow : public platform::DrawingWindow {
+public:
+    class Context : public platform::RecordingDrawingContext {
+    public:
+        void PresentOffscreen() override { ++presented; }
+        int presented = 0;
+    };
+    platform::DrawingContext& WindowContext() override { return context; }
+    platform::DcSize ClientSize() const override { return {800, 600}; }
+    bool IsMinimised() const override { return minimised; }
+    void SetClient(platform::DrawingWindowClient*) override {}
+
+    Context context;
+    bool minimised = false;
 };
 
 // The RTA display at 1/3 octave, 20 Hz to 20 kHz, 0 to -100 dBu, scheme Black,

@@ -1,0 +1,210 @@
+// The oscilloscope display at 800 x 600: graticule pixels, the trace's rows
+// and columns, the trigger, DC removal, the capture position and panning.
+//   graticule (on screen W - 2 = 798, H - 2 = 598): x = k 798 / 10 = 79, 159,
+//   239, 319, (399), 478, 558, 638, 718; y = k 598 / 8 = 74, 149, 224, (299),
+//   373, 448, 523; the trace's centre is H / 2 = 300.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/ImageSurface.h"
+#include "tests/support/RecordingDrawingContext.h"
+#include "tests/view/PixelAt.h"
+#include "tests/view/ViewFixture.h"
+#include "view/ColorSchemes.h"
+
+using platform::Rgb;
+
+namespace {
+
+const view::ColourSet& kBlack = view::kScreenColours[0];
+
+class ScopeDisplay : public ::testing::Test {
+protected:
+    ScopeDisplay() {
+        CAppState& app = *world.app;
+        app.m_displayMode = 1;
+        app.m_scopeInput = 1;
+        app.m_triggerLeftChannel = 1;
+        app.m_autoTrigger = 1;
+        app.m_scopeLineMode = 1;
+        app.m_msPerDiv = 2;
+        // One input unit is one volt: C = H / (volts per division) pixels per unit.
+        app.m_voltsPerDiv = 1;
+        app.m_scopeVoltsFactor = 1;
+        app.m_dvmLevelCal = 1;
+        for (auto flag : {&CAppState::m_meterLevelInMv, &CAppState::m_meterLevelInDb,
+                          &CAppState::m_meterCrestFactorRatio, &CAppState::m_meterCrestFactorInDb})
+            app.*flag = 0;
+    }
+    Rgb At(int x, int y) { return viewtest::PixelAt(surface.Image(), x, y); }
+    // Left at even, right at odd ring indices from index 2 on, in the document's ring.
+    void FillRing(double (*left)(int), double (*right)(int)) {
+        auto& ring = world.doc->m_captureBuffer;
+        for (int n = 0; 2 * n + 3 < 600000; ++n) {
+            ring[2 + 2 * n] = left(n);
+            ring[3 + 2 * n] = right(n);
+        }
+    }
+    // Lines drawn in a pen of this colour.
+    int LinesIn(const platform::RecordingDrawingContext& dc, Rgb colour) {
+        return static_cast<int>(std::count_if(dc.Lines().begin(), dc.Lines().end(),
+                                              [&](const auto& line) { return line.pen.color == colour; }));
+    }
+
+    viewtest::ViewWorld world;
+    platform::ImageSurface surface{800, 600};
+};
+
+TEST_F(ScopeDisplay, GraticuleLinesAndCentreTicks) {
+    world.view.DrawFrame(surface);
+    for (int x : {79, 159, 239, 319, 478, 558, 638, 718}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(At(x, 100), kBlack.minorGrid);
+        EXPECT_EQ(At(x + 1, 100), kBlack.background);
+    }
+    for (int y : {74, 149, 224, 373, 448, 523}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(At(100, y), kBlack.minorGrid);
+        EXPECT_EQ(At(100, y + 1), kBlack.background);
+    }
+    // The centre lines and the border in the frame pen; ticks across the centre lines.
+    EXPECT_EQ(At(100, 299), kBlack.frame);
+    EXPECT_EQ(At(399, 100), kBlack.frame);
+    EXPECT_EQ(At(1, 100), kBlack.frame);
+    EXPECT_EQ(At(798, 100), kBlack.frame);
+    EXPECT_EQ(At(3 * 798 / 50, 299 - 4), kBlack.majorGrid);  // x = 3 W / 50, from H/2 - H/100 + 1
+    EXPECT_EQ(At(399 + 3, 3 * 598 / 40), kBlack.majorGrid);
+}
+
+TEST_F(ScopeDisplay, ConstantInputDrawsAFlatTraceAtEveryTimeBase) {
+    // C v = 600 x 75.5 / 600: y = trunc(300 - 75.5) = 224 (a graticule row, so look between the columns).
+    FillRing([](int) { return 75.5 / 600; }, [](int) { return 0.0; });
+    for (double ms : {0.05, 2.0, 200.0}) {
+        SCOPED_TRACE(ms);
+        world.app->m_msPerDiv = ms;
+        world.view.DrawFrame(surface);
+        for (int x : {5, 200, 420, 700, 790}) {
+            EXPECT_EQ(At(x, 224), kBlack.curves[0]) << x;
+            EXPECT_NE(At(x, 223), kBlack.curves[0]) << x;
+            EXPECT_NE(At(x, 225), kBlack.curves[0]) << x;
+        }
+    }
+}
+
+TEST_F(ScopeDisplay, SilentInputAtASlowTimeBaseIsVisible) {
+    // Each column's stroke covers one value: one pixel on the centre row.
+    FillRing([](int) { return 0.0; }, [](int) { return 0.0; });
+    world.app->m_msPerDiv = 200;
+    world.app->m_scopeGridInFront = 0;
+    world.view.DrawFrame(surface);
+    for (int x : {30, 210, 555}) EXPECT_EQ(At(x, 300), kBlack.curves[0]) << x;
+}
+
+TEST_F(ScopeDisplay, BothChannelsSitAtAQuarterAndThreeQuartersDotModeDrawsDots) {
+    FillRing([](int) { return 0.0; }, [](int) { return 0.0; });
+    world.app->m_scopeInput = 3;
+    world.view.DrawFrame(surface);
+    EXPECT_EQ(At(210, 150), kBlack.curves[0]);
+    EXPECT_EQ(At(210, 450), kBlack.curves[1]);
+    world.app->m_scopeInput = 1;
+    world.app->m_scopeLineMode = 0;
+    world.app->m_msPerDiv = 0.05;  // 48 values for 800 columns: a dot every 33 columns
+    world.view.DrawFrame(surface);
+    EXPECT_EQ(At(0, 300), kBlack.curves[0]);
+    EXPECT_EQ(At(16, 300), kBlack.background);
+}
+
+TEST_F(ScopeDisplay, CaptureLengthAndTriggerStepFollowTheTimeBase) {
+    world.app->m_inputSampleRate = 48000;
+    world.view.DrawFrame(surface);
+    EXPECT_EQ(world.doc->m_captureLength, 1920 + 15360);
+    EXPECT_EQ(world.view.m_triggerStep, 4);
+}
+
+TEST_F(ScopeDisplay, TriggerFindsTheEdgeAndNothingIsDrawnWithoutOneUnlessPanned) {
+    // A left ramp that rises through the trigger window (0.02 .. 0.04 at 1 V/div) at frame 500.
+    FillRing([](int n) { return 0.0001 * (n - 300); }, [](int) { return 0.0; });
+    world.app->m_msPerDiv = 0.05;
+    platform::RecordingDrawingContext dc;
+    world.view.DrawFrame(dc);
+    EXPECT_EQ(world.view.m_triggerIndex, 2 + 2 * 500 + 2);
+    EXPECT_EQ(world.view.m_scopeStart, world.view.m_triggerIndex);
+    EXPECT_GT(LinesIn(dc, kBlack.curves[0]), 0);
+
+    // A falling ramp has no rising edge: with auto trigger off no trace.
+    FillRing([](int n) { return -0.0001 * n; }, [](int) { return 0.0; });
+    world.app->m_autoTrigger = 0;
+    dc.Clear();
+    world.view.DrawFrame(dc);
+    EXPECT_EQ(LinesIn(dc, kBlack.curves[0]), 0);
+    // A pan position shows the trace from there all the same.
+    world.view.OnScopePanRight();
+    dc.Clear();
+    world.view.DrawFrame(dc);
+    EXPECT_EQ(world.view.m_scopeStart, 4);
+    EXPECT_GT(LinesIn(dc, kBlack.curves[0]), 0);
+}
+
+TEST_F(ScopeDisplay, RemovesANegativeDcOffsetWhileRunning) {
+    world.app->m_inputRunning = 1;
+    world.app->m_scopeRemoveDc = 1;
+    world.app->m_scopeDcEstimateL = 7;  // a damaged setting
+    world.host.ring.assign(200000, -0.2);
+    world.view.DrawFrame(surface);
+    EXPECT_NEAR(world.view.m_dcLeft, -0.2, 1e-4);
+    EXPECT_NEAR(world.app->m_scopeDcEstimateL, -0.2, 1e-4);
+    EXPECT_EQ(world.view.m_dcAverageCount, 1);
+    // The trace lies on the centre row, not 120 pixels below it.
+    EXPECT_EQ(At(420, 300), kBlack.curves[0]);
+    // Stopped, the frame keeps the last frame's DC values.
+    world.app->m_inputRunning = 0;
+    world.view.DrawFrame(surface);
+    EXPECT_NEAR(world.view.m_dcLeft, -0.2, 1e-4);
+}
+
+TEST_F(ScopeDisplay, SlowTimeBasesDrawOnlyWhatIsCaptured) {
+    world.app->m_inputRunning = 1;
+    world.app->m_msPerDiv = 5;  // 4800 values across 800 columns: 6 per column
+    world.host.ring.assign(200000, 0.0);
+    world.host.captureIndex = 2402;
+    platform::RecordingDrawingContext dc;
+    world.view.DrawFrame(dc);
+    int rightmost = 0;
+    for (const auto& line : dc.Lines())
+        if (line.pen.color == kBlack.curves[0]) rightmost = std::max({rightmost, line.from.x, line.to.x});
+    EXPECT_EQ(rightmost, 400);  // the column of ring index 2402
+}
+
+TEST(ScopePan, StepFollowsTheTimeBase) {
+    struct Case {
+        double ms;
+        int step;
+    };
+    for (const Case& c : {Case{0.05, 2}, Case{0.5, 20}, Case{1, 40}, Case{200, 8000}, Case{2, 80}}) {
+        viewtest::ViewWorld world;
+        world.app->m_msPerDiv = c.ms;
+        world.view.OnScopePanRight();
+        EXPECT_EQ(world.view.m_scopeOffset, c.step) << c.ms;
+        world.view.OnScopePanLeft();
+        EXPECT_EQ(world.view.m_scopeOffset, 0) << c.ms;
+    }
+}
+
+TEST(ScopePan, StopsAtTheFirstSampleAndAtTheRingsHalf) {
+    viewtest::ViewWorld world;
+    world.app->m_msPerDiv = 1;
+    world.view.m_triggerIndex = 102;
+    for (int i = 0; i < 10; ++i) world.view.OnScopePanLeft();
+    EXPECT_EQ(world.view.m_scopeOffset, -100);  // the trace starts at sample 2
+    // Nothing captured yet: no further right than 65536 - step.
+    for (int i = 0; i < 3000; ++i) world.view.OnScopePanRight();
+    EXPECT_EQ(world.view.m_scopeOffset, 65536 - 40);
+    world.view.m_captureIndex = 5;
+    for (int i = 0; i < 8000; ++i) world.view.OnScopePanRight();
+    EXPECT_EQ(world.view.m_scopeOffset, 262144 - 40);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// A trace reduced to one mark per column, on synthetic rings.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "view/ScopeTrace.h"
+
+namespace {
+
+using view::TraceMark;
+
+// Left at even, right at odd indices.
+std::vector<double> Sine(int frames, double cyclesPerFrame, double amplitude) {
+    std::vector<double> ring(2 * frames + 4, 0.0);
+    for (int n = 0; n < frames; ++n) ring[2 * n] = amplitude * std::sin(2 * M_PI * cyclesPerFrame * n);
+    return ring;
+}
+
+view::TraceShape Shape(double samplesPerScreen) {
+    view::TraceShape s;
+    s.width = 800;
+    s.height = 600;
+    s.samplesPerScreen = samplesPerScreen;
+    s.centre = 300;
+    s.scale = 250;
+    return s;
+}
+
+TEST(ScopeTrace, SlowTimeBaseDrawsOneJoinedStrokePerColumn) {
+    // 40 frames per column and a sine of 400 frames: edges steeper than a column's height.
+    const auto ring = Sine(20000, 1.0 / 400, 1.0);
+    std::vector<TraceMark> marks;
+    view::DecimateTrace(ring, 0, {}, Shape(32000), marks);
+    std::vector<const TraceMark*> strokes;
+    for (const TraceMark& m : marks)
+        if (m.kind == TraceMark::Stroke) strokes.push_back(&m);
+    ASSERT_GE(strokes.size(), 790u);
+    for (size_t i = 1; i < strokes.size(); ++i) {
+        const TraceMark& a = *strokes[i - 1];
+        const TraceMark& b = *strokes[i];
+        EXPECT_EQ(b.x, a.x + 1);
+        EXPECT_LE(b.y, b.yEnd);
+        // Neighbouring strokes share their boundary sample: no gap between them.
+        EXPECT_TRUE(b.y <= a.yEnd && a.y <= b.yEnd) << "columns " << a.x << " and " << b.x;
+    }
+    // The strokes reach the sine's crest and trough.
+    int top = 600, bottom = 0;
+    for (auto* s : strokes) {
+        top = std::min(top, s->y);
+        bottom = std::max(bottom, s->yEnd);
+    }
+    EXPECT_EQ(top, 50);
+    EXPECT_EQ(bottom, 550);
+}
+
+TEST(ScopeTrace, FastTimeBaseDrawsALineThroughEverySample) {
+    const auto ring = Sine(100, 1.0 / 48, 1.0);
+    std::vector<TraceMark> marks;
+    view::DecimateTrace(ring, 0, {}, Shape(96), marks);  // 48 frames across 800 columns
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.front().kind, TraceMark::Move);
+    int lines = 0;
+    for (const TraceMark& m : marks) {
+        EXPECT_NE(m.kind, TraceMark::Stroke);
+        if (m.kind == TraceMark::Line) ++lines;
+    }
+    EXPECT_EQ(lines, 49);  // j = 0, 2, ... 96: below the start + N + 2
+    EXPECT_EQ(marks.back().x, static_cast<int>(96 * 800.0 / 96));
+}
+
+TEST(ScopeTrace, CombinesChannelsAndKeepsTheLeftTraceOnScreen) {
+    std::vector<double> ring(400);
+    for (size_t j = 0; j < ring.size(); j += 2) {
+        ring[j] = 0.5;       // left
+        ring[j + 1] = 0.25;  // right
+    }
+    std::vector<TraceMark> marks;
+    view::DecimateTrace(ring, 0, {0, 0.1, -1, 1, 0.05}, Shape(96), marks);
+    EXPECT_EQ(marks[1].y, static_cast<int>(300 - 250 * (0.4 - 0.2)));
+    view::DecimateTrace(ring, 0, {0, 0.0, +1, 1, 0.0}, Shape(96), marks);
+    EXPECT_EQ(marks[1].y, static_cast<int>(300 - 250 * 0.75));
+    // 10 units above the centre: the left trace's lines stop at row 0, the right one's do not.
+    std::vector<double> loud(400, 10.0);
+    view::TraceShape shape = Shape(96);
+    view::DecimateTrace(loud, 0, {}, shape, marks);
+    EXPECT_EQ(marks[1].y, 0);
+    shape.clampToArea = false;
+    view::DecimateTrace(loud, 0, {1}, shape, marks);
+    EXPECT_EQ(marks[1].y, 300 - 2500);
+}
+
+TEST(ScopeTrace, WalkEndsAtTheRingsEndAndAtTheCapturePosition) {
+    std::vector<TraceMark> marks;
+    const auto ring = Sine(100, 0.01, 1.0);
+    view::DecimateTrace(ring, 150, {}, Shape(4800), marks);
+    for (const TraceMark& m : marks) EXPECT_LE(m.x, static_cast<int>((ring.size() - 150) * 800 / 4800.0));
+    view::TraceShape shape = Shape(96);
+    shape.stopBefore = 40;
+    view::DecimateTrace(ring, 0, {}, shape, marks);
+    EXPECT_EQ(marks.back().x, static_cast<int>(40 * 800 / 96.0));
+    view::DecimateTrace(ring, static_cast<long>(ring.size()), {}, Shape(96), marks);
+    EXPECT_TRUE(marks.empty());
+}
+
+}  // namespace
