@@ -8,6 +8,7 @@
 #include "engine/audio/InputSelect.h"
 #include "memories/AppDoc.h"
 #include "state/AppState.h"
+#include "state/BarLimits.h"
 #include "view/AppView.h"
 
 using platform::CmdUI;
@@ -142,25 +143,29 @@ void CAppView::SetLimit(double& limit, double value, BarList list, int item) {
 
 // Each limit refuses a value that would not keep the upper limit above the lower one.
 void CAppView::OnHighFrequencyLimit(double hz, int item) {
-    if (hz > m_pApp->m_rtaMinFreq) SetLimit(m_pApp->m_rtaMaxFreq, hz, BarList::RtaHighFreq, item);
+    if (appstate::LimitAccepted(appstate::LimitSide::Upper, hz, m_pApp->m_rtaMinFreq))
+        SetLimit(m_pApp->m_rtaMaxFreq, hz, BarList::RtaHighFreq, item);
 }
 
 void CAppView::OnUpdateHighFrequencyLimit(CmdUI& ui, double hz) const { ui.setCheck(m_pApp->m_rtaMaxFreq == hz); }
 
 void CAppView::OnLowFrequencyLimit(double hz, int item) {
-    if (hz < m_pApp->m_rtaMaxFreq) SetLimit(m_pApp->m_rtaMinFreq, hz, BarList::RtaLowFreq, item);
+    if (appstate::LimitAccepted(appstate::LimitSide::Lower, hz, m_pApp->m_rtaMaxFreq))
+        SetLimit(m_pApp->m_rtaMinFreq, hz, BarList::RtaLowFreq, item);
 }
 
 void CAppView::OnUpdateLowFrequencyLimit(CmdUI& ui, double hz) const { ui.setCheck(m_pApp->m_rtaMinFreq == hz); }
 
 void CAppView::OnUpperDbLimit(double db, int item) {
-    if (db > m_pApp->m_rtaMinDb) SetLimit(m_pApp->m_rtaMaxDb, db, BarList::RtaDbTop, item);
+    if (appstate::LimitAccepted(appstate::LimitSide::Upper, db, m_pApp->m_rtaMinDb))
+        SetLimit(m_pApp->m_rtaMaxDb, db, BarList::RtaDbTop, item);
 }
 
 void CAppView::OnUpdateUpperDbLimit(CmdUI& ui, double db) const { ui.setCheck(m_pApp->m_rtaMaxDb == db); }
 
 void CAppView::OnLowerDbLimit(double db, int item) {
-    if (db < m_pApp->m_rtaMaxDb) SetLimit(m_pApp->m_rtaMinDb, db, BarList::RtaDbBottom, item);
+    if (appstate::LimitAccepted(appstate::LimitSide::Lower, db, m_pApp->m_rtaMaxDb))
+        SetLimit(m_pApp->m_rtaMinDb, db, BarList::RtaDbBottom, item);
 }
 
 void CAppView::OnUpdateLowerDbLimit(CmdUI& ui, double db) const { ui.setCheck(m_pApp->m_rtaMinDb == db); }
