@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     for (const char* name : {"fuzz_project_quorvix", "fuzz_project_kelb", "fuzz_rt1", "fuzz_dvr", "fuzz_testleads_cal",
-                             "fuzz_soundsys_cal"})
+                             "fuzz_soundsys_cal", "fuzz_text_curve"})
         fs::create_directories(root / name);
 
     World analyzer(appstate::kQuorvixBuild);
@@ -78,5 +79,19 @@ int main(int argc, char** argv) {
 
     CDocTestLeadsCal(*tester.app, root / "fuzz_testleads_cal").SaveCalibration();
     CSysCalDoc(*tester.app, root / "fuzz_soundsys_cal").SaveCalibration();
+
+    // Curve files in the dialects people exchange.
+    const std::pair<const char*, const char*> curves[] = {
+        {"mic.txt", "\"Sens Factor =-1.37dB, SERNO: 7000000\"\r\n20.00\t-0.52\r\n1000\t0.1\r\n20000\t1.5\r\n"},
+        {"semicolon.csv", "Freq;dB\n20,5;-1,25\n1000;0,5\n"},
+        {"comma.csv",
+         "\xEF\xBB\xBF"
+         "20.0, -1.2\r1000.0, 0.3\r"},
+        {"impedance.zma", "10.7 6.2 12.5\n100 8.1 -3\n1000 12 40\n20000 30 70\n"},
+        {"rta.txt",
+         "* This RTA data was exported from Quorvix \n*\n*\n*\nFrequency        dB\n"
+         "12.599  \t-40.000\n15.874  \t-39.500\n"},
+    };
+    for (const auto& [name, text] : curves) std::ofstream(root / "fuzz_text_curve" / name, std::ios::binary) << text;
     return 0;
 }

@@ -7,7 +7,7 @@ set -eu
 seconds=${1:-300}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
-targets="fuzz_project_quorvix fuzz_project_kelb fuzz_rt1 fuzz_dvr fuzz_testleads_cal fuzz_soundsys_cal"
+targets="fuzz_project_quorvix fuzz_project_kelb fuzz_rt1 fuzz_dvr fuzz_testleads_cal fuzz_soundsys_cal fuzz_text_curve"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUORVIX_FUZZ=ON -DQUORVIX_SANITIZE=ON -DQUORVIX_TESTS=OFF \

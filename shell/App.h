@@ -3,6 +3,7 @@
 // the parts it owns (document, main frame, view), opening files by path and the commands the
 // application itself handles. One lives on the heap from before the event loop to after it.
 
+#include "memories/CorrectionCurve.h"
 #include "platform/core/Commands.h"
 #include "platform/core/ProfileStore.h"
 #include "platform/qt/AppHost.h"
@@ -67,6 +68,9 @@ public:
 
     // The audio engine and its Commands (AudioCommands.h); outlives the view and the document.
     std::shared_ptr<shell::AudioCommands> m_audioCommands;
+    // The loaded microphone-calibration and house curves the analyzer corrects with.
+    memories::CorrectionCurve m_micCalCurve;
+    memories::CorrectionCurve m_houseCurve;
 
 private:
     bool CreateParts();

@@ -8,6 +8,7 @@ void BindFileCommands(CApp& app);
 void BindViewFeature(CApp& app);
 void BindMainFrame(CApp& app);
 void BindAudioCommands(CApp& app);
+void BindCurveFileCommands(CApp& app);
 
 namespace shell {
 
@@ -16,6 +17,7 @@ void BindAppFeatures(CApp& app) {
     BindViewFeature(app);
     BindMainFrame(app);
     BindAudioCommands(app);
+    BindCurveFileCommands(app);
 }
 
 }  // namespace shell

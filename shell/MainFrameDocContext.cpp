@@ -1,6 +1,7 @@
 #include "shell/MainFrameDocContext.h"
 
 #include "shell/App.h"
+#include "shell/CurveFileCommands.h"
 #include "shell/MainFrame.h"
 #include "view/AppView.h"
 
@@ -41,6 +42,10 @@ void MainFrameDocContext::RestoreAveragedSpectrum(const double* values, std::siz
     auto& spectrum = m_app.m_pView->m_averagedSpectrum;
     std::copy_n(values, std::min(count, spectrum.size()), spectrum.begin());
 }
+
+void MainFrameDocContext::RereadMicCalibration() { ReadCurveFile(m_app, memories::CurveFile::MicCalibration); }
+
+void MainFrameDocContext::RereadHouseCurve() { ReadCurveFile(m_app, memories::CurveFile::HouseCurve); }
 
 std::pair<int, int> MainFrameDocContext::ScreenSize() const {
     if (!m_app.Host()) return DocContext::ScreenSize();

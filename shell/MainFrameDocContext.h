@@ -22,6 +22,8 @@ public:
     void SetWarmupCount(int count) override;
     void InvalidateView() override;
     void RestoreAveragedSpectrum(const double* values, std::size_t count) override;
+    void RereadMicCalibration() override;
+    void RereadHouseCurve() override;
     std::pair<int, int> ScreenSize() const override;
 
 private:

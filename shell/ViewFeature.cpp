@@ -61,6 +61,13 @@ public:
         shell::AudioCommandsOf(m_app).ComputeBufferSize();
     }
 
+    engine::DbCurveInput MicCalibrationCurve() override {
+        return m_app.m_micCalCurve.Input(m_app.m_micCalLoaded != 0, m_app.m_micCalUsed != 0);
+    }
+    engine::DbCurveInput HouseCurve() override {
+        return m_app.m_houseCurve.Input(m_app.m_houseCurveLoaded != 0, m_app.m_houseCurveUsed != 0);
+    }
+
 private:
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.MainWindow()); }
     CApp& m_app;

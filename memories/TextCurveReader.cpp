@@ -1,0 +1,82 @@
+#include "memories/TextCurveReader.h"
+
+#include "platform/core/NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace memories {
+namespace {
+
+constexpr double kLargestNumber = 1e12;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The next line without its end ("\n", "\r\n" or "\r"); `text` moves past it.
+std::string_view TakeLine(std::string_view& text) {
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, end);
+    if (end == std::string_view::npos) {
+        text = {};
+    } else {
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
+    }
+    return line;
+}
+
+// The first `wanted` fields of a line as numbers (nothing where a field is
+// missing or not a number).
+template <std::size_t wanted>
+std::array<std::optional<double>, wanted> LeadingNumbers(std::string_view line) {
+    const bool decimalComma =
+        line.find('.') == std::string_view::npos && line.find_first_of(";\t") != std::string_view::npos;
+    const std::string_view separators = decimalComma ? std::string_view(" \t;") : std::string_view(" \t;,");
+    std::array<std::optional<double>, wanted> numbers;
+    std::string field;
+    for (std::size_t i = 0; i < wanted; ++i) {
+        const std::size_t start = line.find_first_not_of(separators);
+        if (start == std::string_view::npos) break;
+        line.remove_prefix(start);
+        const std::size_t end = std::min(line.find_first_of(separators), line.size());
+        field.assign(line.substr(0, end));
+        line.remove_prefix(end);
+        if (decimalComma) std::replace(field.begin(), field.end(), ',', '.');
+        const std::optional<double> number = platform::parseDouble(field);
+        if (number && std::fabs(*number) <= kLargestNumber) numbers[i] = number;
+    }
+    return numbers;
+}
+
+float Log10AsFloat(double frequency) { return static_cast<float>(std::log10(frequency)); }
+
+}  // namespace
+
+TextCurve ReadTextCurve(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    TextCurve curve;
+    while (!text.empty()) {
+        const std::string_view line = TakeLine(text);
+        const std::size_t first = line.find_first_not_of(" \t");
+        // Data lines start with a number; blanks before it are fine.
+        if (first == std::string_view::npos || line[first] == ';' || line[first] == ',') continue;
+        const auto [frequency, value, second] = LeadingNumbers<3>(line.substr(first));
+        if (!frequency || !value || !(*frequency > 0)) continue;
+        if (curve.points.size() >= static_cast<std::size_t>(kMaxCurvePoints)) {
+            curve.tooMany = true;
+            continue;
+        }
+        curve.points.push_back({*frequency, *value, second.value_or(0.0)});
+    }
+    std::stable_sort(curve.points.begin(), curve.points.end(),
+                     [](const CurvePoint& a, const CurvePoint& b) { return a.frequency < b.frequency; });
+    const auto sameAbscissa = [](const CurvePoint& a, const CurvePoint& b) {
+        return Log10AsFloat(a.frequency) == Log10AsFloat(b.frequency);
+    };
+    curve.points.erase(std::unique(curve.points.begin(), curve.points.end(), sameAbscissa), curve.points.end());
+    return curve;
+}
+
+}  // namespace memories

@@ -1,0 +1,168 @@
+#include "DocFixture.h"
+
+#include "memories/CorrectionCurve.h"
+
+#include <cmath>
+#include <fstream>
+
+using memories::CorrectionCurve;
+using memories::CurveFile;
+using memtest::DocWorld;
+
+namespace {
+
+std::vector<float> Log10s(std::initializer_list<double> frequencies) {
+    std::vector<float> x;
+    for (double f : frequencies) x.push_back(static_cast<float>(std::log10(f)));
+    return x;
+}
+
+memories::CubicSpline SplineOf(const std::string& text) {
+    memories::CubicSpline spline;
+    EXPECT_TRUE(memories::BuildCorrectionSpline(memories::ReadTextCurve(text), spline)) << text;
+    return spline;
+}
+
+class CorrectionCurveTest : public memtest::MemoriesTest {
+protected:
+    CorrectionCurveTest() {
+        app.m_inputSampleRate = 96000;
+        app.m_barsPerOctave = 3;
+        app.m_rtaMaxDb = 0;
+        app.m_rtaMinDb = -100;
+    }
+
+    std::string WriteCurve(const std::string& name, const std::string& text) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    void Open(CurveFile which, const std::string& path) {
+        messages.queueFile(path);
+        memories::OpenCorrectionCurveFile(doc, which, curve);
+    }
+
+    DocWorld world{appstate::kQuorvixBuild};
+    CAppState& app = *world.app;
+    CAppDoc& doc = *world.doc;
+    CorrectionCurve curve;
+};
+
+}  // namespace
+
+TEST(CorrectionSpline, GuardPointsOfZeroDecibelsAtBothEnds) {
+    const memories::CubicSpline single = SplineOf("1000 -2.5\n");
+    EXPECT_EQ(single.X(), Log10s({2, 5, 1000, 200000, 400000}));
+    EXPECT_EQ(single.Y(), (std::vector<float>{0, 0, -2.5f, 0, 0}));
+
+    const memories::CubicSpline wide = SplineOf("10 1\n25000 2\n");
+    EXPECT_EQ(wide.X(), Log10s({1.25, 2.5, 10, 25000, 250000, 500000}));
+
+    memories::CubicSpline none;
+    EXPECT_FALSE(memories::BuildCorrectionSpline(memories::ReadTextCurve("Frequency dB\n"), none));
+}
+
+TEST_F(CorrectionCurveTest, OpeningAMicFileSwitchesTheCorrectionOnAndShowsTheCurve) {
+    const std::string path = WriteCurve("flat mic.txt", "\"Sens Factor =-1.37dB, SERNO: 7000000\"\r\n1000\t0\r\n");
+    doc.m_rta[0].m_visible = 0;
+    Open(CurveFile::MicCalibration, path);
+
+    ASSERT_EQ(messages.fileDialogs().size(), 1u);
+    EXPECT_EQ(messages.fileDialogs()[0].request.filter, "Microphone Cal Files (*.txt)|*.txt||");
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(app.m_micCalPath, path);
+    EXPECT_EQ(app.m_micCalName, "flat mic.txt");
+    EXPECT_EQ(app.m_micCalUsed, 1);
+    EXPECT_EQ(app.m_micCalLoaded, 1);
+    EXPECT_EQ(app.m_rtaMaxDb, 10);
+    EXPECT_EQ(app.m_rtaMinDb, -10);
+    EXPECT_EQ(world.context->barSyncs, std::vector{memories::BarSync::DbLimitsOnly});
+
+    // A flat curve reads 0 dB in every band of the current resolution below Nyquist.
+    const CDocRTA& wb = doc.m_rta[0];
+    EXPECT_EQ(wb.m_visible, 1);
+    EXPECT_EQ(wb.m_fftSize, 65536);
+    EXPECT_EQ(wb.m_sampleRate, 96000);
+    for (int j = 0; j < 36; ++j) EXPECT_NEAR(wb.m_level[50 + j], 0.0, 1e-4) << "band " << j;
+    EXPECT_EQ(world.context->averagedSpectrum.size(), 65536u);
+    EXPECT_EQ(world.context->warmup, 999);
+
+    const engine::DbCurveInput input = curve.Input(true, true);
+    ASSERT_TRUE(input.loaded && input.used);
+    EXPECT_FLOAT_EQ(input.evaluate(input.context, 3.0f), 0.0f);
+}
+
+TEST_F(CorrectionCurveTest, HouseCurveIsShownWithWiderLimitsAndReloadsChangeTheRevision) {
+    Open(CurveFile::HouseCurve, WriteCurve("house.txt", "20 3\n20000 -3\n"));
+    EXPECT_EQ(app.m_houseCurveLoaded, 1);
+    EXPECT_EQ(app.m_houseCurveUsed, 1);
+    EXPECT_EQ(app.m_rtaMaxDb, 20);
+    EXPECT_EQ(app.m_rtaMinDb, -20);
+    const std::uint64_t first = curve.Input(true, true).revision;
+    Open(CurveFile::HouseCurve, WriteCurve("house2.txt", "20 1\n20000 -1\n"));
+    EXPECT_NE(curve.Input(true, true).revision, first);
+    EXPECT_FLOAT_EQ(curve.Spline().Evaluate(std::log10(20.0f)), 1.0f);
+}
+
+TEST_F(CorrectionCurveTest, StartUpRereadsTheNamedFileWithoutDialogOrDisplay) {
+    app.m_startingUp = 1;
+    app.m_micCalPath = WriteCurve("mic.txt", "100 1\n");
+    app.m_micCalUsed = 0;  // as the settings left it
+    doc.m_rta[0].m_level.fill(-50);
+    memories::OpenCorrectionCurveFile(doc, CurveFile::MicCalibration, curve);
+    EXPECT_TRUE(messages.fileDialogs().empty());
+    EXPECT_EQ(app.m_micCalLoaded, 1);
+    EXPECT_EQ(app.m_micCalUsed, 0);
+    EXPECT_EQ(doc.m_rta[0].m_level[60], -50);
+    EXPECT_EQ(curve.Spline().Count(), 5);
+}
+
+TEST_F(CorrectionCurveTest, UnreadableOrEmptyFilesSwitchTheCorrectionOffAndKeepTheCurve) {
+    Open(CurveFile::MicCalibration, WriteCurve("good.txt", "100 1\n"));
+    const memories::CubicSpline loaded = curve.Spline();
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {(dir / "gone.txt").string(), "The Microphone Calibration file was not found."},
+        {WriteCurve("empty.txt", "Frequency dB\r\n* nothing\r\n"),
+         "No data was found in the Microphone Calibration file."},
+        {WriteCurve("zero.txt", "0 1\n-5 2\n"), "No data was found in the Microphone Calibration file."},
+    };
+    for (const Case& c : cases) {
+        app.m_micCalLoaded = app.m_micCalUsed = 1;
+        messages.clear();
+        Open(CurveFile::MicCalibration, c.path);
+        EXPECT_EQ(messages.lastText(), c.message) << c.path;
+        EXPECT_EQ(app.m_micCalLoaded, 0) << c.path;
+        EXPECT_EQ(app.m_micCalUsed, 0) << c.path;
+        EXPECT_EQ(curve.Spline().X(), loaded.X()) << c.path;
+    }
+
+    app.m_houseCurveLoaded = 1;
+    Open(CurveFile::HouseCurve, (dir / "gone.txt").string());
+    EXPECT_EQ(messages.lastText(), "The House Curve file was not found.");
+    EXPECT_EQ(app.m_houseCurveLoaded, 0);
+}
+
+TEST_F(CorrectionCurveTest, TooManyPointsAreReportedOnceAndTheFirstFiveThousandLoad) {
+    std::string text;
+    for (int i = 1; i <= 6000; ++i) text += std::to_string(10 + i) + "\t0.5\r\n";
+    Open(CurveFile::MicCalibration, WriteCurve("big.txt", text));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.lastText(),
+              "The Mic Cal File Has Too Many Data Points. \n\n Please reduce the number of points to less than 5000.");
+    EXPECT_EQ(app.m_micCalLoaded, 1);
+    EXPECT_EQ(curve.Spline().Count(), 5004);
+}
+
+TEST_F(CorrectionCurveTest, CancelChangesNothing) {
+    app.m_micCalPath = "/old/mic.txt";
+    messages.queueFile(std::nullopt);
+    memories::OpenCorrectionCurveFile(doc, CurveFile::MicCalibration, curve);
+    EXPECT_EQ(app.m_micCalPath, "/old/mic.txt");
+    EXPECT_EQ(messages.fileDialogs()[0].request.initialFileName, "/old/mic.txt");
+    EXPECT_EQ(app.m_micCalUsed, 0);
+    EXPECT_TRUE(curve.Spline().Empty());
+}
