@@ -20,7 +20,7 @@ struct World {
     explicit World(const appstate::EditionBuild& build)
         : app(std::make_unique<CAppState>(build, 1u)),
           context(std::make_unique<memories::DocContext>(*app)),
-          Doc(std::make_unique<CAppDoc>(*context)) {
+          doc(std::make_unique<CAppDoc>(*context)) {
         app->m_startingUp = 0;
     }
     std::unique_ptr<CAppState> app;
