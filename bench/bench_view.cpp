@@ -32,6 +32,9 @@ public:
         fresh = true;
         return m_frame;
     }
+    void ShowNotesInNotesBar(std::string_view) override {}
+    engine::DbCurveInput MicCalibrationCurve() override { return {}; }
+    engine::DbCurveInput HouseCurve() override { return {}; }
 
 private:
     std::vector<double> m_frame;

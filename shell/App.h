@@ -21,6 +21,7 @@ class FrameWindow;
 }  // namespace platform
 namespace shell {
 class AudioCommands;
+class MeasurementSequences;
 }  // namespace shell
 
 // The command target comes first: a base placed after the megabytes of state would lie
@@ -71,6 +72,8 @@ public:
     // The loaded microphone-calibration and house curves the analyzer corrects with.
     memories::CorrectionCurve m_micCalCurve;
     memories::CorrectionCurve m_houseCurve;
+    // The measurement sequences' runner (MeasurementSequences.h).
+    std::shared_ptr<shell::MeasurementSequences> m_sequences;
 
 private:
     bool CreateParts();

@@ -7,8 +7,10 @@
 void BindFileCommands(CApp& app);
 void BindViewFeature(CApp& app);
 void BindMainFrame(CApp& app);
+void BindMeasurementSequences(CApp& app);
 void BindAudioCommands(CApp& app);
 void BindCurveFileCommands(CApp& app);
+void BindRelativeMode(CApp& app);
 
 namespace shell {
 
@@ -16,8 +18,11 @@ void BindAppFeatures(CApp& app) {
     BindFileCommands(app);
     BindViewFeature(app);
     BindMainFrame(app);
+    // The sequences wrap the view's render tick, the audio commands both.
+    BindMeasurementSequences(app);
     BindAudioCommands(app);
     BindCurveFileCommands(app);
+    BindRelativeMode(app);
 }
 
 }  // namespace shell

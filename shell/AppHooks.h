@@ -39,6 +39,10 @@ struct AppHooks {
     // Runs every render tick once start-up is over: the view's frame dispatcher.
     Step renderTick;
 
+    // The automatic measurement notes of the Workbench, after a measurement
+    // (filled by the notes feature).
+    Step buildMeasurementNotes;
+
     // Shut-down: the main window is closing (stop and close every stream while the view and
     // the document still exist); then, after the event loop, the end of the stream library
     // (and of an input somebody started after the window closed).

@@ -2,6 +2,7 @@
 
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
+#include "shell/MeasurementSequences.h"
 #include "state/DisplayMode.h"
 
 #include <span>
@@ -10,6 +11,7 @@ using resources::Cmd;
 
 void BindAudioCommands(CApp& app) {
     app.m_audioCommands = std::make_shared<shell::AudioCommands>(app, shell::makeAudioBackend(app));
+    app.m_audioCommands->cancelSequence = [&app] { return app.m_sequences && app.m_sequences->Runner().Cancel(); };
     app.m_audioCommands->Bind();
 }
 
@@ -70,6 +72,7 @@ void AudioCommands::Bind() {
     Hooks.initAudioHardware = [this](CApp&) { InitAudioHardware(); };
     Hooks.computeBufferSize = [this](CApp&) { ComputeBufferSize(); };
     Hooks.stopStreams = [this](CApp&) {
+        if (cancelSequence) cancelSequence();
         if (m_app.m_inputRunning) OnStopAudioInput();
         m_engine.StopGenerator();
         m_app.m_generatorOn = 0;
@@ -84,12 +87,17 @@ void AudioCommands::Bind() {
 
 void AudioCommands::BindInputCommands() {
     CApp& app = m_app;
-    app.onCommand(app.Id(Cmd::StartAudioInput), [this] { OnStartAudioInput(); });
+    // During a measurement sequence, Alt+Space and Stop end the sequence.
+    app.onCommand(app.Id(Cmd::StartAudioInput), [this] {
+        if (!(cancelSequence && cancelSequence())) OnStartAudioInput();
+    });
     app.onUpdate(app.Id(Cmd::StartAudioInput), [&app](platform::CmdUI& ui) {
         ui.setCheck(app.m_inputRunning == 1);
         ui.enable(!app.m_measurementRunning && app.m_audioReady && app.m_displayMode != kImpedanceDisplay);
     });
-    app.onCommand(app.Id(Cmd::StopAudioInput), [this] { OnStopAudioInput(); });
+    app.onCommand(app.Id(Cmd::StopAudioInput), [this] {
+        if (!(cancelSequence && cancelSequence())) OnStopAudioInput();
+    });
     app.onUpdate(app.Id(Cmd::StopAudioInput), [&app](platform::CmdUI& ui) {
         ui.setCheck(app.m_inputRunning == 0);
         ui.enable(app.m_audioReady && app.m_displayMode != kImpedanceDisplay);

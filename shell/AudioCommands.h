@@ -60,6 +60,17 @@ public:
     // The full-duplex streams of a sweep sequence (Stop Audio Input ends them).
     engine::AudioResult StartSweepStreams(const engine::DuplexStreamParams& params);
 
+    // The generator's settings as a stream would play them now (a sweep's
+    // table made first when it is not ready).
+    engine::GeneratorSettings GeneratorSettingsNow();
+    // Frequency and level from the generator bar, and the amplitude they give.
+    void ReadGeneratorBar();
+    // The FFT work buffer and the averaged spectrum back to the floor over `fftSize` bins.
+    void ClearAnalysisArrays(int fftSize);
+    // Ends a running measurement sequence instead of a plain stop (Stop Audio
+    // Input, exit); true when it did.
+    std::function<bool()> cancelSequence;
+
     // Makes the sweep table on this thread (the sweep commands' synthesis);
     // asked before a stream plays a sweep whose table is not ready.
     std::function<void()> synthesizeLogSweep;
@@ -77,10 +88,7 @@ private:
     void ReportFailure(const char* what, const engine::AudioResult& result) const;
 
     engine::LiveCaptureSettings LiveSettings() const;
-    engine::GeneratorSettings GeneratorSettingsNow();
-    void ReadGeneratorBar();
     void TakeAveragesText();
-    void ClearAnalysisArrays(int fftSize);
     void BindInputCommands();
     void BindGeneratorCommands();
 

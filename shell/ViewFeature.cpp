@@ -53,13 +53,12 @@ public:
     std::span<const double> AcquireAnalysisFrame(bool& fresh) override {
         return shell::AudioCommandsOf(m_app).AcquireAnalysisFrame(fresh);
     }
-    bool SequenceComplete() override { return shell::AudioCommandsOf(m_app).SequenceComplete(); }
     void StopAudioInput() override { shell::AudioCommandsOf(m_app).OnStopAudioInput(); }
-    void StopGenerator() override { shell::AudioCommandsOf(m_app).StopGenerator(); }
-    void RecomputeFftAndBufferSize() override {
-        shell::AudioCommandsOf(m_app).ComputeFftSize();
-        shell::AudioCommandsOf(m_app).ComputeBufferSize();
-    }
+
+    // No curve file is read yet: the corrections are switched as the
+    // settings say and have no curve to apply.
+    engine::DbCurveInput MicCalibrationCurve() override { return Uncurved(m_app.m_micCalUsed); }
+    engine::DbCurveInput HouseCurve() override { return Uncurved(m_app.m_houseCurveUsed); }
 
     engine::DbCurveInput MicCalibrationCurve() override {
         return m_app.m_micCalCurve.Input(m_app.m_micCalLoaded != 0, m_app.m_micCalUsed != 0);
@@ -70,6 +69,12 @@ public:
 
 private:
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.MainWindow()); }
+    static engine::DbCurveInput Uncurved(int used) {
+        engine::DbCurveInput curve;
+        curve.used = used != 0;
+        return curve;
+    }
+
     CApp& m_app;
 };
 

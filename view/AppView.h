@@ -4,10 +4,12 @@
 // the measurement sequences, and the pens, brushes and fonts of the plots.
 //
 // Frames are composed from the render tick (OnRenderTick), never from a paint
-// event: when the engine published a new analysis frame, when a redraw was
-// asked for (Invalidate), or when a running measurement sequence has all its
-// buffers (even while the window is minimised). The picture is drawn into the
-// window's off-screen image and shown with one copy.
+// event: when the engine published a new analysis frame or a redraw was asked
+// for (Invalidate), and the window is not minimised. The picture is drawn into
+// the window's off-screen image and shown with one copy; while a measurement
+// sequence runs nothing is shown. The view never runs a sequence: the
+// sequence runner asks for the analysis of the captured frame
+// (AnalyseNewestFrame) and ends the sequence before the view draws.
 
 #include <array>
 #include <cstdint>
@@ -53,6 +55,9 @@ public:
 
     // The render tick: runs the frame dispatcher when there is something to draw.
     void OnRenderTick();
+    // The spectrum pipeline takes the newest published frame now, without
+    // drawing (a measurement sequence's analysis, also while minimised).
+    void AnalyseNewestFrame();
 
     // Composes one frame into the context's off-screen image and shows it.
     void OnDraw(platform::DrawingContext& dc);
@@ -67,6 +72,9 @@ public:
     // Analyses the newest frame and draws the curves and axes; false while the
     // pipeline warms up (nothing drawn, the frame is not shown).
     bool ProcessSpectrumFrame(platform::DrawingContext& dc);
+    // The pipeline's part of it: a frame not analysed yet goes into the spectra
+    // and the Workbench's band levels.
+    engine::FrameOutcome AnalyseFrame();
     void DrawSpectrumCurves(platform::DrawingContext& dc);
     void DrawSpectrumCurve(CDocRTA& record, platform::DrawingContext& dc);
     void DrawSpectrumMarkerReadout(CDocRTA& record, platform::DrawingContext& dc);
@@ -202,9 +210,8 @@ private:
     view::FrequencyMapping WorkbenchFrequencyMapping() const;
     // The x of every band edge of a block under a mapping (right edges of the bands).
     const int* BandEdgeColumns(const engine::BandBlock& block, const view::FrequencyMapping& fm);
-    // Counts a frame of a running Quick Sweep and ends the sweep once all its
-    // buffers are in; false while it runs (the frame is not shown).
-    bool RunRtaSequence();
+    // Takes the engine's newest frame when one was published; true when it did.
+    bool TakeNewestFrame();
     engine::SpectrumSettings PipelineSettings() const;
     // Copies the ring the trace reads (the document's, or the running
     // capture's as published): its first `count` values, fewer where the ring ends.

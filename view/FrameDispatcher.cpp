@@ -1,7 +1,6 @@
-// The frame dispatcher: when a frame is composed, what goes into it in which
-// order, and the end of the RTA measurement sequence.
-
-#include <algorithm>
+// The frame dispatcher: when a frame is composed and what goes into it in
+// which order. A running measurement sequence hides its frames: the window
+// keeps its last picture until the sequence has ended.
 
 #include "memories/AppDoc.h"
 #include "state/AppState.h"
@@ -9,39 +8,34 @@
 
 using platform::DrawingContext;
 
-namespace {
+bool CAppView::TakeNewestFrame() {
+    if (!m_pApp->m_inputRunning) return false;
+    bool fresh = false;
+    const std::span<const double> frame = m_host.AcquireAnalysisFrame(fresh);
+    if (fresh) {
+        m_analysisFrame = frame;
+        ++m_frameSequence;
+    }
+    return fresh;
+}
 
-constexpr int kWindowAfterSweep = engine::kWindowBlackHarris2;
-
-}  // namespace
+void CAppView::AnalyseNewestFrame() {
+    TakeNewestFrame();
+    AnalyseFrame();
+}
 
 void CAppView::OnRenderTick() {
     if (!m_window) return;
-    CAppState& app = *m_pApp;
-    bool fresh = false;
-    if (app.m_inputRunning) {
-        std::span<const double> frame = m_host.AcquireAnalysisFrame(fresh);
-        if (fresh) {
-            m_analysisFrame = frame;
-            ++m_frameSequence;
-        }
-    }
-    // A sequence must end even while the window is minimised.
-    const bool sequenceDue = app.m_measurementRunning && m_host.SequenceComplete();
-    if (!fresh && !m_redrawRequested && !sequenceDue) return;
-    if (m_window->IsMinimised() && !sequenceDue) return;
+    const bool fresh = TakeNewestFrame();
+    if (!fresh && !m_redrawRequested) return;
+    if (m_window->IsMinimised()) return;
     m_redrawRequested = false;
     m_clientSize = m_window->ClientSize();
     OnDraw(m_window->WindowContext());
 }
 
 void CAppView::OnDraw(DrawingContext& dc) {
-    CAppState& app = *m_pApp;
-    if (app.m_startingUp) return;
-    if (app.m_stopWarningRequest) {
-        app.m_stopWarningRequest = 0;
-        m_host.ShowStopWarning();
-    }
+    if (m_pApp->m_startingUp) return;
     DrawFrame(dc);
 }
 
@@ -74,46 +68,16 @@ void CAppView::DrawFrame(DrawingContext& dc) {
             const bool drawn = ProcessSpectrumFrame(frame);
             if (gridInFront) DrawSpectrumGrid(frame);
             DrawMeters(frame);
-            if (!RunRtaSequence() || !drawn) return;
+            if (!drawn) return;
             break;
         }
         default:
             break;  // the other displays draw nothing here yet
     }
-    dc.PresentOffscreen();
-}
-
-bool CAppView::RunRtaSequence() {
-    CAppState& app = *m_pApp;
-    if (!app.m_measurementRunning) return true;
-    ++m_sequenceFrameCount;
-    if (!m_host.SequenceComplete()) return false;
-
-    m_host.StopAudioInput();
-    m_host.StopGenerator();
-    app.m_measurementRunning = 0;
-    app.m_sweepFinished = 0;
-    m_sequenceFrameCount = 0;
-    app.m_waveform = app.m_savedWaveform;
-    app.m_window = kWindowAfterSweep;
-    m_host.RecomputeFftAndBufferSize();
-    m_warmupCount = engine::kNoWarmupPending;
-    m_host.MarkDocumentModified();
-
-    if (app.m_sysCalPending) {
-        // The averaged sweep response, normalised, becomes the sound-system correction.
-        m_host.ToggleRelativeMode();
-        const int half = std::clamp(Rta(0).m_fftSize / 2, 0,
-                                    static_cast<int>(std::min(m_relativeReference.size(), app.m_sysCalCurve.size())));
-        std::copy_n(m_relativeReference.begin(), half, app.m_sysCalCurve.begin());
-        app.m_sysCalUsed = 1;
-        m_host.ToggleRelativeMode();
-        m_host.SaveSoundSystemCalibration();
-        app.m_sysCalPending = 0;
-        m_host.StartQuickSweep();
+    if (app.m_measurementRunning) {
+        ++m_sequenceFrameCount;
+        return;
     }
-    m_host.EndWaitCursor();
-    m_host.RefreshBars();
-    m_host.BuildMeasurementNotes();
-    return true;
+    m_sequenceFrameCount = 0;
+    dc.PresentOffscreen();
 }

@@ -38,7 +38,7 @@ engine::SpectrumSettings CAppView::PipelineSettings() const {
     return s;
 }
 
-bool CAppView::ProcessSpectrumFrame(DrawingContext& dc) {
+engine::FrameOutcome CAppView::AnalyseFrame() {
     CDocRTA& wb = Rta(0);
     const engine::SpectrumSettings settings = PipelineSettings();
     // Until the engine has published a frame of N values the frame is silence.
@@ -54,7 +54,11 @@ bool CAppView::ProcessSpectrumFrame(DrawingContext& dc) {
     m_warmupCount = counters.warmupCount;
     m_lastPeakHold = counters.lastPeakHold;
     m_dcSum = counters.dcSum;
-    if (outcome == engine::FrameOutcome::kWarmingUp) return false;
+    return outcome;
+}
+
+bool CAppView::ProcessSpectrumFrame(DrawingContext& dc) {
+    if (AnalyseFrame() == engine::FrameOutcome::kWarmingUp) return false;
 
     DrawSpectrumCurves(dc);
     DrawSpectrumAxes(dc);

@@ -1,9 +1,12 @@
 #pragma once
-// What the view asks of the layers above it (the application, the main frame
-// and the audio engine), so that it builds and tests without them. Every
-// default does nothing.
+// What the view needs from the layers above it: the audio engine's newest
+// analysis frame and capture ring, the bars it keeps in step (the notes bar,
+// the limit and averages boxes), Start and Stop Audio Input for the
+// display-setting commands that resize the buffers, and the correction curves
+// of the spectrum pipeline. The application implements every operation;
+// measurement sequences are none of the view's business (engine/procedures
+// runs them from the render tick).
 
-#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -15,51 +18,33 @@ class ViewHost {
 public:
     virtual ~ViewHost() = default;
 
-    // The newest analysis frame of the running input; `fresh` tells whether it
-    // was published since the last call. Empty while no input runs.
-    virtual std::span<const double> AcquireAnalysisFrame(bool& fresh) {
-        fresh = false;
-        return {};
-    }
-    // The running measurement sequence has captured all its buffers.
-    virtual bool SequenceComplete() { return false; }
+    // The newest analysis frame of the running input (or sweep); `fresh`
+    // tells whether it was published since the last call. Empty while no
+    // input runs.
+    virtual std::span<const double> AcquireAnalysisFrame(bool& fresh) = 0;
     // While the input runs: copies the capture ring from element 0 on into
     // `destination` as far as the audio thread has published it, and returns
     // the capture index (the ring position the next buffer goes to).
-    virtual int ReadCaptureRing(std::span<double> destination) { return 0; }
+    virtual int ReadCaptureRing(std::span<double> destination) = 0;
 
     // The notes bar shows the notes of the record drawn last (empty: nothing).
     // Showing is display only: it must never store the text into a record.
-    virtual void ShowNotesInNotesBar(std::string_view notes) {}
+    virtual void ShowNotesInNotesBar(std::string_view notes) = 0;
 
     // The bar controls the display-setting commands keep in step.
     enum class BarList { RtaHighFreq, RtaLowFreq, RtaDbTop, RtaDbBottom, FftLength };
-    virtual void SelectBarItem(BarList list, int item) {}
-    virtual void SetAveragesText(std::string_view text) {}
+    virtual void SelectBarItem(BarList list, int item) = 0;
+    virtual void SetAveragesText(std::string_view text) = 0;
 
-    // Start Audio Input as its command does it (after Stop Audio Input: a
-    // restart with the new buffer size).
-    virtual void StartAudioInput() {}
-    virtual void ComputeBufferSize() {}
-
-    // The steps that end a Quick Sweep.
-    virtual void StopAudioInput() {}
-    virtual void StopGenerator() {}
-    virtual void RecomputeFftAndBufferSize() {}
-    virtual void MarkDocumentModified() {}
-    virtual void ToggleRelativeMode() {}
-    virtual void SaveSoundSystemCalibration() {}
-    virtual void StartQuickSweep() {}
-    virtual void EndWaitCursor() {}
-    virtual void RefreshBars() {}
-    virtual void BuildMeasurementNotes() {}
-
-    // The stop-warning dialog, asked for from the audio thread.
-    virtual void ShowStopWarning() {}
+    // Start and Stop Audio Input as their commands do them (a restart with
+    // the new buffer size), and the buffer size alone.
+    virtual void StartAudioInput() = 0;
+    virtual void StopAudioInput() = 0;
+    virtual void ComputeBufferSize() = 0;
 
     // The microphone-calibration and house curves for the spectrum pipeline.
-    virtual engine::DbCurveInput MicCalibrationCurve() { return {}; }
-    virtual engine::DbCurveInput HouseCurve() { return {}; }
+    virtual engine::DbCurveInput MicCalibrationCurve() = 0;
+    virtual engine::DbCurveInput HouseCurve() = 0;
 };
 
 }  // namespace view

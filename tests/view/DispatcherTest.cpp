@@ -1,7 +1,9 @@
-// When frames are composed and shown, the notes bar, and the end of the Quick
-// Sweep sequence.
+// When frames are composed and shown, the notes bar, and the frames of a
+// running measurement sequence.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "tests/support/RecordingDrawingContext.h"
 #include "tests/view/ViewFixture.h"
@@ -57,41 +59,31 @@ TEST_F(Dispatcher, NotesBarShowsTheLastDrawnRecordWhileStoppedAndTheWorkbenchWhi
     EXPECT_EQ(world.host.notesShown.back(), "workbench notes");
 }
 
-TEST_F(Dispatcher, QuickSweepEndsOnceItsBuffersAreInEvenWhenMinimised) {
+TEST_F(Dispatcher, ARunningSequenceHidesItsFramesAndItsAnalysisRunsEvenWhenMinimised) {
+    world.app->m_inputRunning = 1;
     world.app->m_measurementRunning = 1;
-    world.app->m_savedWaveform = 6;
     world.app->m_window = 0;
-    world.view.OnRenderTick();  // the pending first frame: the sequence hides it
+    world.host.frame.assign(65536, 0.0);
+    for (size_t i = 0; i < world.host.frame.size(); ++i)
+        world.host.frame[i] = 3000 * std::sin(2 * M_PI * 1015.9 * double(i) / 48000.0);
+    world.view.OnRenderTick();
     EXPECT_EQ(window.context.presented, 0);
     EXPECT_EQ(world.view.m_sequenceFrameCount, 1);
-    window.minimised = true;
-    world.host.sequenceComplete = true;
-    world.view.OnRenderTick();
-    EXPECT_EQ(world.app->m_measurementRunning, 0);
-    EXPECT_EQ(world.app->m_waveform, 6);
-    EXPECT_EQ(world.app->m_window, 5);
-    EXPECT_EQ(world.view.m_warmupCount, engine::kNoWarmupPending);
-    EXPECT_EQ(world.view.m_sequenceFrameCount, 0);
-    EXPECT_EQ(world.host.calls, (std::vector<std::string>{"StopAudioInput", "StopGenerator",
-                                                          "RecomputeFftAndBufferSize", "MarkDocumentModified",
-                                                          "EndWaitCursor", "RefreshBars", "BuildMeasurementNotes"}));
-}
 
-TEST_F(Dispatcher, CalibrationSweepStoresTheCorrectionAndSweepsAgain) {
-    world.app->m_measurementRunning = 1;
-    world.app->m_sysCalPending = 1;
-    world.host.sequenceComplete = true;
-    world.Workbench().m_fftSize = 1 << 20;  // a size beyond the arrays copies no more than they hold
-    std::fill(world.view.m_relativeReference.begin(), world.view.m_relativeReference.end(), 0.5);
+    // Minimised, the view composes nothing, but the analysis asked for runs.
+    window.minimised = true;
+    world.Workbench().m_level.fill(CDocRTA::kNoLevel);
+    world.view.AnalyseNewestFrame();
+    EXPECT_GT(world.Workbench().m_level[viewtest::kBand1016], -100.0);
+
+    // Once the sequence has ended, the next tick shows the result.
+    window.minimised = false;
+    world.app->m_measurementRunning = 0;
+    world.app->m_inputRunning = 0;
+    world.view.Invalidate();
     world.view.OnRenderTick();
-    EXPECT_EQ(world.app->m_sysCalPending, 0);
-    EXPECT_EQ(world.app->m_sysCalUsed, 1);
-    EXPECT_EQ(world.app->m_sysCalCurve[65535], 0.5);
-    const std::vector<std::string> tail{"ToggleRelativeMode",   "ToggleRelativeMode", "SaveSoundSystemCalibration",
-                                        "StartQuickSweep",      "EndWaitCursor",      "RefreshBars",
-                                        "BuildMeasurementNotes"};
-    ASSERT_GE(world.host.calls.size(), tail.size());
-    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), world.host.calls.end() - tail.size()));
+    EXPECT_EQ(window.context.presented, 1);
+    EXPECT_EQ(world.view.m_sequenceFrameCount, 0);
 }
 
 TEST_F(Dispatcher, WarmUpHidesFramesOfARunningInputOnly) {

@@ -19,9 +19,8 @@ namespace viewtest {
 
 class RecordingHost : public view::ViewHost {
 public:
-    std::vector<std::string> calls;
     std::vector<std::string> notesShown;
-    bool sequenceComplete = false;
+    std::vector<std::string> calls;
     std::vector<double> ring;  // the running capture's ring
     int captureIndex = 0;
     std::vector<double> frame;  // handed over as a new frame at every tick while not empty
@@ -41,22 +40,14 @@ public:
     void SetAveragesText(std::string_view text) override { averagesText = text; }
     void StartAudioInput() override { calls.push_back("StartAudioInput"); }
     void ComputeBufferSize() override { calls.push_back("ComputeBufferSize"); }
-    bool SequenceComplete() override { return sequenceComplete; }
     void ShowNotesInNotesBar(std::string_view notes) override { notesShown.emplace_back(notes); }
     std::function<void()> onStop;  // runs inside StopAudioInput
     void StopAudioInput() override {
         calls.push_back("StopAudioInput");
         if (onStop) onStop();
     }
-    void StopGenerator() override { calls.push_back("StopGenerator"); }
-    void RecomputeFftAndBufferSize() override { calls.push_back("RecomputeFftAndBufferSize"); }
-    void MarkDocumentModified() override { calls.push_back("MarkDocumentModified"); }
-    void ToggleRelativeMode() override { calls.push_back("ToggleRelativeMode"); }
-    void SaveSoundSystemCalibration() override { calls.push_back("SaveSoundSystemCalibration"); }
-    void StartQuickSweep() override { calls.push_back("StartQuickSweep"); }
-    void EndWaitCursor() override { calls.push_back("EndWaitCursor"); }
-    void RefreshBars() override { calls.push_back("RefreshBars"); }
-    void BuildMeasurementNotes() override { calls.push_back("BuildMeasurementNotes"); }
+    engine::DbCurveInput MicCalibrationCurve() override { return {}; }
+    engine::DbCurveInput HouseCurve() override { return {}; }
 };
 
 // A window whose context records; the frame is "shown" when PresentOffscreen runs.

@@ -1,0 +1,130 @@
+// The runner in the render tick, and the application's side of what the
+// measurement sequences ask for.
+
+#include "shell/MeasurementSequences.h"
+
+#include "memories/AppDoc.h"
+#include "memories/CalibrationFiles.h"
+#include "platform/core/MessageService.h"
+#include "platform/core/Paths.h"
+#include "platform/qt/WaitCursor.h"
+#include "resources/Commands.h"
+#include "shell/App.h"
+#include "shell/AudioCommands.h"
+#include "shell/MainFrame.h"
+#include "shell/RelativeMode.h"
+#include "view/AppView.h"
+
+void BindMeasurementSequences(CApp& app) {
+    app.m_sequences = std::make_shared<shell::MeasurementSequences>(app);
+    app.m_sequences->Bind();
+}
+
+namespace shell {
+namespace {
+
+CMainFrame* FrameOf(const CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow()); }
+
+// The stop-warning dialog's texts, in a message box.
+void ShowStopWarning(CApp& app) {
+    app.m_stopWarningRequest = 0;
+    platform::showMessage(
+        "The analyzer has been stopped because it is demanding more CPU power than is available.\n\nNOTE:\nTry "
+        "using a lower CPU Speed Setting.\n(Under the Audio I/O menu)",
+        platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
+}  // namespace
+
+// ---- The application's side -----------------------------------------------------
+
+engine::AudioResult ApplicationSequenceHost::StartDuplexStream(const engine::DuplexStreamParams& params) {
+    return AudioCommandsOf(m_app).StartSweepStreams(params);
+}
+
+int ApplicationSequenceHost::DuplexBuffersCaptured() {
+    return AudioCommandsOf(m_app).Engine().Capture().DuplexBufferCount();
+}
+
+void ApplicationSequenceHost::StopStreams() {
+    AudioCommands& audio = AudioCommandsOf(m_app);
+    audio.OnStopAudioInput();
+    audio.StopGenerator();
+}
+
+bool ApplicationSequenceHost::AskOkCancel(std::string_view text) {
+    return platform::showMessage(text, platform::MsgButtons::OkCancel, platform::MsgIcon::Question) ==
+           platform::MsgAnswer::Ok;
+}
+
+void ApplicationSequenceHost::ShowMessage(std::string_view text) { platform::showMessage(text); }
+
+std::string ApplicationSequenceHost::StatusText() {
+    CMainFrame* frame = FrameOf(m_app);
+    return frame ? frame->StatusBar().message() : m_statusText;
+}
+
+void ApplicationSequenceHost::SetStatusText(std::string_view text) {
+    m_statusText = text;
+    if (CMainFrame* frame = FrameOf(m_app)) frame->SetMessageText(text);
+}
+
+void ApplicationSequenceHost::BeginWaitCursor() { platform::beginWaitCursor(); }
+void ApplicationSequenceHost::EndWaitCursor() { platform::endWaitCursor(); }
+
+void ApplicationSequenceHost::AnalyseNewestFrame() {
+    if (m_app.m_pView) m_app.m_pView->AnalyseNewestFrame();
+}
+
+void ApplicationSequenceHost::RedrawWithoutWarmup() {
+    if (!m_app.m_pView) return;
+    m_app.m_pView->m_warmupCount = engine::kNoWarmupPending;
+    m_app.m_pView->Invalidate();
+}
+
+void ApplicationSequenceHost::ToggleRelativeMode() { shell::ToggleRelativeMode(m_app); }
+
+void ApplicationSequenceHost::RecomputeFftAndBufferSize() {
+    AudioCommands& audio = AudioCommandsOf(m_app);
+    audio.ComputeFftSize();
+    audio.ComputeBufferSize();
+}
+
+void ApplicationSequenceHost::MarkDocumentModified() {
+    if (m_app.m_pDoc) m_app.m_pDoc->SetModifiedFlag(true);
+}
+
+void ApplicationSequenceHost::RefreshBars() {
+    if (CMainFrame* frame = FrameOf(m_app)) frame->OnIdleUpdate();
+}
+
+void ApplicationSequenceHost::BuildMeasurementNotes() {
+    if (m_app.Hooks().buildMeasurementNotes) m_app.Hooks().buildMeasurementNotes(m_app);
+}
+
+bool ApplicationSequenceHost::SaveSoundSystemCalibration() {
+    return CSysCalDoc(m_app, platform::dataFolder(m_app.ProgramName(), true)).SaveCalibration();
+}
+
+bool ApplicationSequenceHost::SaveTestLeadsCalibration() {
+    return CDocTestLeadsCal(m_app, platform::dataFolder(m_app.ProgramName(), true)).SaveCalibration();
+}
+
+// ---- The runner ------------------------------------------------------------------
+
+MeasurementSequences::MeasurementSequences(CApp& app) : m_app(app), m_host(app), m_runner(m_host) {}
+
+void MeasurementSequences::Bind() {
+    shell::AppHooks& hooks = m_app.Hooks();
+    // The sequence steps before the view draws; the audio commands take in the
+    // engine's counters before both.
+    hooks.renderTick = [this, view = hooks.renderTick](CApp& app) {
+        if (app.m_stopWarningRequest) ShowStopWarning(app);
+        m_runner.Tick();
+        if (view) view(app);
+    };
+}
+
+MeasurementSequences& SequencesOf(CApp& app) { return *app.m_sequences; }
+
+}  // namespace shell

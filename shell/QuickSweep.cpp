@@ -1,0 +1,240 @@
+// Quick Sweep: the frequency response of the system under test in one pass.
+// A log sweep plays through a full-duplex stream, the response fills the
+// analysis frame, and the spectrum pipeline divides it by the sweep's own
+// reference spectrum. The sequence ends after its ninth buffer; with a
+// sound-system calibration pending, the response becomes the correction
+// curve and the sweep runs once more, corrected.
+
+#include "memories/AppDoc.h"
+#include "shell/App.h"
+#include "shell/AudioCommands.h"
+#include "shell/MainFrame.h"
+#include "shell/MeasurementSequences.h"
+#include "state/DisplayMode.h"
+#include "view/AppView.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+using resources::Bar;
+using resources::Ctl;
+namespace procedures = engine::procedures;
+
+namespace shell {
+namespace {
+
+constexpr int kQuickSweepBuffers = 9;        // the sequence ends after the ninth full-duplex buffer
+constexpr int kSweepFramesPerBuffer = 8192;  // frames per full-duplex buffer
+constexpr int kSweepCaptureLength = 262144;  // ring elements in use during a sweep
+constexpr double kSweepMsPerDiv = 100.0;
+
+// The analyzer edition drops the first buffers of a sweep at the finer
+// resolutions (the sound card's start-up); the test-system edition keeps all.
+int IgnoredLeadingBuffers(const CApp& app) {
+    if (app.IsTestSystem()) return 0;
+    if (app.m_barsPerOctave == 6) return 2;
+    if (app.m_barsPerOctave == 24) return 1;
+    return 0;
+}
+
+void SelectAnalyzerCombos(CApp& app) {
+    auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow());
+    if (!frame) return;
+    platform::DialogBar& analyzer = frame->BarOf(Bar::Analyzer);
+    constexpr std::array<int, 5> kResolutions{1, 3, 6, 12, 24};
+    const auto item = std::find(kResolutions.begin(), kResolutions.end(), app.m_barsPerOctave);
+    if (item != kResolutions.end())
+        analyzer.select(frame->ControlId(Ctl::RtaResolution), static_cast<int>(item - kResolutions.begin()));
+    analyzer.select(frame->ControlId(Ctl::SpeedTradeoff), app.m_speedTradeoff);
+}
+
+}  // namespace
+
+// What the start of a Quick Sweep changes, as it was: a sweep that fails,
+// is cancelled or hears nothing puts it all back. One list of fields serves
+// taking and putting back.
+struct MeasurementSequences::QuickSweepStart {
+    int window = 0, fftModeWindow = 0, fftModeSize = 0;
+    int waveform = 0, savedWaveform = 0, peakHold = 0, barsPerOctave = 0, speedTradeoff = 0, relativeMode = 0;
+    double msPerDiv = 0;
+    int inputFramesPerBuffer = 0, blocksPerFrame = 0, sweepFinished = 0, duplexBufferCount = 0;
+    int duplexCapturePosition = 0;
+    float generatorAmplitude = 0;
+    double generatorFrequency = 0, generatorLevelDb = 0, sineFrequency = 0;
+    std::string status;
+    // The document's Workbench and capture length.
+    int captureLength = 0, fftSize = 0, visible = 0, sweepMeasurement = 0, sampleRate = 0;
+    double splCal = 0, binWidth = 0;
+    CDocRTA::BandArray level{}, liveLevel{};
+    // The view's pacing and its averaged spectrum (the sweep's frames overwrite it).
+    int warmupCount = 0, averageCount = 1;
+    std::vector<double> averagedSpectrum;
+
+    // f(the live field, its kept value) for every field there is.
+    template <class F>
+    void Fields(CApp& app, F f) {
+        f(app.m_window, window), f(app.m_fftModeWindow, fftModeWindow), f(app.m_fftModeSize, fftModeSize);
+        f(app.m_waveform, waveform), f(app.m_savedWaveform, savedWaveform), f(app.m_peakHold, peakHold);
+        f(app.m_barsPerOctave, barsPerOctave), f(app.m_speedTradeoff, speedTradeoff);
+        f(app.m_relativeMode, relativeMode), f(app.m_msPerDiv, msPerDiv);
+        f(app.m_inputFramesPerBuffer, inputFramesPerBuffer), f(app.m_blocksPerFrame, blocksPerFrame);
+        f(app.m_sweepFinished, sweepFinished), f(app.m_duplexBufferCount, duplexBufferCount);
+        f(app.m_duplexCapturePosition, duplexCapturePosition), f(app.m_generatorAmplitude, generatorAmplitude);
+        f(app.m_generatorFrequency, generatorFrequency), f(app.m_generatorLevelDb, generatorLevelDb);
+        f(app.m_sineFrequency, sineFrequency);
+        if (CAppDoc* doc = app.m_pDoc) {
+            CDocRTA& wb = doc->m_rta[0];
+            f(doc->m_captureLength, captureLength), f(wb.m_fftSize, fftSize), f(wb.m_visible, visible);
+            f(wb.m_sweepMeasurement, sweepMeasurement), f(wb.m_sampleRate, sampleRate), f(wb.m_splCal, splCal);
+            f(wb.m_binWidth, binWidth), f(wb.m_level, level), f(wb.m_liveLevel, liveLevel);
+        }
+        if (CAppView* view = app.m_pView) {
+            f(view->m_warmupCount, warmupCount), f(view->m_averageCount, averageCount);
+            f(view->m_averagedSpectrum, averagedSpectrum);
+        }
+    }
+    void Take(CApp& app) {
+        Fields(app, [](auto& live, auto& kept) { kept = live; });
+    }
+    void PutBack(CApp& app) {
+        Fields(app, [](auto& live, auto& kept) { live = kept; });
+    }
+};
+
+void MeasurementSequences::OnQuickSweep() {
+    CApp& app = m_app;
+    if (m_runner.Running() || app.m_measurementRunning) return;
+    AudioCommands& audio = AudioCommandsOf(app);
+    m_host.BeginWaitCursor();
+    if (app.m_generatorOn) audio.StopGenerator();
+    if (app.m_inputRunning) audio.OnStopAudioInput();
+    if (auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow()))
+        frame->OnRtaMode();
+    else
+        app.m_displayMode = kRtaDisplay;
+
+    auto start = std::make_shared<QuickSweepStart>();
+    start->Take(app);
+    start->status = m_host.StatusText();
+    CAppDoc* doc = app.m_pDoc;
+    CAppView* view = app.m_pView;
+
+    app.m_savedWaveform = app.m_waveform;
+    app.m_peakHold = 0;
+    app.m_waveform = engine::kLogSweep;
+    app.m_sweepFinished = app.m_duplexBufferCount = app.m_duplexCapturePosition = 0;
+    if (doc) {
+        CDocRTA& wb = doc->m_rta[0];
+        wb.m_visible = 1;
+        wb.m_splCal = app.m_splCal;
+        wb.m_sweepMeasurement = 1;
+        wb.m_sampleRate = app.m_inputSampleRate;
+    }
+    app.m_barsPerOctave = 24;
+    if (app.m_speedTradeoff != 0) {
+        app.m_speedTradeoff = 0;
+        if (app.m_relativeMode) m_host.ToggleRelativeMode();
+    }
+    SelectAnalyzerCombos(app);
+    if (doc) {
+        doc->m_rta[0].m_fftSize = app.m_maxFftSize;
+        doc->m_captureLength = kSweepCaptureLength;
+    }
+    app.m_msPerDiv = kSweepMsPerDiv;
+    app.m_inputFramesPerBuffer = kSweepFramesPerBuffer;
+    app.m_window = engine::kWindowRectangular;
+
+    app.m_measurementRunning = 1;
+    if (view) {
+        view->m_averageCount = 1;
+        view->m_warmupCount = 0;
+    }
+    app.m_inputRunning = 1;
+    audio.ClearAnalysisArrays(app.m_maxFftSize);
+    app.m_generatorOn = 1;
+    audio.ReadGeneratorBar();
+    m_runner.Start(QuickSweepSequence(std::move(start)));
+}
+
+procedures::Sequence MeasurementSequences::QuickSweepSequence(std::shared_ptr<QuickSweepStart> start) {
+    auto sweepAgain = std::make_shared<bool>(false);
+    procedures::Sequence sequence;
+    sequence.name = "Quick Sweep";
+    sequence.steps = {
+        procedures::Sweep([this] {
+            CApp& app = m_app;
+            engine::DuplexStreamParams params;
+            params.inputDevice = app.m_inputDeviceId;
+            params.outputDevice = app.m_outputDeviceId;
+            params.outputChannels = app.m_outputChannels;
+            params.sampleRate = app.m_inputSampleRate;
+            params.framesPerBuffer = app.m_inputFramesPerBuffer;
+            params.capture.channels = app.m_inputChannels;
+            params.capture.fftSize = app.m_maxFftSize;
+            params.capture.averages = 1;
+            params.capture.ignoredLeadingBuffers = IgnoredLeadingBuffers(app);
+            params.capture.sequenceBuffers = kQuickSweepBuffers;
+            params.generator = AudioCommandsOf(app).GeneratorSettingsNow();
+            return params;
+        }),
+        procedures::Compute([this] { m_host.AnalyseNewestFrame(); }),
+        procedures::Store([this, start, sweepAgain] { EndQuickSweep(*start, *sweepAgain); }),
+        procedures::Next([this, sweepAgain] {
+            if (*sweepAgain) OnQuickSweep();
+        }),
+    };
+    sequence.restore = [this, start] { RestoreQuickSweepStart(*start); };
+    return sequence;
+}
+
+void MeasurementSequences::EndQuickSweep(const QuickSweepStart& start, bool& sweepAgain) {
+    CApp& app = m_app;
+    m_runner.StopSweepStreams();
+    m_host.SetStatusText(start.status);  // rather than the stopped analyzer's
+    app.m_measurementRunning = 0;
+    app.m_sweepFinished = 0;
+    app.m_waveform = app.m_savedWaveform;
+    m_host.RecomputeFftAndBufferSize();
+    // The window the user had comes back, and the FFT display keeps its own
+    // window and size (the recomputation above took the sweep's).
+    app.m_window = start.window;
+    app.m_fftModeWindow = start.fftModeWindow;
+    app.m_fftModeSize = start.fftModeSize;
+    m_host.RedrawWithoutWarmup();
+    m_host.MarkDocumentModified();
+
+    if (app.m_sysCalPending && app.m_pView && app.m_pDoc) {
+        // The averaged response, normalised by its mean, becomes the sound-system correction.
+        m_host.ToggleRelativeMode();
+        const std::vector<double>& reference = app.m_pView->m_relativeReference;
+        const size_t half = std::min({static_cast<size_t>(std::max(0, app.m_pDoc->m_rta[0].m_fftSize / 2)),
+                                      reference.size(), app.m_sysCalCurve.size()});
+        std::copy_n(reference.begin(), half, app.m_sysCalCurve.begin());
+        app.m_sysCalUsed = 1;
+        m_host.ToggleRelativeMode();
+        m_host.SaveSoundSystemCalibration();
+        app.m_sysCalPending = 0;
+        sweepAgain = true;  // measured again, now corrected
+    }
+    m_host.EndWaitCursor();
+    m_host.RefreshBars();
+    m_host.BuildMeasurementNotes();
+}
+
+void MeasurementSequences::RestoreQuickSweepStart(QuickSweepStart& start) {
+    CApp& app = m_app;
+    app.m_measurementRunning = 0;
+    app.m_inputRunning = 0;
+    app.m_generatorOn = 0;
+    // A calibration run that did not measure leaves no calibration pending.
+    app.m_sysCalPending = 0;
+    start.PutBack(app);
+    if (app.m_pView) app.m_pView->Invalidate();
+    SelectAnalyzerCombos(app);
+    m_host.SetStatusText(start.status);
+    m_host.EndWaitCursor();
+    m_host.RefreshBars();
+}
+
+}  // namespace shell

@@ -1,0 +1,205 @@
+// Quick Sweep through the application with the stream library faked: the
+// sequence ends after its ninth buffer, and every way it can end (complete,
+// the stream refusing to start, the stream going silent, the user's Stop)
+// leaves the window, the waveform, the flags and the status text as they were.
+
+#include "memories/AppDoc.h"
+#include "memories/CalibrationFiles.h"
+#include "platform/core/Paths.h"
+#include "platform/qt/WaitCursor.h"
+#include "shell/AudioCommands.h"
+#include "shell/MainFrame.h"
+#include "shell/MeasurementSequences.h"
+#include "tests/shell/AppSession.h"
+#include "tests/support/FakeAudioBackend.h"
+#include "view/AppView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+namespace {
+
+using engine::procedures::SequenceEnd;
+using namespace std::chrono_literals;
+
+// What a sequence's end must leave as the start found it.
+struct Looks {
+    int window, fftModeWindow, waveform, measurementRunning, inputRunning, generatorOn, sysCalPending;
+    std::string status;
+    int waitCursors;
+    bool operator==(const Looks&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Looks& l) {
+    return out << "window " << l.window << "/" << l.fftModeWindow << " waveform " << l.waveform << " running "
+               << l.measurementRunning << l.inputRunning << l.generatorOn << " pending " << l.sysCalPending
+               << " status \"" << l.status << "\" wait cursors " << l.waitCursors;
+}
+
+Looks LooksOf(CApp& app) {
+    auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow());
+    return {app.m_window,
+            app.m_fftModeWindow,
+            app.m_waveform,
+            app.m_measurementRunning,
+            app.m_inputRunning,
+            app.m_generatorOn,
+            app.m_sysCalPending,
+            frame ? frame->StatusBar().message() : "",
+            platform::waitCursorDepth()};
+}
+
+class QuickSweepTest : public testing::Test {
+public:
+    // Runs `body` inside a session of the analyzer edition whose stream library is the fake.
+    void Session(const std::function<void(CApp&)>& body) {
+        auto previous = std::exchange(shell::makeAudioBackend, [this](CApp&) {
+            auto backend = std::make_unique<engine::FakeAudioBackend>();
+            backend->devices = {{"Card", 2, 2}};
+            fake = backend.get();
+            return backend;
+        });
+        session.run(appstate::kQuorvixBuild, {}, {}, [&](CApp& app) {
+            ASSERT_EQ(app.m_audioReady, 1);
+            app.m_window = engine::kWindowBlackman;  // not the analyzer's own, so its return shows
+            app.m_fftModeWindow = engine::kWindowHann;
+            app.m_waveform = engine::kTriangle;
+            body(app);
+            EXPECT_EQ(fake->openStreamCount(), 0) << "a stream was left open";
+            app.Document()->SetModifiedFlag(false);  // no save prompt at the end
+        });
+        shell::makeAudioBackend = previous;
+    }
+
+    // One full-duplex buffer of a 1 kHz tone in both inputs, then a render tick.
+    void Deliver(CApp& app, int buffers = 1) {
+        std::vector<float> input(2 * kFrames), output(kFrames);
+        for (int b = 0; b < buffers; ++b) {
+            for (int n = 0; n < kFrames; ++n)
+                input[2 * n] = input[2 * n + 1] = float(0.1 * std::sin(2 * M_PI * 1000.0 * n / 44100.0));
+            ASSERT_TRUE(fake->deliverDuplex(input.data(), output.data(), kFrames));
+            app.Hooks().renderTick(app);
+        }
+    }
+    static shell::MeasurementSequences& Sequences(CApp& app) { return shell::SequencesOf(app); }
+
+    static constexpr int kFrames = 8192;
+    AppSession session;
+    engine::FakeAudioBackend* fake = nullptr;
+};
+
+TEST_F(QuickSweepTest, EndsAfterItsNinthBufferAndPutsTheUsersSettingsBack) {
+    Session([&](CApp& app) {
+        app.Commands().execute(app.Id(resources::Cmd::RtaMode));
+        const Looks before = LooksOf(app);
+        Sequences(app).OnQuickSweep();
+        EXPECT_EQ(app.m_measurementRunning, 1);
+        EXPECT_EQ(app.m_window, engine::kWindowRectangular);
+        EXPECT_EQ(app.m_waveform, engine::kLogSweep);
+        EXPECT_EQ(app.m_barsPerOctave, 24);
+        ASSERT_EQ(fake->openStreamCount(), 1);
+        EXPECT_EQ(fake->streams().back().request.framesPerBuffer, 8192u);
+        EXPECT_EQ(fake->streams().back().request.sampleRate, app.m_inputSampleRate);
+
+        Deliver(app, 8);
+        EXPECT_TRUE(Sequences(app).Runner().Running());
+        Deliver(app);
+        EXPECT_FALSE(Sequences(app).Runner().Running());
+        EXPECT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
+        EXPECT_EQ(LooksOf(app), before);
+        EXPECT_EQ(app.m_pView->m_warmupCount, engine::kNoWarmupPending);
+        EXPECT_TRUE(app.Document()->IsModified());
+        EXPECT_EQ(app.m_pDoc->m_rta[0].m_fftSize, 65536);  // 1/24 octave at 20 Hz
+        EXPECT_TRUE(session.messages().messages().empty()) << session.messages().lastText();
+    });
+}
+
+TEST_F(QuickSweepTest, ACalibrationRunSavesTheCorrectionAndSweepsOnceMoreCorrected) {
+    Session([&](CApp& app) {
+        app.m_sysCalPending = 1;
+        Sequences(app).OnQuickSweep();
+        Deliver(app, 9);
+        EXPECT_EQ(app.m_sysCalPending, 0);
+        EXPECT_EQ(app.m_sysCalUsed, 1);
+        EXPECT_EQ(app.m_sysCalFileExists, 1);
+        EXPECT_EQ(app.m_relativeMode, 0) << "relative mode went on and off again";
+        EXPECT_TRUE(std::filesystem::exists(platform::dataFolder(app.ProgramName()) / CSysCalDoc::kFileName));
+        // The tone repeats every buffer: its bin is a multiple of 65536 / 8192.
+        EXPECT_GT(app.m_sysCalCurve[1488], 1.0);
+        ASSERT_TRUE(Sequences(app).Runner().Running()) << "the corrected sweep";
+        Deliver(app, 9);
+        EXPECT_FALSE(Sequences(app).Runner().Running());
+        EXPECT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
+        EXPECT_EQ(platform::waitCursorDepth(), 0);
+    });
+}
+
+// The ways out, each from a calibration run so the pending flag shows too.
+struct WayOut {
+    const char* name;
+    bool refuseStart;
+    std::function<void(CApp&, QuickSweepTest&)> afterStart;
+    SequenceEnd end;
+    const char* message;  // the start of the message shown, if any
+};
+
+TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
+    std::chrono::steady_clock::time_point now{};
+    const WayOut cases[] = {
+        {"the stream does not start", true, [](CApp&, QuickSweepTest&) {}, SequenceEnd::Failed,
+         "The measurement could not be started.\n\nfake audio error -9985"},
+        {"the stream stops delivering", false,
+         [&](CApp& app, QuickSweepTest& test) {
+             test.Deliver(app, 3);
+             now += 9s;
+             app.Hooks().renderTick(app);
+             ASSERT_TRUE(Sequences(app).Runner().Running());
+             now += 1s;
+             app.Hooks().renderTick(app);
+         },
+         SequenceEnd::TimedOut, engine::procedures::kWatchdogMessage},
+        {"the user stops it", false,
+         [](CApp& app, QuickSweepTest& test) {
+             test.Deliver(app, 2);
+             app.handleCommand(app.Id(resources::Cmd::StopAudioInput));
+         },
+         SequenceEnd::Cancelled, nullptr},
+    };
+    for (const WayOut& way : cases) {
+        SCOPED_TRACE(way.name);
+        session.messages().clear();
+        Session([&](CApp& app) {
+            Sequences(app).Runner().SetClock([&] { return now; });
+            app.Commands().execute(app.Id(resources::Cmd::RtaMode));  // the sweep's start switches to it
+            Looks before = LooksOf(app);
+            const int peakHold = app.m_peakHold = 1;
+            const int bars = app.m_barsPerOctave;
+            const int fftSize = app.m_pDoc->m_rta[0].m_fftSize;
+            app.m_sysCalPending = 1;
+            if (way.refuseStart) fake->startResult = -9985;
+            Sequences(app).OnQuickSweep();
+            way.afterStart(app, *this);
+            EXPECT_FALSE(Sequences(app).Runner().Running());
+            EXPECT_EQ(Sequences(app).Runner().LastEnd(), way.end);
+            EXPECT_EQ(LooksOf(app), before);
+            EXPECT_EQ(app.m_peakHold, peakHold);
+            EXPECT_EQ(app.m_barsPerOctave, bars);
+            EXPECT_EQ(app.m_pDoc->m_rta[0].m_fftSize, fftSize);
+            if (way.message) {
+                EXPECT_EQ(session.messages().lastText(), way.message);
+            } else {
+                EXPECT_TRUE(session.messages().messages().empty()) << session.messages().lastText();
+            }
+            // Nothing stays wedged: the next Quick Sweep starts.
+            fake->startResult = 0;
+            Sequences(app).OnQuickSweep();
+            EXPECT_TRUE(Sequences(app).Runner().Running());
+            app.handleCommand(app.Id(resources::Cmd::StopAudioInput));
+        });
+    }
+}
+
+}  // namespace
