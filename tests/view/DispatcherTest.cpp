@@ -63,6 +63,7 @@ TEST_F(Dispatcher, ARunningSequenceHidesItsFramesAndItsAnalysisRunsEvenWhenMinim
     world.app->m_inputRunning = 1;
     world.app->m_measurementRunning = 1;
     world.app->m_window = 0;
+    world.app->m_dvmLevelCal = 1.0;
     world.host.frame.assign(65536, 0.0);
     for (size_t i = 0; i < world.host.frame.size(); ++i)
         world.host.frame[i] = 3000 * std::sin(2 * M_PI * 1015.9 * double(i) / 48000.0);
@@ -74,7 +75,8 @@ TEST_F(Dispatcher, ARunningSequenceHidesItsFramesAndItsAnalysisRunsEvenWhenMinim
     window.minimised = true;
     world.Workbench().m_level.fill(CDocRTA::kNoLevel);
     world.view.AnalyseNewestFrame();
-    EXPECT_GT(world.Workbench().m_level[viewtest::kBand1016], -100.0);
+    const auto& level = world.Workbench().m_level;
+    EXPECT_GT(level[viewtest::kBand1016], level[viewtest::kBand1016 - 10] + 40.0);
 
     // Once the sequence has ended, the next tick shows the result.
     window.minimised = false;
