@@ -10,7 +10,6 @@ void BindMainFrame(CApp& app);
 void BindMeasurementSequences(CApp& app);
 void BindAudioCommands(CApp& app);
 void BindCurveFileCommands(CApp& app);
-void BindRelativeMode(CApp& app);
 
 namespace shell {
 
@@ -22,7 +21,6 @@ void BindAppFeatures(CApp& app) {
     BindMeasurementSequences(app);
     BindAudioCommands(app);
     BindCurveFileCommands(app);
-    BindRelativeMode(app);
 }
 
 }  // namespace shell

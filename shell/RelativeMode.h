@@ -6,11 +6,9 @@ class CApp;
 
 namespace shell {
 
-// Switching on takes the view's averaged spectrum, normalised by its mean
-// between rate/512 and rate/128 Hz worth of bins, as the reference and
-// divides the averaged spectrum by it; a reference of mean 0 (nothing
-// measured) leaves the mode off. Switching off multiplies it back. Nothing
-// happens while a measurement sequence runs.
+// Switches relative mode over the view's averaged spectrum and reference
+// (engine/dsp/RelativeSpectrum.h); a spectrum of mean 0 (nothing measured)
+// leaves it off. Nothing happens while a measurement sequence runs.
 void ToggleRelativeMode(CApp& app);
 
 }  // namespace shell

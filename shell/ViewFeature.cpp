@@ -55,11 +55,6 @@ public:
     }
     void StopAudioInput() override { shell::AudioCommandsOf(m_app).OnStopAudioInput(); }
 
-    // No curve file is read yet: the corrections are switched as the
-    // settings say and have no curve to apply.
-    engine::DbCurveInput MicCalibrationCurve() override { return Uncurved(m_app.m_micCalUsed); }
-    engine::DbCurveInput HouseCurve() override { return Uncurved(m_app.m_houseCurveUsed); }
-
     engine::DbCurveInput MicCalibrationCurve() override {
         return m_app.m_micCalCurve.Input(m_app.m_micCalLoaded != 0, m_app.m_micCalUsed != 0);
     }
@@ -69,12 +64,6 @@ public:
 
 private:
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.MainWindow()); }
-    static engine::DbCurveInput Uncurved(int used) {
-        engine::DbCurveInput curve;
-        curve.used = used != 0;
-        return curve;
-    }
-
     CApp& m_app;
 };
 
