@@ -1,5 +1,5 @@
-// Composing one 1920 x 1080 RTA frame at 1/24 octave into the off-screen
-// image and presenting it: with the analyzer stopped (the Workbench and all 20
+// Composing one 1920 x 1080 frame into the off-screen image and presenting
+// it. The RTA at 1/24 octave: with the analyzer stopped (the Workbench and all 20
 // memories drawn, as bars and as lines) and with it running at N = 65536
 // (the frame analysed, the Workbench and Memories 1 and 2 drawn). At 48 kHz
 // with 8192-sample buffers a frame arrives every 171 ms; the budget per frame
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/InputSelect.h"
 #include "memories/AppDoc.h"
 #include "memories/DocContext.h"
 #include "platform/qt/ImageSurface.h"
@@ -104,9 +105,73 @@ void BM_RtaFrame_Running_N65536(benchmark::State& state) {
     for (auto _ : state) scene.view.OnRenderTick();
 }
 
+// The oscilloscope at its slowest time base (200 ms/div) and 96 kHz with both
+// channels shown: 2 s of stereo input, 384000 ring values, copied from the
+// capture ring, searched for a trigger and reduced to one stroke per column
+// for each trace, with the meters measuring the newest block. The input
+// delivers a buffer every 50 ms at this time base; the budget is 5 ms.
+constexpr int kScopeRate = 96000;
+constexpr int kRingValues = 1 << 20;
+constexpr int kScopeFftSize = 65536, kScopeFramesPerBuffer = 4800;
+
+// The running input: a full ring and a new analysis frame at every tick.
+class RunningInput : public view::ViewHost {
+public:
+    RunningInput() : m_ring(kRingValues), m_frame(kScopeFftSize) {
+        for (int n = 0; n < kRingValues / 2; ++n) {
+            m_ring[2 * n] = 0.1 * std::sin(2 * M_PI * 50.0 * n / kScopeRate);
+            m_ring[2 * n + 1] = 0.05 * std::sin(2 * M_PI * 440.0 * n / kScopeRate);
+        }
+        for (int i = 0; i < kScopeFftSize; ++i) m_frame[i] = m_ring[2 * i];
+    }
+    std::span<const double> AcquireAnalysisFrame(bool& fresh) override {
+        fresh = true;
+        return m_frame;
+    }
+    int ReadCaptureRing(std::span<double> destination) override {
+        std::copy_n(m_ring.begin(), std::min(destination.size(), m_ring.size()), destination.begin());
+        return kRingValues - 2;  // everything on screen is captured
+    }
+
+private:
+    std::vector<double> m_ring, m_frame;
+};
+
+void BM_ScopeFrame_200msPerDiv_96kHz_LeftAndRight(benchmark::State& state) {
+    platform::EnsureGuiApplication();
+    auto app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
+    memories::DocContext context{*app};
+    auto doc = std::make_unique<CAppDoc>(context);
+    doc->OnNewDocument();
+    app->m_startingUp = 0;
+    app->m_displayMode = 1;
+    app->m_inputRunning = 1;
+    app->m_inputSampleRate = kScopeRate;
+    app->m_inputFramesPerBuffer = kScopeFramesPerBuffer;
+    app->m_msPerDiv = 200;
+    app->m_voltsPerDiv = 0.1;
+    app->m_scopeInput = engine::kInputBoth;
+    app->m_autoTrigger = 1;
+    app->m_scopeLineMode = 1;
+    app->m_backgroundColor = 1;
+    app->m_dvmLevelCal = app->m_dvmLevelCalDefault / 1000;
+    app->m_meterLevelInMv = app->m_meterLevelInDb = app->m_meterCrestFactorRatio = app->m_meterCrestFactorInDb = 1;
+    app->m_showTimeVoltScales = 1;
+    doc->m_rta[0].m_fftSize = kScopeFftSize;
+    ImageWindow window;
+    CAppView view(*app, *doc, std::make_unique<RunningInput>());
+    view.AttachWindow(&window);
+    for (auto _ : state) view.OnRenderTick();
+    const double perScreen = app->m_msPerDiv / 100 * kScopeRate * 2;
+    state.counters["ring_values_per_frame"] = perScreen;
+    state.counters["values_per_column"] = perScreen / kWidth;
+    view.AttachWindow(nullptr);
+}
+
 BENCHMARK(BM_RtaFrame_Stopped_21Curves_Bars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtaFrame_Stopped_21Curves_Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtaFrame_Running_N65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScopeFrame_200msPerDiv_96kHz_LeftAndRight)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

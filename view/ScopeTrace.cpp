@@ -14,54 +14,75 @@ int YOf(double centre, double scale, double value) {
 
 }  // namespace
 
-void DecimateTrace(std::span<const double> ring, long start, const TraceSource& source, const TraceShape& shape,
-                   std::vector<TraceMark>& marks) {
-    marks.clear();
-    const double n = shape.samplesPerScreen;
-    if (shape.width <= 0 || !(n > 0) || start < 0 || shape.channels <= 0) return;
-    const double* values = ring.data();
-    const long reach = std::max(source.first, source.combine != 0 ? source.second : 0);
-    const long ringEnd = static_cast<long>(ring.size()) - reach;
-    if (start >= ringEnd) return;
-    const auto value = [&](long j) {
-        const double a = values[j + source.first] - source.firstDc;
-        if (source.combine == 0) return a;
-        const double b = values[j + source.second] - source.secondDc;
-        return source.combine > 0 ? a + b : a - b;
-    };
-    const auto y = [&](long j) { return YOf(shape.centre, shape.scale, value(j)); };
+namespace {
 
-    const double pixelsPerSample = shape.width / n;
-    const long spacing = static_cast<long>(n / shape.width);
-    const double screenEnd = static_cast<double>(start) + n + 2;
-    const long end = std::min<long>(ringEnd, static_cast<long>(std::ceil(screenEnd)));
+// The walk over one trace; `value(j)` is the trace's value at ring index j.
+// Each boundary sample ends a column: the samples between two boundaries only
+// widen the column's range, which is taken in values and turned into rows once.
+template <class Value>
+void Walk(long start, long end, const TraceShape& shape, Value value, std::vector<TraceMark>& marks) {
+    const long step = shape.channels;
+    const double pixelsPerSample = shape.width / shape.samplesPerScreen;
+    const long spacing = static_cast<long>(shape.samplesPerScreen / shape.width);
+    const auto y = [&](double v) { return YOf(shape.centre, shape.scale, v); };
 
-    int previousY = y(start);
+    int previousY = y(value(start));
     marks.push_back({TraceMark::Move, 0, previousY});
-    long boundary = start;
-    int low = 0, high = 0;
     bool inner = false;
-    for (long j = start; j < end; j += shape.channels) {
-        const int yj = y(j);
-        if (j < boundary) {
-            low = inner ? std::min(low, yj) : yj;
-            high = inner ? std::max(high, yj) : yj;
-            inner = true;
-            continue;
-        }
+    double lowValue = 0, highValue = 0;
+    for (long j = start; j < end;) {
         if (j > shape.stopBefore) break;
+        const int yj = y(value(j));
         const int x = static_cast<int>((j - start) * pixelsPerSample);
-        if (inner && high > 0 && low < shape.height) {
-            marks.push_back({TraceMark::Stroke, x, std::min({low, previousY, yj}), std::max({high, previousY, yj})});
+        const int a = inner ? y(lowValue) : 0, b = inner ? y(highValue) : 0;
+        const int top = std::min(a, b), bottom = std::max(a, b);
+        if (inner && bottom > 0 && top < shape.height) {
+            marks.push_back({TraceMark::Stroke, x, std::min({top, previousY, yj}), std::max({bottom, previousY, yj})});
             marks.push_back({TraceMark::Move, x, yj});
         } else {
             const int shown = shape.clampToArea ? std::clamp(yj, 0, std::max(shape.height - 1, 0)) : yj;
             marks.push_back({shape.dots ? TraceMark::Dot : TraceMark::Line, x, shown});
         }
-        inner = false;
         previousY = yj;
-        boundary = j + spacing;
+
+        const long boundary = std::min(j + spacing, end);
+        long k = j + step;
+        inner = k < boundary;
+        if (inner) {
+            lowValue = highValue = value(k);
+            for (k += step; k < boundary; k += step) {
+                const double v = value(k);
+                lowValue = std::min(lowValue, v);
+                highValue = std::max(highValue, v);
+            }
+        }
+        j = k;
     }
+}
+
+}  // namespace
+
+void DecimateTrace(std::span<const double> ring, long start, const TraceSource& source, const TraceShape& shape,
+                   std::vector<TraceMark>& marks) {
+    marks.clear();
+    const double n = shape.samplesPerScreen;
+    if (shape.width <= 0 || !(n > 0) || start < 0 || shape.channels <= 0) return;
+    const long reach = std::max(source.first, source.combine != 0 ? source.second : 0);
+    const long ringEnd = static_cast<long>(ring.size()) - reach;
+    if (start >= ringEnd) return;
+    const long end = std::min<long>(ringEnd, static_cast<long>(std::ceil(static_cast<double>(start) + n + 2)));
+    const double* a = ring.data() + source.first;
+    const double* b = ring.data() + source.second;
+    const double dcA = source.firstDc, dcB = source.secondDc;
+    if (source.combine == 0)
+        Walk(
+            start, end, shape, [=](long j) { return a[j] - dcA; }, marks);
+    else if (source.combine > 0)
+        Walk(
+            start, end, shape, [=](long j) { return (a[j] - dcA) + (b[j] - dcB); }, marks);
+    else
+        Walk(
+            start, end, shape, [=](long j) { return (a[j] - dcA) - (b[j] - dcB); }, marks);
 }
 
 }  // namespace view

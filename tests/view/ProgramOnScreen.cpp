@@ -1,0 +1,214 @@
+#include "tests/view/ProgramOnScreen.h"
+
+#include <jack/jack.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "tests/tools/ChildProcess.h"
+#include "tests/tools/JackDummyServer.h"
+#include "tests/tools/JackNames.h"
+
+namespace viewtest {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool OnPath(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string RunCommand(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
+    return out;
+}
+
+// A child of the test, asked to end (SIGTERM, then SIGKILL) when the object goes.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+          tests::ChildStreams streams = {})
+        : m_pid(tests::spawnTiedChild(argv, environment, streams)) {}
+    ~Child() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 500 && waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(10ms);
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    bool started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid;
+};
+
+// Plays a sine into whatever its output port is connected to.
+class SineFeeder {
+public:
+    SineFeeder(double hz, float amplitude) : m_hz(hz), m_amplitude(amplitude) {
+        m_client = jack_client_open(tests::uniqueJackName("sine").c_str(), JackNoStartServer, nullptr);
+        if (!m_client) return;
+        m_port = jack_port_register(m_client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        m_rate = jack_get_sample_rate(m_client);
+        jack_set_process_callback(m_client, &SineFeeder::Process, this);
+        if (!m_port || jack_activate(m_client) != 0) {
+            jack_client_close(m_client);
+            m_client = nullptr;
+        }
+    }
+    ~SineFeeder() {
+        if (m_client) jack_client_close(m_client);
+    }
+    bool ok() const { return m_client != nullptr; }
+    bool connectTo(const std::string& port) {
+        return jack_connect(m_client, jack_port_name(m_port), port.c_str()) == 0;
+    }
+    // The first input of another client's stream ("<program>:in_0"); empty while there is none.
+    std::string streamInput() const {
+        std::string found;
+        if (const char** ports = jack_get_ports(m_client, ":in_0$", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput)) {
+            found = ports[0];
+            jack_free(ports);
+        }
+        return found;
+    }
+
+private:
+    static int Process(jack_nframes_t frames, void* arg) {
+        auto* self = static_cast<SineFeeder*>(arg);
+        auto* out = static_cast<float*>(jack_port_get_buffer(self->m_port, frames));
+        const double step = 2 * M_PI * self->m_hz / self->m_rate;
+        for (jack_nframes_t i = 0; i < frames; ++i) {
+            out[i] = self->m_amplitude * static_cast<float>(std::sin(self->m_phase));
+            self->m_phase = std::fmod(self->m_phase + step, 2 * M_PI);
+        }
+        return 0;
+    }
+    double m_hz;
+    float m_amplitude;
+    jack_client_t* m_client = nullptr;
+    jack_port_t* m_port = nullptr;
+    jack_nframes_t m_rate = 48000;
+    double m_phase = 0;
+};
+
+}  // namespace
+
+// In the order they start; they end the other way round.
+struct ProgramOnScreen::Parts {
+    std::optional<tests::JackDummyServer> server;
+    std::optional<tests::ScopedJackServer> useServer;
+    std::optional<Child> xvfb;
+    std::string display;
+    std::optional<Child> program;
+    std::optional<SineFeeder> feeder;
+};
+
+ProgramOnScreen::ProgramOnScreen() : m_parts(std::make_unique<Parts>()) {}
+
+ProgramOnScreen::~ProgramOnScreen() {
+    m_parts->feeder.reset();
+    m_parts->program.reset();
+    m_parts->xvfb.reset();
+}
+
+void ProgramOnScreen::SetUp() {
+    if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no JACK dummy server";
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " is missing";
+    // A server of its own: no other test's streams on it.
+    m_parts->server.emplace(tests::uniqueJackName("view-e2e"), 48000);
+    if (m_parts->server->slotsBusy()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
+    ASSERT_TRUE(m_parts->server->running());
+    m_parts->useServer.emplace(m_parts->server->name());
+}
+
+int ProgramOnScreen::SampleRate() const { return 48000; }
+
+void ProgramOnScreen::Launch(const std::function<std::string(int rate)>& settings, double hz, float amplitude) {
+    std::filesystem::create_directories(m_dir / "config/Quorvix");
+    std::filesystem::create_directories(m_dir / "data");
+    std::ofstream(m_dir / "config/Quorvix/Quorvix.INI") << settings(SampleRate());
+    // Under X11 the system's D-Bus library leaves an allocation behind; none of it is ours.
+    std::ofstream(m_dir / "lsan.supp") << "leak:libdbus-1.so\n";
+
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    m_parts->xvfb.emplace(
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+        std::vector<std::string>{}, tests::ChildStreams{-1, pipeFds[1], -1});
+    close(pipeFds[1]);
+    char c;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') m_parts->display += c;
+    close(pipeFds[0]);
+    ASSERT_FALSE(m_parts->display.empty()) << "Xvfb did not start";
+    const std::string display = "DISPLAY=:" + m_parts->display;
+    setenv("DISPLAY", (":" + m_parts->display).c_str(), 1);
+
+    m_parts->program.emplace(
+        std::vector<std::string>{QUORVIX_PROGRAM, "--no-splash"},
+        std::vector<std::string>{display, "QT_QPA_PLATFORM=xcb", "JACK_DEFAULT_SERVER=" + m_parts->server->name(),
+                                 "LSAN_OPTIONS=suppressions=" + (m_dir / "lsan.supp").string(),
+                                 "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
+                                 "XDG_DATA_HOME=" + (m_dir / "data").string()});
+    ASSERT_TRUE(m_parts->program->started());
+    const std::string window = RunCommand("timeout 20 xdotool search --sync --name ' - Quorvix$' | head -n1");
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    RunCommand("xdotool windowfocus --sync " + window + " key alt+space");
+
+    // Alt+Space opened the input stream: feed it.
+    m_parts->feeder.emplace(hz, amplitude);
+    ASSERT_TRUE(m_parts->feeder->ok());
+    const auto deadline = Clock::now() + 5s;
+    std::string input;
+    while ((input = m_parts->feeder->streamInput()).empty() && Clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(input.empty()) << "Alt+Space did not start the input";
+    ASSERT_TRUE(m_parts->feeder->connectTo(input));
+}
+
+QImage ProgramOnScreen::Shot() {
+    const std::string path = (m_dir / "shot.png").string();
+    RunCommand("import -window root " + path);
+    QImage shot;
+    shot.load(QString::fromStdString(path));
+    return shot;
+}
+
+void ProgramOnScreen::Keep(const QImage& shot, const std::string& name) {
+    if (const char* artifacts = std::getenv("QUORVIX_ARTIFACTS"); artifacts && !shot.isNull())
+        shot.save(QString::fromStdString(std::string(artifacts) + "/" + name + ".png"));
+}
+
+std::optional<ViewOnScreen> FindView(const QImage& shot, platform::Rgb background) {
+    const QRgb bg = qRgb(background.r, background.g, background.b);
+    int x0 = shot.width(), y0 = shot.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFF) == (bg & 0xFFFFFF)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0 || x1 - x0 < 300 || y1 - y0 < 200) return std::nullopt;
+    return ViewOnScreen{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace viewtest
