@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -135,6 +136,25 @@ TEST_F(MeterPanel, RowsAndColumnsFollowTheSwitches) {
     EXPECT_EQ(ms->logical.x, 3);
     EXPECT_EQ(ms->logical.y, 600 - 15);
     EXPECT_EQ(volts->logical.x, 400 + 7);
+}
+
+TEST(MeterLevelBar, StandsAtTheLevelWithItsPeakMarkInTheRta) {
+    // The RTA at 0..-100 dBu on 800 x 600: plot top 2, bottom 585, 5.83 pixels per dB.
+    viewtest::ViewWorld world;
+    world.app->m_meterLevelInDb = 1;
+    world.Workbench().m_visible = 1;
+    world.Workbench().m_rmsLevelMv = 77.4597;       // -20 dBu
+    world.Workbench().m_peakLevelMv = 2 * 77.4597;  // crest factor 6.0206 dB
+    RecordingDrawingContext dc;
+    world.view.DrawFrame(dc);
+    const auto& boxes = dc.Boxes();
+    const auto bar = std::find_if(boxes.begin(), boxes.end(), [](const auto& b) { return b.rect.left == 2; });
+    ASSERT_NE(bar, boxes.end());
+    EXPECT_EQ(bar->rect, (platform::DcRect{2, 118, 14, 585}));  // -20 dBu at trunc(2 + 116.6 + 0.3)
+    int peakLines = 0;
+    for (const auto& line : dc.Lines())
+        if (line.from.x == 2 && line.to.x == 13 && (line.from.y == 83 || line.from.y == 84)) ++peakLines;
+    EXPECT_EQ(peakLines, 2);  // -13.979 dBu at trunc(2 + 81.5 + 0.3) and the row below
 }
 
 }  // namespace

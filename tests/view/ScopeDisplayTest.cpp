@@ -178,6 +178,27 @@ TEST_F(ScopeDisplay, SlowTimeBasesDrawOnlyWhatIsCaptured) {
     EXPECT_EQ(rightmost, 400);  // the column of ring index 2402
 }
 
+TEST_F(ScopeDisplay, PaperCarriesTheSettingsAndTheScopeNotesUnderThePlot) {
+    FillRing([](int) { return 0.0; }, [](int) { return 0.0; });
+    world.app->m_voltsPerDiv = 0.05;
+    world.app->m_msPerDiv = 20;
+    world.Workbench().m_scopeNotes = "probe at TP3";
+    platform::RecordingDrawingContext paper(true);
+    world.view.m_drawRect = {0, 0, 555, 500};
+    world.view.SelectColorScheme(paper);
+    world.view.DrawScopeTrace(paper);
+    std::string all;
+    for (const auto& t : paper.Texts()) all += t.text + "|";
+    EXPECT_NE(all.find("Oscilliscope Settings:"), std::string::npos) << all;
+    EXPECT_NE(all.find("Volts per division = 0.050"), std::string::npos) << all;
+    EXPECT_NE(all.find("mSec per division =|20|"), std::string::npos) << all;
+    EXPECT_NE(all.find("probe at TP3"), std::string::npos) << all;
+    // On screen there is no such text.
+    platform::RecordingDrawingContext screen;
+    world.view.DrawScopeTrace(screen);
+    EXPECT_TRUE(screen.Texts().empty());
+}
+
 TEST(ScopePan, StepFollowsTheTimeBase) {
     struct Case {
         double ms;
