@@ -10,6 +10,7 @@ void BindMainFrame(CApp& app);
 void BindMeasurementSequences(CApp& app);
 void BindAudioCommands(CApp& app);
 void BindCurveFileCommands(CApp& app);
+void BindImpedanceDisplayCommands(CApp& app);
 
 namespace shell {
 
@@ -21,6 +22,7 @@ void BindAppFeatures(CApp& app) {
     BindMeasurementSequences(app);
     BindAudioCommands(app);
     BindCurveFileCommands(app);
+    BindImpedanceDisplayCommands(app);
 }
 
 }  // namespace shell

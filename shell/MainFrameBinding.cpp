@@ -33,9 +33,14 @@ void BindMainFrame(CApp& app) {
         links.invalidateView = [&app] {
             if (app.Hooks().invalidateView) app.Hooks().invalidateView(app);
         };
+        // The records whose notes the notes bar shows: the ones the view drew last.
         links.currentRtaSlot = [&app]() -> std::optional<int> {
-            if (!app.m_pView || !app.m_pView->m_pCurrentRta) return std::nullopt;
+            if (!app.m_pView) return std::nullopt;
             return app.m_pView->m_pCurrentRta->m_slot;
+        };
+        links.currentZSlot = [&app]() -> std::optional<int> {
+            if (!app.m_pView) return std::nullopt;
+            return app.m_pView->m_pCurrentZ->m_slot;
         };
 
         auto frame = std::make_unique<CMainFrame>(app, doc, app.Commands(), std::move(links));

@@ -15,12 +15,14 @@ CAppView::CAppView(CAppState& app, CAppDoc& doc, view::ViewHost& host)
     : m_pApp(&app),
       m_pDoc(&doc),
       m_pCurrentRta(&doc.m_rta[0]),
+      m_pCurrentZ(&doc.m_z[0]),
       m_silentFrame(kFftWorkSize, 0.0),
       m_fftWork(kFftWorkSize, engine::kBandPowerFloor),
       m_averagedSpectrum(kSpectrumBins, engine::kBandPowerFloor),
       m_latestSpectrum(kSpectrumBins, 0.0),
       m_relativeReference(kSpectrumBins, 0.0),
-      m_host(host) {
+      m_host(host),
+      m_zWork(CDocZ::kCurveCapacity / 2, 0.0) {
     app.m_pView = this;
     const bool testSystem = app.IsTestSystem();
     for (int s = 0; s < view::kScreenSchemes; ++s)
@@ -94,7 +96,18 @@ void CAppView::OnMouseDown(platform::MouseButton button, DcPoint at, platform::M
     }
 }
 
+void CAppView::AnswerUnclaimedClick() {
+    if (m_repaintIssued) {
+        m_repaintIssued = 0;
+    } else if (m_repaintRequest) {
+        m_repaintIssued = 1;
+        Invalidate();
+    }
+    m_repaintRequest = 0;
+}
+
 void CAppView::OnMouseMove(DcPoint at, platform::MouseKeys keys) {
+    m_ctrlKeyState = keys.ctrl;
     if (m_pApp->m_displayMode == kImpedanceDisplay && keys.ctrl) {
         m_clickPoint = at;
         m_repaintRequest = 1;

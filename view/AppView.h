@@ -13,8 +13,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -28,6 +30,8 @@
 #include "platform/core/DrawingContext.h"
 #include "platform/core/DrawingWindow.h"
 #include "view/ColorSchemes.h"
+#include "view/ImpedanceAxis.h"
+#include "view/ImpedanceColumns.h"
 #include "view/ScopeTrace.h"
 #include "view/SpectrumLayout.h"
 #include "view/ViewHost.h"
@@ -35,6 +39,7 @@
 class CAppState;
 class CAppDoc;
 class CDocRTA;
+class CDocZ;
 
 class CAppView : public platform::CommandTarget, public platform::DrawingWindowClient {
 public:
@@ -125,6 +130,24 @@ public:
     void OnScopePanLeft();
     void OnScopePanRight();
 
+    // Impedance plot (display mode 4), drawn after ComputeImpedanceLayout:
+    // the grid goes before the plot, or after it when the grid is in front.
+    void DrawImpedanceGrid(platform::DrawingContext& dc);
+    // The curves, then the margins, labels and frame; on paper also the notes panel.
+    void DrawImpedancePlot(platform::DrawingContext& dc);
+    // Every shown record's curves (the Workbench last), the notes bar text and
+    // the answer to a click that no curve took.
+    void DrawImpedanceCurves(platform::DrawingContext& dc);
+    // |Z| of one record, one rms value per pixel column, with its cursor; then its phase and readout.
+    void DrawImpedanceMagnitude(platform::DrawingContext& dc, CDocZ& record);
+    void DrawImpedancePhase(platform::DrawingContext& dc, CDocZ& record);
+    // R, then X (offset by half the full scale); the Workbench only.
+    void DrawResistanceCurve(platform::DrawingContext& dc, CDocZ& record);
+    void DrawReactanceCurve(platform::DrawingContext& dc, CDocZ& record);
+    void DrawImpedanceMarkerReadout(CDocZ& record, platform::DrawingContext& dc);
+    // The printed page's entry for each shown curve, under the plot.
+    void DrawImpedanceNotesPanel(platform::DrawingContext& dc);
+
     // Window events.
     void OnWindowResized(platform::DcSize client) override;
     void OnMouseDown(platform::MouseButton button, platform::DcPoint at, platform::MouseKeys keys) override;
@@ -134,6 +157,7 @@ public:
     CAppState* m_pApp;
     CAppDoc* m_pDoc;
     CDocRTA* m_pCurrentRta;
+    CDocZ* m_pCurrentZ;  // the impedance record drawn last (its notes are in the notes bar)
 
     // Analysis work arrays (the engine's spectrum pipeline runs on them).
     std::span<const double> m_analysisFrame;  // the newest published frame
@@ -174,6 +198,7 @@ public:
     int m_repaintRequest = 0;
     int m_repaintIssued = 0;
     platform::DcPoint m_clickPoint;
+    bool m_ctrlKeyState = false;  // Ctrl held at the last mouse move: a click drags the impedance cursor
 
     // Oscilloscope state.
     double m_triggerPos = 0.0;  // the trigger slider, -100..100
@@ -208,6 +233,31 @@ private:
     // The dB mapping between the given top and the plot bottom.
     view::LevelMapping LevelMappingFrom(double top) const;
     view::FrequencyMapping WorkbenchFrequencyMapping() const;
+    view::FrequencyMapping ImpedanceFrequencyMapping() const;
+    // Grid columns at the grid frequencies between the limits (major ones at
+    // majorHz), then 5n minor and n major rows across the plot.
+    void DrawPlotGrid(platform::DrawingContext& dc, const view::FrequencyMapping& fm, double fLow, double fHigh,
+                      std::span<const int> majorHz);
+    // How far the margin fills reach: the bottom of the fill below the plot,
+    // left of the area, and above the plot top.
+    struct MarginReach {
+        int belowBottom, sides, above;
+    };
+    void FillPlotMargins(platform::DrawingContext& dc, const MarginReach& reach);
+    // Centred under the plot when the area is wider than 280 units.
+    void DrawFrequencyLabels(platform::DrawingContext& dc, const view::FrequencyMapping& fm, double fLow, double fHigh);
+    void DrawOhmsAndPhaseLabels(platform::DrawingContext& dc);
+    // A marker readout: the box in the background brush, one line of text per 10 units.
+    void DrawReadout(platform::DrawingContext& dc, const platform::DcRect& box,
+                     std::initializer_list<std::string> lines);
+    // A click near this column of a record's |Z| places, moves or removes its cursor.
+    void PlaceImpedanceCursor(CDocZ& record, const view::PixelColumn& column, double y);
+    // The cursor's white box, when this column holds the cursor's frequency
+    // (never on paper); true when drawn.
+    bool DrawImpedanceCursorBox(platform::DrawingContext& dc, const CDocZ& record, int x, int y, double previousHz,
+                                double hz);
+    // The R or X curve from m_zWork; a row near the bottom line moves down by bottomLift.
+    void DrawPartCurve(platform::DrawingContext& dc, const CDocZ& record, int bottomLift);
     // The x of every band edge of a block under a mapping (right edges of the bands).
     const int* BandEdgeColumns(const engine::BandBlock& block, const view::FrequencyMapping& fm);
     // Takes the engine's newest frame when one was published; true when it did.
@@ -222,6 +272,18 @@ private:
     void UpdateMeasurements();
     // A limit command's value passed its rule: store it and keep the bar list in step.
     void SetLimit(double& limit, double value, view::ViewHost::BarList list, int item);
+    // After the curves: a click that no record took asks for one more frame,
+    // in which every drawn record drops its marker or cursor.
+    void AnswerUnclaimedClick();
+    // Runs draw() with curve pen and bar brush `index` selected, then restores both.
+    template <class Draw>
+    void WithCurvePen(platform::DrawingContext& dc, int index, Draw draw) {
+        const platform::Pen oldPen = dc.SelectPen((*m_curPens)[index]);
+        const platform::Brush oldBrush = dc.SelectBrush((*m_curBrushes)[index]);
+        draw();
+        dc.SelectPen(oldPen);
+        dc.SelectBrush(oldBrush);
+    }
 
     std::unique_ptr<view::ViewHost> m_ownedHost;
     view::ViewHost& m_host;
@@ -233,6 +295,8 @@ private:
     std::uint64_t m_meteredFrame = 0;  // the frame the meters measured last
     std::vector<double> m_scopeRing;   // the ring as the trace reads it
     std::vector<view::TraceMark> m_traceMarks;
+    view::BinColumns m_binColumns;
+    std::vector<double> m_zWork;  // R or X of the Workbench for one pass
     std::tuple<int, double, double> m_edgeColumnsKey{-1, 0, 0};
     std::vector<int> m_edgeColumns;
 };

@@ -71,6 +71,14 @@ void CAppView::DrawFrame(DrawingContext& dc) {
             if (!drawn) return;
             break;
         }
+        case kImpedanceDisplay: {
+            ComputeImpedanceLayout(frame);
+            const bool gridInFront = app.m_impedanceGridInFront != 0;
+            if (!gridInFront) DrawImpedanceGrid(frame);
+            DrawImpedancePlot(frame);
+            if (gridInFront) DrawImpedanceGrid(frame);
+            break;
+        }
         default:
             break;  // the other displays draw nothing here yet
     }

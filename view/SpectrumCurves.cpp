@@ -12,6 +12,7 @@
 #include "platform/core/NumberText.h"
 #include "state/AppState.h"
 #include "view/AppView.h"
+#include "view/MarkerReadout.h"
 #include "view/RecordNames.h"
 #include "view/ViewFonts.h"
 
@@ -49,12 +50,6 @@ BandRange BandsBetween(const engine::BandBlock& block, const double* centres, in
     return {std::max(first, 0), std::min(last, block.valueCount - 1)};
 }
 
-std::string FrequencyText(double hz) {
-    return hz > 1000 ? platform::formatNumber("%1.4g kHz", hz / 1000) : platform::formatNumber("%1.4g Hz", hz);
-}
-
-double RoundToThousandths(double v) { return std::round(v * 1000) / 1000; }
-
 }  // namespace
 
 void CAppView::DrawSpectrumCurves(DrawingContext& dc) {
@@ -69,11 +64,7 @@ void CAppView::DrawSpectrumCurves(DrawingContext& dc) {
     }
     const bool stopped = !app.m_inputRunning;
     auto draw = [&](CDocRTA& record, int colour) {
-        Pen oldPen = dc.SelectPen((*m_curPens)[colour]);
-        Brush oldBrush = dc.SelectBrush((*m_curBrushes)[colour]);
-        DrawSpectrumCurve(record, dc);
-        dc.SelectPen(oldPen);
-        dc.SelectBrush(oldBrush);
+        WithCurvePen(dc, colour, [&] { DrawSpectrumCurve(record, dc); });
         if (stopped) notes = record.m_notes;
         m_pCurrentRta = &record;
     };
@@ -92,14 +83,7 @@ void CAppView::DrawSpectrumCurves(DrawingContext& dc) {
     }
     m_host.ShowNotesInNotesBar(notes);
 
-    // A click that hit no band removes the markers at one more repaint.
-    if (m_repaintIssued) {
-        m_repaintIssued = 0;
-    } else if (m_repaintRequest) {
-        m_repaintIssued = 1;
-        Invalidate();
-    }
-    m_repaintRequest = 0;
+    AnswerUnclaimedClick();
 }
 
 void CAppView::DrawSpectrumCurve(CDocRTA& record, DrawingContext& dc) {
@@ -214,32 +198,28 @@ const int* CAppView::BandEdgeColumns(const engine::BandBlock& block, const view:
 
 void CAppView::DrawSpectrumMarkerReadout(CDocRTA& record, DrawingContext& dc) {
     const CAppState& app = *m_pApp;
-    const int width = 71, lineHeight = 10;
-    int left = record.m_markerX, right = left + width;
-    int top = record.m_markerY - 100, bottom = record.m_markerY - 67;
-    if (left < TruncPixel(m_plotLeft)) {
-        left = TruncPixel(m_plotLeft + 1);
-        right = left + width;
-    }
-    if (right > TruncPixel(m_plotRight)) {
-        right = TruncPixel(m_plotRight - 1);
-        left = right - width;
-    }
-    if (top < TruncPixel(m_plotTop)) {
-        top = TruncPixel(m_plotTop) + 1;
-        bottom = top + 33;
-    }
+    constexpr int kWidth = 71, kHeight = 33;
+    const platform::DcRect box = view::KeepReadoutInPlot(
+        {record.m_markerX, record.m_markerY - 100, record.m_markerX + kWidth, record.m_markerY - 100 + kHeight}, kWidth,
+        {m_plotLeft, m_plotRight, m_plotTop, m_plotBottom});
+    const double level = view::RoundToThousandths(record.m_markerLevel);
+    DrawReadout(dc, box,
+                {view::RecordName(record.m_slot), view::ReadoutFrequencyText(record.m_markerFreq),
+                 app.m_splMode ? platform::formatNumber("%1.4G dB SPL", level + app.m_splOffsetInt)
+                               : platform::formatNumber("%1.4G dBu", level)});
+}
+
+void CAppView::DrawReadout(DrawingContext& dc, const platform::DcRect& box, std::initializer_list<std::string> lines) {
+    constexpr int kLineHeight = 10;
     platform::Font oldFont = dc.SelectFont(view::fonts::kMarkerHeading);
     Brush oldBrush = dc.SelectBrush(m_curBackBrush);
     TextAlign oldAlign = dc.SetTextAlign(TextAlign::Left);
-    dc.Rectangle(left, top, right, bottom);
-
-    const double level = RoundToThousandths(record.m_markerLevel);
-    const std::string levelText = app.m_splMode ? platform::formatNumber("%1.4G dB SPL", level + app.m_splOffsetInt)
-                                                : platform::formatNumber("%1.4G dBu", level);
-    dc.TextOut(left + 3, top, view::RecordName(record.m_slot));
-    dc.TextOut(left + 3, top + lineHeight, FrequencyText(record.m_markerFreq));
-    dc.TextOut(left + 3, top + 2 * lineHeight, levelText);
+    dc.Rectangle(box.left, box.top, box.right, box.bottom);
+    int y = box.top;
+    for (const std::string& line : lines) {
+        dc.TextOut(box.left + 3, y, line);
+        y += kLineHeight;
+    }
     dc.SelectFont(oldFont);
     dc.SelectBrush(oldBrush);
     dc.SetTextAlign(oldAlign);

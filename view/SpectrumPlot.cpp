@@ -1,5 +1,6 @@
 // The spectrum plots' layout, grid and axes.
 
+#include <algorithm>
 #include <cmath>
 
 #include "memories/AppDoc.h"
@@ -24,8 +25,6 @@ SpectrumLimits LimitsOf(const CAppState& app) {
     if (app.m_displayMode == kFftDisplay) return {app.m_fftMinFreq, app.m_fftMaxFreq, app.m_fftMinDb, app.m_fftMaxDb};
     return {app.m_rtaMinFreq, app.m_rtaMaxFreq, app.m_rtaMinDb, app.m_rtaMaxDb};
 }
-
-bool IsMajorGridFrequency(int hz) { return hz == 100 || hz == 1000 || hz == 10000; }
 
 }  // namespace
 
@@ -83,31 +82,38 @@ void CAppView::ComputeImpedanceLayout(DrawingContext& dc) {
     view::LevelMapping lm = view::MapLevels(m_plotTop, m_plotBottom, app.m_rtaMinDb, app.m_rtaMaxDb);
     m_labelRow = TruncPixel(m_plotBottom + 2);
     if (app.m_displayMode == kImpedanceDisplay) {
-        m_dbDivisions = view::ImpedanceDivisions(app.m_maxZ, m_dbDivisions);
-        lm = view::MapImpedance(m_plotTop, m_plotBottom, app.m_maxZ);
+        const double fullScale = view::PlotFullScale(app.m_maxZ);
+        m_dbDivisions = view::ImpedanceDivisions(fullScale, m_dbDivisions);
+        lm = view::MapImpedance(m_plotTop, m_plotBottom, fullScale);
     }
     m_dbOffset = lm.offset;
     m_dbScale = lm.scale;
 }
 
 void CAppView::DrawSpectrumGrid(DrawingContext& dc) {
+    SpectrumLimits lim = LimitsOf(*m_pApp);
+    static constexpr int kMajorHz[] = {100, 1000, 10000};
+    DrawPlotGrid(dc, WorkbenchFrequencyMapping(), lim.fLow, lim.fHigh, kMajorHz);
+}
+
+void CAppView::DrawPlotGrid(DrawingContext& dc, const view::FrequencyMapping& fm, double fLow, double fHigh,
+                            std::span<const int> majorHz) {
     const int y0 = TruncPixel(m_plotTop);
     const int bottom = TruncPixel(m_plotBottom);
     platform::Pen oldPen = dc.SelectPen(m_curMinorGridPen);
 
     // Limits that are not grid frequencies keep the indexes of the previous frame.
-    SpectrumLimits lim = LimitsOf(*m_pApp);
     for (int i = 1; i < static_cast<int>(view::kGridFrequencies.size()); ++i) {
-        if (view::kGridFrequencies[i] == lim.fLow) m_gridFirst = i;
-        if (view::kGridFrequencies[i] == lim.fHigh) {
+        if (view::kGridFrequencies[i] == fLow) m_gridFirst = i;
+        if (view::kGridFrequencies[i] == fHigh) {
             m_gridLast = i;
             break;
         }
     }
-    const view::FrequencyMapping fm = WorkbenchFrequencyMapping();
     for (int i = m_gridFirst; i <= m_gridLast; ++i) {
         const int hz = view::kGridFrequencies[i];
-        dc.SelectPen(IsMajorGridFrequency(hz) ? m_curMajorGridPen : m_curMinorGridPen);
+        const bool major = std::find(majorHz.begin(), majorHz.end(), hz) != majorHz.end();
+        dc.SelectPen(major ? m_curMajorGridPen : m_curMinorGridPen);
         const int x = TruncPixel(fm.X(hz) + 0.5);
         dc.MoveTo(x, y0);
         dc.LineTo(x, bottom);
@@ -128,6 +134,32 @@ void CAppView::DrawSpectrumGrid(DrawingContext& dc) {
     dc.SelectPen(oldPen);
 }
 
+void CAppView::FillPlotMargins(DrawingContext& dc, const MarginReach& reach) {
+    const platform::Brush& back = m_curBackBrush;
+    dc.FillRect({m_areaLeft - 1, TruncPixel(m_plotBottom + 1), m_areaWidth, reach.belowBottom}, back);
+    dc.FillRect({m_areaLeft - reach.sides, m_areaTop, TruncPixel(m_plotLeft), m_areaHeight}, back);
+    dc.FillRect({TruncPixel(m_plotRight + 1), m_areaTop, m_areaWidth + 300, m_areaHeight}, back);
+    dc.FillRect({m_areaLeft - 300, TruncPixel(m_plotTop - reach.above), m_areaWidth + 300, TruncPixel(m_plotTop)},
+                back);
+}
+
+void CAppView::DrawFrequencyLabels(DrawingContext& dc, const view::FrequencyMapping& fm, double fLow, double fHigh) {
+    if (m_drawRect.Width() <= 280) return;
+    for (int i = 0; i < static_cast<int>(view::kFrequencyLabels.size()); ++i) {
+        if (view::kFrequencyLabels[i].hz == fLow) m_labelFirst = i;
+        if (view::kFrequencyLabels[i].hz == fHigh) {
+            m_labelLast = i;
+            break;
+        }
+    }
+    TextAlign oldAlign = dc.SetTextAlign(TextAlign::Center);
+    for (int i = m_labelFirst; i <= m_labelLast; ++i) {
+        const view::FrequencyLabel& label = view::kFrequencyLabels[i];
+        dc.TextOut(TruncPixel(fm.X(label.hz) + 0.5), m_labelRow, label.text);
+    }
+    dc.SetTextAlign(oldAlign);
+}
+
 void CAppView::DrawSpectrumAxes(DrawingContext& dc) {
     const CAppState& app = *m_pApp;
     const int left = TruncPixel(m_plotLeft), right = TruncPixel(m_plotRight);
@@ -135,10 +167,7 @@ void CAppView::DrawSpectrumAxes(DrawingContext& dc) {
     const int bottom = TruncPixel(m_plotBottom);
 
     // The curves may reach past the plot: the margins are cleared around it.
-    dc.FillRect({m_areaLeft - 1, TruncPixel(m_plotBottom + 1), m_areaWidth, m_areaHeight}, m_curBackBrush);
-    dc.FillRect({m_areaLeft - 300, m_areaTop, left, m_areaHeight}, m_curBackBrush);
-    dc.FillRect({TruncPixel(m_plotRight + 1), m_areaTop, m_areaWidth + 300, m_areaHeight}, m_curBackBrush);
-    dc.FillRect({m_areaLeft - 300, TruncPixel(m_plotTop - 200), m_areaWidth + 300, y0}, m_curBackBrush);
+    FillPlotMargins(dc, {m_areaHeight, 300, 200});
     dc.SelectPen(m_curMajorGridPen);
 
     SpectrumLimits lim = LimitsOf(app);
@@ -157,21 +186,7 @@ void CAppView::DrawSpectrumAxes(DrawingContext& dc) {
     else
         dc.TextOut(TruncPixel(m_plotLeft - 18), y0 + 6, "dBu");
 
-    if (m_drawRect.Width() > 280) {
-        for (int i = 0; i < static_cast<int>(view::kFrequencyLabels.size()); ++i) {
-            if (view::kFrequencyLabels[i].hz == lim.fLow) m_labelFirst = i;
-            if (view::kFrequencyLabels[i].hz == lim.fHigh) {
-                m_labelLast = i;
-                break;
-            }
-        }
-        const view::FrequencyMapping fm = WorkbenchFrequencyMapping();
-        dc.SetTextAlign(TextAlign::Center);
-        for (int i = m_labelFirst; i <= m_labelLast; ++i) {
-            const view::FrequencyLabel& label = view::kFrequencyLabels[i];
-            dc.TextOut(TruncPixel(fm.X(label.hz) + 0.5), m_labelRow, label.text);
-        }
-    }
+    DrawFrequencyLabels(dc, WorkbenchFrequencyMapping(), lim.fLow, lim.fHigh);
 
     dc.SelectPen(m_curFramePen);
     dc.MoveTo(left, bottom);

@@ -16,5 +16,7 @@ inline const Font kAxisTitle{"Arial", 11, kFontBold};
 inline const Font kPanelText{"Arial", 12, kFontNormal};
 inline const Font kLargeAxis{"Arial", 14, kFontNormal};
 inline const Font kMeterValue{"Arial", 30, kFontNormal};
+inline const Font kPrintedImpedanceLandscape{"Arial", 48, kFontNormal};
+inline const Font kPrintedImpedancePortrait{"Arial", 56, kFontNormal};
 
 }  // namespace view::fonts
