@@ -41,7 +41,7 @@ void CMainFrame::PresetBarControls() {
     platform::DialogBar& impedance = BarOf(Bar::Impedance);
     if (m_app.m_zMaxFreq == 0) m_app.m_zMaxFreq = 20000;
     if (m_app.m_zMinFreq == 0) m_app.m_zMinFreq = 20;
-    impedance.select(ControlId(Ctl::ZRange), appstate::kZRangeList.ItemOf(m_app.m_maxZ, 7));
+    impedance.select(ControlId(Ctl::ZRange), appstate::kZRangeList.ItemOf(m_app.m_maxZ, engine::kZRangeDefaultItem));
     impedance.select(ControlId(Ctl::ZHighFreq), appstate::kZHighFreqList.ItemOf(m_app.m_zMaxFreq, 0));
     // Index 13 is past the last of the 13 items: no selection.
     impedance.select(ControlId(Ctl::ZLowFreq), appstate::kZLowFreqList.ItemOf(m_app.m_zMinFreq, 13));

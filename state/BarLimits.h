@@ -7,6 +7,8 @@
 #include <array>
 #include <span>
 
+#include "engine/impedance/ImpedanceRange.h"
+
 namespace appstate {
 
 // Values of the list items, index 0 first.
@@ -14,9 +16,8 @@ inline constexpr std::array<int, 19> kDbSteps{20,  10,  0,    -10,  -20,  -30,  
                                               -80, -90, -100, -110, -120, -130, -140, -150, -160};
 inline constexpr std::array<int, 12> kRtaFreqSteps{50000, 20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10};
 inline constexpr std::array<int, 14> kZFreqSteps{20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
-inline constexpr std::array<double, 25> kZRangeSteps{10000, 7000, 5000, 3000, 2000, 1500, 1000, 700, 500,
-                                                     300,   200,  150,  100,  70,   50,   30,   20,  15,
-                                                     10,    7,    5,    3,    2,    1.5,  1};
+// The impedance full scales are the engine's, whose auto-range picks among them.
+inline constexpr const auto& kZRangeSteps = engine::kZRangeSteps;
 
 // Whether a list sets the upper or the lower end of a range, or a full scale
 // that needs only to be positive.
