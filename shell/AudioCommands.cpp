@@ -24,6 +24,23 @@ std::unique_ptr<engine::AudioBackend> DefaultBackend(CApp& app) {
     return std::make_unique<engine::PortAudioBackend>(app.ProgramName());
 }
 
+// The message pane marks a result taken across a buffer the stream reported lost.
+constexpr const char* kFrameDropoutText = "Audio dropout: samples are missing from this frame.";
+constexpr const char* kSweepDropoutText = "Audio dropout: samples are missing from this sweep.";
+constexpr const char* kRunningText = "The analyzer is running...press Alt+Space to stop.";
+constexpr const char* kStoppedText = "The analyzer is stopped...press Alt+Space to start.";
+
+engine::CaptureTarget CaptureTargetFor(int displayMode) {
+    switch (displayMode) {
+        case kScopeDisplay:
+            return engine::CaptureTarget::kScope;
+        case kImpedanceDisplay:
+            return engine::CaptureTarget::kImpedance;
+        default:
+            return engine::CaptureTarget::kAnalyzer;
+    }
+}
+
 }  // namespace
 
 std::function<std::unique_ptr<engine::AudioBackend>(CApp&)> makeAudioBackend = DefaultBackend;
@@ -49,6 +66,18 @@ void AudioCommands::SetStatus(const char* text) const {
     if (CMainFrame* frame = Frame();
         frame && m_app.m_displayMode >= kScopeDisplay && m_app.m_displayMode <= kRtaDisplay)
         frame->SetMessageText(text);
+}
+
+void AudioCommands::MarkDropout(bool dropout, const char* text) {
+    CMainFrame* frame = Frame();
+    if (!frame) return;
+    if (dropout && m_dropoutShown != text) {
+        frame->SetMessageText(text);
+        m_dropoutShown = text;
+    } else if (!dropout && m_dropoutShown == text) {
+        m_dropoutShown = nullptr;
+        SetStatus(kRunningText);
+    }
 }
 
 void AudioCommands::ReportFailure(const char* what, const engine::AudioResult& result) const {
@@ -148,7 +177,7 @@ int AudioCommands::ComputeBufferSize() {
 
 engine::LiveCaptureSettings AudioCommands::LiveSettings() const {
     engine::LiveCaptureSettings live;
-    live.displayMode = m_app.m_displayMode;
+    live.target = CaptureTargetFor(m_app.m_displayMode);
     live.scopeInput = m_app.m_scopeInput;
     live.analyzerInput = m_app.m_analyzerInput;
     live.msPerDiv = m_app.m_msPerDiv;
@@ -224,9 +253,10 @@ void AudioCommands::OnStartAudioInput() {
     ClearAnalysisArrays(fftSize);
     if (view && m_app.m_peakHold) view->ResetBandAverages();
     TakeAveragesText();
-    SetStatus("The analyzer is running...press Alt+Space to stop.");
+    SetStatus(kRunningText);
+    m_dropoutShown = nullptr;
 
-    if (doc) m_engine.Capture().UseRing(doc->m_captureBuffer);
+    if (doc) m_engine.Capture().Ring().Use(doc->m_captureBuffer);
     m_engine.Capture().SetLive(LiveSettings());
     engine::InputStreamParams params;
     params.device = m_app.m_inputDeviceId;
@@ -244,19 +274,22 @@ void AudioCommands::OnStartAudioInput() {
         m_app.m_fftModeWindow = fftModeWindow;
         m_app.m_fftModeSize = fftModeSize;
         if (doc) doc->m_rta[0].m_fftSize = workbenchFftSize;
-        SetStatus("The analyzer is stopped...press Alt+Space to start.");
+        SetStatus(kStoppedText);
         ReportFailure("The audio input could not be started.", started);
     }
 }
 
 void AudioCommands::OnStopAudioInput() {
+    const bool sweep = m_engine.DuplexRunning();
     m_engine.StopInput();
     PollEngine();  // the last buffers' counts and averages
     m_app.m_inputRunning = 0;
     if (CAppView* view = View()) view->m_averageCount = 1;
     if (CAppDoc* doc = Doc()) m_engine.Capture().ClearRingTail(doc->m_captureLength);
     if (CAppView* view = View()) view->Invalidate();
-    SetStatus("The analyzer is stopped...press Alt+Space to start.");
+    SetStatus(kStoppedText);
+    m_dropoutShown = nullptr;
+    if (sweep) MarkDropout(m_engine.Capture().SequenceIncludesDropout(), kSweepDropoutText);  // the result stays marked
 }
 
 void AudioCommands::OnCpuSpeed(int speed) {
@@ -295,10 +328,15 @@ void AudioCommands::PollEngine() {
         m_app.m_outputFramesPerBuffer = m_engine.OutputFramesPerBuffer();
         m_app.m_sweepFinished = m_engine.Generator().SweepFinished();
     }
+    if (m_engine.DuplexRunning() && Capture.SequenceIncludesDropout()) MarkDropout(true, kSweepDropoutText);
 }
 
 std::span<const double> AudioCommands::AcquireAnalysisFrame(bool& fresh) {
-    if (!m_engine.DuplexRunning()) return m_engine.Capture().AcquireFrame(&fresh);
+    if (!m_engine.DuplexRunning()) {
+        const auto frame = m_engine.Capture().AcquireFrame(&fresh);
+        if (fresh) MarkDropout(m_engine.Capture().AcquiredFrameIncludesDropout(), kFrameDropoutText);
+        return frame;
+    }
     // A sweep's frame grows while it runs: hand over a copy of the part that
     // is complete, the rest silent.
     const size_t published = m_engine.Capture().DuplexFramesPublished();
@@ -313,7 +351,7 @@ std::span<const double> AudioCommands::AcquireAnalysisFrame(bool& fresh) {
 }
 
 engine::AudioResult AudioCommands::StartSweepStreams(const engine::DuplexStreamParams& params) {
-    if (CAppDoc* doc = Doc()) m_engine.Capture().UseRing(doc->m_captureBuffer);
+    if (CAppDoc* doc = Doc()) m_engine.Capture().Ring().Use(doc->m_captureBuffer);
     m_engine.Capture().SetLive(LiveSettings());
     m_sweepFrame.assign(engine::kAnalysisFrameSize, 0.0);
     m_sweepFramePublished = 0;

@@ -57,6 +57,9 @@ public:
     // or during a sweep the part of the sweep's frame captured so far.
     std::span<const double> AcquireAnalysisFrame(bool& fresh);
     bool SequenceComplete() const { return m_engine.SequenceComplete(); }
+    // The running or last sweep took in a buffer the stream reported lost
+    // (the message pane says so).
+    bool SequenceIncludedDropout() const { return m_engine.Capture().SequenceIncludesDropout(); }
     // The full-duplex streams of a sweep sequence (Stop Audio Input ends them).
     engine::AudioResult StartSweepStreams(const engine::DuplexStreamParams& params);
 
@@ -86,6 +89,8 @@ private:
     std::string BarText(resources::Bar bar, resources::Ctl control) const;
     void SetStatus(const char* text) const;
     void ReportFailure(const char* what, const engine::AudioResult& result) const;
+    // Shows `text` while `dropout` holds; puts the running text back after it.
+    void MarkDropout(bool dropout, const char* text);
 
     engine::LiveCaptureSettings LiveSettings() const;
     void TakeAveragesText();
@@ -97,6 +102,7 @@ private:
     std::vector<double> m_sweepFrame;  // the sweep's frame as far as it is captured
     size_t m_sweepFramePublished = 0;
     std::uint64_t m_buffersSeen = 0;
+    const char* m_dropoutShown = nullptr;  // the dropout text in the message pane, if any
 };
 
 // The audio commands of the application (made by BindAudioCommands).

@@ -42,11 +42,10 @@ public:
 
     // The audio engine's side, through the audio commands.
     int ReadCaptureRing(std::span<double> destination) override {
-        engine::InputCapture& capture = shell::AudioCommandsOf(m_app).Engine().Capture();
-        // The index first: what lies beyond it may be newer than it says.
-        const int index = capture.CaptureIndex();
-        engine::LoadRingSamples(capture.Ring(), 0, destination);
-        return index;
+        const engine::CaptureRing& ring = shell::AudioCommandsOf(m_app).Engine().Capture().Ring();
+        if (const auto position = ring.CopyElements(destination)) return position->captureIndex;
+        std::fill(destination.begin(), destination.end(), 0.0);  // the capture never let go: no trace this once
+        return 0;
     }
     void StartAudioInput() override { shell::AudioCommandsOf(m_app).OnStartAudioInput(); }
     void ComputeBufferSize() override { shell::AudioCommandsOf(m_app).ComputeBufferSize(); }

@@ -15,11 +15,24 @@ struct AudioDeviceInfo {
     int maxOutputChannels = 0;
 };
 
+// What the library says about a buffer (its status flags): input that came
+// too late or was lost, output it had to make up or drop. The values are the
+// library's own.
+enum StreamStatusFlag : unsigned {
+    kInputUnderflow = 1,
+    kInputOverflow = 2,
+    kOutputUnderflow = 4,
+    kOutputOverflow = 8,
+    kPrimingOutput = 16,  // output before the stream's start: not a fault
+};
+constexpr unsigned kStreamDropoutFlags = kInputUnderflow | kInputOverflow | kOutputUnderflow | kOutputOverflow;
+
 // Called once per buffer on the library's audio thread. `input` is null for an
-// output-only stream, `output` null for an input-only one.
+// output-only stream, `output` null for an input-only one; `status` holds
+// StreamStatusFlag bits.
 class StreamCallback {
 public:
-    virtual void Process(const float* input, float* output, unsigned long frames) noexcept = 0;
+    virtual void Process(const float* input, float* output, unsigned long frames, unsigned status) noexcept = 0;
 
 protected:
     ~StreamCallback() = default;

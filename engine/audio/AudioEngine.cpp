@@ -23,18 +23,20 @@ constexpr int kNoDeviceCode = -2;
 class AudioEngine::Callback final : public StreamCallback {
 public:
     Callback(AudioEngine& engine, Slot& slot) : m_engine(engine), m_slot(slot) {}
-    void Process(const float* input, float* output, unsigned long frames) noexcept override {
+    void Process(const float* input, float* output, unsigned long frames, unsigned status) noexcept override {
         AudioThreadScope scope;
         if (!m_slot.live.load(std::memory_order_acquire)) {
             if (output) std::fill_n(output, frames * static_cast<unsigned long>(m_engine.m_outputChannels), 0.0f);
             return;
         }
+        const bool dropout = (status & kStreamDropoutFlags) != 0;
+        if (dropout) m_slot.CountFaults(status);
         if (input) {
             if (m_slot.duplex)
-                m_engine.m_capture.CaptureDuplex(input, frames);
+                m_engine.m_capture.CaptureDuplex(input, frames, dropout);
             else
-                m_engine.m_capture.CaptureInput(input, frames,
-                                                m_engine.m_generatorStream.live.load(std::memory_order_acquire));
+                m_engine.m_capture.CaptureInput(
+                    input, frames, m_engine.m_generatorStream.live.load(std::memory_order_acquire), dropout);
         }
         if (output) m_engine.FillOutput(output, frames, m_engine.m_outputChannels);
         m_engine.m_callbacks.fetch_add(1, std::memory_order_release);
@@ -44,6 +46,21 @@ private:
     AudioEngine& m_engine;
     Slot& m_slot;
 };
+
+void AudioEngine::Slot::CountFaults(unsigned status) noexcept {
+    constexpr unsigned kFlags[] = {kInputUnderflow, kInputOverflow, kOutputUnderflow, kOutputOverflow};
+    for (size_t i = 0; i < faults.size(); ++i)
+        if (status & kFlags[i]) faults[i].fetch_add(1, std::memory_order_relaxed);
+}
+
+void AudioEngine::Slot::ClearFaults() {
+    for (auto& count : faults) count.store(0, std::memory_order_relaxed);
+}
+
+StreamFaults AudioEngine::Slot::Faults() const {
+    const auto count = [this](size_t i) { return faults[i].load(std::memory_order_relaxed); };
+    return {count(0), count(1), count(2), count(3)};
+}
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend)
     : m_backend(std::move(backend)),
@@ -97,6 +114,7 @@ void AudioEngine::Terminate() {
 }
 
 AudioResult AudioEngine::Open(Slot& slot, const StreamRequest& request, StreamCallback& callback) {
+    slot.ClearFaults();
     StreamHandle stream = nullptr;
     const int opened = m_backend->OpenStream(request, callback, stream);
     if (opened != 0) {

@@ -13,6 +13,7 @@
 #include "engine/audio/InputCapture.h"
 #include "engine/audio/SignalGenerator.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -31,6 +32,13 @@ struct DeviceSetup {
     DeviceTables tables;
     std::vector<AudioDeviceInfo> devices;  // at most kMaxDeviceInfos
     bool ready = false;                    // an input and an output device to open
+};
+
+// Buffers a stream's library reported late or lost, by kind (the status
+// flags of its callbacks), counted from the stream's start.
+struct StreamFaults {
+    std::uint64_t inputUnderflows = 0, inputOverflows = 0, outputUnderflows = 0, outputOverflows = 0;
+    std::uint64_t Total() const { return inputUnderflows + inputOverflows + outputUnderflows + outputOverflows; }
 };
 
 struct InputStreamParams {
@@ -96,12 +104,21 @@ public:
     int OutputFramesPerBuffer() const { return m_outputFramesPerBuffer.load(std::memory_order_relaxed); }
     // Buffers handed to the engine by any stream; grows while audio flows.
     std::uint64_t CallbackCount() const { return m_callbacks.load(std::memory_order_acquire); }
+    // The input or duplex stream's faults, and the generator stream's; after
+    // a stop they stay as they were until the stream starts again.
+    StreamFaults InputStreamFaults() const { return m_input.Faults(); }
+    StreamFaults GeneratorStreamFaults() const { return m_generatorStream.Faults(); }
 
 private:
     struct Slot {
         StreamHandle stream = nullptr;
         bool duplex = false;  // set before the stream opens, reset after it stopped
         std::atomic<bool> live{false};
+        // By flag: input underflow, input overflow, output underflow, output overflow.
+        std::array<std::atomic<std::uint64_t>, 4> faults{};
+        void CountFaults(unsigned status) noexcept;
+        void ClearFaults();
+        StreamFaults Faults() const;
     };
     class Callback;
 

@@ -1,16 +1,19 @@
 #pragma once
 // What the audio thread does with a buffer of input: copies it into the
-// capture ring buffer (left samples at even, right at odd indices, as the
-// oscilloscope reads them) and into the analysis frame, which either slides
-// by one buffer (analyzer input) or grows by one buffer (sweeps).
+// capture ring (CaptureRing.h) and into the analysis frame, which either
+// slides by one buffer (analyzer input) or grows by one buffer (sweeps).
 //
-// The UI thread sets the stream-time settings before a stream starts and may
-// change the live settings at any time; it reads the frames through
-// FrameExchange or the published duplex length, and the ring with
-// loadRingSamples, so no value is read while it is being written.
+// The UI thread sets the stream-time settings before a stream starts and
+// publishes the live settings at any time; each buffer reads one whole set of
+// live settings. The UI reads the frames through FrameExchange or the
+// published duplex length, and the ring through CaptureRing, so no value is
+// read while it is being written.
 
+#include "engine/audio/CaptureRing.h"
+#include "engine/audio/CaptureTarget.h"
 #include "engine/audio/FrameExchange.h"
 #include "engine/audio/InputSelect.h"
+#include "engine/audio/SnapshotExchange.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,18 +22,15 @@
 
 namespace engine {
 
-constexpr int kScopeDisplayMode = 1;
-constexpr int kImpedanceDisplayMode = 4;
-constexpr size_t kCaptureRingSize = 1048576;
 constexpr size_t kAnalysisFrameSize = 524288;
 
 // Settings the UI may change while a stream runs; read once per buffer.
 struct LiveCaptureSettings {
-    int displayMode = 3;
+    CaptureTarget target = CaptureTarget::kAnalyzer;
     int scopeInput = kInputLeft;
     int analyzerInput = kInputLeft;
     double msPerDiv = 1.0;       // roll-mode clearing above 1 ms/div
-    int captureLength = 524288;  // ring elements in use
+    int captureLength = 524288;  // ring indices in use
     bool inputGainOn = false;
     float inputGain = 1.0f;
     int averagesRequest = 0;     // the parsed averages text; 0 when it is not a number
@@ -48,30 +48,30 @@ struct CaptureSetup {
     bool impedanceSequence = false;     // duplex: counts impedance buffers
 };
 
-// Reads ring values that a running capture may be writing.
-void LoadRingSamples(std::span<const double> ring, size_t first, std::span<double> destination);
-
 class InputCapture {
 public:
     InputCapture();
 
     // UI thread, no stream running.
-    // Captures into `ring` (the document's capture buffer) from now on; an
-    // empty span goes back to the engine's own ring.
-    void UseRing(std::span<double> ring);
     void PrepareInput(const CaptureSetup& setup);   // ring index 1, frame cleared over the FFT size
     void PrepareDuplex(const CaptureSetup& setup);  // ring index 0, duplex frames cleared
-    void SetLive(const LiveCaptureSettings& live);  // any time
-    // Clears the ring from `from` up to kAnalysisFrameSize (after a stop).
+    // Clears the ring from element `from` up to kAnalysisFrameSize (after a stop).
     void ClearRingTail(int from);
 
-    // Audio thread.
-    void CaptureInput(const float* input, unsigned long frames, bool generatorOn) noexcept;
-    void CaptureDuplex(const float* input, unsigned long frames) noexcept;
+    // UI thread, any time.
+    void SetLive(const LiveCaptureSettings& live);
 
-    // UI thread.
-    std::span<double> Ring() { return m_ring; }
+    // Audio thread. `dropout`: the stream reported this buffer late or lost.
+    void CaptureInput(const float* input, unsigned long frames, bool generatorOn, bool dropout) noexcept;
+    void CaptureDuplex(const float* input, unsigned long frames, bool dropout) noexcept;
+
+    // UI thread. The ring: the document's capture buffer once the
+    // application hands it over (CaptureRing::Use).
+    CaptureRing& Ring() { return m_ring; }
+    const CaptureRing& Ring() const { return m_ring; }
     std::span<const double> AcquireFrame(bool* fresh = nullptr) { return m_frames.Acquire(fresh); }
+    // Some buffer in the frame AcquireFrame returned last was reported lost.
+    bool AcquiredFrameIncludesDropout() const { return m_frames.AcquiredIncludesDropout(); }
     std::span<const double> DuplexFrameA() const { return m_duplexA; }
     std::span<const double> DuplexFrameB() const { return m_duplexB; }
     size_t DuplexFramesPublished() const { return m_duplexPosition.load(std::memory_order_acquire); }
@@ -79,7 +79,8 @@ public:
     int DuplexBufferCount() const { return m_duplexBufferCount.load(std::memory_order_acquire); }
     int ImpedanceBufferCount() const { return m_impedanceBufferCount.load(std::memory_order_acquire); }
     bool SequenceComplete() const;
-    int CaptureIndex() const { return m_captureIndex.load(std::memory_order_relaxed); }
+    // A buffer of the running or last sequence, up to its completion, was reported lost.
+    bool SequenceIncludesDropout() const { return m_sequenceDropout.load(std::memory_order_acquire); }
     int FramesPerBuffer() const { return m_framesPerBuffer.load(std::memory_order_relaxed); }
     int BlocksPerFrame() const { return m_blocksPerFrame.load(std::memory_order_relaxed); }
     int Averages() const { return m_averages.load(std::memory_order_relaxed); }
@@ -87,28 +88,18 @@ public:
     bool TakeAveragingRestart() { return m_averagingRestart.exchange(false, std::memory_order_relaxed); }
 
 private:
-    LiveCaptureSettings LoadLive() const noexcept;
-    int RingLength(int captureLength) const noexcept;
-    void WriteRing(const float* input, long samples, double gain, int length, int shift, double msPerDiv) noexcept;
     // `gain` is the input gain in use for this buffer.
     bool SlideFrame(const float* input, size_t frames, const LiveCaptureSettings& live, double gain) noexcept;
     void AppendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live, double gain) noexcept;
     void TakeAverages(int request) noexcept;
 
     CaptureSetup m_setup;
-    std::vector<double> m_ownRing;
-    std::span<double> m_ring;
+    CaptureRing m_ring;
     FrameExchange m_frames;
     std::vector<double> m_duplexA, m_duplexB;
+    SnapshotExchange<LiveCaptureSettings> m_live;
+    int m_framesToMarkDropout = 0;  // audio thread: published frames that still hold a lost buffer
 
-    struct LiveAtomics {
-        std::atomic<int> displayMode, scopeInput, analyzerInput, captureLength, averagesRequest, interchannelOffset;
-        std::atomic<double> msPerDiv;
-        std::atomic<bool> inputGainOn;
-        std::atomic<float> inputGain;
-    } m_live;
-
-    std::atomic<int> m_captureIndex{1};
     std::atomic<int> m_framesPerBuffer{0};
     std::atomic<int> m_blocksPerFrame{1};
     std::atomic<int> m_averages{1};
@@ -117,6 +108,7 @@ private:
     std::atomic<int> m_duplexBufferCount{0};
     std::atomic<int> m_impedanceBufferCount{0};
     std::atomic<size_t> m_duplexPosition{0};
+    std::atomic<bool> m_sequenceDropout{false};
 };
 
 }  // namespace engine

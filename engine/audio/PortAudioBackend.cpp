@@ -8,10 +8,14 @@
 namespace engine {
 namespace {
 
+static_assert(kInputUnderflow == paInputUnderflow && kInputOverflow == paInputOverflow &&
+              kOutputUnderflow == paOutputUnderflow && kOutputOverflow == paOutputOverflow &&
+              kPrimingOutput == paPrimingOutput);
+
 int ForwardToCallback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                      PaStreamCallbackFlags, void* userData) {
+                      PaStreamCallbackFlags status, void* userData) {
     static_cast<StreamCallback*>(userData)->Process(static_cast<const float*>(input), static_cast<float*>(output),
-                                                    frames);
+                                                    frames, static_cast<unsigned>(status));
     return paContinue;
 }
 

@@ -26,27 +26,27 @@ TEST_F(InputCaptureTest, RingIndices) {
         int captureIndex;
     };
     const Case cases[] = {
-        {"the second buffer starts on the first one's last frame",
+        {"the second buffer continues at the next frame",
          16,
          2,
          2,
          1.0,
-         {0, 0, 1, -1, 101, -101, 102, -102, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         5},
+         {0, 0, 1, -1, 2, -2, 101, -101, 102, -102, 0, 0, 0, 0, 0, 0, 0},
+         9},
         {"a wrap starts again at element 1, left samples staying at even elements",
          8,
          3,
-         2,
+         3,
          1.0,
-         {0, -102, 103, -103, 2, -2, 101, -101, 102},
-         1},
+         {0, -202, 203, -203, 103, -103, 201, -201, 202},
+         3},
         {"roll mode clears from the wrap to the end of the ring in use",
          8,
          3,
-         2,
+         3,
          2.0,
-         {0, -102, 0, 0, 0, 0, 0, 0, 102},
-         1},
+         {0, -202, 203, -203, 0, 0, 0, 0, 0},
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,13 +54,13 @@ TEST_F(InputCaptureTest, RingIndices) {
         live.captureLength = c.captureLength;
         live.msPerDiv = c.msPerDiv;
         engine->Capture().SetLive(live);
-        std::fill(engine->Capture().Ring().begin(), engine->Capture().Ring().end(), 0.0);
+        const auto ring = engine->Capture().Ring().Elements();
+        std::fill(ring.begin(), ring.end(), 0.0);
         ASSERT_TRUE(engine->StartInput(inputParams(4096, c.frames)).Ok());
         for (int b = 0; b < c.buffers; ++b) deliver(numbered(b, c.frames));
         engine->StopInput();
-        const auto ring = engine->Capture().Ring();
         EXPECT_EQ(std::vector<double>(ring.begin(), ring.begin() + c.captureLength + 1), c.ring);
-        EXPECT_EQ(engine->Capture().CaptureIndex(), c.captureIndex);
+        EXPECT_EQ(engine->Capture().Ring().Position().captureIndex, c.captureIndex);
     }
 }
 
@@ -92,21 +92,25 @@ TEST_F(InputCaptureTest, SlidingFrameBlocks) {
 }
 
 TEST_F(InputCaptureTest, ChannelSelections) {
+    constexpr auto kScope = CaptureTarget::kScope, kAnalyzer = CaptureTarget::kAnalyzer;
     struct Case {
-        int displayMode, scopeInput, analyzerInput;
+        CaptureTarget target;
+        int scopeInput, analyzerInput;
         bool gain;
         std::vector<double> frame;  // empty: the frame is not renewed
     };
     const Case cases[] = {
-        {3, 0, 1, false, {0.5, 1.0}},   {3, 0, 2, false, {0.25, -1.0}}, {3, 0, 4, false, {0.25, 2.0}},
-        {3, 0, 5, false, {0.75, 0.0}},  {3, 0, 3, false, {}},           {1, 3, 2, false, {0.5, 1.0}},
-        {1, 2, 1, false, {0.25, -1.0}}, {3, 0, 4, true, {0.5, 4.0}},    {3, 0, 7, false, {}},
+        {kAnalyzer, 0, 1, false, {0.5, 1.0}},  {kAnalyzer, 0, 2, false, {0.25, -1.0}},
+        {kAnalyzer, 0, 4, false, {0.25, 2.0}}, {kAnalyzer, 0, 5, false, {0.75, 0.0}},
+        {kAnalyzer, 0, 3, false, {}},          {kScope, 3, 2, false, {0.5, 1.0}},
+        {kScope, 2, 1, false, {0.25, -1.0}},   {kAnalyzer, 0, 4, true, {0.5, 4.0}},
+        {kAnalyzer, 0, 7, false, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.displayMode << ", scope " << c.scopeInput << ", analyzer "
+        SCOPED_TRACE(testing::Message() << (c.target == kScope ? "scope " : "analyzer ") << c.scopeInput << ", "
                                         << c.analyzerInput << (c.gain ? ", gain 2" : ""));
         LiveCaptureSettings live;
-        live.displayMode = c.displayMode;
+        live.target = c.target;
         live.scopeInput = c.scopeInput;
         live.analyzerInput = c.analyzerInput;
         live.inputGainOn = c.gain;
@@ -189,24 +193,28 @@ TEST_F(InputCaptureTest, DuplexAppendEndsWithItsSequence) {
 }
 
 TEST_F(InputCaptureTest, DuplexSelections) {
+    constexpr auto kImpedance = CaptureTarget::kImpedance, kAnalyzer = CaptureTarget::kAnalyzer;
     struct Case {
-        int displayMode, analyzerInput;
+        CaptureTarget target;
+        int analyzerInput;
         std::vector<double> a, b;
     };
     // Frames (1, -1), (2, -2), (3, -3) with the right channel taken one frame
     // later for the difference and sum, and the frame's own at the buffer end.
     const Case cases[] = {
-        {3, 1, {1, 2, 3}, {0, 0, 0}},   {3, 2, {-1, -2, -3}, {0, 0, 0}}, {3, 4, {3, 5, 6}, {0, 0, 0}},
-        {3, 5, {-1, -1, 0}, {0, 0, 0}}, {3, 3, {0, 0, 0}, {0, 0, 0}},    {4, 1, {1, 2, 3}, {-1, -2, -3}},
+        {kAnalyzer, 1, {1, 2, 3}, {0, 0, 0}}, {kAnalyzer, 2, {-1, -2, -3}, {0, 0, 0}},
+        {kAnalyzer, 4, {3, 5, 6}, {0, 0, 0}}, {kAnalyzer, 5, {-1, -1, 0}, {0, 0, 0}},
+        {kAnalyzer, 3, {0, 0, 0}, {0, 0, 0}}, {kImpedance, 1, {1, 2, 3}, {-1, -2, -3}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.displayMode << ", input " << c.analyzerInput);
+        const bool impedance = c.target == kImpedance;
+        SCOPED_TRACE(testing::Message() << (impedance ? "impedance" : "analyzer") << ", input " << c.analyzerInput);
         LiveCaptureSettings live;
-        live.displayMode = c.displayMode;
+        live.target = c.target;
         live.analyzerInput = c.analyzerInput;
         engine->Capture().SetLive(live);
         DuplexStreamParams params = duplexParams(3, 0, 11);
-        params.capture.impedanceSequence = c.displayMode == 4;
+        params.capture.impedanceSequence = impedance;
         ASSERT_TRUE(engine->StartDuplex(params).Ok());
         const std::vector<float> in = stereo({{1, -1}, {2, -2}, {3, -3}});
         std::vector<float> out(3);
@@ -216,13 +224,13 @@ TEST_F(InputCaptureTest, DuplexSelections) {
         const auto b = engine->Capture().DuplexFrameB();
         EXPECT_EQ(std::vector<double>(a.begin(), a.begin() + 3), c.a);
         EXPECT_EQ(std::vector<double>(b.begin(), b.begin() + 3), c.b);
-        EXPECT_EQ(engine->Capture().ImpedanceBufferCount(), c.displayMode == 4 ? 1 : 0);
+        EXPECT_EQ(engine->Capture().ImpedanceBufferCount(), impedance ? 1 : 0);
         engine->StopInput();
     }
 }
 
 TEST_F(InputCaptureTest, StopClearsTheRingTailOnRequest) {
-    auto ring = engine->Capture().Ring();
+    const auto ring = engine->Capture().Ring().Elements();
     std::fill(ring.begin(), ring.end(), 1.0);
     engine->Capture().ClearRingTail(2000);
     EXPECT_EQ(ring[1999], 1.0);

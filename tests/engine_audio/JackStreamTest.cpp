@@ -1,6 +1,9 @@
 #include "JackFixture.h"
 #include "tests/tools/JackDummyServer.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace engine {
 namespace {
 
@@ -100,6 +103,45 @@ TEST_F(JackStreamTest, SlidingFrameCarriesTheGeneratorThroughTwoStreams) {
     ASSERT_GT(crossings.size(), 80u);
     for (size_t i = 1; i < crossings.size(); ++i) EXPECT_NEAR(crossings[i] - crossings[i - 1], 48.0, 0.01) << i;
     EXPECT_NEAR(*std::max_element(frame.begin(), frame.begin() + 4096), amplitude, 1e-3);
+}
+
+// Long input buffers, as at slow CPU settings: the ring must continue each
+// buffer at the next frame, so the tone it holds keeps its frequency and has
+// no step at the buffer edges.
+TEST_F(JackStreamTest, CaptureRingHoldsTheToneUnbrokenAcrossBufferEdges) {
+    const int rate = tests::JackTestClient(serverName).sampleRate();
+    ASSERT_GT(rate, 0);
+    constexpr int kFrames = 8192;
+    ASSERT_TRUE(engine->StartGenerator(generatorParams(rate, kSine, 1000.0, 0.5f)).Ok());
+    ASSERT_TRUE(engine->StartInput(inputParams(rate, kFrames, kFrames)).Ok());
+    connectLoopback();
+    const std::uint64_t start = engine->Capture().BuffersCaptured();
+    ASSERT_TRUE(waitFor([&] { return engine->Capture().BuffersCaptured() >= start + 4; }));
+    // Three buffers read while the capture runs.
+    std::vector<double> ring(2 * 3 * kFrames);
+    ASSERT_EQ(engine->Capture().Ring().CopyNewest(ring), ring.size());
+    engine->StopInput();
+    engine->StopGenerator();
+
+    const double period = SamplesPerPeriodFor(kSine, rate, 1000.0);
+    const double twoCos = 2.0 * std::cos(2.0 * std::numbers::pi / period);
+    for (int channel = 0; channel < 2; ++channel) {
+        SCOPED_TRACE(channel == 0 ? "left" : "right");
+        std::vector<double> x;
+        for (size_t i = static_cast<size_t>(channel); i < ring.size(); i += 2) x.push_back(ring[i]);
+        std::vector<double> crossings;
+        for (size_t i = 1; i < x.size(); ++i)
+            if (x[i - 1] < 0 && x[i] >= 0) crossings.push_back(double(i - 1) + x[i - 1] / (x[i - 1] - x[i]));
+        ASSERT_GT(crossings.size(), 400u);
+        const double measured = double(crossings.size() - 1) * rate / (crossings.back() - crossings.front());
+        EXPECT_NEAR(measured, rate / period, 0.01);
+        // A sampled sine satisfies x[n-1] + x[n+1] = 2 cos(w) x[n]; a lost or
+        // repeated sample breaks that by far more than the float rounding.
+        double worst = 0.0;
+        for (size_t n = 1; n + 1 < x.size(); ++n)
+            worst = std::max(worst, std::abs(x[n - 1] + x[n + 1] - twoCos * x[n]));
+        EXPECT_LT(worst, 1e-4);
+    }
 }
 
 }  // namespace

@@ -73,11 +73,9 @@ TEST(AudioOnJack, StartAudioInputCapturesStereoInputAndTheGeneratorPlays) {
     const auto newest = frame.subspan(65536 - 4096, 4096);
     EXPECT_NEAR(*std::max_element(newest.begin(), newest.end()), amplitude, 1e-3);
 
-    // Both channels carry the tone: left at even, right at odd ring elements
-    // (the newest buffer lies just before the write position).
+    // Both channels carry the tone in the newest frames of the ring.
     std::vector<double> ring(4096);
-    const size_t newestBuffer = static_cast<size_t>(audio.Engine().Capture().CaptureIndex() - 8000) & ~size_t(1);
-    engine::LoadRingSamples(audio.Engine().Capture().Ring(), newestBuffer, ring);
+    ASSERT_EQ(audio.Engine().Capture().Ring().CopyNewest(ring), ring.size());
     double peak = 0;
     for (size_t i = 0; i + 1 < ring.size(); i += 2) {
         EXPECT_EQ(ring[i], ring[i + 1]) << i;

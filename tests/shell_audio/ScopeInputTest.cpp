@@ -23,7 +23,7 @@ TEST_F(AudioAppTest, StartInTheOscilloscopeDisplayOpensAStreamSizedByTheTimeBase
     std::vector<float> buffer(2 * 4800);
     for (size_t k = 0; k < buffer.size(); ++k) buffer[k] = k % 2 ? -0.5f : 0.5f;
     ASSERT_TRUE(fake->deliverInput(buffer.data(), 4800));
-    const auto ring = audio().Engine().Capture().Ring();
+    const auto ring = audio().Engine().Capture().Ring().Elements();
     EXPECT_EQ(ring[2], 0.5);
     EXPECT_EQ(ring[3], -0.5);
 }

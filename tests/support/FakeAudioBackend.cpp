@@ -88,24 +88,24 @@ FakeAudioBackend::Stream* FakeAudioBackend::latestStarted(bool wantInput, bool w
     return nullptr;
 }
 
-bool FakeAudioBackend::deliverInput(const float* input, unsigned long frames) {
+bool FakeAudioBackend::deliverInput(const float* input, unsigned long frames, unsigned status) {
     Stream* stream = latestStarted(true, false);
     if (!stream) return false;
-    stream->callback->Process(input, nullptr, frames);
+    stream->callback->Process(input, nullptr, frames, status);
     return true;
 }
 
-bool FakeAudioBackend::deliverOutput(float* output, unsigned long frames) {
+bool FakeAudioBackend::deliverOutput(float* output, unsigned long frames, unsigned status) {
     Stream* stream = latestStarted(false, true);
     if (!stream) return false;
-    stream->callback->Process(nullptr, output, frames);
+    stream->callback->Process(nullptr, output, frames, status);
     return true;
 }
 
-bool FakeAudioBackend::deliverDuplex(const float* input, float* output, unsigned long frames) {
+bool FakeAudioBackend::deliverDuplex(const float* input, float* output, unsigned long frames, unsigned status) {
     Stream* stream = latestStarted(true, true);
     if (!stream) return false;
-    stream->callback->Process(input, output, frames);
+    stream->callback->Process(input, output, frames, status);
     return true;
 }
 

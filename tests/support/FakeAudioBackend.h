@@ -41,10 +41,11 @@ public:
     std::string ErrorText(int code) override;
 
     // Runs the callback of the most recently opened stream that is started
-    // and has input (or output) channels; false when there is none.
-    bool deliverInput(const float* input, unsigned long frames);
-    bool deliverOutput(float* output, unsigned long frames);
-    bool deliverDuplex(const float* input, float* output, unsigned long frames);
+    // and has input (or output) channels, with the library's status flags;
+    // false when there is none.
+    bool deliverInput(const float* input, unsigned long frames, unsigned status = 0);
+    bool deliverOutput(float* output, unsigned long frames, unsigned status = 0);
+    bool deliverDuplex(const float* input, float* output, unsigned long frames, unsigned status = 0);
 
     bool initialized() const { return m_initialized; }
     int openStreamCount() const;  // opened and not yet closed
