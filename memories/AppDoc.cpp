@@ -58,6 +58,19 @@ void CAppDoc::DeleteContents() {
     for (int i = 0; i < kProjectRecords; ++i) m_z[i].Clear();
 }
 
+bool CAppDoc::SynthesizeLogSweep(double sampleRate, double amplitude) {
+    engine::LogSweepSettings settings;
+    settings.length = m_pApp->m_sweepLength;
+    settings.sampleRate = sampleRate;
+    settings.amplitude = amplitude;
+    settings.impedanceSweep = m_pApp->m_impedanceSweepRunning != 0;
+    const auto params = engine::SynthesizeLogSweep(settings, m_sweepTable, {m_sweepMagnitude, m_sweepPhase});
+    if (!params) return false;
+    m_sweepParams = *params;
+    m_sweepTableReady = 1;
+    return true;
+}
+
 void CAppDoc::BuildBandTables() {
     engine::BuildBandTables(m_bandCentreHz, m_quarterToneGrid, m_bandUpperEdgeHz, m_quarterToneGridEdge,
                             m_keyboardKeyHz);

@@ -5,6 +5,7 @@
 // It is about 38 MB: create it on the heap only.
 
 #include "engine/dsp/BandTables.h"
+#include "engine/impedance/LogSweep.h"
 #include "memories/DocContext.h"
 #include "memories/DriverFile.h"
 #include "memories/ImpedanceRecord.h"
@@ -31,6 +32,8 @@ public:
     static constexpr int kCaptureCapacity = 1048576;
     static constexpr int kSweepBins = 131072;
     static constexpr int kSweepTableLength = 262144;
+    // Bins 0 .. L/2 of the longest sweep's spectrum.
+    static constexpr int kSweepSpectrumBins = kSweepTableLength / 2 + 1;
 
     explicit CAppDoc(memories::DocContext& context);
     ~CAppDoc() override;
@@ -52,6 +55,12 @@ public:
     void OnSaveDriverFile();
 
     void BuildBandTables();
+    // The log sweep of the application's m_sweepLength samples for a stream
+    // at `sampleRate` (an impedance sweep while m_impedanceSweepRunning is
+    // set) into m_sweepTable, its spectrum and m_sweepParams; ready
+    // afterwards. False, with nothing changed, for a length or rate that
+    // makes no sweep.
+    bool SynthesizeLogSweep(double sampleRate, double amplitude = engine::kSweepAmplitude);
     // Stops a running analyzer (the capture writes the Workbench while it
     // runs); false when it still runs.
     bool StopInputForFileAccess();
@@ -60,8 +69,8 @@ public:
     void RestoreWorkbenchRawSpectrum(const std::vector<double>& raw);
 
     CAppState* m_pApp;
-    std::array<double, kSweepBins> m_sweepMagnitude{};
-    std::array<double, kSweepBins> m_sweepPhase{};
+    std::array<double, kSweepSpectrumBins> m_sweepMagnitude{};
+    std::array<double, kSweepSpectrumBins> m_sweepPhase{};
     std::array<double, kSweepTableLength> m_sweepTable{};
     std::array<double, kCaptureCapacity> m_captureBuffer{};
     std::array<double, kSweepBins> m_workbenchRawSpectrum{};
@@ -71,6 +80,7 @@ public:
     std::array<double, engine::kQuarterToneGridSize> m_quarterToneGridEdge{};
     std::array<double, engine::kKeyboardKeys> m_keyboardKeyHz{};
     int m_sweepTableReady = 0;
+    engine::LogSweepParams m_sweepParams;
     int m_captureLength = 0;
     std::array<CDocRTA, kRtaRecords> m_rta;
     std::array<CDocZ, kZRecords> m_z;

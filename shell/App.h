@@ -67,6 +67,11 @@ public:
     // The main window's title: "<document title> - <program>".
     void UpdateFrameTitle();
 
+    // m_sweepReference from the document's sweep table, made for `sampleRate`,
+    // over an FFT of `fftSize` points (SweepReference.cpp); false when the
+    // table or the size gives none.
+    bool BuildSweepReference(int fftSize, double sampleRate);
+
     // The audio engine and its Commands (AudioCommands.h); outlives the view and the document.
     std::shared_ptr<shell::AudioCommands> m_audioCommands;
     // The loaded microphone-calibration and house curves the analyzer corrects with.

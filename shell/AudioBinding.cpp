@@ -1,5 +1,6 @@
 // The audio commands' ids, update handlers and hooks.
 
+#include "memories/AppDoc.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
 #include "shell/MeasurementSequences.h"
@@ -12,6 +13,10 @@ using resources::Cmd;
 void BindAudioCommands(CApp& app) {
     app.m_audioCommands = std::make_shared<shell::AudioCommands>(app, shell::makeAudioBackend(app));
     app.m_audioCommands->cancelSequence = [&app] { return app.m_sequences && app.m_sequences->Runner().Cancel(); };
+    // The generator plays a sweep at the output rate.
+    app.m_audioCommands->synthesizeLogSweep = [&app] {
+        if (app.m_pDoc) app.m_pDoc->SynthesizeLogSweep(app.m_outputSampleRate);
+    };
     app.m_audioCommands->Bind();
 }
 

@@ -115,7 +115,11 @@ bool ApplicationSequenceHost::SaveTestLeadsCalibration() {
 MeasurementSequences::MeasurementSequences(CApp& app) : m_app(app), m_host(app), m_runner(m_host) {}
 
 void MeasurementSequences::Bind() {
-    shell::AppHooks& hooks = m_app.Hooks();
+    CApp& app = m_app;
+    app.onCommand(app.Id(resources::Cmd::QuickSweep), [this] { OnQuickSweep(); });
+    app.onUpdate(app.Id(resources::Cmd::QuickSweep),
+                 [&app](platform::CmdUI& ui) { ui.enable(!app.m_inputRunning && app.m_audioReady); });
+    shell::AppHooks& hooks = app.Hooks();
     // The sequence steps before the view draws; the audio commands take in the
     // engine's counters before both.
     hooks.renderTick = [this, view = hooks.renderTick](CApp& app) {

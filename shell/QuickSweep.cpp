@@ -28,6 +28,13 @@ constexpr int kQuickSweepBuffers = 9;        // the sequence ends after the nint
 constexpr int kSweepFramesPerBuffer = 8192;  // frames per full-duplex buffer
 constexpr int kSweepCaptureLength = 262144;  // ring elements in use during a sweep
 constexpr double kSweepMsPerDiv = 100.0;
+constexpr int kTestSystemSweepLength = 4096;
+
+// The table was made for the duplex stream's rate: at another output rate the
+// generator makes its own the next time it plays a sweep.
+void LeaveSweepTableToTheGenerator(CApp& app) {
+    if (app.m_pDoc && app.m_inputSampleRate != app.m_outputSampleRate) app.m_pDoc->m_sweepTableReady = 0;
+}
 
 // The analyzer edition drops the first buffers of a sweep at the finer
 // resolutions (the sound card's start-up); the test-system edition keeps all.
@@ -106,6 +113,11 @@ void MeasurementSequences::OnQuickSweep() {
     CApp& app = m_app;
     if (m_runner.Running() || app.m_measurementRunning) return;
     AudioCommands& audio = AudioCommandsOf(app);
+    if (app.IsTestSystem()) {
+        // This edition's Quick Sweep only makes a short sweep for its generator.
+        audio.OnSweepLength(kTestSystemSweepLength);
+        return;
+    }
     m_host.BeginWaitCursor();
     if (app.m_generatorOn) audio.StopGenerator();
     if (app.m_inputRunning) audio.OnStopAudioInput();
@@ -144,6 +156,9 @@ void MeasurementSequences::OnQuickSweep() {
     app.m_msPerDiv = kSweepMsPerDiv;
     app.m_inputFramesPerBuffer = kSweepFramesPerBuffer;
     app.m_window = engine::kWindowRectangular;
+    // The sweep is made for the rate the duplex stream plays it at.
+    if (doc) doc->SynthesizeLogSweep(app.m_inputSampleRate);
+    app.BuildSweepReference(app.m_maxFftSize, app.m_inputSampleRate);
 
     app.m_measurementRunning = 1;
     if (view) {
@@ -195,6 +210,7 @@ void MeasurementSequences::EndQuickSweep(const QuickSweepStart& start, bool& swe
     app.m_measurementRunning = 0;
     app.m_sweepFinished = 0;
     app.m_waveform = app.m_savedWaveform;
+    LeaveSweepTableToTheGenerator(app);
     m_host.RecomputeFftAndBufferSize();
     // The window the user had comes back, and the FFT display keeps its own
     // window and size (the recomputation above took the sweep's).
@@ -230,6 +246,7 @@ void MeasurementSequences::RestoreQuickSweepStart(QuickSweepStart& start) {
     // A calibration run that did not measure leaves no calibration pending.
     app.m_sysCalPending = 0;
     start.PutBack(app);
+    LeaveSweepTableToTheGenerator(app);
     if (app.m_pView) app.m_pView->Invalidate();
     SelectAnalyzerCombos(app);
     m_host.SetStatusText(start.status);

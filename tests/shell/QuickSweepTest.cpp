@@ -202,4 +202,42 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
     }
 }
 
+TEST_F(QuickSweepTest, TheCommandIsOffWhileTheInputRunsAndTheSweepIsMadeAtTheStreamsRate) {
+    Session([&](CApp& app) {
+        const platform::CommandId quickSweep = app.Id(resources::Cmd::QuickSweep);
+        app.m_inputSampleRate = 48000;
+        app.m_outputSampleRate = 44100;
+        ASSERT_TRUE(app.Commands().status(quickSweep).enabled());
+        ASSERT_TRUE(app.Commands().executeIfEnabled(quickSweep));
+        EXPECT_FALSE(app.Commands().status(quickSweep).enabled()) << "the sweep's input runs";
+        EXPECT_EQ(app.m_pDoc->m_sweepParams.nyquistHz, 24000.0);
+        EXPECT_EQ(fake->streams().back().request.sampleRate, 48000.0);
+        Deliver(app, 9);
+        EXPECT_TRUE(app.Commands().status(quickSweep).enabled());
+        // The generator makes its own table for its own rate.
+        EXPECT_EQ(app.m_pDoc->m_sweepTableReady, 0);
+    });
+}
+
+TEST(QuickSweepTestSystem, OnlyMakesAShortSweepForTheGenerator) {
+    AppSession session;
+    engine::FakeAudioBackend* fake = nullptr;
+    auto previous = std::exchange(shell::makeAudioBackend, [&](CApp&) {
+        auto backend = std::make_unique<engine::FakeAudioBackend>();
+        backend->devices = {{"Card", 2, 2}};
+        fake = backend.get();
+        return backend;
+    });
+    session.run(appstate::kKelbBuild, {}, {}, [&](CApp& app) {
+        app.m_waveform = engine::kSine;
+        shell::SequencesOf(app).OnQuickSweep();
+        EXPECT_EQ(app.m_sweepLength, 4096);
+        EXPECT_EQ(app.m_waveform, engine::kLogSweep);
+        EXPECT_EQ(app.m_pDoc->m_sweepTableReady, 1);
+        EXPECT_EQ(app.m_measurementRunning, 0);
+        EXPECT_TRUE(fake->streams().empty()) << "nothing is played or measured";
+    });
+    shell::makeAudioBackend = previous;
+}
+
 }  // namespace
