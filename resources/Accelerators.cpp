@@ -18,7 +18,8 @@ struct AcceleratorDef {
     Cmd cmd;
 };
 
-// Both editions.
+// Both editions. Most Linux window managers keep Alt+Space for their window menu: F5 starts
+// and stops the input too.
 constexpr AcceleratorDef kShared[] = {
     {letterKey('N'), kCtrl, Cmd::FileNew},         {letterKey('O'), kCtrl, Cmd::FileOpen},
     {letterKey('S'), kCtrl, Cmd::FileSave},        {letterKey('P'), kCtrl, Cmd::FilePrint},
@@ -29,7 +30,7 @@ constexpr AcceleratorDef kShared[] = {
     {letterKey('L'), kCtrl, Cmd::ScopeMode},       {Key::Space, kAlt, Cmd::StartAudioInput},
     {letterKey('W'), kCtrl, Cmd::ShowWorkbench},   {letterKey('W'), kCtrl | kAlt, Cmd::ClearWorkbench},
     {letterKey('E'), kCtrl, Cmd::HideAllMemories}, {Key::Left, kAlt, Cmd::ScopePanLeft},
-    {Key::Right, kAlt, Cmd::ScopePanRight},
+    {Key::Right, kAlt, Cmd::ScopePanRight},        {Key::F5, 0, Cmd::StartAudioInput},
 };
 
 constexpr AcceleratorDef kQuorvixOnly[] = {

@@ -55,8 +55,8 @@ MenuEntry generatorMenu(const MenuWriter& w) {
 MenuEntry oscilloscopeMenu(const MenuWriter& w) {
     return MenuWriter::popup("&Oscilloscope",
                              {w.item(Cmd::ScopeMode, "&Oscilloscope Mode\tCtrl+L"), MenuWriter::separator(),
-                              w.item(Cmd::StartAudioInput, "&Start Audio Input\tAlt+Space"),
-                              w.item(Cmd::StopAudioInput, "S&top Audio Input\tAlt+Space"), MenuWriter::separator(),
+                              w.item(Cmd::StartAudioInput, "&Start Audio Input\tAlt+Space, F5"),
+                              w.item(Cmd::StopAudioInput, "S&top Audio Input\tAlt+Space, F5"), MenuWriter::separator(),
                               w.TimePerDivision(), w.VoltsPerDivision(), w.TriggerSource(), MenuWriter::separator(),
                               w.item(Cmd::TimeVoltScales, "&Display Time and Volt Scales")});
 }

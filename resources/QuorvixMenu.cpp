@@ -88,8 +88,8 @@ MenuEntry meteringMenu(const MenuWriter& w) {
 MenuEntry audioMenu(const MenuWriter& w) {
     return MenuWriter::popup(
         "&Audio I/O",
-        {w.item(Cmd::StartAudioInput, "&Start Audio Input\tAlt+Space"),
-         w.item(Cmd::StopAudioInput, "S&top Audio Input\tAlt+Space"), MenuWriter::separator(),
+        {w.item(Cmd::StartAudioInput, "&Start Audio Input\tAlt+Space, F5"),
+         w.item(Cmd::StopAudioInput, "S&top Audio Input\tAlt+Space, F5"), MenuWriter::separator(),
          MenuWriter::popup("&Input Channel Selection", {w.item(Cmd::DisplayLeft, "Display L Channel"),
                                                         w.item(Cmd::DisplayRight, "Display R Channel"),
                                                         w.item(Cmd::DisplayLeftAndRight, "Display L and R"),

@@ -27,6 +27,7 @@ enum class Key : int {
     Insert,
     Left,
     Right,
+    F5,
 };
 
 constexpr Key letterKey(char upper) { return static_cast<Key>(upper); }

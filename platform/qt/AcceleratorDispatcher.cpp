@@ -39,6 +39,8 @@ Key keyOf(const QKeyEvent& event, bool shifted) {
             return Key::Left;
         case Qt::Key_Right:
             return Key::Right;
+        case Qt::Key_F5:
+            return Key::F5;
         default:
             break;
     }
@@ -57,6 +59,11 @@ KeyChord chordOf(const QKeyEvent& event) {
     return chord;
 }
 
+bool isKeyEvent(const QEvent& event) {
+    return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease ||
+           event.type() == QEvent::ShortcutOverride;
+}
+
 }  // namespace
 
 // Sees every key press of the application first and keeps those of the frame's windows.
@@ -69,9 +76,20 @@ public:
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+        if (!isKeyEvent(*event)) return false;
         auto* widget = qobject_cast<QWidget*>(target);
-        if (!widget || !belongsToFrame(widget)) return false;
+        if (!widget) return false;
+        if (strayFromClosedWindow(widget)) {
+            // Keys typed right after a message box closed can still be addressed to it, before
+            // the window system has handed the focus back: they belong to the frame. Posted,
+            // so that they run once the box's own event loop has ended.
+            if (event->type() != QEvent::ShortcutOverride) {
+                QWidget* receiver = m_window->focusWidget() ? m_window->focusWidget() : m_window;
+                QCoreApplication::postEvent(receiver, event->clone());
+            }
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease || !belongsToFrame(widget)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const KeyChord chord = chordOf(*key);
         if (chord.key == Key::None) return false;
@@ -87,6 +105,12 @@ protected:
     }
 
 private:
+    // A key for a window that is no longer shown, while the frame is up and no dialog is.
+    bool strayFromClosedWindow(QWidget* widget) const {
+        const QWidget* top = widget->window();
+        return top != m_window && !top->isVisible() && m_window->isVisible() && !QApplication::activeModalWidget();
+    }
+
     // The frame and its floating bars; never a dialog, which keeps its keys to itself.
     bool belongsToFrame(QWidget* widget) const {
         if (QApplication::activeModalWidget()) return false;

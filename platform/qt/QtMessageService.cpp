@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 
@@ -93,12 +94,31 @@ std::string toQtNameFilters(std::string_view filter) {
     return result;
 }
 
+// The box answered last stays, hidden, until the next answer: keys typed just after an answer
+// may still be addressed to the box's window, and reach the main window from there (see
+// AcceleratorDispatcher). It belongs to its parent window, which may go first.
+struct QtMessageService::Impl {
+    QPointer<QMessageBox> lastAnswered;
+
+    void keepAnswered(QMessageBox* box) {
+        delete lastAnswered.data();
+        lastAnswered = box;
+    }
+};
+
+QtMessageService::QtMessageService() : m_impl(std::make_unique<Impl>()) {}
+
+QtMessageService::~QtMessageService() { m_impl->keepAnswered(nullptr); }
+
 MsgAnswer QtMessageService::messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
                                        MsgIcon icon) {
     const ButtonSet set = buttonSet(buttons);
-    QMessageBox box(qtIcon(icon), qtString(caption), qtString(text), set.buttons, QApplication::activeWindow());
-    box.setDefaultButton(set.defaultButton);
-    switch (box.exec()) {
+    auto* box =
+        new QMessageBox(qtIcon(icon), qtString(caption), qtString(text), set.buttons, QApplication::activeWindow());
+    box->setDefaultButton(set.defaultButton);
+    const int answer = box->exec();
+    m_impl->keepAnswered(box);
+    switch (answer) {
         case QMessageBox::Ok:
             return MsgAnswer::Ok;
         case QMessageBox::Cancel:

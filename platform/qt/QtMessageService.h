@@ -4,6 +4,7 @@
 
 #include "platform/core/MessageService.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,16 @@ namespace platform {
 
 class QtMessageService : public MessageService {
 public:
+    QtMessageService();
+    ~QtMessageService() override;
+
     MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // The framework's filter "Text (*.txt)|*.txt|All Files (*.*)|*.*||" as Qt's name filters

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QToolBar>
 
 using resources::Cmd;
@@ -25,10 +27,16 @@ bool ownedHere(Edition edition, int id) {
     return within(Cmd::ScopeMode, Cmd::ViewNotesBar) || within(Cmd::SaveToMemory1, Cmd::HideAllMemories);
 }
 
-void pressKey(CMainFrame& frame, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+void pressKey(QWidget* receiver, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(frame.qtWindow(), &press);
+    QApplication::sendEvent(receiver, &press);
 }
+
+void pressKey(CMainFrame& frame, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+    pressKey(frame.qtWindow(), key, modifiers, text);
+}
+
+const CDocRTA& rtaMemory(const FrameFixture& f, int n) { return f.doc->m_rta[n]; }
 
 }  // namespace
 
@@ -190,4 +198,51 @@ TEST(MainFrameMenu, PointingAtAnItemOrButtonShowsItsPrompt) {
     for (QAction* action : f.frame->qtWindow()->findChildren<QAction*>())
         if (action->data().toInt() == 33157) action->hover();
     EXPECT_EQ(f.frame->StatusBar().message(), "Subtract one frequency response from another.");
+}
+
+// Keys sent by a tool arrive as plain key events at whatever widget has the focus: both
+// editions take the memory keys and the start key there, wherever in the frame it is.
+TEST(MainFrameKeys, BothEditionsTakeTheSameKeysWhereverTheFocusIs) {
+    for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
+        FrameFixture f(edition);
+        f.app->m_displayMode = 3;
+        const auto inBar = [&f](resources::Bar bar, resources::Ctl control) {
+            return f.frame->BarOf(bar).qtControl(f.ctl(control));
+        };
+        QWidget* const places[] = {f.frame->qtWindow(), inBar(resources::Bar::Notes, resources::Ctl::Notes),
+                                   inBar(resources::Bar::Generator, resources::Ctl::GeneratorFrequency),
+                                   inBar(resources::Bar::Analyzer, resources::Ctl::Averages)};
+        for (QWidget* place : places) {
+            ASSERT_NE(place, nullptr);
+            SCOPED_TRACE(place->metaObject()->className());
+            f.doc->m_rta[1].m_hasData = 0;
+            pressKey(place, Qt::Key_1, Qt::AltModifier);
+            EXPECT_EQ(rtaMemory(f, 1).m_hasData, 1);
+            EXPECT_EQ(rtaMemory(f, 1).m_visible, 1);
+            pressKey(place, Qt::Key_1, Qt::ControlModifier);
+            EXPECT_EQ(rtaMemory(f, 1).m_visible, 0);
+        }
+        // F5 starts the input as Alt+Space does, which most window managers keep for themselves.
+        pressKey(places[1], Qt::Key_F5, Qt::NoModifier);
+        pressKey(places[2], Qt::Key_Space, Qt::AltModifier);
+        EXPECT_EQ(f.input->starts, 2);
+    }
+}
+
+// A box answered a moment ago may still be sent the next keys before the window system hands
+// the focus back to the frame; they run there. While a box is up, the frame's keys wait.
+TEST(MainFrameKeys, KeysForABoxJustAnsweredReachTheFrame) {
+    FrameFixture f(Edition::Kelb);
+    f.app->m_displayMode = 3;
+    f.frame->show();
+    QMessageBox box(QMessageBox::Question, "Kelb", "Permanently Delete the Contents of this Memory?",
+                    QMessageBox::Ok | QMessageBox::Cancel, f.frame->qtWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    pressKey(f.frame->qtWindow(), Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(rtaMemory(f, 1).m_hasData, 0) << "a key for the frame while the box is up";
+    box.hide();
+    pressKey(box.button(QMessageBox::Cancel), Qt::Key_1, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rtaMemory(f, 1).m_hasData, 1);
 }

@@ -60,11 +60,24 @@ std::optional<platform::KeyChord> parseKeyText(std::string text) {
     }
     if (text == "Space")
         chord.key = platform::Key::Space;
+    else if (text == "F5")
+        chord.key = platform::Key::F5;
     else if (text.size() == 1)
         chord.key = static_cast<platform::Key>(text[0]);
     else
         return std::nullopt;
     return chord;
+}
+
+// The keys an item's text names after its tab: one, or several separated by ", ".
+std::vector<std::string> keyTexts(const std::string& afterTab) {
+    std::vector<std::string> keys;
+    for (std::size_t start = 0;;) {
+        const auto comma = afterTab.find(", ", start);
+        keys.push_back(afterTab.substr(start, comma - start));
+        if (comma == std::string::npos) return keys;
+        start = comma + 2;
+    }
 }
 
 }  // namespace
@@ -151,13 +164,16 @@ TEST(MainMenu, KeyTextsMatchTheAccelerators) {
         for (const FlatItem& item : flatMenu(edition)) {
             const auto tab = item.path.find('\t');
             if (tab == std::string::npos) continue;
-            const auto chord = parseKeyText(item.path.substr(tab + 1));
-            ASSERT_TRUE(chord.has_value()) << item.path;
-            const auto bound = platform::findAccelerator(table, *chord);
-            // Alt+Space toggles the input: both the start and the stop item name it.
-            const int expected =
-                item.id == CommandId(edition, Cmd::StopAudioInput) ? CommandId(edition, Cmd::StartAudioInput) : item.id;
-            EXPECT_EQ(bound, expected) << item.path;
+            for (const std::string& key : keyTexts(item.path.substr(tab + 1))) {
+                const auto chord = parseKeyText(key);
+                ASSERT_TRUE(chord.has_value()) << item.path;
+                const auto bound = platform::findAccelerator(table, *chord);
+                // The start key toggles the input: both the start and the stop item name it.
+                const int expected = item.id == CommandId(edition, Cmd::StopAudioInput)
+                                         ? CommandId(edition, Cmd::StartAudioInput)
+                                         : item.id;
+                EXPECT_EQ(bound, expected) << item.path;
+            }
         }
     }
 }
