@@ -9,6 +9,11 @@ namespace {
 
 int BoundedPointCount(int n) { return std::clamp(n, 0, CAppState::kMaxFftSize); }
 
+// The bins a test-leads run measures: those below half the impedance sweep's FFT size (65536).
+// It stores each 5 milliohms above what it measured, so none of them can hold 0 or less; the
+// bins above stay as they were (0 in the file of a first run).
+constexpr int kMeasuredLeadBins = 65536 / 2;
+
 }  // namespace
 
 namespace memories {
@@ -70,7 +75,8 @@ void CDocTestLeadsCal::ReadArchive(platform::ArchiveReader& ar) {
     m_stagedPhase.resize(n);
     for (int i = 0; i < n; ++i) {
         const double magnitude = pairs[2 * i], phase = pairs[2 * i + 1];
-        if (!std::isfinite(magnitude) || magnitude < 0.0 || !std::isfinite(phase))
+        const bool measured = i < kMeasuredLeadBins;
+        if (!std::isfinite(magnitude) || magnitude < 0.0 || (measured && magnitude == 0.0) || !std::isfinite(phase))
             throw platform::ArchiveError("damaged test-leads calibration");
         m_stagedMagnitude[i] = magnitude;
         m_stagedPhase[i] = phase;

@@ -42,8 +42,9 @@ public:
 
     // Writes the lead curves; sets or clears m_testLeadsCalExists by the outcome.
     bool SaveCalibration();
-    // Reads the lead curves; a failure clears m_testLeadsCalExists. A negative
-    // magnitude or a value that is not finite makes the file damaged.
+    // Reads the lead curves; a failure clears m_testLeadsCalExists. A value that is not
+    // finite, a negative magnitude, or a magnitude of 0 in a bin a test-leads run
+    // measures makes the file damaged.
     bool LoadCalibration();
 
 protected:

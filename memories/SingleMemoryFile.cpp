@@ -60,10 +60,9 @@ void OpenMemoryFileToWorkbench(CAppDoc& doc) {
 }
 
 bool LoadWorkbenchFromMemoryFile(CAppDoc& doc, const std::string& path) {
-    if (!SingleMemoryFile(doc).OnOpenDocument(path)) {
-        platform::showMessage("The file was not found.");
-        return false;
-    }
+    // The open reports its own failure, once: "The file was not found." for a missing file,
+    // the damaged-file message for one it cannot read.
+    if (!SingleMemoryFile(doc).OnOpenDocument(path)) return false;
     doc.Context().SetWarmupCount(engine::kNoWarmupPending);
     doc.m_rta[0].m_visible = 1;
     doc.Context().InvalidateView();

@@ -11,6 +11,18 @@ using memtest::f64At;
 
 namespace {
 
+constexpr int kMeasuredBins = 32768;  // a test-leads run measures the bins below this
+
+// "TestLeads.cal" as a first test-leads run writes it: every measured bin 5 milliohms above
+// what it measured, the bins above it 0. `firstMagnitude` goes into bin 0.
+Bytes runLikeLeadsFile(double firstMagnitude) {
+    ByteBuilder pairs;
+    pairs.f64(firstMagnitude).f64(0.1);
+    for (int bin = 1; bin < kMeasuredBins; ++bin) pairs.f64(0.255).f64(0.1);
+    pairs.f64s(2 * (65536 - kMeasuredBins), 0.0);
+    return pairs.bytes();
+}
+
 class CalibrationFileTest : public memtest::MemoriesTest {
 protected:
     std::unique_ptr<CAppState> app = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
@@ -42,6 +54,7 @@ TEST_F(CalibrationFileTest, SavedFilesHaveTheirFixedSizesAndSetTheFlags) {
 }
 
 TEST_F(CalibrationFileTest, LoadsReadBackAndSwitchTheCorrectionOnOnlyOutsideStartUp) {
+    std::fill_n(app->m_leadCalMagnitude.begin(), kMeasuredBins, 0.255);
     app->m_leadCalMagnitude[7] = 0.125;
     app->m_sysCalCurve.fill(1.5);
     ASSERT_TRUE(leads.SaveCalibration());
@@ -98,13 +111,19 @@ TEST_F(CalibrationFileTest, ValuesThatCannotCalibrateAreRefused) {
     for (int bin : {0, 1, 2, 3}) EXPECT_EQ(app->m_sysCalCurve[bin], 1.0) << bin;
     EXPECT_EQ(app->m_sysCalCurve[4], 0.5);
 
-    for (double bad : {std::nan(""), -1.0, HUGE_VAL}) {
-        ByteBuilder pairs;
-        pairs.f64(bad).f64(0.0).f64s(2 * 65536 - 2, 0.0);
-        memtest::writeFile(leadsPath, pairs.bytes());
+    // A lead magnitude of 0 or less cannot come from a run, in whichever measured bin; the bins
+    // above, which no run measures, hold 0 in a genuine file.
+    struct Case {
+        double magnitude;
+        bool taken;
+    };
+    for (const Case& c :
+         {Case{0.005, true}, Case{0.0, false}, Case{-1.0, false}, Case{std::nan(""), false}, Case{HUGE_VAL, false}}) {
+        SCOPED_TRACE(c.magnitude);
+        memtest::writeFile(leadsPath, runLikeLeadsFile(c.magnitude));
         app->m_leadCalMagnitude[0] = 0.3;
-        EXPECT_FALSE(leads.LoadCalibration());
-        EXPECT_EQ(app->m_leadCalMagnitude[0], 0.3);
+        EXPECT_EQ(leads.LoadCalibration(), c.taken);
+        EXPECT_EQ(app->m_leadCalMagnitude[0], c.taken ? c.magnitude : 0.3);
     }
 }
 

@@ -57,22 +57,30 @@ TEST_F(SingleMemoryFileTest, PathsEndingInRt1GoToTheWorkbenchAndOthersOpenAsProj
     EXPECT_EQ(messages.messages().size(), 1u);
 }
 
-TEST_F(SingleMemoryFileTest, MissingOrDamagedFileIsReportedAndChangesNothing) {
+// Each failure is told once: a missing file as not found, a short or empty one as damaged.
+TEST_F(SingleMemoryFileTest, MissingOrDamagedFileIsReportedOnceAndChangesNothing) {
     const std::string missing = (dir / "gone.rt1").string();
-    workbench.m_notes = "current";
-    EXPECT_FALSE(memories::OpenDocumentPath(doc, missing));
-    ASSERT_EQ(messages.messages().size(), 2u);
-    EXPECT_EQ(messages.messages()[0].text, platform::DocumentBase::fileNotFoundMessage(missing));
-    EXPECT_EQ(messages.lastText(), "The file was not found.");
-    EXPECT_EQ(workbench.m_notes, "current");
-
-    const std::string damaged = SaveWorkbench("d.rt1", "saved");
-    Bytes bytes = memtest::readFile(damaged);
+    const std::string saved = SaveWorkbench("d.rt1", "saved");
+    const std::string truncated = (dir / "short.rt1").string(), empty = (dir / "empty.rt1").string();
+    Bytes bytes = memtest::readFile(saved);
     bytes.resize(bytes.size() - 8);
-    memtest::writeFile(damaged, bytes);
-    workbench.m_notes = "current";
-    EXPECT_FALSE(memories::OpenDocumentPath(doc, damaged));
-    EXPECT_EQ(workbench.m_notes, "current");
+    memtest::writeFile(truncated, bytes);
+    memtest::writeFile(empty, {});
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    for (const Case& c : {Case{missing, platform::DocumentBase::fileNotFoundMessage(missing)},
+                          Case{truncated, platform::DocumentBase::openFailedMessage(truncated)},
+                          Case{empty, platform::DocumentBase::openFailedMessage(empty)}}) {
+        SCOPED_TRACE(c.path);
+        messages.clear();
+        workbench.m_notes = "current";
+        EXPECT_FALSE(memories::OpenDocumentPath(doc, c.path));
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.lastText(), c.message);
+        EXPECT_EQ(workbench.m_notes, "current");
+    }
 }
 
 TEST_F(SingleMemoryFileTest, OpenCommandLoadsTheChosenFile) {
