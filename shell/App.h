@@ -82,6 +82,8 @@ public:
 
 private:
     bool CreateParts();
+    // Whether the render tick must run again: something can change without a command.
+    bool RenderTickNeeded();
     void PlaceMainWindow();
     bool OnMainWindowClosing();
     void DestroyParts();

@@ -36,8 +36,15 @@ struct AppHooks {
     Step resetViewCounters;  // the view's averaging and warm-up counters
     Step turnOnSplMode;      // SPL mode as its command does it (sets m_splMode again)
 
-    // Runs every render tick once start-up is over: the view's frame dispatcher.
+    // Runs every render tick once start-up is over: the view's frame dispatcher. The tick
+    // goes on while the input runs or a part still needs it (keepTicking: a frame to
+    // compose, a sequence running); then it sleeps until a command runs or the view asks
+    // for a frame.
     Step renderTick;
+    std::function<bool(CApp&)> keepTicking;
+    // After every command that ran through the application's routing (the frame's update
+    // pass follows).
+    Step commandDone;
 
     // The automatic measurement notes of the Workbench, after a measurement
     // (filled by the notes feature).

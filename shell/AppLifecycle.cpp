@@ -68,13 +68,25 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     FinishStartupFixups();
 
     Run(m_hooks.invalidateView, *this);
-    host.setRenderTick([this] { Run(m_hooks.renderTick, *this); });
+    m_commands.setExecutedObserver([this](platform::CommandId) {
+        m_host->requestRenderTick();
+        Run(m_hooks.commandDone, *this);
+    });
+    host.setRenderTick([this] {
+        Run(m_hooks.renderTick, *this);
+        return RenderTickNeeded();
+    });
     host.setTerminationHandler([this] { CloseMainWindow(false); });
     m_startingUp = 0;
     return true;
 }
 
+bool CApp::RenderTickNeeded() {
+    return m_inputRunning || m_measurementRunning || (m_hooks.keepTicking && m_hooks.keepTicking(*this));
+}
+
 int CApp::ExitInstance() {
+    m_commands.setExecutedObserver({});
     if (m_host) {
         m_host->setRenderTick({});
         m_host->setTerminationHandler({});

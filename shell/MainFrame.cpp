@@ -55,7 +55,7 @@ void CMainFrame::OnCreate() {
 
     m_accelerators =
         std::make_unique<platform::AcceleratorDispatcher>(*this, m_router, resources::Accelerators(m_edition));
-    m_idle = std::make_unique<platform::IdleUpdates>(*this, [this] { OnIdleUpdate(); });
+    m_updates = std::make_unique<platform::UpdatePasses>(*this, [this] { OnIdleUpdate(); });
     OnIdleUpdate();
 }
 
@@ -176,6 +176,21 @@ void CMainFrame::OnIdleUpdate() {
     for (auto& bar : m_bars)
         if (bar) bar->updateUi();
     UpdateStatusTarget();
+}
+
+void CMainFrame::RequestUpdatePass() {
+    if (m_updates) m_updates->request();
+}
+
+void CMainFrame::AfterRenderTick() {
+    const auto slot = [](const std::function<std::optional<int>()>& link) {
+        return link ? link() : std::optional<int>();
+    };
+    const WatchedState now{m_app.m_inputRunning, m_app.m_measurementRunning,   m_app.m_generatorOn,
+                           m_app.m_displayMode,  slot(m_links.currentRtaSlot), slot(m_links.currentZSlot)};
+    if (m_stateSeen == now) return;
+    m_stateSeen = now;
+    RequestUpdatePass();
 }
 
 void CMainFrame::UpdateStatusTarget() {

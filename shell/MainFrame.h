@@ -7,12 +7,12 @@
 
 #include "platform/core/Commands.h"
 #include "platform/qt/AcceleratorDispatcher.h"
-#include "platform/qt/ControlsIdle.h"
 #include "platform/qt/DialogBar.h"
 #include "platform/qt/FrameWindow.h"
 #include "platform/qt/MenuBar.h"
 #include "platform/qt/StatusBar.h"
 #include "platform/qt/Toolbar.h"
+#include "platform/qt/UpdatePasses.h"
 #include "resources/Resources.h"
 
 #include <array>
@@ -92,8 +92,14 @@ public:
     // limits; `relist` also refills the level lists for the SPL mode in force
     // and selects the resolution and speed trade-off.
     void SyncAnalyzerBar(bool relist);
-    // The update pass the frame runs when idle: toolbars, bar buttons, the record-target pane.
+    // The update pass: toolbars, bar buttons, the record-target pane. It runs after the
+    // user's input, after RequestUpdatePass() and when the state the render tick watches
+    // changes (AfterRenderTick); menus run their own when they open.
     void OnIdleUpdate();
+    void RequestUpdatePass();
+    // After each render tick: a pass when the input, a sequence, the generator, the display
+    // mode or the record drawn last changed.
+    void AfterRenderTick();
 
     // The display modes (1 oscilloscope, 2 FFT, 3 RTA, 4 impedance, 7 array
     // simulation). Ignored while a measurement sequence runs.
@@ -136,7 +142,9 @@ private:
     std::array<std::unique_ptr<platform::DialogBar>, 8> m_bars;
     std::map<std::tuple<resources::Bar, int, platform::ControlNotice::Kind>, NoticeHandler> m_noticeHandlers;
     std::unique_ptr<platform::AcceleratorDispatcher> m_accelerators;
-    std::unique_ptr<platform::IdleUpdates> m_idle;
+    std::unique_ptr<platform::UpdatePasses> m_updates;
+    using WatchedState = std::tuple<int, int, int, int, std::optional<int>, std::optional<int>>;
+    std::optional<WatchedState> m_stateSeen;
     bool m_notesTyped = false;
     double m_averagesBoxValue = 0;
 };

@@ -9,7 +9,21 @@
 #include "shell/MemoryCommands.h"
 #include "view/AppView.h"
 
+namespace {
+
+CMainFrame* FrameOf(CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow()); }
+
+}  // namespace
+
 void BindMainFrame(CApp& app) {
+    // The toolbars, bars and panes follow what commands and the render tick change.
+    app.Hooks().commandDone = [](CApp& app) {
+        if (CMainFrame* frame = FrameOf(app)) frame->RequestUpdatePass();
+    };
+    app.Hooks().renderTick = [view = app.Hooks().renderTick](CApp& app) {
+        if (view) view(app);
+        if (CMainFrame* frame = FrameOf(app)) frame->AfterRenderTick();
+    };
     if (!app.Hooks().createDocument)
         app.Hooks().createDocument = [](CApp& app) -> std::unique_ptr<platform::DocumentBase> {
             return std::make_unique<shell::FramedAppDoc>(app);

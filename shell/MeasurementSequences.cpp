@@ -127,6 +127,10 @@ void MeasurementSequences::Bind() {
         m_runner.Tick();
         if (view) view(app);
     };
+    // A running sequence is stepped (and watched) by the tick, whatever else runs.
+    hooks.keepTicking = [this, others = hooks.keepTicking](CApp& app) {
+        return m_runner.Running() || (others && others(app));
+    };
 }
 
 MeasurementSequences& SequencesOf(CApp& app) { return *app.m_sequences; }

@@ -52,6 +52,8 @@ void CMainFrame::BindFrameCommands() {
     OnNotice(Bar::Generator, ControlId(resources::Ctl::GeneratorLed), platform::ControlNotice::Kind::Clicked,
              [this](const platform::ControlNotice&) { m_router.executeIfEnabled(Id(Cmd::GeneratorOnOff)); });
 
+    // The record the view drew last; the oscilloscope and FFT displays have no records, and a
+    // name left over from another display would mislead there.
     onUpdate(resources::kStringRecordTarget, [this](platform::CmdUI& ui) {
         ui.enable();
         std::optional<int> slot;
@@ -59,7 +61,10 @@ void CMainFrame::BindFrameCommands() {
         if ((mode == kRtaDisplay || mode == kArraySimDisplay) && m_links.currentRtaSlot)
             slot = m_links.currentRtaSlot();
         if (mode == kImpedanceDisplay && m_links.currentZSlot) slot = m_links.currentZSlot();
-        if (slot) ui.setText(view::RecordName(*slot));
+        if (slot)
+            ui.setText(view::RecordName(*slot));
+        else if (mode == kScopeDisplay || mode == kFftDisplay)
+            ui.setText("");
     });
 }
 
@@ -103,6 +108,7 @@ void CMainFrame::ShowBars(std::initializer_list<std::pair<Bar, bool>> shown) {
             if (candidate == bar) visible = show;
         BarOf(bar).setVisible(visible);
     }
+    RequestUpdatePass();  // the mode checks and the bars' buttons follow the new display
 }
 
 bool CMainFrame::StopInputForSwitch() {

@@ -52,6 +52,9 @@ public:
     std::span<const double> AcquireAnalysisFrame(bool& fresh) override {
         return shell::AudioCommandsOf(m_app).AcquireAnalysisFrame(fresh);
     }
+    void RequestRenderTick() override {
+        if (m_app.Host()) m_app.Host()->requestRenderTick();
+    }
     void StopAudioInput() override { shell::AudioCommandsOf(m_app).OnStopAudioInput(); }
 
     engine::DbCurveInput MicCalibrationCurve() override {
@@ -90,4 +93,5 @@ void BindViewFeature(CApp& app) {
     Hooks.renderTick = [](CApp& app) {
         if (app.m_pView) app.m_pView->OnRenderTick();
     };
+    Hooks.keepTicking = [](CApp& app) { return app.m_pView && app.m_pView->RedrawPending(); };
 }

@@ -55,8 +55,13 @@ public:
     void AttachWindow(platform::DrawingWindow* window);
     // Size of the drawing area when no window is attached (tests, benchmarks).
     void SetClientSize(platform::DcSize size) { m_clientSize = size; }
-    // Composes the picture again at the next render tick.
-    void Invalidate() { m_redrawRequested = true; }
+    // Composes the picture again at the next render tick (woken for it).
+    void Invalidate() {
+        m_redrawRequested = true;
+        m_host.RequestRenderTick();
+    }
+    // A frame waits to be composed (a minimised window waits until it shows again).
+    bool RedrawPending() const;
 
     // The render tick: runs the frame dispatcher when there is something to draw.
     void OnRenderTick();

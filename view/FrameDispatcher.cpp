@@ -34,6 +34,8 @@ void CAppView::OnRenderTick() {
     OnDraw(m_window->WindowContext());
 }
 
+bool CAppView::RedrawPending() const { return m_redrawRequested && m_window && !m_window->IsMinimised(); }
+
 void CAppView::OnDraw(DrawingContext& dc) {
     if (m_pApp->m_startingUp) return;
     DrawFrame(dc);

@@ -27,6 +27,9 @@ public:
     // the capture index (the ring position the next buffer goes to).
     virtual int ReadCaptureRing(std::span<double> destination) = 0;
 
+    // A frame is to be composed: the render tick, asleep while nothing changes, must run.
+    virtual void RequestRenderTick() = 0;
+
     // The notes bar shows the notes of the record drawn last (empty: nothing).
     // Showing is display only: it must never store the text into a record.
     virtual void ShowNotesInNotesBar(std::string_view notes) = 0;

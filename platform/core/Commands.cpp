@@ -63,8 +63,12 @@ bool CommandTarget::handleUpdate(CmdUI& ui) {
 bool CommandRouter::execute(CommandId id) const {
     // A handler may change the targets (a view going away), so copy the list.
     const std::vector<CommandTarget*> targets = m_targets;
-    for (CommandTarget* target : targets)
-        if (target && target->handleCommand(id)) return true;
+    for (CommandTarget* target : targets) {
+        if (target && target->handleCommand(id)) {
+            if (m_executed) m_executed(id);
+            return true;
+        }
+    }
     return false;
 }
 

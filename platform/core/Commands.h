@@ -107,6 +107,9 @@ public:
 
     // Runs the first handler found; false when no target handles the id.
     bool execute(CommandId id) const;
+    // Called after every command that ran through the router (the states its update
+    // handlers show may have changed). One observer; an empty function removes it.
+    void setExecutedObserver(std::function<void(CommandId)> observer) { m_executed = std::move(observer); }
     // Runs the first update handler found; false when there is none ("no
     // handler": the caller disables the item).
     bool update(CmdUI& ui) const;
@@ -118,6 +121,7 @@ public:
 
 private:
     std::vector<CommandTarget*> m_targets;
+    std::function<void(CommandId)> m_executed;
 };
 
 }  // namespace platform

@@ -47,7 +47,7 @@ struct AppHost::Impl {
     QtMessageService messages;
     ScopedMessageService messageScope{messages};
     QTimer renderTimer;
-    std::function<void()> renderTick;
+    std::function<bool()> renderTick;
     std::function<void()> terminationHandler;
     bool terminationRequested = false;
     std::array<int, 2> signalPipe{-1, -1};
@@ -58,7 +58,7 @@ struct AppHost::Impl {
         mainArgc = argc;
         renderTimer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&renderTimer, &QTimer::timeout, [this] {
-            if (renderTick) renderTick();
+            if (!renderTick || !renderTick()) renderTimer.stop();
         });
         installSignalHandlers();
     }
@@ -124,13 +124,20 @@ void AppHost::post(std::function<void()> task) {
     QMetaObject::invokeMethod(&m_impl->application, std::move(task), Qt::QueuedConnection);
 }
 
-void AppHost::setRenderTick(std::function<void()> tick, int intervalMs) {
+void AppHost::setRenderTick(std::function<bool()> tick, int intervalMs) {
     m_impl->renderTick = std::move(tick);
+    m_impl->renderTimer.setInterval(intervalMs);
     if (m_impl->renderTick)
-        m_impl->renderTimer.start(intervalMs);
+        m_impl->renderTimer.start();
     else
         m_impl->renderTimer.stop();
 }
+
+void AppHost::requestRenderTick() {
+    if (m_impl->renderTick && !m_impl->renderTimer.isActive()) m_impl->renderTimer.start();
+}
+
+bool AppHost::renderTickRunning() const { return m_impl->renderTimer.isActive(); }
 
 void AppHost::setTerminationHandler(std::function<void()> handler) {
     m_impl->terminationHandler = std::move(handler);

@@ -47,9 +47,14 @@ public:
     // Runs `task` on the UI thread once the events already waiting have been handled.
     void post(std::function<void()> task);
 
-    // Calls `tick` on the UI thread every `intervalMs` from now on, whether the window is
-    // shown, hidden or minimised; an empty function stops the tick.
-    void setRenderTick(std::function<void()> tick, int intervalMs = kRenderTickMs);
+    // Calls `tick` on the UI thread every `intervalMs`, whether the window is shown, hidden
+    // or minimised, for as long as it returns true (something can still change: input
+    // running, a sequence running, a frame to compose); then the tick sleeps, costing
+    // nothing, until requestRenderTick(). A new tick runs once soon; an empty one stops it.
+    void setRenderTick(std::function<bool()> tick, int intervalMs = kRenderTickMs);
+    // Wakes a sleeping render tick: something may have changed. UI thread only.
+    void requestRenderTick();
+    bool renderTickRunning() const;
 
     // SIGTERM, SIGINT and SIGHUP end the program the orderly way: they call `handler` on the
     // UI thread (normally: close the main window). A signal that comes while there is no

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include "platform/qt/FrameWindow.h"
 #include "platform/qt/ViewWidgetInstall.h"
@@ -53,6 +54,12 @@ void ViewWidget::paintEvent(QPaintEvent*) {
 void ViewWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_client) m_client->OnWindowResized({width(), height()});
+}
+
+// Shown again (a minimised window restored): frames asked for meanwhile were left undrawn.
+void ViewWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_client && event->spontaneous()) m_client->OnWindowResized({width(), height()});
 }
 
 void ViewWidget::mousePressEvent(QMouseEvent* event) {

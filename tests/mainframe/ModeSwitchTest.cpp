@@ -211,7 +211,7 @@ TEST(StatusPane, RecordTargetShowsTheDrawnRecordAndIsNeverThePlaceholder) {
     f.run(Cmd::ScopeMode);
     f.currentRtaSlot = 5;
     f.frame->OnIdleUpdate();
-    EXPECT_EQ(bar.paneText(105), "Workbench");  // left as it was
+    EXPECT_EQ(bar.paneText(105), "");  // the oscilloscope has no records
     f.run(Cmd::ImpedanceMode);
     f.currentZSlot = 12;
     f.frame->OnIdleUpdate();

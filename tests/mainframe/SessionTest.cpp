@@ -9,33 +9,91 @@
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+
+namespace {
+
+// Handles events until `done` holds; false after five seconds without.
+bool processEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 5000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The whole program of one edition over settings folders of its own, its message boxes
+// scripted; `settings` (INI text) is its settings file before the start.
+struct Session {
+    Session(const appstate::EditionBuild& build, const std::string& settings) {
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        settingsFile = platform::settingsFilePath(build.programName);
+        std::filesystem::create_directories(settingsFile.parent_path());
+        std::ofstream(settingsFile) << settings;
+        app = std::make_unique<CApp>(build, 1u);
+        // The document of the program, answering to the frame through its context.
+        app->Hooks().createDocument = [](CApp& a) -> std::unique_ptr<platform::DocumentBase> {
+            return std::make_unique<shell::FramedAppDoc>(a);
+        };
+    }
+    bool start() { return app->InitInstance(host, platform::parseCommandLine({})); }
+    int exit() {
+        app->CloseMainWindow(false);
+        return app->ExitInstance();
+    }
+
+    // First: the host installs its own message service, which the scripted one must follow.
+    platform::AppHost& host = testHost();
+    testsupport::TempDir folder;
+    std::filesystem::path settingsFile;
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scripted{messages};
+    std::unique_ptr<CApp> app;
+};
+
+}  // namespace
 
 TEST(MainFrameSession, HandEditedLimitShowsItsFallbackItemAndIsWrittenBackUnchanged) {
-    testsupport::TempDir folder;
-    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-    const auto settings = platform::settingsFilePath("Quorvix");
-    std::filesystem::create_directories(settings.parent_path());
     // -145 dB (855) is no item of the list; the lower limit must lie below it (-160 dB).
-    std::ofstream(settings) << "[RTASetup]\r\n3_RTA_MAX_DB=855\r\n3_RTA_MIN_DB=840\r\n";
-
-    platform::ScriptedMessageService messages;
-    platform::ScopedMessageService scripted(messages);
-    platform::AppHost& host = testHost();
-    auto app = std::make_unique<CApp>(appstate::kQuorvixBuild, 1u);
-    // The document of the program, answering to the frame through its context.
-    app->Hooks().createDocument = [](CApp& a) -> std::unique_ptr<platform::DocumentBase> {
-        return std::make_unique<shell::FramedAppDoc>(a);
-    };
-    ASSERT_TRUE(app->InitInstance(host, platform::parseCommandLine({})));
-    ASSERT_NE(app->m_pFrame, nullptr);
+    Session session(appstate::kQuorvixBuild, "[RTASetup]\r\n3_RTA_MAX_DB=855\r\n3_RTA_MIN_DB=840\r\n");
+    ASSERT_TRUE(session.start());
+    CApp& app = *session.app;
+    ASSERT_NE(app.m_pFrame, nullptr);
     const int top = resources::ControlId(resources::Edition::Quorvix, resources::Ctl::RtaDbTop);
-    EXPECT_EQ(app->m_pFrame->BarOf(resources::Bar::Analyzer).text(top), "0 dBu");
+    EXPECT_EQ(app.m_pFrame->BarOf(resources::Bar::Analyzer).text(top), "0 dBu");
     // The frame's commands route through the application: Alt+1's command saves the Workbench.
-    EXPECT_TRUE(app->Commands().executeIfEnabled(33061));
-    app->CloseMainWindow(false);
-    EXPECT_EQ(app->ExitInstance(), 0);
-    EXPECT_NE(testsupport::readFile(settings).find("3_RTA_MAX_DB=855"), std::string::npos);
+    EXPECT_TRUE(app.Commands().executeIfEnabled(33061));
+    EXPECT_EQ(session.exit(), 0);
+    EXPECT_NE(testsupport::readFile(session.settingsFile).find("3_RTA_MAX_DB=855"), std::string::npos);
+}
+
+// The whole program idles without waking up, and what it shows still follows each command:
+// the render tick sleeps once the first frame is drawn, and a command's update pass runs
+// without any timer. Kelb opens in its impedance display, whose record pane names the
+// Workbench; the oscilloscope has no records.
+TEST(MainFrameSession, IdleProgramSleepsAndItsBarsFollowEachCommand) {
+    Session session(appstate::kKelbBuild, "");
+    ASSERT_TRUE(session.start());
+    platform::AppHost& host = session.host;
+    CApp& app = *session.app;
+    CMainFrame& frame = *app.m_pFrame;
+    ASSERT_EQ(app.m_displayMode, 4);
+    EXPECT_TRUE(processEventsUntil([&] { return !host.renderTickRunning(); })) << "the idle tick never sleeps";
+    EXPECT_TRUE(processEventsUntil([&] { return frame.StatusBar().paneText(105) == "Workbench"; }))
+        << "pane 105 reads \"" << frame.StatusBar().paneText(105) << '"';
+
+    const int scopeMode = resources::CommandId(resources::Edition::Kelb, resources::Cmd::ScopeMode);
+    ASSERT_TRUE(app.Commands().executeIfEnabled(scopeMode));
+    EXPECT_TRUE(processEventsUntil([&] { return frame.MainToolBar().buttonState(scopeMode).checked; }));
+    EXPECT_EQ(frame.StatusBar().paneText(105), "");
+    EXPECT_TRUE(processEventsUntil([&] { return !host.renderTickRunning(); }));
+    EXPECT_EQ(session.exit(), 0);
 }

@@ -33,12 +33,42 @@ TEST(CommandLine, FileToOpenAndSplash) {
 
 TEST(AppHost, RenderTickRunsUntilStopped) {
     int ticks = 0;
-    testHost().setRenderTick([&] { ++ticks; }, 1);
+    testHost().setRenderTick(
+        [&] {
+            ++ticks;
+            return true;
+        },
+        1);
     EXPECT_TRUE(processEventsUntil([&] { return ticks >= 3; }));
     testHost().setRenderTick({});
     const int stoppedAt = ticks;
     processEventsUntil([] { return false; }, 20);
     EXPECT_EQ(ticks, stoppedAt);
+    testHost().requestRenderTick();  // no tick to wake
+    EXPECT_FALSE(testHost().renderTickRunning());
+}
+
+// An idle program must not wake up: the tick sleeps once it has nothing to do and runs again
+// only when asked.
+TEST(AppHost, RenderTickSleepsWhenIdleAndWakesOnRequest) {
+    int ticks = 0;
+    int busyTicks = 3;
+    testHost().setRenderTick(
+        [&] {
+            ++ticks;
+            return --busyTicks > 0;
+        },
+        1);
+    EXPECT_TRUE(processEventsUntil([&] { return !testHost().renderTickRunning(); }));
+    EXPECT_EQ(ticks, 3);
+    processEventsUntil([] { return false; }, 20);
+    EXPECT_EQ(ticks, 3);
+    busyTicks = 1;
+    testHost().requestRenderTick();
+    testHost().requestRenderTick();  // one wake-up is one tick, however often asked
+    EXPECT_TRUE(processEventsUntil([&] { return !testHost().renderTickRunning(); }));
+    EXPECT_EQ(ticks, 4);
+    testHost().setRenderTick({});
 }
 
 TEST(AppHost, PostedTasksRunInOrderOnTheEventLoop) {

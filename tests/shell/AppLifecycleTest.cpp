@@ -141,7 +141,7 @@ TEST(AppLifecycle, StartUpRunsThePartsInOrderAndTheRenderTickAfterwards) {
             EXPECT_EQ(app.m_splMode, 1);
             EXPECT_EQ(app.m_splOffsetInt, 160);
             EXPECT_EQ(app.m_sweepLength, 16384);
-            while (ticks < 2) app.Host()->processEvents();
+            while (ticks < 1) app.Host()->processEvents();
         });
     const Log expected{"document", "view", "workbench", "calibration files", "curve files", "invalidate",
                        "audio hardware", "buffer size", "view counters", "SPL mode", "invalidate",

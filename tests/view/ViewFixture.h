@@ -41,6 +41,8 @@ public:
     void StartAudioInput() override { calls.push_back("StartAudioInput"); }
     void ComputeBufferSize() override { calls.push_back("ComputeBufferSize"); }
     void ShowNotesInNotesBar(std::string_view notes) override { notesShown.emplace_back(notes); }
+    void RequestRenderTick() override { ++renderTickRequests; }
+    int renderTickRequests = 0;
     std::function<void()> onStop;  // runs inside StopAudioInput
     void StopAudioInput() override {
         calls.push_back("StopAudioInput");
