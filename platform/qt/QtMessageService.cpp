@@ -94,30 +94,29 @@ std::string toQtNameFilters(std::string_view filter) {
     return result;
 }
 
-// The box answered last stays, hidden, until the next answer: keys typed just after an answer
-// may still be addressed to the box's window, and reach the main window from there (see
+// The box answered last stays, hidden, until the next box: keys typed just after an answer
+// may still be addressed to its window, and reach the main window from there (see
 // AcceleratorDispatcher). It belongs to its parent window, which may go first.
 struct QtMessageService::Impl {
     QPointer<QMessageBox> lastAnswered;
 
-    void keepAnswered(QMessageBox* box) {
-        delete lastAnswered.data();
-        lastAnswered = box;
-    }
+    void dropAnswered() { delete lastAnswered.data(); }
 };
 
 QtMessageService::QtMessageService() : m_impl(std::make_unique<Impl>()) {}
 
-QtMessageService::~QtMessageService() { m_impl->keepAnswered(nullptr); }
+QtMessageService::~QtMessageService() { m_impl->dropAnswered(); }
 
 MsgAnswer QtMessageService::messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
                                        MsgIcon icon) {
     const ButtonSet set = buttonSet(buttons);
+    m_impl->dropAnswered();  // before it could become the new box's parent
     auto* box =
         new QMessageBox(qtIcon(icon), qtString(caption), qtString(text), set.buttons, QApplication::activeWindow());
     box->setDefaultButton(set.defaultButton);
     const int answer = box->exec();
-    m_impl->keepAnswered(box);
+    m_impl->dropAnswered();  // a box answered while this one was up
+    m_impl->lastAnswered = box;
     switch (answer) {
         case QMessageBox::Ok:
             return MsgAnswer::Ok;
