@@ -2,12 +2,11 @@
 
 #include "memories/AppDoc.h"
 #include "platform/core/MessageService.h"
+#include "platform/core/NumberText.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
 #include "shell/MainFrame.h"
 #include "state/DisplayMode.h"
-
-#include <cstdlib>
 
 using resources::Bar;
 using resources::Ctl;
@@ -41,8 +40,9 @@ engine::GeneratorSettings AudioCommands::GeneratorSettingsNow() {
 // kept within -200..+20 dBu, and the amplitude they give.
 void AudioCommands::ReadGeneratorBar() {
     if (Frame()) {
-        m_app.m_generatorFrequency = std::atof(BarText(Bar::Generator, Ctl::GeneratorFrequency).substr(0, 31).c_str());
-        m_app.m_generatorLevelDb = std::atof(BarText(Bar::Generator, Ctl::GeneratorLevel).substr(0, 31).c_str());
+        m_app.m_generatorFrequency =
+            platform::leadingNumber(BarText(Bar::Generator, Ctl::GeneratorFrequency).substr(0, 31));
+        m_app.m_generatorLevelDb = platform::leadingNumber(BarText(Bar::Generator, Ctl::GeneratorLevel).substr(0, 31));
     }
     m_app.m_generatorLevelDb = engine::ClampGeneratorLevel(m_app.m_generatorLevelDb);
     m_app.m_generatorAmplitude = engine::GeneratorAmplitude(m_app.m_generatorLevelDb, m_app.m_zeroDbuVolts,

@@ -5,7 +5,6 @@
 #include "state/AppState.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 using resources::Bar;
 using resources::Cmd;
@@ -14,7 +13,7 @@ using resources::Ctl;
 namespace {
 
 // The number the averages box holds (its first 15 characters).
-double AveragesValue(const std::string& text) { return std::atof(text.substr(0, 15).c_str()); }
+double AveragesValue(std::string_view text) { return platform::leadingNumber(text.substr(0, 15)); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/audio/PortAudioBackend.h"
 
+#include "platform/core/NumberText.h"
+
 #include <pa_jack.h>
 #include <portaudio.h>
 
@@ -60,11 +62,10 @@ std::optional<AudioDeviceInfo> PortAudioBackend::DeviceInfo(int device) {
 
 int PortAudioBackend::RecommendedDevice(const char* variable, bool input, int libraryDefault) {
     if (const char* text = std::getenv(variable)) {
-        char* end = nullptr;
-        const long device = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && device >= 0 && device < DeviceCount()) {
-            const auto info = DeviceInfo(static_cast<int>(device));
-            if (info && (input ? info->maxInputChannels : info->maxOutputChannels) > 0) return static_cast<int>(device);
+        const std::optional<int> device = platform::parseInt(text);
+        if (device && *device >= 0 && *device < DeviceCount()) {
+            const auto info = DeviceInfo(*device);
+            if (info && (input ? info->maxInputChannels : info->maxOutputChannels) > 0) return *device;
         }
     }
     return libraryDefault < 0 ? -1 : libraryDefault;

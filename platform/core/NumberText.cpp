@@ -126,4 +126,6 @@ std::optional<double> takeDouble(std::string_view& text) { return takeNumber<dou
 
 std::optional<int> takeInt(std::string_view& text) { return takeNumber<int>(text, parseIntAt); }
 
+double leadingNumber(std::string_view text) { return takeDouble(text).value_or(0.0); }
+
 }  // namespace platform

@@ -32,4 +32,8 @@ std::optional<int> parseInt(std::string_view text);
 std::optional<double> takeDouble(std::string_view& text);
 std::optional<int> takeInt(std::string_view& text);
 
+// What an edit box the user types a number into holds: the number at the front of the text
+// (blanks before it allowed, anything after it ignored), 0 when no number starts there.
+double leadingNumber(std::string_view text);
+
 }  // namespace platform

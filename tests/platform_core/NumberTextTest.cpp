@@ -126,6 +126,8 @@ TEST_F(CommaLocale, NumbersKeepTheirDecimalPoint) {
     EXPECT_EQ(formatNumber("%5.0d", 12345), "12345");
     EXPECT_EQ(parseDouble("2.5"), 2.5);
     EXPECT_EQ(parseDouble("2,5"), std::nullopt);
+    EXPECT_EQ(leadingNumber(" 1000.5 Hz"), 1000.5);  // what an edit box holds
+    EXPECT_EQ(leadingNumber("Hz"), 0.0);
     std::snprintf(plain, sizeof plain, "%0.1f", 2.5);
     EXPECT_STREQ(plain, "2,5");  // and stays in force for everyone else
 }
