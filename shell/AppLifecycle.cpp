@@ -52,6 +52,8 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     m_frame->setDropHook([this](const std::string& path) { OpenDocumentFile(path); });
     m_frame->show();
     Run(m_hooks.invalidateView, *this);
+    // The audio start-up may tell of a missing device: the plot is drawn under that box.
+    Run(m_hooks.composeFirstFrame, *this);
 
     // The input gain correction belongs to one Windows version's sound system; here
     // m_inputGainOn and m_inputGain keep their defaults.

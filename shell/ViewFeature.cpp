@@ -85,6 +85,9 @@ void BindViewFeature(CApp& app) {
     Hooks.invalidateView = [](CApp& app) {
         if (app.m_pView) app.m_pView->Invalidate();
     };
+    Hooks.composeFirstFrame = [](CApp& app) {
+        if (app.m_pView) app.m_pView->ComposeNow();
+    };
     Hooks.resetViewCounters = [](CApp& app) {
         if (!app.m_pView) return;
         app.m_pView->m_averageCount = 1;

@@ -68,6 +68,8 @@ public:
     // The spectrum pipeline takes the newest published frame now, without
     // drawing (a measurement sequence's analysis, also while minimised).
     void AnalyseNewestFrame();
+    // Composes a frame at once, also while the program starts (its first picture).
+    void ComposeNow();
 
     // Composes one frame into the context's off-screen image and shows it.
     void OnDraw(platform::DrawingContext& dc);

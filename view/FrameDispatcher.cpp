@@ -34,6 +34,13 @@ void CAppView::OnRenderTick() {
     OnDraw(m_window->WindowContext());
 }
 
+void CAppView::ComposeNow() {
+    if (!m_window || m_window->IsMinimised()) return;
+    m_redrawRequested = false;
+    m_clientSize = m_window->ClientSize();
+    DrawFrame(m_window->WindowContext());
+}
+
 bool CAppView::RedrawPending() const { return m_redrawRequested && m_window && !m_window->IsMinimised(); }
 
 void CAppView::OnDraw(DrawingContext& dc) {

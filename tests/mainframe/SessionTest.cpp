@@ -4,14 +4,21 @@
 
 #include "platform/core/Paths.h"
 #include "platform/qt/AppHost.h"
+#include "platform/qt/ViewWidget.h"
 #include "shell/App.h"
+#include "shell/AudioCommands.h"
 #include "shell/MainFrameDocContext.h"
+#include "tests/support/FakeAudioBackend.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QWidget>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -28,6 +35,16 @@ bool processEventsUntil(const std::function<bool()>& done) {
     }
     return true;
 }
+
+// Scripted message boxes that let the test look at the program as each box comes up.
+struct WatchedMessages : platform::ScriptedMessageService {
+    platform::MsgAnswer messageBox(std::string_view text, std::string_view caption, platform::MsgButtons buttons,
+                                   platform::MsgIcon icon) override {
+        if (onMessage) onMessage();
+        return ScriptedMessageService::messageBox(text, caption, buttons, icon);
+    }
+    std::function<void()> onMessage;
+};
 
 // The whole program of one edition over settings folders of its own, its message boxes
 // scripted; `settings` (INI text) is its settings file before the start.
@@ -54,7 +71,7 @@ struct Session {
     platform::AppHost& host = testHost();
     testsupport::TempDir folder;
     std::filesystem::path settingsFile;
-    platform::ScriptedMessageService messages;
+    WatchedMessages messages;
     platform::ScopedMessageService scripted{messages};
     std::unique_ptr<CApp> app;
 };
@@ -95,5 +112,63 @@ TEST(MainFrameSession, IdleProgramSleepsAndItsBarsFollowEachCommand) {
     EXPECT_TRUE(processEventsUntil([&] { return frame.MainToolBar().buttonState(scopeMode).checked; }));
     EXPECT_EQ(frame.StatusBar().paneText(105), "");
     EXPECT_TRUE(processEventsUntil([&] { return !host.renderTickRunning(); }));
+    EXPECT_EQ(session.exit(), 0);
+}
+
+// German and French desktops write a decimal comma; what the user types into the bars reads
+// the same there: "1000.5" Hz is 1000.5 Hz, not 1000.
+TEST(MainFrameSession, BarNumbersReadTheSameUnderACommaLocale) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated (scripts/setup.sh makes it)";
+    ASSERT_EQ(std::atof("0.5"), 0.0) << "the comma locale is in force";
+    const auto previousBackend = shell::makeAudioBackend;
+    shell::makeAudioBackend = [](CApp&) {
+        auto backend = std::make_unique<engine::FakeAudioBackend>();
+        backend->devices = {{"Card", 2, 2}};
+        backend->defaultInput = backend->defaultOutput = 0;
+        return backend;
+    };
+    Session session(appstate::kQuorvixBuild, "");
+    const bool started = session.start();
+    shell::makeAudioBackend = previousBackend;
+    ASSERT_TRUE(started);
+    CApp& app = *session.app;
+    CMainFrame& frame = *app.m_pFrame;
+
+    platform::DialogBar& generator = frame.BarOf(resources::Bar::Generator);
+    generator.setText(frame.ControlId(resources::Ctl::GeneratorFrequency), " 1000.5");
+    generator.setText(frame.ControlId(resources::Ctl::GeneratorLevel), "-12.5 dBu");
+    ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(resources::Cmd::GeneratorOnOff)));
+    EXPECT_EQ(app.m_generatorFrequency, 1000.5);
+    EXPECT_EQ(app.m_generatorLevelDb, -12.5);
+
+    QWidget* averages = frame.BarOf(resources::Bar::Analyzer).qtControl(frame.ControlId(resources::Ctl::Averages));
+    frame.BarOf(resources::Bar::Analyzer).setText(frame.ControlId(resources::Ctl::Averages), "");
+    for (QChar c : QStringLiteral("2.5")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(averages, &press);
+    }
+    EXPECT_EQ(frame.AveragesBoxValue(), 2.5);
+    EXPECT_EQ(session.exit(), 0);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+// Kelb tells at start that its measurement interface is missing: the plot under that box is
+// already drawn, never a blank white area.
+TEST(MainFrameSession, FirstFrameIsDrawnBeforeAStartUpMessage) {
+    Session session(appstate::kKelbBuild, "");
+    std::vector<QRgb> centresAtMessages;
+    session.messages.onMessage = [&] {
+        CApp& app = *session.app;
+        auto* view =
+            app.m_pFrame ? qobject_cast<platform::ViewWidget*>(app.m_pFrame->qtWindow()->centralWidget()) : nullptr;
+        const QImage& shown = view ? view->ShownImage() : QImage();
+        centresAtMessages.push_back(shown.isNull() ? qRgb(255, 255, 255)
+                                                   : shown.pixel(shown.width() / 2, shown.height() / 2));
+    };
+    ASSERT_TRUE(session.start());
+    ASSERT_FALSE(centresAtMessages.empty()) << "Kelb starts without its interface: it says so";
+    for (QRgb centre : centresAtMessages) EXPECT_NE(centre & 0xFFFFFF, 0xFFFFFFu) << "a white plot under the box";
     EXPECT_EQ(session.exit(), 0);
 }
