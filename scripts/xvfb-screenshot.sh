@@ -5,7 +5,7 @@
 #   scripts/xvfb-screenshot.sh <program> <title suffix> <out.png> [program arguments...]
 # The main window is the one whose title ends in <title suffix> (" - Quorvix").
 # Exit status: the program's; 3 when its window never appeared; 4 when Xvfb did not start;
-# 5 when the program did not end on SIGTERM (it is killed).
+# 5 when the program did not end on SIGTERM (it is killed); 6 when the screen never settled.
 set -euo pipefail
 program=$1 title=$2 out=$3
 shift 3
@@ -38,9 +38,11 @@ export DISPLAY=":$(tr -d '[:space:]' <"$scratch/display")"
 QT_QPA_PLATFORM=xcb "$program" "$@" &
 program_pid=$!
 
+# Shown: the window with the title exists and is mapped.
 shown=""
 for _ in $(seq 200); do
-  if xwininfo -root -tree 2>/dev/null | grep -F -q -- "$title\": ("; then shown=1; break; fi
+  window=$(xwininfo -root -tree 2>/dev/null | grep -F -- "$title\": (" | awk '{ print $1; exit }') || true
+  if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; then shown=1; break; fi
   kill -0 "$program_pid" 2>/dev/null || break
   sleep 0.05
 done
@@ -49,8 +51,18 @@ if [ -z "$shown" ]; then
   exit 3
 fi
 
-sleep 0.5  # the first frames are drawn by the render tick
-import -window root "$out"
+# The picture has settled once two screenshots in a row are the same: the window manager and
+# the program have drawn everything the start shows.
+settled=""
+for _ in $(seq 100); do
+  import -window root "$scratch/a.png" && import -window root "$scratch/b.png" || break
+  if cmp -s "$scratch/a.png" "$scratch/b.png"; then settled=1; break; fi
+done
+if [ -z "$settled" ]; then
+  echo "xvfb-screenshot: the screen did not settle" >&2
+  exit 6
+fi
+cp "$scratch/b.png" "$out"
 
 kill -TERM "$program_pid"
 for _ in $(seq 400); do

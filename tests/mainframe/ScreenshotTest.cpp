@@ -6,10 +6,13 @@
 #include "tests/mainframe/FrameFixture.h"
 
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QWindow>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +20,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,10 +68,32 @@ std::optional<std::string> findOnPath(const std::string& program) {
     return std::nullopt;
 }
 
-void settle(int milliseconds) {
+// Handles events until `done` holds; false after ten seconds without.
+bool processEventsUntil(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done()) {
+        if (timer.elapsed() > 10000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The bar a display shows on its right or left besides the generator: the one the picture
+// must show.
+resources::Bar modeBar(Cmd mode) {
+    switch (mode) {
+        case Cmd::RtaMode:
+            return resources::Bar::Analyzer;
+        case Cmd::ImpedanceMode:
+            return resources::Bar::Impedance;
+        default:
+            return resources::Bar::Scope;
+    }
+}
+
+QPoint centreIn(const QWidget& widget, const QWidget& window) {
+    return widget.mapTo(&window, QPoint(widget.width() / 2, widget.height() / 2));
 }
 
 // Runs on the Xvfb display: makes each window and keeps its picture.
@@ -86,10 +112,21 @@ void takeScreenshots() {
         f.frame->setGeometry({0, 0, 1024, 720});
         f.frame->show();
         f.run(shot.mode);
-        settle(300);
-        const QPixmap picture = f.frame->qtWindow()->grab();
-        ASSERT_FALSE(picture.isNull()) << shot.name;
-        EXPECT_TRUE(picture.save(QString::fromStdString(shotPath(shot).string()))) << shotPath(shot);
+        QMainWindow& window = *f.frame->qtWindow();
+        QWidget& bar = *f.frame->BarOf(modeBar(shot.mode)).qtDock();
+        // On screen once the X server shows the window and the display's bar has its place.
+        ASSERT_TRUE(processEventsUntil([&] {
+            return window.windowHandle() && window.windowHandle()->isExposed() && bar.isVisible() && bar.width() > 0;
+        })) << shot.name
+            << ": the window never showed";
+        const QString path = QString::fromStdString(shotPath(shot).string());
+        ASSERT_TRUE(window.grab().save(path)) << shotPath(shot);
+        // What the user sees in the kept file: the view area, and the display's bar beside it.
+        const QImage kept(path);
+        ASSERT_FALSE(kept.isNull()) << shotPath(shot);
+        EXPECT_EQ(kept.pixel(centreIn(*viewArea, window)) & 0xFFFFFF, 0u) << shot.name << ": the view area";
+        const QPoint inBar = bar.mapTo(&window, QPoint(bar.width() - 4, bar.height() - 4));
+        EXPECT_NE(kept.pixel(inBar) & 0xFFFFFF, 0u) << shot.name << ": the display's bar";
     }
 }
 
@@ -149,10 +186,5 @@ TEST(Screenshots, BothEditionsInEachReachableDisplayMode) {
     ::waitpid(server, nullptr, 0);
     ASSERT_GT(child, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the screenshots run failed";
-    for (const Shot& shot : kShots) {
-        EXPECT_TRUE(std::filesystem::exists(shotPath(shot))) << shotPath(shot);
-        if (std::filesystem::exists(shotPath(shot))) {
-            EXPECT_GT(std::filesystem::file_size(shotPath(shot)), 1000u);
-        }
-    }
+    for (const Shot& shot : kShots) EXPECT_TRUE(std::filesystem::exists(shotPath(shot))) << shotPath(shot);
 }
