@@ -55,6 +55,7 @@ protected:
 
 constexpr int kSideBarWidth = 210;
 constexpr int kBottomBarHeight = 110;
+constexpr int kRowSpacing = 1;
 
 Qt::DockWidgetArea areaOf(DockSide side) {
     switch (side) {
@@ -228,11 +229,18 @@ struct DialogBar::Impl {
         dock->setObjectName(QStringLiteral("bar%1").arg(tmpl.barId));
         auto* body = new QWidget(dock);
         auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(4, 4, 4, 4);
+        // Tight rows: every control of the tallest bar fits beside the view at the window's
+        // smallest size.
+        column->setContentsMargins(4, 2, 4, 2);
+        column->setSpacing(kRowSpacing);
         for (const ControlGroup& group : tmpl.groups) {
             QWidget* box = group.title.empty() ? new QWidget(body) : new QGroupBox(qtString(group.title), body);
             auto* grid = new QGridLayout(box);
-            if (group.title.empty()) grid->setContentsMargins(0, 0, 0, 0);
+            grid->setVerticalSpacing(kRowSpacing);
+            if (group.title.empty())
+                grid->setContentsMargins(0, 0, 0, 0);
+            else
+                grid->setContentsMargins(4, 0, 4, 2);
             const int columns = std::max(1, group.columns);
             int cell = 0;
             QHBoxLayout* line = nullptr;  // the cell the last control went into
@@ -257,6 +265,10 @@ struct DialogBar::Impl {
         if (tmpl.side == DockSide::Bottom) {
             body->setMaximumHeight(kBottomBarHeight);
             dock->setWidget(body);
+            // A bar along the bottom spans the view only: the side bars keep the window's
+            // whole height, which they need at its smallest.
+            window->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+            window->setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
         } else {
             // Side bars keep the view its room: narrow, and scrolled when taller than the window.
             body->setMaximumWidth(kSideBarWidth);
