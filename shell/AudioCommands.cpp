@@ -256,6 +256,10 @@ void AudioCommands::OnStartAudioInput() {
     SetStatus(kRunningText);
     m_dropoutShown = nullptr;
 
+    // The oscilloscope's ring length from the first buffer on, not only once
+    // the display has drawn: a length that changes under a running capture
+    // can put the left samples at odd indices.
+    if (doc && view && mode == kScopeDisplay) doc->m_captureLength = view->ScopeCaptureLength();
     if (doc) m_engine.Capture().Ring().Use(doc->m_captureBuffer);
     m_engine.Capture().SetLive(LiveSettings());
     engine::InputStreamParams params;

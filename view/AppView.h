@@ -97,6 +97,10 @@ public:
     // Oscilloscope: the graticule, then the traces from the capture ring.
     void DrawScopeGraticule(platform::DrawingContext& dc);
     void DrawScopeTrace(platform::DrawingContext& dc);
+    // Ring values the oscilloscope uses at the current time base, rate and
+    // channel count: its capture length, which a scope input must capture
+    // with from its first buffer on.
+    int ScopeCaptureLength() const;
     // The meter panel: takes the newest input block into the level and DC
     // measurements, then shows the readings of the shown record.
     void DrawMeters(platform::DrawingContext& dc);

@@ -62,6 +62,13 @@ std::span<double> CAppView::TakeScopeRing(size_t count) {
     return ring;
 }
 
+int CAppView::ScopeCaptureLength() const {
+    const CAppState& app = *m_pApp;
+    const engine::ScopeCapture capture = engine::ScopeCaptureFor(app.m_msPerDiv, app.m_inputSampleRate,
+                                                                 std::max(app.m_inputChannels, 1), app.IsTestSystem());
+    return std::min(capture.Length(), static_cast<int>(m_pDoc->m_captureBuffer.size()) - 2);
+}
+
 void CAppView::DrawTrace(DrawingContext& dc, std::span<const double> ring, const view::TraceSource& source,
                          const view::TraceShape& shape) {
     view::DecimateTrace(ring, m_scopeStart, source, shape, m_traceMarks);
@@ -97,7 +104,7 @@ void CAppView::DrawScopeTrace(DrawingContext& dc) {
     const engine::ScopeCapture capture =
         engine::ScopeCaptureFor(ms, app.m_inputSampleRate, channels, app.IsTestSystem());
     const int ringCapacity = static_cast<int>(m_pDoc->m_captureBuffer.size());
-    m_pDoc->m_captureLength = std::min(capture.Length(), ringCapacity - 2);
+    m_pDoc->m_captureLength = ScopeCaptureLength();
     m_triggerStep = engine::ScopeTriggerStep(ms);
     m_triggerOnRight = app.m_triggerLeftChannel ? 0 : 1;
     m_scopeStart = 0;

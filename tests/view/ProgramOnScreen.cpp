@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -67,6 +68,8 @@ public:
         m_port = jack_port_register(m_client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
         m_rate = jack_get_sample_rate(m_client);
         jack_set_process_callback(m_client, &SineFeeder::Process, this);
+        jack_on_shutdown(
+            m_client, [](void* arg) { static_cast<SineFeeder*>(arg)->m_shutDown = true; }, this);
         if (!m_port || jack_activate(m_client) != 0) {
             jack_client_close(m_client);
             m_client = nullptr;
@@ -76,9 +79,14 @@ public:
         if (m_client) jack_client_close(m_client);
     }
     bool ok() const { return m_client != nullptr; }
+    // The server has closed the client (it took too long): nothing plays any more.
+    bool shutDown() const { return m_shutDown; }
+    std::uint64_t cycles() const { return m_cycles; }
     bool connectTo(const std::string& port) {
-        return jack_connect(m_client, jack_port_name(m_port), port.c_str()) == 0;
+        m_connected = jack_connect(m_client, jack_port_name(m_port), port.c_str()) == 0;
+        return m_connected;
     }
+    bool connected() const { return m_connected; }
     // The first input of another client's stream ("<program>:in_0"); empty while there is none.
     std::string streamInput() const {
         std::string found;
@@ -92,6 +100,7 @@ public:
 private:
     static int Process(jack_nframes_t frames, void* arg) {
         auto* self = static_cast<SineFeeder*>(arg);
+        ++self->m_cycles;
         auto* out = static_cast<float*>(jack_port_get_buffer(self->m_port, frames));
         const double step = 2 * M_PI * self->m_hz / self->m_rate;
         for (jack_nframes_t i = 0; i < frames; ++i) {
@@ -106,6 +115,9 @@ private:
     jack_port_t* m_port = nullptr;
     jack_nframes_t m_rate = 48000;
     double m_phase = 0;
+    bool m_connected = false;
+    std::atomic<bool> m_shutDown{false};
+    std::atomic<std::uint64_t> m_cycles{0};
 };
 
 }  // namespace
@@ -142,6 +154,8 @@ void ProgramOnScreen::SetUp() {
 int ProgramOnScreen::SampleRate() const { return 48000; }
 
 void ProgramOnScreen::Launch(const std::function<std::string(int rate)>& settings, double hz, float amplitude) {
+    m_hz = hz;
+    m_amplitude = amplitude;
     std::filesystem::create_directories(m_dir / "config/Quorvix");
     std::filesystem::create_directories(m_dir / "data");
     std::ofstream(m_dir / "config/Quorvix/Quorvix.INI") << settings(SampleRate());
@@ -173,14 +187,29 @@ void ProgramOnScreen::Launch(const std::function<std::string(int rate)>& setting
     RunCommand("xdotool windowfocus --sync " + window + " key alt+space");
 
     // Alt+Space opened the input stream: feed it.
-    m_parts->feeder.emplace(hz, amplitude);
-    ASSERT_TRUE(m_parts->feeder->ok());
     const auto deadline = Clock::now() + 5s;
-    std::string input;
-    while ((input = m_parts->feeder->streamInput()).empty() && Clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_FALSE(input.empty()) << "Alt+Space did not start the input";
-    ASSERT_TRUE(m_parts->feeder->connectTo(input));
+    while (!Feed() && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(m_parts->feeder && m_parts->feeder->connected()) << "Alt+Space did not start the input";
+}
+
+bool ProgramOnScreen::Feed() {
+    // A loaded machine can make the server close a client that took too long: start another.
+    if (m_parts->feeder && m_parts->feeder->shutDown()) {
+        ++m_feederRestarts;
+        m_parts->feeder.reset();
+    }
+    if (!m_parts->feeder) m_parts->feeder.emplace(m_hz, m_amplitude);
+    if (!m_parts->feeder->ok()) return false;
+    if (m_parts->feeder->connected()) return true;
+    const std::string input = m_parts->feeder->streamInput();
+    return !input.empty() && m_parts->feeder->connectTo(input);
+}
+
+std::string ProgramOnScreen::FeederState() const {
+    if (!m_parts->feeder) return "no feeder";
+    return std::string(m_parts->feeder->shutDown() ? "shut down" : "running") + " after " +
+           std::to_string(m_parts->feeder->cycles()) + " cycles, restarted " + std::to_string(m_feederRestarts) +
+           " times";
 }
 
 QImage ProgramOnScreen::Shot() {

@@ -37,6 +37,11 @@ protected:
     // and feeds a sine of `hz` and `amplitude` (full scale 1) into the
     // stream's left input; fails the test when any step does not happen.
     void Launch(const std::function<std::string(int rate)>& settings, double hz, float amplitude);
+    // Keeps the sine playing into the program's first input: a feeder the
+    // server closed is replaced. True while it is connected.
+    bool Feed();
+    // Whether the feeder still plays, for messages.
+    std::string FeederState() const;
     // A screenshot of the display; null when none could be taken.
     QImage Shot();
     // Keeps `shot` as $QUORVIX_ARTIFACTS/<name>.png.
@@ -45,6 +50,9 @@ protected:
 private:
     struct Parts;
     std::unique_ptr<Parts> m_parts;
+    double m_hz = 1000;
+    float m_amplitude = 0.1f;
+    int m_feederRestarts = 0;
     testsupport::TempDir m_dir;
 };
 

@@ -90,16 +90,23 @@ TEST_F(ScopeEndToEnd, SineStandsStillOnItsTriggerAndTheMeterReadsItsLevel) {
     Launch(Settings, kSineHz, kAmplitude);
     if (HasFatalFailure()) return;
 
-    // Two captures about a second apart that show the same trace.
+    // Two captures about a second apart that show the same sine.
     const auto deadline = Clock::now() + 20s;
+    const auto showsSine = [](const QImage& shot, const viewtest::ViewOnScreen& v) {
+        const std::vector<int> crest = TraceRows(shot, v, v.width / 8);
+        return !crest.empty() && v.height / 2 - crest.front() > v.height / 10;
+    };
     QImage shot, earlier;
     std::optional<viewtest::ViewOnScreen> v;
     Clock::time_point earlierAt;
     bool still = false;
     while (!still && Clock::now() < deadline) {
+        Feed();
         shot = Shot();
-        if (shot.isNull() || !(v = viewtest::FindView(shot, kColours.background))) continue;
-        if (TraceRows(shot, *v, v->width / 8).empty()) continue;  // no trace yet
+        if (shot.isNull() || !(v = viewtest::FindView(shot, kColours.background)) || !showsSine(shot, *v)) {
+            earlier = QImage();
+            continue;
+        }
         if (earlier.isNull() || earlier.size() != TraceArea(shot, *v).size()) {
             earlier = TraceArea(shot, *v);
             earlierAt = Clock::now();
@@ -110,7 +117,7 @@ TEST_F(ScopeEndToEnd, SineStandsStillOnItsTriggerAndTheMeterReadsItsLevel) {
         }
     }
     Keep(shot, "quorvix-scope-1khz");
-    ASSERT_TRUE(still) << "the trace did not stand still";
+    ASSERT_TRUE(still) << "the trace did not stand still; the sine feeder: " << FeederState();
 
     // The trace starts at the centre line and rises: a quarter period on
     // (an eighth of the screen) it is at its crest, 0.216 H above the centre.
@@ -120,7 +127,7 @@ TEST_F(ScopeEndToEnd, SineStandsStillOnItsTriggerAndTheMeterReadsItsLevel) {
     EXPECT_LE(std::abs(start.front() - centre), 12) << "the trace starts at row " << start.front();
     const std::vector<int> crest = TraceRows(shot, *v, v->width / 8);
     ASSERT_FALSE(crest.empty());
-    EXPECT_NEAR(centre - crest.front(), 0.216 * v->height, 0.02 * v->height);
+    EXPECT_NEAR(centre - crest.front(), 0.216 * v->height, 0.02 * v->height) << "the sine feeder: " << FeederState();
 
     // The rms level in dBu: the candidate text within 0.1 dB that the screen shows.
     std::optional<double> shown;
@@ -131,7 +138,10 @@ TEST_F(ScopeEndToEnd, SineStandsStillOnItsTriggerAndTheMeterReadsItsLevel) {
             const std::string text = platform::formatNumber(level <= -10 ? "%2.3f" : "%2.4f", level);
             if (SamePixels(MeterText(text), meter)) shown = level;
         }
-        if (!shown) shot = Shot();  // the level may still be settling
+        if (!shown) {  // the level may still be settling
+            Feed();
+            shot = Shot();
+        }
     }
     Keep(shot, "quorvix-scope-meters");
     ASSERT_TRUE(shown.has_value()) << "the meter shows no level within 0.1 dB of " << predictedDbu;
