@@ -24,7 +24,26 @@ constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kFftSize = 65536;
 
 // Hands the view a new frame at every tick.
-class FreshFrames : public view::ViewHost {
+// A host with nothing behind it: no bars, no streams, no correction curves.
+class QuietHost : public view::ViewHost {
+public:
+    std::span<const double> AcquireAnalysisFrame(bool& fresh) override {
+        fresh = false;
+        return {};
+    }
+    int ReadCaptureRing(std::span<double>) override { return 0; }
+    void RequestRenderTick() override {}
+    void ShowNotesInNotesBar(std::string_view) override {}
+    void SelectBarItem(BarList, int) override {}
+    void SetAveragesText(std::string_view) override {}
+    void StartAudioInput() override {}
+    void StopAudioInput() override {}
+    void ComputeBufferSize() override {}
+    engine::DbCurveInput MicCalibrationCurve() override { return {}; }
+    engine::DbCurveInput HouseCurve() override { return {}; }
+};
+
+class FreshFrames : public QuietHost {
 public:
     FreshFrames() : m_frame(kFftSize) {
         for (int i = 0; i < kFftSize; ++i) m_frame[i] = 3000 * std::sin(2 * M_PI * 1000.0 * i / 48000.0);
@@ -115,7 +134,7 @@ constexpr int kRingValues = 1 << 20;
 constexpr int kScopeFftSize = 65536, kScopeFramesPerBuffer = 4800;
 
 // The running input: a full ring and a new analysis frame at every tick.
-class RunningInput : public view::ViewHost {
+class RunningInput : public QuietHost {
 public:
     RunningInput() : m_ring(kRingValues), m_frame(kScopeFftSize) {
         for (int n = 0; n < kRingValues / 2; ++n) {
