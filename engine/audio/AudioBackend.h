@@ -13,6 +13,7 @@ struct AudioDeviceInfo {
     std::string name;
     int maxInputChannels = 0;
     int maxOutputChannels = 0;
+    double defaultSampleRate = 0.0;  // the rate the device runs at by default (under JACK: the server's)
 };
 
 // What the library says about a buffer (its status flags): input that came
@@ -63,6 +64,8 @@ public:
     virtual int DefaultInputDevice() = 0;
     virtual int DefaultOutputDevice() = 0;
 
+    // Whether a stream of this shape could open (the library's format check).
+    virtual bool FormatSupported(const StreamRequest& request) = 0;
     virtual int OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) = 0;
     virtual int StartStream(StreamHandle stream) = 0;
     virtual int StopStream(StreamHandle stream) = 0;   // waits for the running callback

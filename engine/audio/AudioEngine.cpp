@@ -4,6 +4,7 @@
 #include "engine/audio/BufferSizing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -119,7 +120,9 @@ AudioResult AudioEngine::Open(Slot& slot, const StreamRequest& request, StreamCa
     const int opened = m_backend->OpenStream(request, callback, stream);
     if (opened != 0) {
         if (stream) m_backend->CloseStream(stream);
-        return Result(opened);
+        AudioResult refused = Result(opened);
+        NameTheDeviceRate(request, refused);
+        return refused;
     }
     slot.stream = stream;
     slot.live.store(true, std::memory_order_release);
@@ -129,6 +132,18 @@ AudioResult AudioEngine::Open(Slot& slot, const StreamRequest& request, StreamCa
         return Result(started);
     }
     return {};
+}
+
+// A device that runs at one rate only (a JACK server, a card locked by
+// another program) refuses the others: the refusal says which one it takes.
+void AudioEngine::NameTheDeviceRate(const StreamRequest& request, AudioResult& refused) {
+    if (m_backend->FormatSupported(request)) return;
+    const int device = request.inputChannels > 0 ? request.inputDevice : request.outputDevice;
+    const double rate = m_backend->DeviceInfo(device).value_or(AudioDeviceInfo{}).defaultSampleRate;
+    StreamRequest atDeviceRate = request;
+    atDeviceRate.sampleRate = rate;
+    if (rate <= 0 || rate == request.sampleRate || !m_backend->FormatSupported(atDeviceRate)) return;
+    refused.text += "\n\nThe audio device runs at " + std::to_string(std::lround(rate)) + " Hz.";
 }
 
 void AudioEngine::Close(Slot& slot, bool abort) {

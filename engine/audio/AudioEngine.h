@@ -124,6 +124,7 @@ private:
 
     AudioResult Result(int code);
     AudioResult Open(Slot& slot, const StreamRequest& request, StreamCallback& callback);
+    void NameTheDeviceRate(const StreamRequest& request, AudioResult& refused);
     void Close(Slot& slot, bool abort);
     void FillOutput(float* output, unsigned long frames, int channels) noexcept;
 

@@ -27,6 +27,20 @@ PaTime LatencyOf(int device, bool input) {
     return input ? info->defaultHighInputLatency : info->defaultHighOutputLatency;
 }
 
+// The library's description of a request's two directions.
+class StreamParameters {
+public:
+    explicit StreamParameters(const StreamRequest& request)
+        : m_input{request.inputDevice, request.inputChannels, paFloat32, LatencyOf(request.inputDevice, true), nullptr},
+          m_output{request.outputDevice, request.outputChannels, paFloat32, LatencyOf(request.outputDevice, false),
+                   nullptr} {}
+    const PaStreamParameters* Input() const { return m_input.channelCount > 0 ? &m_input : nullptr; }
+    const PaStreamParameters* Output() const { return m_output.channelCount > 0 ? &m_output : nullptr; }
+
+private:
+    PaStreamParameters m_input, m_output;
+};
+
 }  // namespace
 
 PortAudioBackend::PortAudioBackend(std::string jackClientName) : m_jackClientName(std::move(jackClientName)) {}
@@ -57,7 +71,8 @@ std::optional<AudioDeviceInfo> PortAudioBackend::DeviceInfo(int device) {
     if (!m_initialized || device < 0 || device >= DeviceCount()) return std::nullopt;
     const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
     if (!info) return std::nullopt;
-    return AudioDeviceInfo{info->name ? info->name : "", info->maxInputChannels, info->maxOutputChannels};
+    return AudioDeviceInfo{info->name ? info->name : "", info->maxInputChannels, info->maxOutputChannels,
+                           info->defaultSampleRate};
 }
 
 int PortAudioBackend::RecommendedDevice(const char* variable, bool input, int libraryDefault) {
@@ -81,16 +96,18 @@ int PortAudioBackend::DefaultOutputDevice() {
     return RecommendedDevice("PA_RECOMMENDED_OUTPUT_DEVICE", false, Pa_GetDefaultOutputDevice());
 }
 
+bool PortAudioBackend::FormatSupported(const StreamRequest& request) {
+    if (!m_initialized) return false;
+    const StreamParameters parameters(request);
+    return Pa_IsFormatSupported(parameters.Input(), parameters.Output(), request.sampleRate) == paFormatIsSupported;
+}
+
 int PortAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) {
     stream = nullptr;
     if (!m_initialized) return paNotInitialized;
-    PaStreamParameters input{request.inputDevice, request.inputChannels, paFloat32,
-                             LatencyOf(request.inputDevice, true), nullptr};
-    PaStreamParameters output{request.outputDevice, request.outputChannels, paFloat32,
-                              LatencyOf(request.outputDevice, false), nullptr};
+    const StreamParameters parameters(request);
     PaStream* opened = nullptr;
-    const PaError result = Pa_OpenStream(&opened, request.inputChannels > 0 ? &input : nullptr,
-                                         request.outputChannels > 0 ? &output : nullptr, request.sampleRate,
+    const PaError result = Pa_OpenStream(&opened, parameters.Input(), parameters.Output(), request.sampleRate,
                                          request.framesPerBuffer, paClipOff, ForwardToCallback, &callback);
     if (result == paNoError) stream = opened;
     return result;

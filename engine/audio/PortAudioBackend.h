@@ -25,6 +25,7 @@ public:
     int DefaultInputDevice() override;
     int DefaultOutputDevice() override;
 
+    bool FormatSupported(const StreamRequest& request) override;
     int OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) override;
     int StartStream(StreamHandle stream) override;
     int StopStream(StreamHandle stream) override;

@@ -100,6 +100,18 @@ TEST_F(EngineLifecycleTest, FailedOpenOrStartLeavesNothingOpen) {
     }
 }
 
+TEST_F(EngineLifecycleTest, ARefusedRateNamesTheRateTheDeviceRunsAt) {
+    fake->deviceRate = 48000;
+    InputStreamParams params = inputParams(4096, 1024);
+    params.sampleRate = 44100;
+    EXPECT_EQ(engine->StartInput(params).text, fake->ErrorText(-9997) + "\n\nThe audio device runs at 48000 Hz.");
+    params.sampleRate = 48000;
+    fake->openResult = -9993;  // refused for another reason: no rate named
+    EXPECT_EQ(engine->StartInput(params).text, fake->ErrorText(-9993));
+    fake->openResult = 0;
+    EXPECT_TRUE(engine->StartInput(params).Ok());
+}
+
 TEST_F(EngineLifecycleTest, StreamsOpenWithTheirShapesAndCloseOnStop) {
     ASSERT_TRUE(engine->StartInput(inputParams(4096, 20)).Ok());
     ASSERT_TRUE(engine->StartGenerator({}).Ok());

@@ -38,6 +38,7 @@ public:
     std::optional<engine::AudioDeviceInfo> DeviceInfo(int device) override { return m_pa.DeviceInfo(device); }
     int DefaultInputDevice() override { return m_pa.DefaultInputDevice(); }
     int DefaultOutputDevice() override { return m_pa.DefaultOutputDevice(); }
+    bool FormatSupported(const engine::StreamRequest& request) override { return m_pa.FormatSupported(request); }
     int OpenStream(const engine::StreamRequest& request, engine::StreamCallback& callback,
                    engine::StreamHandle& stream) override {
         const int opened = m_pa.OpenStream(request, callback, stream);

@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kNotInitialized = -10000;
 constexpr int kInvalidDevice = -9996;
+constexpr int kInvalidSampleRate = -9997;
 constexpr int kBadStream = -9988;
 
 }  // namespace
@@ -23,7 +24,13 @@ int FakeAudioBackend::DeviceCount() { return m_initialized ? static_cast<int>(de
 
 std::optional<AudioDeviceInfo> FakeAudioBackend::DeviceInfo(int device) {
     if (device < 0 || device >= DeviceCount()) return std::nullopt;
-    return devices[static_cast<size_t>(device)];
+    AudioDeviceInfo info = devices[static_cast<size_t>(device)];
+    info.defaultSampleRate = deviceRate > 0 ? deviceRate : 44100.0;
+    return info;
+}
+
+bool FakeAudioBackend::FormatSupported(const StreamRequest& request) {
+    return m_initialized && (deviceRate <= 0 || request.sampleRate == deviceRate);
 }
 
 int FakeAudioBackend::DefaultInputDevice() { return defaultInput < DeviceCount() ? defaultInput : -1; }
@@ -38,6 +45,7 @@ int FakeAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& c
     if ((request.inputChannels > 0 && !validDevice(request.inputDevice)) ||
         (request.outputChannels > 0 && !validDevice(request.outputDevice)))
         return kInvalidDevice;
+    if (!FormatSupported(request)) return kInvalidSampleRate;
     m_streams.push_back(Stream{request, &callback});
     stream = reinterpret_cast<StreamHandle>(static_cast<std::uintptr_t>(m_streams.size()));
     return 0;

@@ -25,6 +25,7 @@ public:
     int initializeResult = 0;
     int openResult = 0;
     int startResult = 0;
+    double deviceRate = 0.0;  // every device runs at this rate only; 0: at any rate
 
     int Initialize() override;
     void Terminate() override;
@@ -33,6 +34,7 @@ public:
     int DefaultInputDevice() override;
     int DefaultOutputDevice() override;
 
+    bool FormatSupported(const StreamRequest& request) override;
     int OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) override;
     int StartStream(StreamHandle stream) override;
     int StopStream(StreamHandle stream) override;
