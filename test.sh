@@ -2,16 +2,22 @@
 # Sets the machine up, builds everything and runs every test.
 #   ./test.sh                 the normal build (build/)
 #   QUORVIX_SANITIZE=1 ./test.sh   AddressSanitizer and UBSan (build-asan/)
+#   QUORVIX_TSAN=1 ./test.sh       the audio tests under ThreadSanitizer (build-tsan/)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 
 build=build
 flags=()
+only_audio=0
 if [ "${QUORVIX_SANITIZE:-0}" = 1 ]; then
   build=build-asan; flags+=(-DQUORVIX_SANITIZE=ON)
   # Leaks inside the desktop's own libraries (D-Bus under X11) are not ours.
   export LSAN_OPTIONS="suppressions=$PWD/tests/apps/lsan-system-libraries.supp"
+elif [ "${QUORVIX_TSAN:-0}" = 1 ]; then
+  # The threads that matter are the audio callbacks': the audio tests run.
+  build=build-tsan; flags+=(-DQUORVIX_TSAN=ON); only_audio=1
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 fi
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build"
@@ -40,6 +46,6 @@ start_jack_dummy "$scratch" "$build/tests/tools/reclaim-jack-servers" || true
 # The audio tests share one JACK server whose dummy driver runs in real time:
 # they run two at a time, after the rest, so a loaded machine cannot starve it.
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE audio || status=1
+[ "$only_audio" = 1 ] || ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE audio || status=1
 ctest --test-dir "$build" --output-on-failure -j 2 -L audio || status=1
 exit $status

@@ -4,7 +4,28 @@
 
 #include <jack/jack.h>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace tests {
+namespace {
+
+// JACK runs the clients of a graph one after another through semaphores in
+// shared memory that ThreadSanitizer cannot see: a client reading a port
+// buffer that another client of this process wrote earlier in the cycle would
+// look like a race. Each callback takes over from the ones before it and hands
+// on to the next, as JACK's own ordering does.
+#if defined(__SANITIZE_THREAD__)
+char g_jackCycle;
+void TakeOverJackCycle() { __tsan_acquire(&g_jackCycle); }
+void HandOnJackCycle() { __tsan_release(&g_jackCycle); }
+#else
+void TakeOverJackCycle() {}
+void HandOnJackCycle() {}
+#endif
+
+}  // namespace
 
 _jack_client* openJackClient(const std::string& name, const std::string& serverName) {
     jack_status_t status{};
@@ -29,8 +50,18 @@ _jack_port* JackAudioClient::addPort(const char* port, bool input) {
 }
 
 bool JackAudioClient::activate(Process process, void* context) {
-    m_active = m_client && jack_set_process_callback(m_client, process, context) == 0 && jack_activate(m_client) == 0;
+    m_process = process;
+    m_context = context;
+    m_active = m_client && jack_set_process_callback(m_client, Forward, this) == 0 && jack_activate(m_client) == 0;
     return m_active;
+}
+
+int JackAudioClient::Forward(std::uint32_t frames, void* self) {
+    const auto& client = *static_cast<const JackAudioClient*>(self);
+    TakeOverJackCycle();
+    const int result = client.m_process(frames, client.m_context);
+    HandOnJackCycle();
+    return result;
 }
 
 bool JackAudioClient::connect(const std::string& source, const std::string& destination) {

@@ -39,9 +39,13 @@ public:
     bool connect(const std::string& source, const std::string& destination);
 
 private:
+    static int Forward(std::uint32_t frames, void* self);
+
     std::string m_name;
     _jack_client* m_client = nullptr;
     bool m_active = false;
+    Process m_process = nullptr;
+    void* m_context = nullptr;
 };
 
 }  // namespace tests
