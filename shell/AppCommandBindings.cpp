@@ -11,6 +11,7 @@ void BindMeasurementSequences(CApp& app);
 void BindAudioCommands(CApp& app);
 void BindCurveFileCommands(CApp& app);
 void BindImpedanceDisplayCommands(CApp& app);
+void BindCurveTextCommands(CApp& app);
 
 namespace shell {
 
@@ -23,6 +24,7 @@ void BindAppFeatures(CApp& app) {
     BindAudioCommands(app);
     BindCurveFileCommands(app);
     BindImpedanceDisplayCommands(app);
+    BindCurveTextCommands(app);
 }
 
 }  // namespace shell

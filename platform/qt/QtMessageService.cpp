@@ -56,6 +56,14 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The extension a filter entry names ("zma" for "*.zma"); empty for "*.*" and other wildcards.
+QString filterExtension(const FileFilter& entry) {
+    if (entry.patterns.empty()) return {};
+    const std::string_view pattern = entry.patterns.front();
+    if (!pattern.starts_with("*.") || pattern.find_first_of("*?", 2) != std::string_view::npos) return {};
+    return qtString(pattern.substr(2));
+}
+
 std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(QApplication::activeWindow(), qtString(request.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -64,6 +72,14 @@ std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool 
     if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
     dialog.setDefaultSuffix(qtString(extension));
     if (!request.filter.empty()) dialog.setNameFilter(qtString(toQtNameFilters(request.filter)));
+    // A name typed without an extension takes the one of the filter chosen.
+    const std::vector<FileFilter> entries = parseFileFilter(request.filter);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+        const qsizetype index = dialog.nameFilters().indexOf(chosen);
+        const QString chosenExtension =
+            index >= 0 && index < static_cast<qsizetype>(entries.size()) ? filterExtension(entries[index]) : QString();
+        dialog.setDefaultSuffix(chosenExtension.isEmpty() ? qtString(extension) : chosenExtension);
+    });
     if (!request.initialFileName.empty()) {
         const QFileInfo initial(qtString(request.initialFileName));
         if (initial.isDir()) {

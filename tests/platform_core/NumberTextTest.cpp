@@ -1,6 +1,6 @@
 #include "platform/core/NumberText.h"
 
-#include "tests/support/TempDir.h"
+#include "tests/support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -74,47 +74,14 @@ TEST(NumberText, TakesNumbersOneAfterAnother) {
     EXPECT_EQ(line, " x");  // left where the number was missing
 }
 
-// A locale that writes a decimal comma: an installed one, or else a minimal
-// one built here with only its number category.
+// Numbers as a German desktop's UI toolkit leaves the C library.
 class CommaLocale : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
-            if (std::setlocale(LC_NUMERIC, name)) {
-                s_name = name;
-                break;
-            }
-        }
-        if (s_name.empty()) buildMinimalLocale();
-        std::setlocale(LC_NUMERIC, "C");
-    }
-
-    static void buildMinimalLocale() {
-        s_folder = std::make_unique<testsupport::TempDir>();
-        const auto source = *s_folder / "comma";
-        std::ofstream(source) << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n";
-        const std::string command = "localedef -c -i '" + source.string() + "' -f UTF-8 '" +
-                                    (*s_folder / "xx_XX.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == -1) return;
-        setenv("LOCPATH", s_folder->path().c_str(), 1);
-        if (std::setlocale(LC_NUMERIC, "xx_XX.UTF-8")) s_name = "xx_XX.UTF-8";
-    }
-
-    static void TearDownTestSuite() {
-        std::setlocale(LC_NUMERIC, "C");
-        unsetenv("LOCPATH");
-        s_folder.reset();
-    }
-
     void SetUp() override {
-        if (s_name.empty()) GTEST_SKIP() << "no locale with a decimal comma";
-        std::setlocale(LC_ALL, "");  // as the UI toolkit does at start-up
-        std::setlocale(LC_NUMERIC, s_name.c_str());
+        if (!m_locale.active()) GTEST_SKIP() << "no locale with a decimal comma";
     }
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
 
-    static inline std::string s_name;
-    static inline std::unique_ptr<testsupport::TempDir> s_folder;
+    testsupport::ScopedCommaLocale m_locale;
 };
 
 TEST_F(CommaLocale, NumbersKeepTheirDecimalPoint) {

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -104,4 +105,34 @@ TEST(QtMessageService, FileDialogsShowTheFiltersAndAddTheDefaultExtension) {
 
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_EQ(service.openFileDialog(request), std::nullopt);  // cancelled
+}
+
+TEST(QtMessageService, ASaveDialogAddsTheExtensionOfTheFilterChosen) {
+    testHost();
+    testsupport::TempDir folder;
+    platform::QtMessageService service;
+    platform::FileDialogRequest request;
+    request.defaultExtension = "txt";
+    request.initialFileName = (folder / "Exported Impedance Data").string();
+    request.filter = "Text File (*.txt)|*.txt|Impedance Data File (*.zma)|*.zma|All Files (*.*)|*.*||";
+    auto chooseAndType = [](int filter, const QString& name) {
+        QTimer::singleShot(0, [filter, name] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            ASSERT_NE(types, nullptr);
+            // As the user's choice in the list does.
+            types->setCurrentIndex(filter);
+            emit types->activated(filter);
+            emit types->textActivated(types->currentText());
+            dialog->selectFile(name);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    chooseAndType(1, "driver");
+    EXPECT_EQ(service.saveFileDialog(request), (folder / "driver.zma").string());
+    chooseAndType(2, "other");  // a wildcard filter keeps the default
+    EXPECT_EQ(service.saveFileDialog(request), (folder / "other.txt").string());
+    chooseAndType(1, "named.txt");
+    EXPECT_EQ(service.saveFileDialog(request), (folder / "named.txt").string());
 }

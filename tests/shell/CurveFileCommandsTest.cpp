@@ -72,3 +72,29 @@ TEST(CurveFileCommands, CorrectionSwitchesFollowTheLoadedCurvesAndTheDisplay) {
         app.m_inputRunning = 0;
     }));
 }
+
+TEST(CurveTextCommands, ExportsAndImportsRunOnTheApplicationsDocument) {
+    AppSession session;
+    const auto exported = session.folder() / "Exported RTA Data.txt";
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [&](CApp& app) {
+        const platform::CommandRouter& router = app.Commands();
+        const int exportRta = app.Id(Cmd::ExportRtaData);
+        app.m_displayMode = 1;
+        EXPECT_FALSE(router.status(exportRta).enabled());
+        app.m_displayMode = 3;
+        app.m_inputRunning = 1;
+        EXPECT_FALSE(router.status(exportRta).enabled());
+        app.m_inputRunning = 0;
+        ASSERT_TRUE(router.status(exportRta).enabled());
+
+        session.messages().queueFile(exported.string());
+        EXPECT_TRUE(router.executeIfEnabled(exportRta));
+        session.messages().queueFile(exported.string());
+        EXPECT_TRUE(router.execute(app.Id(Cmd::ImportRtaData)));
+        EXPECT_EQ(app.m_importName, "Exported RTA Data.txt");
+    }));
+    std::ifstream in(exported, std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "* This RTA data was exported from Quorvix \r");
+}

@@ -1,0 +1,132 @@
+#include "memories/CurveImport.h"
+
+#include "memories/AppDoc.h"
+#include "memories/CubicSpline.h"
+#include "memories/WorkbenchCurve.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/MessageService.h"
+#include "platform/core/Paths.h"
+#include "state/AppState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace memories {
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519444445;
+constexpr std::size_t kLargestImportFile = 64u << 20;
+// Points past the data carry its end values up to here; the FFT bins end below.
+constexpr double kExtensionLimitHz = 100000.0;
+constexpr const char* kNoData = "No data was found in the imported file";
+
+float Log10(double frequency) { return static_cast<float>(std::log10(frequency)); }
+
+// Asks for the file and reads its points; nothing when cancelled, unreadable
+// or short of two points (the user has been told).
+std::optional<TextCurve> AskAndRead(CAppDoc& doc, const char* filter) {
+    CAppState& app = *doc.m_pApp;
+    platform::FileDialogRequest request;
+    request.defaultExtension = "txt";
+    request.initialFileName = app.m_importPath;
+    request.filter = filter;
+    const std::optional<std::string> path = platform::messageService().openFileDialog(request);
+    if (!path) return std::nullopt;
+    app.m_importPath = *path;
+    app.m_importName = platform::fileName(*path);
+    std::string text;
+    try {
+        text = platform::readWholeTextFile(*path, kLargestImportFile);
+    } catch (const platform::FileError&) {
+        platform::showMessage("The Imported Data file was not found.");
+        return std::nullopt;
+    }
+    TextCurve curve = ReadTextCurve(text);
+    if (curve.tooMany)
+        platform::showMessage(
+            "The Imported File Has Too Many Data Points. \n\n Please reduce the number of points to less than 5000.");
+    return curve;
+}
+
+// A curve per FFT bin of the Workbench impedance record, bin 0 taking bin 1's value.
+void FillBins(CDocZ::Curve& bins, const CubicSpline& spline, double binWidth) {
+    for (int i = 1; i < CDocZ::kClearedFftSize; ++i) bins[i] = spline.EvaluateHeld(Log10(i * binWidth));
+    bins[0] = bins[1];
+}
+
+}  // namespace
+
+bool ImportRtaPoints(CAppDoc& doc, const TextCurve& curve) {
+    std::vector<float> x, y;
+    for (const CurvePoint& point : curve.points) {
+        x.push_back(Log10(point.frequency));
+        y.push_back(static_cast<float>(point.value));
+    }
+    CubicSpline spline;
+    if (!spline.Build(std::move(x), std::move(y))) {
+        platform::showMessage(kNoData);
+        return false;
+    }
+    doc.m_rta[0].Clear();
+    ShowCurveOnWorkbench(doc, [&spline](float log10Hz) { return spline.EvaluateHeld(log10Hz); });
+    return true;
+}
+
+bool ImportImpedancePoints(CAppDoc& doc, const TextCurve& curve, const std::string& fileName) {
+    std::vector<CurvePoint> points;
+    std::copy_if(curve.points.begin(), curve.points.end(), std::back_inserter(points),
+                 [](const CurvePoint& p) { return p.frequency >= 1.0; });
+    if (points.size() < 2) {
+        platform::showMessage(kNoData);
+        return false;
+    }
+    std::vector<float> x, magnitude, phase;
+    const auto add = [&](double frequency, const CurvePoint& values) {
+        x.push_back(Log10(frequency));
+        magnitude.push_back(static_cast<float>(values.value));
+        phase.push_back(static_cast<float>(values.second * kRadiansPerDegree));
+    };
+    // Whole hertz below the first point, octaves above the last, with the end values.
+    const double first = std::floor(points.front().frequency);
+    for (double f = 1; f < first && f <= kExtensionLimitHz; ++f) add(f, points.front());
+    for (const CurvePoint& point : points) add(point.frequency, point);
+    for (double f = 2 * std::floor(points.back().frequency); f < kExtensionLimitHz;) {
+        f *= 2;
+        add(f, points.back());
+    }
+    CubicSpline magnitudeSpline, phaseSpline;
+    if (!magnitudeSpline.Build(x, std::move(magnitude)) || !phaseSpline.Build(std::move(x), std::move(phase))) {
+        platform::showMessage(kNoData);
+        return false;
+    }
+
+    CAppState& app = *doc.m_pApp;
+    CDocZ& wb = doc.m_z[0];
+    wb.Clear();
+    if (app.m_inputSampleRate > 0) wb.m_sampleRate = app.m_inputSampleRate;
+    wb.m_fftSize = CDocZ::kClearedFftSize;
+    wb.m_binWidth = static_cast<double>(wb.m_sampleRate) / wb.m_fftSize;
+    FillBins(wb.m_magnitude, magnitudeSpline, wb.m_binWidth);
+    FillBins(wb.m_phase, phaseSpline, wb.m_binWidth);
+    wb.m_notes = "This data was imported from the file named:  " + fileName;
+    doc.Context().SetWarmupCount(engine::kNoWarmupPending);
+    wb.m_visible = 1;
+    doc.Context().InvalidateView();
+    doc.Context().RefreshParametersBar();
+    return true;
+}
+
+bool ImportRtaData(CAppDoc& doc) {
+    const std::optional<TextCurve> curve = AskAndRead(doc, "Data Files (*.txt)|*.txt||");
+    return curve && ImportRtaPoints(doc, *curve);
+}
+
+bool ImportImpedanceData(CAppDoc& doc) {
+    const std::optional<TextCurve> curve =
+        AskAndRead(doc, "Impedance Data Files (*.txt, *.zma)|*.txt;*.zma|All Files (*.*)|*.*||");
+    return curve && ImportImpedancePoints(doc, *curve, doc.m_pApp->m_importName);
+}
+
+}  // namespace memories
