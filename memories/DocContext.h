@@ -31,6 +31,8 @@ public:
     // The notes bar writes its text into the Workbench field it edits in the
     // current display mode, so that text typed and not yet taken is stored.
     virtual void TakeNotesBarText() {}
+    // The notes bar shows the Workbench note of the display mode again.
+    virtual void ShowNotesBarText() {}
     // The parameters bar shows the Workbench impedance record's values again.
     virtual void RefreshParametersBar() {}
     // Stops a running analyzer (and generator); the input is off afterwards

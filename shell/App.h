@@ -4,6 +4,7 @@
 // application itself handles. One lives on the heap from before the event loop to after it.
 
 #include "memories/CorrectionCurve.h"
+#include "memories/MeasurementNotes.h"
 #include "platform/core/Commands.h"
 #include "platform/core/ProfileStore.h"
 #include "platform/qt/AppHost.h"
@@ -71,6 +72,11 @@ public:
     // over an FFT of `fftSize` points (SweepReference.cpp); false when the
     // table or the size gives none.
     bool BuildSweepReference(int fftSize, double sampleRate);
+
+    // Writes the automatic notes of the measurement just taken into the Workbench (MeasurementNotes.h).
+    void BuildMeasurementNotes();
+    // The clock of the notes; tests set their own.
+    memories::NotesClock m_notesClock = memories::CurrentLocalTime;
 
     // The audio engine and its Commands (AudioCommands.h); outlives the view and the document.
     std::shared_ptr<shell::AudioCommands> m_audioCommands;

@@ -12,6 +12,7 @@ void BindAudioCommands(CApp& app);
 void BindCurveFileCommands(CApp& app);
 void BindImpedanceDisplayCommands(CApp& app);
 void BindCurveTextCommands(CApp& app);
+void BindMeasurementNotes(CApp& app);
 
 namespace shell {
 
@@ -25,6 +26,7 @@ void BindAppFeatures(CApp& app) {
     BindCurveFileCommands(app);
     BindImpedanceDisplayCommands(app);
     BindCurveTextCommands(app);
+    BindMeasurementNotes(app);
 }
 
 }  // namespace shell

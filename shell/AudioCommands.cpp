@@ -294,6 +294,7 @@ void AudioCommands::OnStopAudioInput() {
     SetStatus(kStoppedText);
     m_dropoutShown = nullptr;
     if (sweep) MarkDropout(m_engine.Capture().SequenceIncludesDropout(), kSweepDropoutText);  // the result stays marked
+    if (m_app.Hooks().buildMeasurementNotes) m_app.Hooks().buildMeasurementNotes(m_app);
 }
 
 void AudioCommands::OnCpuSpeed(int speed) {

@@ -15,6 +15,10 @@ void MainFrameDocContext::TakeNotesBarText() {
     if (m_app.m_pFrame) m_app.m_pFrame->TakeNotesBarText();
 }
 
+void MainFrameDocContext::ShowNotesBarText() {
+    if (m_app.m_pFrame) m_app.m_pFrame->ShowNotesBarText();
+}
+
 void MainFrameDocContext::StopInput() {
     if (m_app.m_inputRunning) m_app.handleCommand(m_app.Id(resources::Cmd::StopAudioInput));
 }

@@ -16,6 +16,7 @@ public:
     explicit MainFrameDocContext(CApp& app);
 
     void TakeNotesBarText() override;
+    void ShowNotesBarText() override;
     void StopInput() override;
     void SyncBarsAfterProjectLoad(memories::BarSync which) override;
     void RecreateViewResources() override;

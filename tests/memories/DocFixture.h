@@ -25,6 +25,7 @@ public:
         ++notesTaken;
         if (notesBarText) App().m_pDoc->m_rta[0].m_notes = *notesBarText;
     }
+    void ShowNotesBarText() override { ++notesShown; }
     void RefreshParametersBar() override { ++parameterRefreshes; }
     void StopInput() override {
         ++stops;
@@ -42,7 +43,7 @@ public:
 
     std::optional<std::string> notesBarText;
     bool inputStuck = false;
-    int notesTaken = 0, stops = 0, recreates = 0, houseRereads = 0, parameterRefreshes = 0;
+    int notesTaken = 0, stops = 0, recreates = 0, houseRereads = 0, parameterRefreshes = 0, notesShown = 0;
     int warmup = 0;
     std::vector<memories::BarSync> barSyncs;
     std::vector<double> averagedSpectrum;

@@ -1,0 +1,29 @@
+#include "memories/AppDoc.h"
+#include "resources/Commands.h"
+#include "shell/MainFrame.h"
+#include "tests/shell/AppSession.h"
+
+#include <gtest/gtest.h>
+
+using appstate::kQuorvixBuild;
+
+TEST(MeasurementNotesFeature, StoppingTheAnalyzerWritesTheNotesAndTheBarShowsThem) {
+    AppSession session;
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) {
+        app.m_notesClock = [] { return memories::LocalTime{2013, 3, 5, 12, 30}; };
+        app.m_autoNotes = 1;
+        app.m_displayMode = kRtaDisplay;
+        ASSERT_TRUE(app.Commands().execute(app.Id(resources::Cmd::StopAudioInput)));
+
+        const std::string& notes = dynamic_cast<CAppDoc&>(*app.Document()).m_rta[0].m_notes;
+        EXPECT_NE(notes.find(".1. Project Filename: Untitled Project\tData acquired: 5Mar2013, 12:30 PM\r\n"),
+                  std::string::npos)
+            << notes;
+        EXPECT_TRUE(notes.ends_with("Peak Hold: OFF")) << notes;
+        // The bar's edit shows the line ends as its own.
+        std::string shown = notes;
+        std::erase(shown, '\r');
+        const CMainFrame& frame = *app.m_pFrame;
+        EXPECT_EQ(frame.BarOf(resources::Bar::Notes).text(frame.ControlId(resources::Ctl::Notes)), shown);
+    }));
+}
