@@ -6,14 +6,15 @@
 #   idle:    Quorvix and Kelb started, nothing running (target under 1 %);
 #   running: Quorvix's analyzer at 1/24 octave, speed 80 Hz (N = 16384) and 20 Hz
 #            (N = 65536) (target under 10 %).
-#   scripts/cpu-use.sh [build folder]    (default build-release, built in Release when missing)
+#   scripts/cpu-use.sh [build folder]    (default build-release, a Release build brought up to date)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
 seconds=10
-if [ ! -x "$build/apps/quorvix" ] || [ ! -x "$build/apps/kelb" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" --target quorvix kelb >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+if ! built=$(cmake --build "$build" --target quorvix kelb 2>&1); then
+  echo "$built" >&2
+  exit 2
 fi
 for tool in Xvfb openbox xdotool jackd jack_lsp; do
   command -v "$tool" >/dev/null || { echo "cpu-use: $tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
