@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   portaudio19-dev libjack-jackd2-dev jackd2
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-  fonts-liberation2 xvfb xauth imagemagick xdotool x11-utils openbox locales
+  fonts-liberation2 xvfb xauth imagemagick xdotool x11-utils openbox locales poppler-utils
   clang libclang-rt-14-dev
 )
 

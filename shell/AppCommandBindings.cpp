@@ -6,6 +6,7 @@
 // own file; list it here, once.
 void BindFileCommands(CApp& app);
 void BindViewFeature(CApp& app);
+void BindPrintCommands(CApp& app);
 void BindMainFrame(CApp& app);
 void BindMeasurementSequences(CApp& app);
 void BindAudioCommands(CApp& app);
@@ -19,6 +20,8 @@ namespace shell {
 void BindAppFeatures(CApp& app) {
     BindFileCommands(app);
     BindViewFeature(app);
+    // Printing adds its commands to the view the view feature makes.
+    BindPrintCommands(app);
     BindMainFrame(app);
     // The sequences wrap the view's render tick, the audio commands both.
     BindMeasurementSequences(app);

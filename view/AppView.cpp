@@ -68,6 +68,7 @@ void CAppView::SelectColorScheme(DrawingContext& dc) {
     m_curMajorGridPen = set->majorGrid;
     m_curMinorGridPen = set->minorGrid;
     m_curBackBrush = set->background;
+    m_curPlotBrush = set->plotArea;
     m_curTextColor = set->text;
     dc.SetTextColor(set->text);
     m_recreateGdi = 0;

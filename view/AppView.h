@@ -29,9 +29,11 @@
 #include "platform/core/Commands.h"
 #include "platform/core/DrawingContext.h"
 #include "platform/core/DrawingWindow.h"
+#include "platform/core/Printing.h"
 #include "view/ColorSchemes.h"
 #include "view/ImpedanceAxis.h"
 #include "view/ImpedanceColumns.h"
+#include "view/PageMapping.h"
 #include "view/ScopeTrace.h"
 #include "view/SpectrumLayout.h"
 #include "view/ViewHost.h"
@@ -41,7 +43,7 @@ class CAppDoc;
 class CDocRTA;
 class CDocZ;
 
-class CAppView : public platform::CommandTarget, public platform::DrawingWindowClient {
+class CAppView : public platform::CommandTarget, public platform::DrawingWindowClient, public platform::PrintClient {
 public:
     static constexpr int kFftWorkSize = 131072;
     static constexpr int kSpectrumBins = 65536;
@@ -71,18 +73,34 @@ public:
     // Composes a frame at once, also while the program starts (its first picture).
     void ComposeNow();
 
-    // Composes one frame into the context's off-screen image and shows it.
+    // Composes one frame into the context's off-screen image and shows it;
+    // on a printing context, the printed page.
     void OnDraw(platform::DrawingContext& dc);
     void DrawFrame(platform::DrawingContext& dc);
     void SelectColorScheme(platform::DrawingContext& dc);
+    // The logo at the top right of every shown frame and printed page.
+    void DrawOverlay(platform::DrawingContext& dc);
+    void DrawLogo(platform::DrawingContext& dc);
+
+    // Printing: one page of the current display with the logo and the title
+    // block. The print loop calls these in this order; after the job the
+    // view's screen layout and drawing resources are as they were before it.
+    bool OnPreparePrinting(platform::PrintInfo& info) override;
+    void OnBeginPrinting(platform::DrawingContext& dc, platform::PrintInfo& info) override;
+    void OnPrepareDC(platform::DrawingContext& dc, platform::PrintInfo& info) override;
+    void OnPrint(platform::DrawingContext& dc, platform::PrintInfo& info) override;
+    void OnEndPrinting(platform::DrawingContext& dc, platform::PrintInfo& info) override;
+    // The user's name, company and address at the bottom right of the page.
+    void DrawPrintTitleBlock(platform::DrawingContext& dc);
 
     // Spectrum plot.
     void ComputeSpectrumLayout();
     void ComputeImpedanceLayout(platform::DrawingContext& dc);
     void DrawSpectrumGrid(platform::DrawingContext& dc);
     void DrawSpectrumAxes(platform::DrawingContext& dc);
-    // Analyses the newest frame and draws the curves and axes; false while the
-    // pipeline warms up (nothing drawn, the frame is not shown).
+    // Analyses the newest frame and draws the curves and axes (and the
+    // keyboard strip when it is on); false while the pipeline warms up
+    // (nothing drawn, the frame is not shown). A printed page is always drawn.
     bool ProcessSpectrumFrame(platform::DrawingContext& dc);
     // The pipeline's part of it: a frame not analysed yet goes into the spectra
     // and the Workbench's band levels.
@@ -90,6 +108,10 @@ public:
     void DrawSpectrumCurves(platform::DrawingContext& dc);
     void DrawSpectrumCurve(CDocRTA& record, platform::DrawingContext& dc);
     void DrawSpectrumMarkerReadout(CDocRTA& record, platform::DrawingContext& dc);
+    // The printed page's notes of the Workbench and every shown memory, under the plot.
+    void DrawSpectrumNotesPanel(platform::DrawingContext& dc);
+    // The piano keyboard under the frequency axis (the keyboard reference).
+    void DrawPianoKeyboard(platform::DrawingContext& dc);
     // Band levels of the Workbench from m_averagedSpectrum (imports, old records).
     // Every level of the Workbench back to "no value" (peak hold restarts).
     void ResetBandAverages();
@@ -156,8 +178,12 @@ public:
     void DrawResistanceCurve(platform::DrawingContext& dc, CDocZ& record);
     void DrawReactanceCurve(platform::DrawingContext& dc, CDocZ& record);
     void DrawImpedanceMarkerReadout(CDocZ& record, platform::DrawingContext& dc);
-    // The printed page's entry for each shown curve, under the plot.
+    // The printed page's entry for each shown curve, under the plot: with at
+    // most two curves the driver's parameters in three columns, else a
+    // one-line summary; then the record's notes.
     void DrawImpedanceNotesPanel(platform::DrawingContext& dc);
+    void FormatDriverParameters(const CDocZ& record, platform::DrawingContext& dc);
+    void FormatDriverSummary(platform::DrawingContext& dc, const CDocZ& record);
 
     // Window events.
     void OnWindowResized(platform::DcSize client) override;
@@ -191,6 +217,8 @@ public:
     int m_inputChannels = 2;
     int m_captureIndex = 0;  // ring position of the next buffer, as last read
     int m_printLandscape = 0;
+    int m_printVertRes = 0, m_printHorzRes = 0;  // the printer's page in device pixels
+    view::Viewport m_savedViewport;              // kept while a notes panel maps the page its own way
     int m_recreateGdi = 1;
     int m_sequenceFrameCount = 0;
     platform::DcRect m_drawRect;
@@ -235,12 +263,43 @@ public:
     const std::array<platform::Brush, view::kCurveColours>* m_curBrushes = nullptr;
     platform::Pen m_curFramePen, m_curMajorGridPen, m_curMinorGridPen;
     platform::Brush m_curBackBrush;
+    platform::Brush m_curPlotBrush;  // the plot area and the logo's box on paper
     platform::Rgb m_curTextColor;
     platform::Pen m_blackPen{{0, 0, 0}, 1};
     platform::Pen m_whitePen{{255, 255, 255}, 1};
 
+    // The printed impedance page's notes panel: the box (its top moves down
+    // as entries are written), the row and its three columns, their texts.
+    platform::DcRect m_notesBox;
+    std::array<platform::DcRect, 4> m_notesRects{};
+    std::array<std::string, 4> m_paramText;
+    int m_notesAdvance = 0;
+
 private:
     CDocRTA& Rta(int slot) const;
+    // The current display's picture into `dc`: the screen's off-screen image
+    // or the printed page; false when a warming-up analyzer drew nothing.
+    bool DrawDisplay(platform::DrawingContext& dc);
+    // What a printed page changes of the screen's picture, kept from the start
+    // of a print job and put back at its end.
+    struct ScreenLayout {
+        platform::DcRect drawRect;
+        double plotLeft, plotRight, plotTop, plotBottom, dbOffset, dbScale;
+        int dbDivisions, plotHeight, areaLeft, areaWidth, areaTop, areaHeight, labelRow;
+        double rtaOrigin, rtaScale, zOrigin, zScale;
+        const std::array<platform::Pen, view::kCurveColours>* pens;
+        const std::array<platform::Brush, view::kCurveColours>* brushes;
+        platform::Pen framePen, majorGridPen, minorGridPen;
+        platform::Brush backBrush, plotBrush;
+        platform::Rgb textColor;
+    };
+    ScreenLayout SaveScreenLayout() const;
+    void RestoreScreenLayout(const ScreenLayout& layout);
+    // A notes panel's mapping: on a landscape page one of its own, the plot's
+    // kept in m_savedViewport.
+    void MapNotesPanel(platform::DrawingContext& dc);
+    // The notes panels' box ends above the title block.
+    int NotesBottomAboveTitleBlock(const platform::DrawingContext& dc, int bottom) const;
     // The dB mapping between the given top and the plot bottom.
     view::LevelMapping LevelMappingFrom(double top) const;
     view::FrequencyMapping WorkbenchFrequencyMapping() const;
@@ -310,4 +369,5 @@ private:
     std::vector<double> m_zWork;  // R or X of the Workbench for one pass
     std::tuple<int, double, double> m_edgeColumnsKey{-1, 0, 0};
     std::vector<int> m_edgeColumns;
+    ScreenLayout m_screenLayout{};
 };

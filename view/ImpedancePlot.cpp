@@ -51,7 +51,10 @@ void CAppView::DrawImpedancePlot(DrawingContext& dc) {
     dc.LineTo(right, top);
     dc.LineTo(left, top);
     dc.LineTo(left, bottom);
-    if (printing) DrawImpedanceNotesPanel(dc);
+    if (printing)
+        DrawImpedanceNotesPanel(dc);
+    else if (app.m_keyboardStrip)
+        DrawPianoKeyboard(dc);
 }
 
 void CAppView::DrawOhmsAndPhaseLabels(DrawingContext& dc) {

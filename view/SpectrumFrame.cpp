@@ -58,9 +58,10 @@ engine::FrameOutcome CAppView::AnalyseFrame() {
 }
 
 bool CAppView::ProcessSpectrumFrame(DrawingContext& dc) {
-    if (AnalyseFrame() == engine::FrameOutcome::kWarmingUp) return false;
+    if (AnalyseFrame() == engine::FrameOutcome::kWarmingUp && !dc.IsPrinting()) return false;
 
     DrawSpectrumCurves(dc);
     DrawSpectrumAxes(dc);
+    if (m_pApp->m_keyboardStrip) DrawPianoKeyboard(dc);
     return true;
 }

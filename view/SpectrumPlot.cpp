@@ -7,6 +7,7 @@
 #include "platform/core/NumberText.h"
 #include "state/AppState.h"
 #include "view/AppView.h"
+#include "view/PageMapping.h"
 #include "view/ViewFonts.h"
 
 using platform::DcRect;
@@ -162,6 +163,7 @@ void CAppView::DrawFrequencyLabels(DrawingContext& dc, const view::FrequencyMapp
 
 void CAppView::DrawSpectrumAxes(DrawingContext& dc) {
     const CAppState& app = *m_pApp;
+    const bool paper = dc.IsPrinting();
     const int left = TruncPixel(m_plotLeft), right = TruncPixel(m_plotRight);
     const int y0 = TruncPixel(m_plotTop);
     const int bottom = TruncPixel(m_plotBottom);
@@ -170,21 +172,33 @@ void CAppView::DrawSpectrumAxes(DrawingContext& dc) {
     FillPlotMargins(dc, {m_areaHeight, 300, 200});
     dc.SelectPen(m_curMajorGridPen);
 
+    // Where the dB labels stand: right-aligned left of the plot, each lifted
+    // to centre on its row, the first moved down and the last up into the plot.
+    struct DbLabels {
+        const platform::Font& font;
+        int right, lift, firstDown, lastUp;
+        int dbuRight, splRight, unitDown;
+    };
+    const DbLabels labels =
+        !paper ? DbLabels{view::fonts::kAxisTitle, 1, 6, 3, 3, 18, 1, 6}
+               : DbLabels{m_printLandscape ? view::fonts::kAxisLabels : view::fonts::kLargeAxis, 3, 8, 5, 4, 21, 21, 7};
     SpectrumLimits lim = LimitsOf(app);
     const int n = m_dbDivisions;
     const double step = (lim.upper - lim.lower) / n;
     const double splShift = app.m_splMode ? app.m_splOffsetInt : 0;
     const double dbStepPixels = (m_plotBottom - y0) / n;
-    dc.SelectFont(view::fonts::kAxisTitle);
+    dc.SelectFont(labels.font);
     dc.SetTextAlign(TextAlign::Right);
     for (int k = 0; k <= n; ++k) {
-        int y = TruncPixel(y0 + k * dbStepPixels - 6) + (k == 0 ? 3 : 0) - (k == n ? 3 : 0);
-        dc.TextOut(TruncPixel(m_plotLeft - 1), y, platform::formatNumber("%5.0f", lim.upper - k * step + splShift));
+        int y = TruncPixel(y0 + k * dbStepPixels - labels.lift) + (k == 0 ? labels.firstDown : 0) -
+                (k == n ? labels.lastUp : 0);
+        dc.TextOut(TruncPixel(m_plotLeft - labels.right), y,
+                   platform::formatNumber("%5.0f", lim.upper - k * step + splShift));
     }
     if (app.m_splMode)
-        dc.TextOut(TruncPixel(m_plotLeft - 1), y0 + 6, "dB SPL");
+        dc.TextOut(TruncPixel(m_plotLeft - labels.splRight), y0 + labels.unitDown, "dB SPL");
     else
-        dc.TextOut(TruncPixel(m_plotLeft - 18), y0 + 6, "dBu");
+        dc.TextOut(TruncPixel(m_plotLeft - labels.dbuRight), y0 + labels.unitDown, "dBu");
 
     DrawFrequencyLabels(dc, WorkbenchFrequencyMapping(), lim.fLow, lim.fHigh);
 
@@ -194,4 +208,8 @@ void CAppView::DrawSpectrumAxes(DrawingContext& dc) {
     dc.LineTo(right, y0);
     dc.LineTo(left, y0);
     dc.LineTo(left, bottom);
+
+    if (!paper) return;
+    DrawSpectrumNotesPanel(dc);
+    if (m_printLandscape) view::SetViewport(dc, m_savedViewport);
 }

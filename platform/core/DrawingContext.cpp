@@ -147,6 +147,10 @@ int DrawingContext::DrawText(std::string_view text, const DcRect& box, const Tex
     };
     int y = box.top;
     auto drawLine = [&](std::string_view line) {
+        if (format.clip && y + lineHeight > box.bottom) {
+            y += lineHeight;
+            return;
+        }
         TextAlign saved = SetTextAlign(format.align);
         if (!tabs) {
             int x = format.align == TextAlign::Right ? box.right : (box.left + box.right) / 2;

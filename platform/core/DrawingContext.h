@@ -57,8 +57,8 @@ struct Brush {
 constexpr int kFontNormal = 400;
 constexpr int kFontBold = 700;
 
-// Height is the height of the text cell in logical units. "Arial" and
-// "Times New Roman" are served by their metric-compatible replacements.
+// Height is the height of the text cell in logical units. "Arial", "Times New
+// Roman" and "Courier New" are served by their metric-compatible replacements.
 struct Font {
     std::string face = "Arial";
     int height = 12;
@@ -91,6 +91,7 @@ struct TextBoxFormat {
     bool wordBreak = true;  // break lines between words at the box's right side
     int tabStop = 0;        // distance between tab stops in logical units; 0 = 8 average characters
     TextAlign align = TextAlign::Left;
+    bool clip = false;  // lines that would reach below the box's bottom are not drawn (still counted)
 };
 
 class DrawingContext {

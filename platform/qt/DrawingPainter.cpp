@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <string>
 #include <tuple>
 
 namespace platform {
@@ -33,7 +35,19 @@ QPen ToQPen(const Pen& devicePen) {
 QString FamilyFor(const std::string& face) {
     if (face == "Arial" || face == "Arial Black") return QStringLiteral("Liberation Sans");
     if (face == "Times New Roman") return QStringLiteral("Liberation Serif");
+    if (face == "Courier New") return QStringLiteral("Liberation Mono");
     return QString::fromStdString(face);
+}
+
+// A face whose stand-in has other proportions: its own cell (ascent and
+// descent per em) is kept, so that its text stands where it would and is as
+// large within the cell; the glyphs come from the stand-in.
+struct CellPerEm {
+    double ascent, descent;
+};
+std::optional<CellPerEm> ForeignCell(const std::string& face) {
+    if (face == "Arial Black") return CellPerEm{2254.0 / 2048, 634.0 / 2048};
+    return std::nullopt;
 }
 
 // Pixel size whose cell (ascent + descent) is one pixel, per family, weight and slant.
@@ -61,14 +75,22 @@ QFont PainterDrawingContext::ToQFont(const Font& deviceFont) {
     else
         font.setWeight(deviceFont.weight >= kFontBold ? QFont::Bold : QFont::Normal);
     font.setItalic(deviceFont.italic);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(deviceFont.height / CellRatio(font)))));
+    const std::optional<CellPerEm> foreign = ForeignCell(deviceFont.face);
+    const double ratio = foreign ? foreign->ascent + foreign->descent : CellRatio(font);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(deviceFont.height / ratio))));
     return font;
 }
 
 const PainterDrawingContext::CachedFont& PainterDrawingContext::FontFor(const Font& deviceFont) const {
     if (!m_font || m_font->source != deviceFont) {
         QFont font = ToQFont(deviceFont);
-        m_font.emplace(CachedFont{deviceFont, font, QFontMetrics(font)});
+        QFontMetrics metrics(font);
+        int ascent = metrics.ascent(), descent = metrics.descent();
+        if (const std::optional<CellPerEm> foreign = ForeignCell(deviceFont.face)) {
+            ascent = static_cast<int>(std::lround(font.pixelSize() * foreign->ascent));
+            descent = static_cast<int>(std::lround(font.pixelSize() * foreign->descent));
+        }
+        m_font.emplace(CachedFont{deviceFont, font, metrics, ascent, descent});
     }
     return *m_font;
 }
@@ -159,18 +181,17 @@ void PainterDrawingContext::PaintText(DcPoint, DcPoint device, std::string_view 
         x -= width / 2;
     p->setFont(cached.font);
     SetPen(*p, Pen{color, 1});
-    p->drawText(x, device.y + fm.ascent(), s);
+    p->drawText(x, device.y + cached.ascent, s);
 }
 
 DcSize PainterDrawingContext::MeasureText(std::string_view text, const Font& deviceFont) const {
-    const QFontMetrics& fm = FontFor(deviceFont).metrics;
-    QString s = qtString(text);
-    return {fm.horizontalAdvance(s), fm.ascent() + fm.descent()};
+    const CachedFont& cached = FontFor(deviceFont);
+    return {cached.metrics.horizontalAdvance(qtString(text)), cached.ascent + cached.descent};
 }
 
 TextMetrics PainterDrawingContext::MeasureFont(const Font& deviceFont) const {
-    const QFontMetrics& fm = FontFor(deviceFont).metrics;
-    return {fm.ascent() + fm.descent(), fm.ascent(), fm.descent(), fm.averageCharWidth()};
+    const CachedFont& cached = FontFor(deviceFont);
+    return {cached.ascent + cached.descent, cached.ascent, cached.descent, cached.metrics.averageCharWidth()};
 }
 
 }  // namespace platform

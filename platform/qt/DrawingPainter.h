@@ -45,6 +45,7 @@ private:
         Font source;
         QFont font;
         QFontMetrics metrics;
+        int ascent, descent;  // the cell the text is placed in
     };
     const CachedFont& FontFor(const Font& deviceFont) const;
 

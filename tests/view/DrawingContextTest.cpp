@@ -142,12 +142,17 @@ TEST_F(ImageTest, AlignmentPutsTheReferenceAtTheLeftRightOrCentre) {
 }
 
 TEST_F(ImageTest, FontsAreSizedByTheirCellHeight) {
-    for (const char* face : {"Arial", "Times New Roman"}) {
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "Arial Black"}) {
         for (int height : {10, 12, 30}) {
             surface.SelectFont({face, height});
             EXPECT_NEAR(surface.GetTextMetrics().height, height, 1) << face << " " << height;
         }
     }
+}
+
+TEST_F(ImageTest, CourierNewStandsInMonospaced) {
+    surface.SelectFont({"Courier New", 20});
+    EXPECT_EQ(surface.GetTextExtent("iiii").cx, surface.GetTextExtent("MMMM").cx);
 }
 
 TEST_F(ImageTest, OffscreenFrameIsShownOnlyWhenPresented) {
@@ -206,6 +211,15 @@ TEST(DrawTextBox, TabsAdvanceToTheNextStop) {
     ASSERT_EQ(dc.Texts().size(), 3u);
     EXPECT_EQ(dc.Texts()[1].logical.x, 10 + 50);
     EXPECT_EQ(dc.Texts()[2].logical.x, 10 + 100);
+}
+
+TEST(DrawTextBox, ClippedBoxDrawsOnlyTheLinesThatFitButCountsThemAll) {
+    RecordingDrawingContext dc;
+    dc.SelectFont({"Arial", 10});
+    const int height = dc.DrawText("one\ntwo\nthree", {0, 0, 400, 25}, {.clip = true});
+    ASSERT_EQ(dc.Texts().size(), 2u);
+    EXPECT_EQ(dc.Texts()[1].text, "two");
+    EXPECT_EQ(height, 30);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ bool OnPath(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+}  // namespace
+
 std::string RunCommand(const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -37,6 +39,8 @@ std::string RunCommand(const std::string& command) {
     while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
     return out;
 }
+
+namespace {
 
 // A child of the test, asked to end (SIGTERM, then SIGKILL) when the object goes.
 class Child {
@@ -129,6 +133,7 @@ struct ProgramOnScreen::Parts {
     std::optional<Child> xvfb;
     std::string display;
     std::optional<Child> program;
+    std::string window;
     std::optional<SineFeeder> feeder;
 };
 
@@ -153,12 +158,14 @@ void ProgramOnScreen::SetUp() {
 
 int ProgramOnScreen::SampleRate() const { return 48000; }
 
-void ProgramOnScreen::Launch(const std::function<std::string(int rate)>& settings, double hz, float amplitude) {
-    m_hz = hz;
-    m_amplitude = amplitude;
-    std::filesystem::create_directories(m_dir / "config/Quorvix");
+const std::filesystem::path& ProgramOnScreen::Home() const { return m_dir.path(); }
+
+void ProgramOnScreen::Start(const Program& program, const std::string& settings,
+                            const std::vector<std::string>& arguments) {
+    const std::string name = program.name;
+    std::filesystem::create_directories(m_dir / "config" / name);
     std::filesystem::create_directories(m_dir / "data");
-    std::ofstream(m_dir / "config/Quorvix/Quorvix.INI") << settings(SampleRate());
+    std::ofstream(m_dir / "config" / name / (name + ".INI")) << settings;
     // Under X11 the system's D-Bus library leaves an allocation behind; none of it is ours.
     std::ofstream(m_dir / "lsan.supp") << "leak:libdbus-1.so\n";
 
@@ -175,16 +182,36 @@ void ProgramOnScreen::Launch(const std::function<std::string(int rate)>& setting
     const std::string display = "DISPLAY=:" + m_parts->display;
     setenv("DISPLAY", (":" + m_parts->display).c_str(), 1);
 
+    std::vector<std::string> argv{program.path, "--no-splash"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     m_parts->program.emplace(
-        std::vector<std::string>{QUORVIX_PROGRAM, "--no-splash"},
-        std::vector<std::string>{display, "QT_QPA_PLATFORM=xcb", "JACK_DEFAULT_SERVER=" + m_parts->server->name(),
-                                 "LSAN_OPTIONS=suppressions=" + (m_dir / "lsan.supp").string(),
-                                 "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
-                                 "XDG_DATA_HOME=" + (m_dir / "data").string()});
+        argv, std::vector<std::string>{
+                  display, "QT_QPA_PLATFORM=xcb", "JACK_DEFAULT_SERVER=" + m_parts->server->name(),
+                  "LSAN_OPTIONS=suppressions=" + (m_dir / "lsan.supp").string(), "HOME=" + m_dir.path().string(),
+                  "XDG_CONFIG_HOME=" + (m_dir / "config").string(), "XDG_DATA_HOME=" + (m_dir / "data").string()});
     ASSERT_TRUE(m_parts->program->started());
-    const std::string window = RunCommand("timeout 20 xdotool search --sync --name ' - Quorvix$' | head -n1");
-    ASSERT_FALSE(window.empty()) << "the main window did not appear";
-    RunCommand("xdotool windowfocus --sync " + window + " key alt+space");
+    m_parts->window = WaitForWindow(" - " + name + "$");
+    ASSERT_FALSE(m_parts->window.empty()) << "the main window did not appear";
+}
+
+void ProgramOnScreen::PressKeys(const std::string& keys, const std::string& window) {
+    RunCommand("xdotool windowfocus --sync " + (window.empty() ? m_parts->window : window) + " key --delay 50 " + keys);
+}
+
+std::string ProgramOnScreen::WaitForWindow(const std::string& pattern) {
+    return RunCommand("timeout 20 xdotool search --sync --name '" + pattern + "' | head -n1");
+}
+
+bool ProgramOnScreen::HasWindow(const std::string& pattern) {
+    return !RunCommand("xdotool search --name '" + pattern + "'").empty();
+}
+
+void ProgramOnScreen::Launch(const std::function<std::string(int rate)>& settings, double hz, float amplitude) {
+    m_hz = hz;
+    m_amplitude = amplitude;
+    Start(kQuorvix, settings(SampleRate()));
+    if (HasFatalFailure()) return;
+    PressKeys("alt+space");
 
     // Alt+Space opened the input stream: feed it.
     const auto deadline = Clock::now() + 5s;

@@ -1,28 +1,41 @@
 #pragma once
-// Quorvix from end to end: the program on a private Xvfb display with a
-// private JACK dummy server as its sound card, its settings written first,
-// Alt+Space pressed, and a sine from a JACK client of the test fed into its
-// left input once the stream is open. Screenshots are taken of the whole
-// display; the view is found by the background colour of its scheme.
+// The programs from end to end: one on a private Xvfb display with a private
+// JACK dummy server as its sound card, its settings written first and its
+// home in the test's folder. Launch also presses Alt+Space and feeds a sine
+// from a JACK client of the test into the left input once the stream is open.
+// Screenshots are taken of the whole display; the view is found by the
+// background colour of its scheme.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/DrawingContext.h"
 #include "tests/support/TempDir.h"
 
 namespace viewtest {
 
+// Runs a shell command; what it printed, without the trailing blanks.
+std::string RunCommand(const std::string& command);
+
 struct ViewOnScreen {
     int left = 0, top = 0, width = 0, height = 0;
 };
 // The view is the region painted in the scheme's background colour.
 std::optional<ViewOnScreen> FindView(const QImage& shot, platform::Rgb background);
+
+struct Program {
+    const char* path;
+    const char* name;  // names its settings and ends its window's title
+};
+inline const Program kQuorvix{QUORVIX_PROGRAM, "Quorvix"};
+inline const Program kKelb{KELB_PROGRAM, "Kelb"};
 
 class ProgramOnScreen : public ::testing::Test {
 protected:
@@ -33,6 +46,18 @@ protected:
 
     // The sample rate of the private server (the feeder plays at it).
     int SampleRate() const;
+    // Starts `program` with its settings file holding `settings` and
+    // `arguments` after its name, and waits for its main window; fails the
+    // test when any step does not happen.
+    void Start(const Program& program, const std::string& settings, const std::vector<std::string>& arguments = {});
+    // Presses keys (xdotool's names, "ctrl+p Return") on the main window, or on `window`.
+    void PressKeys(const std::string& keys, const std::string& window = {});
+    // The id of a window whose title matches `pattern`, waited for up to 20 s; empty when none showed.
+    std::string WaitForWindow(const std::string& pattern);
+    // Whether a window whose title matches `pattern` is there now.
+    bool HasWindow(const std::string& pattern);
+    // The program's home folder (HOME), where its settings are kept too.
+    const std::filesystem::path& Home() const;
     // Starts the program with the settings `settings(rate)`, presses Alt+Space
     // and feeds a sine of `hz` and `amplitude` (full scale 1) into the
     // stream's left input; fails the test when any step does not happen.

@@ -72,7 +72,8 @@ public:
 // The RTA display at 1/3 octave, 20 Hz to 20 kHz, 0 to -100 dBu, scheme Black,
 // analyzer stopped, only the Workbench shown (all its levels empty).
 struct ViewWorld {
-    ViewWorld() {
+    explicit ViewWorld(const appstate::EditionBuild& build = appstate::kQuorvixBuild)
+        : app(std::make_unique<CAppState>(build, 1u)) {
         app->m_startingUp = 0;
         app->m_displayMode = 3;
         app->m_barsPerOctave = 3;
@@ -97,7 +98,7 @@ struct ViewWorld {
         return m;
     }
 
-    std::unique_ptr<CAppState> app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
+    std::unique_ptr<CAppState> app;
     memories::DocContext context{*app};
     std::unique_ptr<CAppDoc> doc = std::make_unique<CAppDoc>(context);
     RecordingHost host;
