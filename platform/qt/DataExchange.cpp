@@ -32,10 +32,27 @@ void DataExchange::text(int id, int& value, std::string_view format) {
     number(id, value, format, parseInt, "Please enter an integer.");
 }
 
+void DataExchange::check(int id, int& flag) {
+    if (!active(id)) return;
+    if (saving())
+        flag = m_bar.isChecked(id) ? 1 : 0;
+    else
+        m_bar.setCheck(id, flag != 0);
+}
+
 void DataExchange::range(int id, double value, double minimum, double maximum) {
     if (!active(id) || !saving() || (value >= minimum && value <= maximum)) return;
     fail(id,
          "Please enter a number between " + formatNumber("%g", minimum) + " and " + formatNumber("%g", maximum) + ".");
+}
+
+bool ControlHost::updateData(bool save, const std::function<void(DataExchange&)>& exchange) {
+    if (m_exchanging) return false;
+    m_exchanging = true;
+    DataExchange dx(*this, save ? DataExchange::Direction::Save : DataExchange::Direction::Show);
+    exchange(dx);
+    m_exchanging = false;
+    return !dx.failed();
 }
 
 }  // namespace platform

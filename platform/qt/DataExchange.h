@@ -1,10 +1,10 @@
 #pragma once
-// Data exchange between a bar's controls and plain values (no Qt): showing
-// writes formatted text into the controls; saving reads it back, checks it,
-// and on the first failure tells the user through the message service, puts
-// the focus on the control and stops (later calls do nothing).
+// Data exchange between the controls of a bar or dialog and plain values (no
+// Qt): showing writes formatted text into the controls; saving reads it back,
+// checks it, and on the first failure tells the user through the message
+// service, puts the focus on the control and stops (later calls do nothing).
 
-#include "platform/qt/DialogBar.h"
+#include "platform/qt/ControlHost.h"
 
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@ class DataExchange {
 public:
     enum class Direction { Show, Save };
 
-    DataExchange(DialogBar& bar, Direction direction) : m_bar(bar), m_direction(direction) {}
+    DataExchange(ControlHost& host, Direction direction) : m_bar(host), m_direction(direction) {}
 
     bool saving() const { return m_direction == Direction::Save; }
     bool failed() const { return m_failed; }
@@ -26,6 +26,9 @@ public:
     void text(int id, double& value, std::string_view format = "%.15g");
     void text(int id, int& value, std::string_view format = "%d");
 
+    // Check boxes: ticked is 1, clear is 0.
+    void check(int id, int& flag);
+
     // Saving only: a value outside min..max is refused with the range message.
     void range(int id, double value, double minimum, double maximum);
 
@@ -35,7 +38,7 @@ private:
     void number(int id, Number& value, std::string_view format, Parser parse, const char* refusal);
     void fail(int id, const std::string& message);
 
-    DialogBar& m_bar;
+    ControlHost& m_bar;
     Direction m_direction;
     bool m_failed = false;
 };

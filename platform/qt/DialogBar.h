@@ -7,6 +7,7 @@
 
 #include "platform/core/Commands.h"
 #include "platform/core/DialogBarTemplate.h"
+#include "platform/qt/ControlHost.h"
 
 #include <functional>
 #include <memory>
@@ -21,31 +22,13 @@ namespace platform {
 
 class FrameWindow;
 
-struct ControlNotice {
-    enum class Kind {
-        SelectionChanged,  // lists: the user chose or stepped to another item
-        TextChanged,       // edits: the user changed the text
-        FocusLost,         // edits: the keyboard focus left
-        Clicked,           // buttons, check boxes, radio buttons, the lamp
-        SpinStepped,       // spin arrows: delta -1 up, +1 down, with Shift and Ctrl
-        SliderMoved,       // slider: position
-        DoubleClicked,     // labels that take a double click
-    };
-    int controlId = 0;
-    Kind kind = Kind::Clicked;
-    int delta = 0;
-    bool shift = false;
-    bool ctrl = false;
-    int position = 0;
-};
-
-class DialogBar {
+class DialogBar : public ControlHost {
 public:
     using NoticeHandler = std::function<void(const ControlNotice&)>;
 
     // Buttons that carry command ids run them through `router` while enabled.
     DialogBar(FrameWindow& frame, const CommandRouter& router, const DialogBarTemplate& tmpl);
-    ~DialogBar();
+    ~DialogBar() override;
     DialogBar(const DialogBar&) = delete;
     DialogBar& operator=(const DialogBar&) = delete;
 
@@ -60,11 +43,11 @@ public:
     void setVisible(bool visible);
     bool isVisible() const;
 
-    bool hasControl(int id) const;
-    void setText(int id, std::string_view text);
-    std::string text(int id) const;
-    void setCheck(int id, bool checked);
-    bool isChecked(int id) const;
+    bool hasControl(int id) const override;
+    void setText(int id, std::string_view text) override;
+    std::string text(int id) const override;
+    void setCheck(int id, bool checked) override;
+    bool isChecked(int id) const override;
     void setItems(int id, const std::vector<std::string>& items);
     void select(int id, int index);  // -1: no selection
     int selection(int id) const;
@@ -74,8 +57,10 @@ public:
     void setLampLit(int id, bool lit);
     void enable(int id, bool enabled);
     bool isEnabled(int id) const;
-    void setFocus(int id);
-    void selectAllText(int id);
+    void setFocus(int id) override;
+    void selectAllText(int id) override;
+    // The id of the bar's control that has the keyboard focus, or 0.
+    int focusedControl() const;
 
     // Runs the update handlers of the controls that carry command ids.
     void updateUi();

@@ -1,0 +1,113 @@
+#include "platform/qt/ModalDialog.h"
+
+#include "platform/qt/DataExchange.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/TemplateControls.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace platform {
+namespace {
+
+ModalDriver& installedDriver() {
+    static ModalDriver driver;
+    return driver;
+}
+
+}  // namespace
+
+struct ModalDialog::Impl {
+    explicit Impl(ModalDialog& owner)
+        : owner(owner), controls([this](const ControlNotice& notice) { notify(notice); }) {}
+
+    ModalDialog& owner;
+    TemplateControls controls;
+    QDialog dialog{QApplication::activeWindow()};
+    std::map<int, std::function<void()>> clicked, textChanged;
+    std::optional<Result> ended;
+
+    void notify(const ControlNotice& notice) {
+        if (notice.kind == ControlNotice::Kind::Clicked) {
+            const auto handler = clicked.find(notice.controlId);
+            if (handler != clicked.end()) handler->second();
+            if (notice.controlId == kIdOk && handler == clicked.end()) owner.OnOK();
+            if (notice.controlId == kIdCancel) owner.EndDialog(Result::Cancel);
+        } else if (notice.kind == ControlNotice::Kind::TextChanged) {
+            if (const auto handler = textChanged.find(notice.controlId); handler != textChanged.end())
+                handler->second();
+        }
+    }
+};
+
+ModalDialog::ModalDialog(const DialogTemplate& tmpl)
+    : m_impl(std::make_unique<Impl>(*this)), m_templateId(tmpl.templateId) {
+    QDialog& dialog = m_impl->dialog;
+    dialog.setWindowTitle(qtString(tmpl.caption));
+    dialog.setObjectName(QStringLiteral("dialog%1").arg(tmpl.templateId));
+    auto* column = new QVBoxLayout(&dialog);
+    m_impl->controls.build(tmpl.groups, &dialog, column);
+    // Esc and the close button cancel, as Cancel does.
+    QObject::connect(&dialog, &QDialog::rejected, &dialog, [this] {
+        if (!m_impl->ended) m_impl->ended = Result::Cancel;
+    });
+}
+
+ModalDialog::~ModalDialog() = default;
+
+void ModalDialog::onClicked(int id, std::function<void()> handler) { m_impl->clicked[id] = std::move(handler); }
+void ModalDialog::onTextChanged(int id, std::function<void()> handler) { m_impl->textChanged[id] = std::move(handler); }
+
+bool ModalDialog::UpdateData(bool save) {
+    return updateData(save, [this](DataExchange& dx) {
+        if (m_exchange) m_exchange(dx);
+    });
+}
+
+bool ModalDialog::OnOK() {
+    if (!UpdateData(true)) return false;
+    EndDialog(Result::Ok);
+    return true;
+}
+
+void ModalDialog::EndDialog(Result result) {
+    if (m_impl->ended) return;
+    m_impl->ended = result;
+    m_impl->dialog.done(static_cast<int>(result));
+}
+
+ModalDialog::Result ModalDialog::DoModal() {
+    m_impl->ended.reset();
+    UpdateData(false);
+    if (m_init) m_init();
+    if (m_impl->ended) return *m_impl->ended;
+    if (const ModalDriver& driver = installedDriver()) {
+        driver(*this);
+    } else {
+        m_impl->dialog.exec();
+    }
+    return m_impl->ended.value_or(Result::Cancel);
+}
+
+bool ModalDialog::hasControl(int id) const { return m_impl->controls.find(id) != nullptr; }
+void ModalDialog::setText(int id, std::string_view text) { m_impl->controls.setText(id, text); }
+std::string ModalDialog::text(int id) const { return m_impl->controls.text(id); }
+void ModalDialog::setCheck(int id, bool checked) { m_impl->controls.setCheck(id, checked); }
+bool ModalDialog::isChecked(int id) const { return m_impl->controls.isChecked(id); }
+void ModalDialog::setFocus(int id) { m_impl->controls.setFocus(id); }
+void ModalDialog::selectAllText(int id) { m_impl->controls.selectAllText(id); }
+bool ModalDialog::isEnabled(int id) const { return m_impl->controls.isEnabled(id); }
+void ModalDialog::enable(int id, bool enabled) { m_impl->controls.enable(id, enabled); }
+QWidget* ModalDialog::qtControl(int id) const { return m_impl->controls.find(id); }
+QWidget* ModalDialog::qtDialog() const { return &m_impl->dialog; }
+
+ScopedModalDriver::ScopedModalDriver(ModalDriver driver) : m_previous(std::move(installedDriver())) {
+    installedDriver() = std::move(driver);
+}
+
+ScopedModalDriver::~ScopedModalDriver() { installedDriver() = std::move(m_previous); }
+
+}  // namespace platform

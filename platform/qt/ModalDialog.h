@@ -1,0 +1,88 @@
+#pragma once
+// A small modal dialog built from a template (no Qt in this header), in the
+// manner of the framework's dialogs: its data exchange runs when it opens
+// (showing the values) and at OK (saving them, each checked; a failed check
+// keeps the dialog open), handlers react to the user's clicks and typing, and
+// Cancel, Esc or the close button end it without saving.
+//
+// Tests drive dialogs through a ModalDriver instead of the event loop.
+
+#include "platform/core/DialogTemplate.h"
+#include "platform/qt/ControlHost.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+class DataExchange;
+
+class ModalDialog : public ControlHost {
+public:
+    enum class Result { Ok = kIdOk, Cancel = kIdCancel };
+
+    explicit ModalDialog(const DialogTemplate& tmpl);
+    ~ModalDialog() override;
+    ModalDialog(const ModalDialog&) = delete;
+    ModalDialog& operator=(const ModalDialog&) = delete;
+
+    // The dialog's data exchange.
+    void setExchange(std::function<void(DataExchange&)> exchange) { m_exchange = std::move(exchange); }
+    // Runs once the opening exchange has shown the values.
+    void setInit(std::function<void()> init) { m_init = std::move(init); }
+    // What the user's click on a button or check box does. For OK the handler
+    // replaces the default, which saves and ends the dialog when that passes
+    // (OnOK); for Cancel it runs before the dialog ends.
+    void onClicked(int id, std::function<void()> handler);
+    // What the user's typing in an edit does.
+    void onTextChanged(int id, std::function<void()> handler);
+
+    // Runs the exchange; false when a saved value failed its check.
+    bool UpdateData(bool save);
+    // The default OK: save, and end the dialog as OK when that passed.
+    bool OnOK();
+    void EndDialog(Result result);
+
+    // Runs the dialog; Cancel when it could not be shown.
+    Result DoModal();
+
+    bool hasControl(int id) const override;
+    void setText(int id, std::string_view text) override;
+    std::string text(int id) const override;
+    void setCheck(int id, bool checked) override;
+    bool isChecked(int id) const override;
+    void setFocus(int id) override;
+    void selectAllText(int id) override;
+    bool isEnabled(int id) const;
+    void enable(int id, bool enabled);
+
+    QWidget* qtControl(int id) const;
+    QWidget* qtDialog() const;
+    int TemplateId() const { return m_templateId; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    int m_templateId;
+    std::function<void(DataExchange&)> m_exchange;
+    std::function<void()> m_init;
+};
+
+// Acts on an open dialog in place of the user: gets it built and initialised,
+// not shown, and clicks and types into it; a dialog it leaves open is
+// cancelled. Installed for one scope (a test); the previous one comes back.
+using ModalDriver = std::function<void(ModalDialog&)>;
+class ScopedModalDriver {
+public:
+    explicit ScopedModalDriver(ModalDriver driver);
+    ~ScopedModalDriver();
+    ScopedModalDriver(const ScopedModalDriver&) = delete;
+    ScopedModalDriver& operator=(const ScopedModalDriver&) = delete;
+
+private:
+    ModalDriver m_previous;
+};
+
+}  // namespace platform

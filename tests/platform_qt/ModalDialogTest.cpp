@@ -1,0 +1,112 @@
+#include "platform/qt/ModalDialog.h"
+
+#include "platform/qt/DataExchange.h"
+#include "tests/platform_qt/TestHost.h"
+#include "tests/support/QtUser.h"
+#include "tests/support/ScriptedMessageService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ControlKind;
+using platform::ModalDialog;
+
+constexpr int kVolts = 1096, kRestore = 1133, kBox = 1101;
+
+// A line-calibration-like dialog: one number 0..30, a check box, a button that
+// ends the dialog on its own, OK and Cancel.
+platform::DialogTemplate Template() {
+    return {160,
+            "Line Output Calibration",
+            {{"",
+              1,
+              {platform::DialogControl(kVolts, ControlKind::Edit, "", "Volts rms"),
+               platform::DialogControl(kBox, ControlKind::CheckBox, "Remember"),
+               platform::DialogControl(kRestore, ControlKind::PushButton, "Restore Default Calibration"),
+               platform::DialogControl(platform::kIdOk, ControlKind::DefaultPushButton, "OK"),
+               platform::DialogControl(platform::kIdCancel, ControlKind::PushButton, "Cancel")}}}};
+}
+
+struct Values {
+    double volts = 0;
+    int remember = 1;
+};
+
+void Bind(ModalDialog& dialog, Values& values) {
+    dialog.setExchange([&values](platform::DataExchange& dx) {
+        dx.text(kVolts, values.volts);
+        dx.range(kVolts, values.volts, 0, 30);
+        dx.check(kBox, values.remember);
+    });
+}
+
+TEST(ModalDialog, OpensWithTheValuesAndOkSavesOnlyWhatPassesItsCheck) {
+    testHost();
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scripted(messages);
+    Values values;
+    ModalDialog dialog(Template());
+    Bind(dialog, values);
+    std::string shown;
+    bool boxShown = false;
+    platform::ScopedModalDriver driver([&](ModalDialog& d) {
+        shown = d.text(kVolts);
+        boxShown = d.isChecked(kBox);
+        testsupport::typeInto(d.qtControl(kVolts), "31");
+        testsupport::click(d.qtControl(platform::kIdOk));  // refused: the dialog stays
+        testsupport::typeInto(d.qtControl(kVolts), "0.25");
+        testsupport::click(d.qtControl(kBox));
+        testsupport::click(d.qtControl(platform::kIdOk));
+    });
+    EXPECT_EQ(dialog.DoModal(), ModalDialog::Result::Ok);
+    EXPECT_EQ(shown, "0");
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.lastText(), "Please enter a number between 0 and 30.");
+    EXPECT_EQ(values.volts, 0.25);
+    EXPECT_EQ(values.remember, 0);
+}
+
+TEST(ModalDialog, CancelEscAndAnOpenDialogSaveNothing) {
+    testHost();
+    for (int way = 0; way < 3; ++way) {
+        Values values;
+        ModalDialog dialog(Template());
+        Bind(dialog, values);
+        platform::ScopedModalDriver driver([way](ModalDialog& d) {
+            testsupport::typeInto(d.qtControl(kVolts), "12");
+            if (way == 0) testsupport::click(d.qtControl(platform::kIdCancel));
+            if (way == 1) testsupport::pressKey(d.qtDialog(), Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialog.DoModal(), ModalDialog::Result::Cancel) << way;
+        EXPECT_EQ(values.volts, 0) << way;
+    }
+}
+
+TEST(ModalDialog, HandlersSeeTheUsersActionsOnly) {
+    testHost();
+    Values values;
+    ModalDialog dialog(Template());
+    Bind(dialog, values);
+    int changes = 0;
+    bool nestedRefused = false;
+    dialog.onTextChanged(kVolts, [&] {
+        ++changes;
+        values.volts = -1;
+        // An exchange from inside an exchange is refused.
+        dialog.updateData(true, [&](platform::DataExchange&) { nestedRefused = !dialog.UpdateData(false); });
+    });
+    dialog.onClicked(kRestore, [&] { dialog.EndDialog(ModalDialog::Result::Cancel); });
+    platform::ScopedModalDriver driver([&](ModalDialog& d) {
+        d.setText(kVolts, "3");  // code: no notice
+        testsupport::typeInto(d.qtControl(kVolts), "5");
+        testsupport::click(d.qtControl(kRestore));
+    });
+    EXPECT_EQ(dialog.DoModal(), ModalDialog::Result::Cancel);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(nestedRefused);
+    EXPECT_EQ(values.volts, -1);
+}
+
+}  // namespace
