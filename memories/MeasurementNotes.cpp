@@ -109,6 +109,15 @@ std::string FormatNotesDate(const LocalTime& time) {
            (time.hour < 12 ? " AM" : " PM");
 }
 
+void RemoveMeasurementNotes(std::string& notes, bool rta) {
+    std::size_t start = notes.find(kNotesBlockMarker);
+    if (start == std::string::npos) return;
+    const std::size_t end = BlockEnd(notes, start, rta);
+    if (start >= 2 && notes.compare(start - 2, 2, "\r\n") == 0) start -= 2;
+    notes.erase(start, end - start);
+    if (notes.empty()) notes.assign(1, ' ');
+}
+
 void BuildMeasurementNotes(CAppDoc& doc, const NotesClock& clock, const ArraySimulationInputs& arraySimulation) {
     const CAppState& app = *doc.m_pApp;
     const int mode = app.m_displayMode;

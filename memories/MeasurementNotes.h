@@ -41,6 +41,11 @@ struct ArraySimulationInputs {
     double horizontalShift = 0, height = 0, distance = 0;
 };
 
+// Takes the block out of `notes` of an RTA (`rta`) or impedance record, with
+// the line end that put it on a line of its own; the user's text before and
+// after it stays. Notes left empty become a single blank, as records keep them.
+void RemoveMeasurementNotes(std::string& notes, bool rta);
+
 // Takes the notes bar's text into the Workbench record of the display mode
 // (RTA, impedance or array simulation; nothing in the others or while the
 // automatic notes are off), writes the block and shows the notes again.

@@ -6,6 +6,7 @@
 
 #include "platform/core/AcceleratorTable.h"
 #include "platform/core/DialogBarTemplate.h"
+#include "platform/core/DialogTemplate.h"
 #include "platform/core/MenuTree.h"
 #include "platform/core/StatusBarPanes.h"
 #include "platform/core/ToolbarTable.h"
@@ -57,6 +58,10 @@ platform::DialogBarTemplate DialogBar(Edition edition, Bar bar);
 // The bar's id: the View toggle's command for the bars that have one, the
 // array-simulation mode command for the simulator bar.
 int ControlBarId(Edition edition, Bar bar);
+
+// The small modal dialogs of the shell.
+enum class Dialog { LineOutCal, LineInCal, SplCal, SoundSysCal, ImpedanceCal, DutyCycle, Preferences, StopWarning };
+platform::DialogTemplate DialogTemplate(Edition edition, Dialog dialog);
 
 // Item texts of the bars' level, frequency and range lists, index 0 first.
 std::vector<std::string> DbTopItems();        // "20 dBu" .. "-150 dBu"

@@ -14,6 +14,9 @@ void BindCurveFileCommands(CApp& app);
 void BindImpedanceDisplayCommands(CApp& app);
 void BindCurveTextCommands(CApp& app);
 void BindMeasurementNotes(CApp& app);
+void BindAnalyzerOptionCommands(CApp& app);
+void BindCalibrationCommands(CApp& app);
+void BindDefaultRestoreCommands(CApp& app);
 
 namespace shell {
 
@@ -30,6 +33,9 @@ void BindAppFeatures(CApp& app) {
     BindImpedanceDisplayCommands(app);
     BindCurveTextCommands(app);
     BindMeasurementNotes(app);
+    BindAnalyzerOptionCommands(app);
+    BindCalibrationCommands(app);
+    BindDefaultRestoreCommands(app);
 }
 
 }  // namespace shell

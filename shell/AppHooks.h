@@ -31,6 +31,7 @@ struct AppHooks {
     Step loadCalibrationFiles;  // "SoundSys.cal" and "TestLeads.cal" when the settings say they exist
     Step reloadCurveFiles;      // the microphone-calibration and house-curve files named by the settings
     Step invalidateView;        // redraw the whole view
+    Step showSplash;            // the splash over the main window, once it is shown
     Step composeFirstFrame;     // the view's first picture, before a box can show over it
     Step initAudioHardware;     // the stream library and the device list
     Step computeBufferSize;

@@ -51,6 +51,7 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     PlaceMainWindow();
     m_frame->setDropHook([this](const std::string& path) { OpenDocumentFile(path); });
     m_frame->show();
+    Run(m_hooks.showSplash, *this);
     Run(m_hooks.invalidateView, *this);
     // The audio start-up may tell of a missing device: the plot is drawn under that box.
     Run(m_hooks.composeFirstFrame, *this);

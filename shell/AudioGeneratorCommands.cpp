@@ -7,6 +7,7 @@
 #include "shell/AudioCommands.h"
 #include "shell/MainFrame.h"
 #include "state/DisplayMode.h"
+#include "state/GeneratorSteps.h"
 
 using resources::Bar;
 using resources::Ctl;
@@ -36,15 +37,26 @@ engine::GeneratorSettings AudioCommands::GeneratorSettingsNow() {
     return settings;
 }
 
-// Frequency and level from the generator bar (when there is one), the level
-// kept within -200..+20 dBu, and the amplitude they give.
+// Frequency and level from the generator bar (when there is one; text that is
+// no number keeps the value in force), each kept within its bounds, and the
+// amplitude they give. An edit that held no number or a value out of bounds
+// shows the value taken.
 void AudioCommands::ReadGeneratorBar() {
-    if (Frame()) {
-        m_app.m_generatorFrequency =
-            platform::leadingNumber(BarText(Bar::Generator, Ctl::GeneratorFrequency).substr(0, 31));
-        m_app.m_generatorLevelDb = platform::leadingNumber(BarText(Bar::Generator, Ctl::GeneratorLevel).substr(0, 31));
-    }
-    m_app.m_generatorLevelDb = engine::ClampGeneratorLevel(m_app.m_generatorLevelDb);
+    CMainFrame* frame = Frame();
+    const auto take = [&](Ctl edit, double& value, const std::function<double(double)>& bound,
+                          void (CMainFrame::*show)()) {
+        const auto typed = frame ? appstate::GeneratorEditValue(BarText(Bar::Generator, edit)) : std::nullopt;
+        value = bound(typed.value_or(value));
+        if (frame && !(typed && *typed == value)) (frame->*show)();
+    };
+    take(
+        Ctl::GeneratorFrequency, m_app.m_generatorFrequency,
+        [this](double hz) { return appstate::ClampGeneratorFrequency(hz, m_app.m_outputSampleRate); },
+        &CMainFrame::ShowGeneratorFrequency);
+    take(
+        Ctl::GeneratorLevel, m_app.m_generatorLevelDb,
+        [](double db) { return appstate::ClampLevel(db, appstate::kGeneratorLevelBounds); },
+        &CMainFrame::ShowGeneratorLevel);
     m_app.m_generatorAmplitude = engine::GeneratorAmplitude(m_app.m_generatorLevelDb, m_app.m_zeroDbuVolts,
                                                             m_app.m_outputCalibration, m_app.m_outputCalDefault / 1e8);
     m_app.m_sineFrequency = m_app.m_generatorFrequency;

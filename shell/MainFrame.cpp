@@ -2,6 +2,7 @@
 
 #include "memories/AppDoc.h"
 #include "platform/core/NumberText.h"
+#include "shell/SplashWnd.h"
 #include "state/AppState.h"
 
 #include <algorithm>
@@ -26,11 +27,16 @@ CMainFrame::CMainFrame(CAppState& app, CAppDoc* doc, const platform::CommandRout
     setMinimumSize(kMinimumSize);
     m_app.m_pFrame = this;
     BindFrameCommands();
+    BindBarControls();
+    BindGeneratorBar();
+    BindParametersBar();
+    BindEditCommands();
     OnNotice(Bar::Analyzer, ControlId(Ctl::Averages), platform::ControlNotice::Kind::TextChanged,
              [this](const platform::ControlNotice&) { ReadAveragesBox(); });
 }
 
 CMainFrame::~CMainFrame() {
+    CSplashWnd::DestroySplashScreen();
     if (m_app.m_pFrame == this) m_app.m_pFrame = nullptr;
 }
 
@@ -51,6 +57,7 @@ void CMainFrame::OnCreate() {
     PresetBarControls();
     DoDataExchange();
     ShowNotesBarText();
+    ShowParameters();
 
     m_accelerators =
         std::make_unique<platform::AcceleratorDispatcher>(*this, m_router, resources::Accelerators(m_edition));
@@ -143,12 +150,21 @@ void CMainFrame::DispatchNotice(Bar bar, const platform::ControlNotice& notice) 
 }
 
 void CMainFrame::DoDataExchange() {
-    platform::DialogBar& generator = BarOf(Bar::Generator);
-    generator.setText(ControlId(Ctl::GeneratorFrequency), platform::formatNumber("%5.0f", m_app.m_generatorFrequency));
-    generator.setText(ControlId(Ctl::GeneratorLevel), platform::formatNumber("%0.1f", m_app.m_generatorLevelDb));
+    ShowGeneratorFrequency();
+    ShowGeneratorLevel();
     ShowAverages(m_app.m_averages);
     // Quorvix's generator bar has no impedance-sweep level: the text goes nowhere there.
-    generator.setText(ControlId(Ctl::ZSweepLevel), platform::formatNumber("%0.1f", m_app.m_zSweepLevelDb));
+    BarOf(Bar::Generator).setText(ControlId(Ctl::ZSweepLevel), platform::formatNumber("%0.1f", m_app.m_zSweepLevelDb));
+}
+
+void CMainFrame::ShowGeneratorFrequency() {
+    BarOf(Bar::Generator)
+        .setText(ControlId(Ctl::GeneratorFrequency), platform::formatNumber("%5.0f", m_app.m_generatorFrequency));
+}
+
+void CMainFrame::ShowGeneratorLevel() {
+    BarOf(Bar::Generator)
+        .setText(ControlId(Ctl::GeneratorLevel), platform::formatNumber("%0.1f", m_app.m_generatorLevelDb));
 }
 
 void CMainFrame::ShowAverages(int averages) {

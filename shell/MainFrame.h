@@ -25,6 +25,7 @@
 #include <tuple>
 
 class CAppDoc;
+class CDocZ;
 class CAppState;
 
 class CMainFrame : public platform::FrameWindow, public platform::CommandTarget {
@@ -41,6 +42,9 @@ public:
         std::function<std::optional<int>()> currentRtaSlot;
         std::function<std::optional<int>()> currentZSlot;
         std::function<double()> triggerPosition;  // the view's trigger position
+        std::function<void(double)> setTriggerPosition;
+        // Plays the generator again with the frequency and level in force (while it is on).
+        std::function<void()> restartGenerator;
     };
 
     // The outer size below which the main window cannot be dragged.
@@ -74,6 +78,9 @@ public:
     void ReplaceFrameMenu();
     // Writes the generator, averages and impedance-sweep level texts into the bars.
     void DoDataExchange();
+    // Writes the generator's frequency or level text alone.
+    void ShowGeneratorFrequency();
+    void ShowGeneratorLevel();
     // The averages box: writing the setting into it, and the number it holds
     // now (kept as the user types, so the render tick reads no widget).
     void ShowAverages(int averages);
@@ -83,15 +90,22 @@ public:
     void UpdateData() { DoDataExchange(); }
     void SetMessageText(std::string_view text);
     // The notes bar and the Workbench note of the display mode (a blank for
-    // an empty text; the array simulation has no note). Taking stores only
-    // what the user typed since the bar last showed or stored a note, so a
-    // bar that merely shows an older text never overwrites a newer note.
+    // an empty text; the array simulation has no note).
     void ShowNotesBarText();
+    // Shows `text`, the notes of the record whose note is `note` (null: of
+    // no record; the user's typing then goes nowhere).
+    void ShowRecordNotes(std::string* note, std::string_view text);
+    // Stores what the user typed into the record shown, only if typed since
+    // the bar last showed or stored a note: a bar that merely shows an older
+    // text never overwrites a newer note.
     void TakeNotesBarText();
     // After a project load: the analyzer bar's lists select the loaded
     // limits; `relist` also refills the level lists for the SPL mode in force
     // and selects the resolution and speed trade-off.
     void SyncAnalyzerBar(bool relist);
+    // The generator-bar edit (frequency or level) that lost the focus last; the
+    // generator start and Quick Sweep give it the focus back.
+    std::optional<resources::Ctl> LastGeneratorEdit() const { return m_lastGeneratorEdit; }
     // The update pass: toolbars, bar buttons, the record-target pane. It runs after the
     // user's input, after RequestUpdatePass() and when the state the render tick watches
     // changes (AfterRenderTick); menus run their own when they open.
@@ -109,6 +123,16 @@ public:
     void OnImpedanceMode();
     void OnArraySimMode();
 
+    // The frame's dialogs: the square wave's duty cycle, the analyzer
+    // edition's preferences, and the warning that the analyzer was stopped.
+    void OnDutyCycle();
+    void OnPreferences();
+    void ShowStopWarning();
+
+    // The parameters bar shows the impedance record the view drew last (the
+    // Workbench before it drew one).
+    void ShowParameters();
+
     CAppState& m_app;
     CAppDoc* m_pDoc;
 
@@ -118,6 +142,18 @@ private:
     platform::MenuBar::PromptSink PromptSink();
     void PresetBarControls();
     void BindFrameCommands();
+    void BindBarControls();
+    void BindGeneratorBar();
+    void BindParametersBar();
+    void BindEditCommands();
+    // The bar and id of the edit the Edit menu acts on, when one has the focus.
+    std::optional<std::pair<resources::Bar, int>> FocusedEdit() const;
+    CDocZ* ShownImpedanceRecord() const;
+    void SelectParametersMethod(int method);
+    void TakeParameterInput(resources::Ctl edit);
+    // The number in a generator-bar edit (which takes the focus), if it holds one.
+    std::optional<double> GeneratorEditValue(resources::Ctl edit);
+    void RedrawView();
     void BindModeCommand(resources::Cmd cmd, int mode, void (CMainFrame::*handler)());
     void BindBarToggle(resources::Cmd cmd, resources::Bar bar, int CAppState::*flag, int enabledInMode);
     void BindMemoryBarToggle();
@@ -146,5 +182,7 @@ private:
     using WatchedState = std::tuple<int, int, int, int, std::optional<int>, std::optional<int>>;
     std::optional<WatchedState> m_stateSeen;
     bool m_notesTyped = false;
+    std::string* m_notesRecord = nullptr;  // the note the notes bar shows
+    std::optional<resources::Ctl> m_lastGeneratorEdit;
     double m_averagesBoxValue = 0;
 };

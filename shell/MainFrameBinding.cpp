@@ -4,6 +4,7 @@
 #include "engine/audio/BufferSizing.h"
 #include "memories/AppDoc.h"
 #include "shell/App.h"
+#include "shell/AudioCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/MainFrameDocContext.h"
 #include "shell/MemoryCommands.h"
@@ -56,6 +57,13 @@ void BindMainFrame(CApp& app) {
             if (!app.m_pView) return std::nullopt;
             return app.m_pView->m_pCurrentZ->m_slot;
         };
+
+        links.triggerPosition = [&app] { return app.m_pView ? app.m_pView->m_triggerPos : 0.0; };
+        links.setTriggerPosition = [&app](double position) {
+            if (app.m_pView) app.m_pView->m_triggerPos = position;
+        };
+
+        links.restartGenerator = [&app] { shell::AudioCommandsOf(app).StartGeneratorSynthesis(); };
 
         auto frame = std::make_unique<CMainFrame>(app, doc, app.Commands(), std::move(links));
         frame->OnCreate();

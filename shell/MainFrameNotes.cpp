@@ -1,4 +1,6 @@
-// The notes bar and the Workbench note it edits.
+// The notes bar: it shows the notes of a record and stores the user's typing
+// into that same record (the Workbench's note of the display mode until the
+// view has drawn a record).
 
 #include "memories/AppDoc.h"
 #include "shell/MainFrame.h"
@@ -24,16 +26,61 @@ std::string* CMainFrame::WorkbenchNote() const {
 
 void CMainFrame::ShowNotesBarText() {
     std::string* note = WorkbenchNote();
-    if (!note) return;
+    if (!note) {
+        m_notesRecord = nullptr;  // the array simulation has no note
+        return;
+    }
     if (note->empty()) *note = " ";
-    BarOf(Bar::Notes).setText(ControlId(Ctl::Notes), *note);
-    m_notesTyped = false;
+    ShowRecordNotes(note, *note);
+}
+
+void CMainFrame::ShowRecordNotes(std::string* note, std::string_view text) {
+    platform::DialogBar& bar = BarOf(Bar::Notes);
+    const int id = ControlId(Ctl::Notes);
+    if (bar.text(id) != text) bar.setText(id, text);
+    if (note != m_notesRecord) m_notesTyped = false;
+    m_notesRecord = note;
 }
 
 void CMainFrame::TakeNotesBarText() {
-    std::string* note = WorkbenchNote();
-    if (!note || !m_notesTyped) return;
-    *note = BarOf(Bar::Notes).text(ControlId(Ctl::Notes));
-    if (note->empty()) *note = " ";
+    if (!m_notesRecord || !m_notesTyped) return;
+    *m_notesRecord = BarOf(Bar::Notes).text(ControlId(Ctl::Notes));
+    if (m_notesRecord->empty()) *m_notesRecord = " ";
     m_notesTyped = false;
+}
+
+namespace {
+
+// The edits the Edit menu's Cut, Copy, Paste and Undo act on.
+struct EditableControl {
+    Bar bar;
+    Ctl edit;
+};
+constexpr EditableControl kEditables[] = {{Bar::Notes, Ctl::Notes},
+                                          {Bar::Generator, Ctl::GeneratorFrequency},
+                                          {Bar::Generator, Ctl::GeneratorLevel},
+                                          {Bar::Analyzer, Ctl::Averages}};
+
+}  // namespace
+
+std::optional<std::pair<resources::Bar, int>> CMainFrame::FocusedEdit() const {
+    for (const EditableControl& e : kEditables) {
+        const int id = ControlId(e.edit);
+        if (BarOf(e.bar).focusedControl() == id) return std::pair{e.bar, id};
+    }
+    return std::nullopt;
+}
+
+void CMainFrame::BindEditCommands() {
+    const std::pair<resources::Cmd, platform::EditAction> commands[] = {
+        {resources::Cmd::EditCut, platform::EditAction::Cut},
+        {resources::Cmd::EditCopy, platform::EditAction::Copy},
+        {resources::Cmd::EditPaste, platform::EditAction::Paste},
+        {resources::Cmd::EditUndo, platform::EditAction::Undo}};
+    for (const auto& [cmd, action] : commands) {
+        onCommand(Id(cmd), [this, action = action] {
+            if (const auto focused = FocusedEdit()) BarOf(focused->first).editAction(focused->second, action);
+        });
+        onUpdate(Id(cmd), [this](platform::CmdUI& ui) { ui.enable(FocusedEdit().has_value()); });
+    }
 }

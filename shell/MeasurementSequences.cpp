@@ -25,13 +25,9 @@ namespace {
 
 CMainFrame* FrameOf(const CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow()); }
 
-// The stop-warning dialog's texts, in a message box.
 void ShowStopWarning(CApp& app) {
     app.m_stopWarningRequest = 0;
-    platform::showMessage(
-        "The analyzer has been stopped because it is demanding more CPU power than is available.\n\nNOTE:\nTry "
-        "using a lower CPU Speed Setting.\n(Under the Audio I/O menu)",
-        platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    if (CMainFrame* frame = FrameOf(app)) frame->ShowStopWarning();
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ void CMainFrame::BindFrameCommands() {
     BindBarToggle(Cmd::ViewGeneratorBar, Bar::Generator, &CAppState::m_generatorBarVisible, 0);
     BindBarToggle(Cmd::ViewNotesBar, Bar::Notes, &CAppState::m_notesBarVisible, 0);
     BindMemoryBarToggle();
+    onCommand(Id(Cmd::DutyCycle), [this] { OnDutyCycle(); });
+    // The test system's preferences are its own dialog.
+    if (m_edition == resources::Edition::Quorvix) onCommand(Id(Cmd::Preferences), [this] { OnPreferences(); });
     // Every keystroke in the notes bar stores the note.
     OnNotice(Bar::Notes, ControlId(resources::Ctl::Notes), platform::ControlNotice::Kind::TextChanged,
              [this](const platform::ControlNotice&) {
@@ -126,6 +129,7 @@ void CMainFrame::SwitchRestartingInput(int mode, Bar modeBar, int CAppState::*mo
     m_app.m_displayMode = mode;
     resize();
     ShowBars({{modeBar, m_app.*modeBarFlag != 0}, {Bar::Generator, m_app.m_generatorBarVisible != 0}});
+    ShowNotesBarText();
     Run(m_links.invalidateView);
     if (restart) Run(m_links.startInput);
 }
@@ -161,12 +165,15 @@ void CMainFrame::OnImpedanceMode() {
     StopInputForSwitch();
     m_app.m_displayMode = kImpedanceDisplay;
     ShowBars({{Bar::Impedance, true}, {Bar::Parameters, true}});
+    ShowNotesBarText();
+    ShowParameters();
 }
 
 void CMainFrame::OnArraySimMode() {
     if (m_app.m_measurementRunning) return;
     m_app.m_displayMode = kArraySimDisplay;
     ShowBars({{Bar::Analyzer, m_app.m_rtaBarVisible != 0}, {Bar::ArraySim, true}});
+    ShowNotesBarText();
     m_app.m_spectrogram = 0;
     m_app.m_splitScreen = 0;
 }

@@ -15,13 +15,10 @@ class AppViewHost : public view::ViewHost {
 public:
     explicit AppViewHost(CApp& app) : m_app(app) {}
 
-    // Set without a change notice, so the shown notes are never taken into a record.
+    // Set without a change notice, so the shown notes are never taken into a
+    // record; what the user types then goes into the record they belong to.
     void ShowNotesInNotesBar(std::string_view notes) override {
-        auto* frame = dynamic_cast<CMainFrame*>(m_app.MainWindow());
-        if (!frame) return;
-        platform::DialogBar& bar = frame->BarOf(resources::Bar::Notes);
-        const int id = frame->ControlId(resources::Ctl::Notes);
-        if (bar.text(id) != notes) bar.setText(id, notes);
+        if (CMainFrame* frame = Frame()) frame->ShowRecordNotes(RecordNoteOf(notes), notes);
     }
 
     void SelectBarItem(BarList list, int item) override {
@@ -66,6 +63,19 @@ public:
 
 private:
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.MainWindow()); }
+    // The view shows a record's notes as a view of the record's own string:
+    // that string, or null for text of no record.
+    std::string* RecordNoteOf(std::string_view notes) const {
+        CAppDoc* doc = m_app.m_pDoc;
+        if (!doc) return nullptr;
+        for (CDocRTA& record : doc->m_rta)
+            for (std::string* note : {&record.m_notes, &record.m_scopeNotes})
+                if (note->data() == notes.data()) return note;
+        for (CDocZ& record : doc->m_z)
+            if (record.m_notes.data() == notes.data()) return &record.m_notes;
+        return nullptr;
+    }
+
     CApp& m_app;
 };
 

@@ -32,7 +32,13 @@ double StepLevel(double db, SpinKeys keys, LevelBounds bounds) {
     return ClampLevel(ClampLevel(db, bounds) + (keys.up ? step : -step), bounds);
 }
 
-std::optional<double> GeneratorEditValue(std::string_view text) { return platform::parseDouble(text.substr(0, 31)); }
+std::optional<double> GeneratorEditValue(std::string_view text) {
+    std::string_view rest = text.substr(0, 31);
+    const std::optional<double> number = platform::takeDouble(rest);
+    // "0,25" is a decimal comma, not 0 followed by a unit.
+    if (!rest.empty() && rest.front() == ',') return std::nullopt;
+    return number;
+}
 
 double FrequencyToStepFrom(double typed, double current) {
     return typed > current + 0.5 || typed < current - 0.5 ? typed : current;

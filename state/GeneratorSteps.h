@@ -35,8 +35,9 @@ double ClampLevel(double db, LevelBounds bounds);
 // bounds; the result kept within them too.
 double StepLevel(double db, SpinKeys keys, LevelBounds bounds);
 
-// The number a generator edit holds (its first 31 characters), or nothing
-// when that is not a number: the value in force then stays.
+// The number a generator edit holds at the front of its first 31 characters
+// (a unit after it is ignored), or nothing when no number starts there or a
+// decimal comma follows: the value in force then stays.
 std::optional<double> GeneratorEditValue(std::string_view text);
 
 // The frequency a spin starts from: the typed one when it differs from the

@@ -1,5 +1,7 @@
 #include "platform/qt/ChoiceDialog.h"
 
+#include "platform/qt/DialogParent.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -11,7 +13,7 @@
 namespace platform {
 
 std::optional<std::vector<int>> runChoiceDialog(const ChoiceDialogRequest& request) {
-    QDialog dialog(QApplication::activeWindow());
+    QDialog dialog(dialogParent());
     dialog.setWindowTitle(QString::fromStdString(request.caption));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(QString::fromStdString(request.prompt)));

@@ -12,6 +12,9 @@ namespace platform {
 
 class DataExchange;
 
+// The Edit menu's actions on the edit that has the focus.
+enum class EditAction { Cut, Copy, Paste, Undo };
+
 // What the user did to a control.
 struct ControlNotice {
     enum class Kind {

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,12 +38,41 @@ void StepperBox::showSelection() {
     setText(m_selection < 0 ? QString() : QString::fromStdString(m_items[static_cast<std::size_t>(m_selection)]));
 }
 
+namespace {
+
+// An arrow that knows the keys held when the mouse pressed it.
+class ArrowButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    // Shift and Ctrl as held at the press that is clicking it now, else as held now.
+    Qt::KeyboardModifiers modifiers() const {
+        return m_pressed ? m_modifiers : QGuiApplication::queryKeyboardModifiers();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        m_pressed = true;
+        m_modifiers = event->modifiers();
+        QToolButton::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QToolButton::mouseReleaseEvent(event);
+        m_pressed = false;
+    }
+
+private:
+    bool m_pressed = false;
+    Qt::KeyboardModifiers m_modifiers;
+};
+
+}  // namespace
+
 SpinArrows::SpinArrows(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* up = new QToolButton(this);
-    auto* down = new QToolButton(this);
+    auto* up = new ArrowButton(this);
+    auto* down = new ArrowButton(this);
     up->setArrowType(Qt::UpArrow);
     down->setArrowType(Qt::DownArrow);
     up->setObjectName(QStringLiteral("up"));
@@ -52,12 +82,12 @@ SpinArrows::SpinArrows(QWidget* parent) : QWidget(parent) {
         button->setAutoRepeat(true);
         layout->addWidget(button);
     }
-    auto report = [this](int delta) {
-        const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    auto report = [this](int delta, const ArrowButton* button) {
+        const Qt::KeyboardModifiers mods = button->modifiers();
         emit stepped(delta, mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
     };
-    connect(up, &QToolButton::clicked, this, [report] { report(-1); });
-    connect(down, &QToolButton::clicked, this, [report] { report(1); });
+    connect(up, &QToolButton::clicked, this, [report, up] { report(-1, up); });
+    connect(down, &QToolButton::clicked, this, [report, down] { report(1, down); });
 }
 
 void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {

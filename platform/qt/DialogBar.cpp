@@ -163,6 +163,7 @@ bool DialogBar::isEnabled(int id) const { return m_impl->controls.isEnabled(id);
 void DialogBar::setFocus(int id) { m_impl->controls.setFocus(id); }
 void DialogBar::selectAllText(int id) { m_impl->controls.selectAllText(id); }
 int DialogBar::focusedControl() const { return m_impl->controls.focusedControl(); }
+void DialogBar::editAction(int id, EditAction action) { m_impl->controls.editAction(id, action); }
 
 void DialogBar::updateUi() { m_impl->updateUi(); }
 

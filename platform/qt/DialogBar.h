@@ -61,6 +61,7 @@ public:
     void selectAllText(int id) override;
     // The id of the bar's control that has the keyboard focus, or 0.
     int focusedControl() const;
+    void editAction(int id, EditAction action);
 
     // Runs the update handlers of the controls that carry command ids.
     void updateUi();

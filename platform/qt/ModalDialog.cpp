@@ -1,6 +1,7 @@
 #include "platform/qt/ModalDialog.h"
 
 #include "platform/qt/DataExchange.h"
+#include "platform/qt/DialogParent.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/TemplateControls.h"
 
@@ -26,7 +27,7 @@ struct ModalDialog::Impl {
 
     ModalDialog& owner;
     TemplateControls controls;
-    QDialog dialog{QApplication::activeWindow()};
+    QDialog dialog{dialogParent()};
     std::map<int, std::function<void()>> clicked, textChanged;
     std::optional<Result> ended;
 
@@ -85,7 +86,11 @@ ModalDialog::Result ModalDialog::DoModal() {
     if (m_init) m_init();
     if (m_impl->ended) return *m_impl->ended;
     if (const ModalDriver& driver = installedDriver()) {
+        // Shown and modal as it is for the user, without an event loop of its own.
+        m_impl->dialog.setWindowModality(Qt::ApplicationModal);
+        m_impl->dialog.show();
         driver(*this);
+        m_impl->dialog.hide();
     } else {
         m_impl->dialog.exec();
     }

@@ -1,5 +1,6 @@
 #include "platform/qt/QtMessageService.h"
 
+#include "platform/qt/DialogParent.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ QString filterExtension(const FileFilter& entry) {
 }
 
 std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool save) {
-    QFileDialog dialog(QApplication::activeWindow(), qtString(request.title));
+    QFileDialog dialog(dialogParent(), qtString(request.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     std::string_view extension = request.defaultExtension;
@@ -128,7 +129,7 @@ MsgAnswer QtMessageService::messageBox(std::string_view text, std::string_view c
     const ButtonSet set = buttonSet(buttons);
     m_impl->dropAnswered();  // before it could become the new box's parent
     auto* box =
-        new QMessageBox(qtIcon(icon), qtString(caption), qtString(text), set.buttons, QApplication::activeWindow());
+        new QMessageBox(qtIcon(icon), qtString(caption), qtString(text), set.buttons, dialogParent());
     box->setDefaultButton(set.defaultButton);
     const int answer = box->exec();
     m_impl->dropAnswered();  // a box answered while this one was up

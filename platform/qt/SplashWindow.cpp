@@ -27,6 +27,10 @@ public:
         : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
           m_closed(std::move(closed)) {
         setObjectName(QStringLiteral("splash"));
+        // Never the active window: message boxes and dialogs of the start-up
+        // take the main window as their parent, never this short-lived one.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
         ImageSurface surface(picture.width, picture.height);
         if (picture.paint) picture.paint(surface);
         m_picture = surface.Image().copy();

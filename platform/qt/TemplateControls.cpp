@@ -320,3 +320,30 @@ int TemplateControls::focusedControl() const {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void TemplateControls::editAction(int id, EditAction action) {
+    const auto apply = [action](auto* edit) {
+        switch (action) {
+            case EditAction::Cut:
+                edit->cut();
+                break;
+            case EditAction::Copy:
+                edit->copy();
+                break;
+            case EditAction::Paste:
+                edit->paste();
+                break;
+            case EditAction::Undo:
+                edit->undo();
+                break;
+        }
+    };
+    if (auto* edit = qobject_cast<QLineEdit*>(find(id)))
+        apply(edit);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(find(id)))
+        apply(plain);
+}
+
+}  // namespace platform

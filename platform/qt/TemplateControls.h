@@ -51,6 +51,8 @@ public:
     void selectAllText(int id);
     // The id of the control with the keyboard focus, or 0.
     int focusedControl() const;
+    // Cut, copy, paste or undo in an edit, as its own keys do them.
+    void editAction(int id, EditAction action);
 
 private:
     QWidget* makeControl(const ControlTemplate& design, QWidget* parent);

@@ -129,6 +129,7 @@ TEST(BarPresets, TypedNotesGoToTheWorkbenchNoteOfTheMode) {
         FrameFixture f(Edition::Kelb);
         f.app->m_displayMode = c.mode;
         f.doc->m_z[0].m_notes = "old";
+        f.frame->ShowNotesBarText();  // as a mode switch does
         platform::DialogBar& notes = f.frame->BarOf(Bar::Notes);
         auto* edit = qobject_cast<QPlainTextEdit*>(notes.qtControl(f.ctl(Ctl::Notes)));
         edit->selectAll();

@@ -61,7 +61,7 @@ struct Session {
             return std::make_unique<shell::FramedAppDoc>(a);
         };
     }
-    bool start() { return app->InitInstance(host, platform::parseCommandLine({})); }
+    bool start() { return app->InitInstance(host, platform::parseCommandLine({"--no-splash"})); }
     int exit() {
         app->CloseMainWindow(false);
         return app->ExitInstance();

@@ -139,3 +139,23 @@ TEST_F(MeasurementNotesTest, NothingIsWrittenWithAutomaticNotesOffOrInOtherDispl
     EXPECT_EQ(Build("abc"), "abc");
     EXPECT_EQ(world.context->notesTaken, 0);
 }
+
+// Turning the automatic notes on or off takes the block away, and only the block.
+TEST(MeasurementNotesRemoval, OnlyTheBlockGoesTheUsersTextStays) {
+    const struct {
+        std::string before, after;
+        bool rta;
+    } cases[] = {
+        {"Woofer in box A\r\n" + kPlainRtaBlock, "Woofer in box A", true},
+        {"Woofer in box A\r\n" + kPlainRtaBlock + "\r\nsecond take", "Woofer in box A\r\nsecond take", true},
+        {kPlainRtaBlock, " ", true},
+        {"no block here", "no block here", true},
+        {"driver 3\r\n.1. Project Filename: Lab.tzz\tData acquired: 5Mar2013, 2:07 PM\r\nmine", "driver 3\r\nmine",
+         false},
+    };
+    for (const auto& c : cases) {
+        std::string notes = c.before;
+        memories::RemoveMeasurementNotes(notes, c.rta);
+        EXPECT_EQ(notes, c.after);
+    }
+}

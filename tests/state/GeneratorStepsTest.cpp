@@ -63,6 +63,7 @@ TEST(GeneratorSteps, EditTextThatIsNoNumberGivesNothing) {
     EXPECT_EQ(appstate::GeneratorEditValue(" 1059"), 1059);
     EXPECT_EQ(appstate::GeneratorEditValue("0"), 0);
     EXPECT_EQ(appstate::GeneratorEditValue("0.25"), 0.25);
+    EXPECT_EQ(appstate::GeneratorEditValue("-12.5 dBu"), -12.5);
     EXPECT_FALSE(appstate::GeneratorEditValue("0,25"));
     EXPECT_FALSE(appstate::GeneratorEditValue(""));
     EXPECT_FALSE(appstate::GeneratorEditValue("abc"));

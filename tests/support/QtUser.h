@@ -29,6 +29,16 @@ inline void click(QWidget* widget) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->click();
 }
 
+// A mouse click with the given keys held.
+inline void clickWith(QWidget* widget, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
 inline void pressMouse(QWidget* widget) {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,

@@ -1,0 +1,146 @@
+// The templates of the shell's small modal dialogs: the calibrations, the
+// square wave's duty cycle, the analyzer edition's preferences and the stop
+// warning.
+
+#include "resources/Resources.h"
+
+namespace resources {
+namespace {
+
+using platform::ControlGroup;
+using platform::ControlKind;
+using platform::DialogControl;
+using platform::DialogTemplate;
+
+ControlGroup Text(std::vector<std::string> lines) {
+    ControlGroup group{"", 1, {}};
+    for (std::string& line : lines) group.controls.push_back(DialogControl(0, ControlKind::Label, std::move(line)));
+    return group;
+}
+
+ControlGroup OkCancel(std::vector<platform::ControlTemplate> before = {}) {
+    ControlGroup group{"", static_cast<int>(before.size()) + 2, std::move(before)};
+    group.controls.push_back(DialogControl(platform::kIdOk, ControlKind::DefaultPushButton, "OK"));
+    group.controls.push_back(DialogControl(platform::kIdCancel, ControlKind::PushButton, "Cancel"));
+    return group;
+}
+
+// The steps of the line output and line input calibrations.
+DialogTemplate LineCalibration(Edition edition, bool output) {
+    const std::string direction = output ? "output" : "input";
+    const Ctl volts = output ? Ctl::LineOutVolts : Ctl::LineInVolts;
+    const Ctl restore = output ? Ctl::LineOutRestore : Ctl::LineInRestore;
+    return {output ? 160 : 161,
+            output ? "Line Output Calibration" : "Line Input Calibration",
+            {Text({"1. Make the required Signal Connections:",
+                   output ? "    Connect the line output to your AC voltmeter."
+                          : "    Connect the line output to the line input and to your AC voltmeter.",
+                   "2. At the Audio Device Selection dialog:",
+                   "    Select the sound device you measure with.",
+                   "3. At the Windows audio mixers:",
+                   "    Set the output and input levels you will measure with.",
+                   "4. At the Generator Bar:",
+                   "    Select a 300 Hz sine wave at -10 dBu and turn the generator on.",
+                   "5. At your AC voltmeter:",
+                   "    Read the voltage and enter it below (Volts rms).",
+                   "6. Press OK to recalibrate the line " + direction + "."}),
+             {"", 1, {DialogControl(ControlId(edition, volts), ControlKind::Edit, "", "Volts rms")}},
+             OkCancel({DialogControl(ControlId(edition, restore), ControlKind::PushButton,
+                                     "Restore Default Calibration")})}};
+}
+
+DialogTemplate SplCalibration(Edition edition) {
+    return {162,
+            "SPL Calibration",
+            {Text({"1. Make sure the analyzer is running before performing this calibration.",
+                   "2. Place the microphone in the sound field of your SPL meter or calibrator.",
+                   "3. Enter the sound pressure level it reads and press OK."}),
+             {"", 1, {DialogControl(ControlId(edition, Ctl::SplCalValue), ControlKind::Edit, "", "dB SPL")}},
+             OkCancel({DialogControl(ControlId(edition, Ctl::SplCalRestore), ControlKind::PushButton,
+                                     "Restore Default Calibration")})}};
+}
+
+DialogTemplate SoundSystemCalibration() {
+    return {165,
+            "PC Sound System Calibration",
+            {Text({"Connect the line output to the line input and press OK.",
+                   "A Quick Sweep measures the response of the sound system; a file named \"SoundSys.cal\"",
+                   "will be created beside the application and loaded at every start."}),
+             OkCancel()}};
+}
+
+DialogTemplate ImpedanceCalibration(Edition edition) {
+    return {184,
+            "Impedance Calibration",
+            {Text({"Step 1: Enter the value of the calibration resistor.",
+                   "The recommended calibration resistor is 1k Ohms 1%, but \nany value between 500 and 2k Ohms can "
+                   "be used."}),
+             {"", 1, {DialogControl(ControlId(edition, Ctl::CalResistor), ControlKind::Edit, "", "k Ohms")}},
+             Text({"Step 2: Connect the calibration resistor to the ZK4 test leads.", "Step 3: Press OK."}),
+             OkCancel({DialogControl(ControlId(edition, Ctl::ImpedanceCalRestore), ControlKind::PushButton,
+                                     "Restore Default Calibration")})}};
+}
+
+DialogTemplate DutyCycle(Edition edition) {
+    return {edition == Edition::Kelb ? 175 : 174,
+            "Square Wave Duty Cycle",
+            {{"",
+              1,
+              {DialogControl(ControlId(edition, Ctl::DutyPercent), ControlKind::Edit, "Square Wave Duty Cycle:", "%"),
+               DialogControl(0, ControlKind::Label, "Note: A normal square wave is 50%")}},
+             OkCancel()}};
+}
+
+DialogTemplate Preferences(Edition edition) {
+    const auto box = [edition](Ctl ctl, const char* text) {
+        return DialogControl(ControlId(edition, ctl), ControlKind::CheckBox, text);
+    };
+    return {172,
+            "Preferences",
+            {{"Printing",
+              1,
+              {box(Ctl::PrintInColor, "Print in Color"), box(Ctl::PrintBoldPlots, "Print Bold Plots"),
+               box(Ctl::PrintMeters, "Print Meter Displays")}},
+             {"Display", 1, {box(Ctl::DisplayBoldPlots, "Display Bold Plots")}},
+             {"Oscilloscope", 1, {box(Ctl::ScopeLineMode, "Line Mode"), box(Ctl::ScopeRemoveDc, "Remove DC Offset")}},
+             {"Automatic Notes", 1, {box(Ctl::UseAutomaticNotes, "Use Automatic Notes")}},
+             OkCancel()}};
+}
+
+DialogTemplate StopWarning(Edition edition) {
+    return {166,
+            "The Analyzer Has Been Stopped!",
+            {Text({"The analyzer has been stopped because it is demanding more CPU power than is available.", "NOTE:",
+                   "Try using a lower CPU Speed Setting.\n(Under the Audio I/O menu)"}),
+             {"",
+              1,
+              {DialogControl(ControlId(edition, Ctl::DontShowStopWarning), ControlKind::CheckBox,
+                             "Don't show this warning again."),
+               DialogControl(platform::kIdOk, ControlKind::DefaultPushButton, "OK")}}}};
+}
+
+}  // namespace
+
+platform::DialogTemplate DialogTemplate(Edition edition, Dialog dialog) {
+    switch (dialog) {
+        case Dialog::LineOutCal:
+            return LineCalibration(edition, true);
+        case Dialog::LineInCal:
+            return LineCalibration(edition, false);
+        case Dialog::SplCal:
+            return SplCalibration(edition);
+        case Dialog::SoundSysCal:
+            return SoundSystemCalibration();
+        case Dialog::ImpedanceCal:
+            return ImpedanceCalibration(edition);
+        case Dialog::DutyCycle:
+            return DutyCycle(edition);
+        case Dialog::Preferences:
+            return Preferences(edition);
+        case Dialog::StopWarning:
+            return StopWarning(edition);
+    }
+    return {};
+}
+
+}  // namespace resources

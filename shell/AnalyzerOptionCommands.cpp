@@ -1,0 +1,190 @@
+#include "shell/AnalyzerOptionCommands.h"
+
+#include "memories/AppDoc.h"
+#include "shell/App.h"
+#include "shell/AudioCommands.h"
+#include "shell/MainFrame.h"
+#include "shell/RelativeMode.h"
+#include "view/AppView.h"
+
+#include <array>
+
+using resources::Bar;
+using resources::Cmd;
+using resources::Ctl;
+
+namespace shell {
+namespace {
+
+constexpr std::array<int, 5> kResolutions{1, 3, 6, 12, 24};
+constexpr std::array<Cmd, 5> kResolutionCommands{Cmd::RtaResolution1, Cmd::RtaResolution3, Cmd::RtaResolution6,
+                                                 Cmd::RtaResolution12, Cmd::RtaResolution24};
+constexpr std::array<Cmd, 3> kSpeedCommands{Cmd::SpeedTradeoff20, Cmd::SpeedTradeoff40, Cmd::SpeedTradeoff80};
+
+void Repaint(CApp& app) {
+    if (app.m_pView) app.m_pView->Invalidate();
+}
+
+void RestartAveraging(CApp& app) {
+    if (app.m_pView) app.m_pView->m_averageCount = 1;
+}
+
+// A running analyzer stops and starts again: the start sizes the FFT and the buffers anew.
+void Restart(CApp& app) {
+    if (!app.m_inputRunning) return;
+    AudioCommandsOf(app).OnStopAudioInput();
+    AudioCommandsOf(app).OnStartAudioInput();
+}
+
+// Before the averages or the FFT size change: the absolute spectrum comes back first.
+void LeaveRelativeMode(CApp& app) {
+    if (app.m_relativeMode == 1) ToggleRelativeMode(app);
+}
+
+void SelectInAnalyzerBar(CApp& app, Ctl list, int item) {
+    if (app.m_pFrame) app.m_pFrame->BarOf(Bar::Analyzer).select(app.m_pFrame->ControlId(list), item);
+}
+
+int* GridFlag(CApp& app) {
+    switch (app.m_displayMode) {
+        case kScopeDisplay:
+            return &app.m_scopeGridInFront;
+        case kFftDisplay:
+            return &app.m_fftGridInFront;
+        case kRtaDisplay:
+        case kArraySimDisplay:
+            return &app.m_rtaGridInFront;
+        case kImpedanceDisplay:
+            return &app.m_impedanceGridInFront;
+        default:
+            return nullptr;
+    }
+}
+
+bool SpectrumMode(const CApp& app) { return app.m_displayMode == kFftDisplay || app.m_displayMode == kRtaDisplay; }
+
+void BindAnalyzerOptions(CApp& app) {
+    for (std::size_t i = 0; i < kResolutions.size(); ++i) {
+        const int n = kResolutions[i];
+        app.onCommand(app.Id(kResolutionCommands[i]), [&app, n] { OnRtaResolution(app, n); });
+        app.onUpdate(app.Id(kResolutionCommands[i]), [&app, n](platform::CmdUI& ui) {
+            ui.enable(app.m_displayMode != kFftDisplay);
+            ui.setCheck(app.m_barsPerOctave == n);
+        });
+    }
+    for (int s = 0; s < static_cast<int>(kSpeedCommands.size()); ++s) {
+        app.onCommand(app.Id(kSpeedCommands[s]), [&app, s] { OnSpeedTradeoff(app, s); });
+        app.onUpdate(app.Id(kSpeedCommands[s]), [&app, s](platform::CmdUI& ui) { ui.setCheck(app.m_speedTradeoff == s); });
+    }
+    app.onCommand(app.Id(Cmd::GridInFront), [&app] {
+        if (int* flag = GridFlag(app)) *flag = !*flag;
+        Repaint(app);
+    });
+    app.onUpdate(app.Id(Cmd::GridInFront), [&app](platform::CmdUI& ui) {
+        if (int* flag = GridFlag(app)) ui.setCheck(*flag != 0);
+    });
+    app.onCommand(app.Id(Cmd::PeakHold), [&app] {
+        if (app.m_peakHold == 1) {
+            app.m_peakHold = 0;  // the held levels stay until overwritten
+        } else {
+            app.m_peakHold = 1;
+            if (app.m_pView) app.m_pView->ResetBandAverages();
+        }
+    });
+    app.onUpdate(app.Id(Cmd::PeakHold), [&app](platform::CmdUI& ui) {
+        ui.setCheck(SpectrumMode(app) && app.m_peakHold != 0);
+        ui.enable(SpectrumMode(app));
+    });
+    app.onCommand(app.Id(Cmd::RtaBarMode), [&app] {
+        app.m_barMode = !app.m_barMode;
+        if (app.m_pView) {
+            app.m_pView->m_recreateGdi = 1;
+            app.m_pView->m_warmupCount = engine::kNoWarmupPending;
+        }
+        if (!app.m_inputRunning) Repaint(app);
+    });
+    app.onUpdate(app.Id(Cmd::RtaBarMode), [&app](platform::CmdUI& ui) {
+        const bool available = SpectrumMode(app) || app.m_displayMode == kImpedanceDisplay;
+        ui.enable(available);
+        ui.setCheck(available && app.m_barMode != 0);
+    });
+    app.onCommand(app.Id(Cmd::RelativeMode), [&app] { ToggleRelativeMode(app); });
+    app.onUpdate(app.Id(Cmd::RelativeMode), [&app](platform::CmdUI& ui) {
+        ui.setCheck(SpectrumMode(app) && app.m_relativeMode != 0);
+        ui.enable(SpectrumMode(app));
+    });
+    app.onCommand(app.Id(Cmd::SplMode), [&app] { OnSplMode(app); });
+    app.onUpdate(app.Id(Cmd::SplMode), [&app](platform::CmdUI& ui) {
+        ui.setCheck(app.m_splMode != 0);
+        const int mode = app.m_displayMode;
+        ui.enable(mode != kScopeDisplay && mode != kFftDisplay && mode != kImpedanceDisplay);
+    });
+    app.onCommand(app.Id(Cmd::KeyboardReference), [&app] {
+        app.m_keyboardStrip = !app.m_keyboardStrip;
+        Repaint(app);
+    });
+    app.onUpdate(app.Id(Cmd::KeyboardReference), [&app](platform::CmdUI& ui) {
+        const bool available = app.m_displayMode != kScopeDisplay;
+        ui.enable(available);
+        ui.setCheck(available && app.m_keyboardStrip != 0);
+    });
+    app.Hooks().turnOnSplMode = [](CApp& app) { OnSplMode(app); };
+}
+
+// The commands that must wait while the analyzer runs.
+void BindRunningUpdates(CApp& app) {
+    const auto whileStopped = [&app](platform::CmdUI& ui) { ui.enable(!app.m_inputRunning); };
+    for (Cmd cmd : {Cmd::LineOutCalibration, Cmd::LineInputCalibration, Cmd::OpenMicCalFile, Cmd::OpenHouseCurveFile,
+                    Cmd::SoundSystemCalibration})
+        app.onUpdate(app.Id(cmd), whileStopped);
+    for (Cmd cmd : {Cmd::FileNew, Cmd::FileOpen, Cmd::FileSave, Cmd::FileSaveAs, Cmd::FilePrintSetup, Cmd::FilePrint,
+                    Cmd::FilePrintPreview, Cmd::AppAbout, Cmd::HelpFinder, Cmd::Help})
+        app.onUpdate(app.Id(cmd), [&app](platform::CmdUI& ui) {
+            if (app.m_inputRunning) ui.enable(false);
+        });
+    app.onUpdate(app.Id(Cmd::ExportRtaData), [&app](platform::CmdUI& ui) {
+        if (app.m_inputRunning || app.m_displayMode != kRtaDisplay) ui.enable(false);
+    });
+}
+
+}  // namespace
+
+void OnRtaResolution(CApp& app, int barsPerOctave) {
+    LeaveRelativeMode(app);
+    app.m_barsPerOctave = barsPerOctave;
+    for (std::size_t i = 0; i < kResolutions.size(); ++i)
+        if (kResolutions[i] == barsPerOctave) SelectInAnalyzerBar(app, Ctl::RtaResolution, static_cast<int>(i));
+    AudioCommandsOf(app).ComputeFftSize();
+    AudioCommandsOf(app).ComputeBufferSize();
+    Restart(app);
+    RestartAveraging(app);
+    if (!app.m_inputRunning) Repaint(app);
+}
+
+void OnSpeedTradeoff(CApp& app, int speed) {
+    app.m_speedTradeoff = speed;
+    SelectInAnalyzerBar(app, Ctl::SpeedTradeoff, speed);
+    LeaveRelativeMode(app);
+    Restart(app);
+    RestartAveraging(app);
+}
+
+void OnSplMode(CApp& app) {
+    app.m_splMode = !app.m_splMode;
+    if (CMainFrame* frame = app.m_pFrame) {
+        // Only the texts change: each list keeps its position.
+        platform::DialogBar& bar = frame->BarOf(Bar::Analyzer);
+        bar.setItems(frame->ControlId(Ctl::RtaDbTop),
+                     app.m_splMode ? resources::DbSplTopItems() : resources::DbTopItems());
+        bar.setItems(frame->ControlId(Ctl::RtaDbBottom),
+                     app.m_splMode ? resources::DbSplBottomItems() : resources::DbBottomItems());
+    }
+    Repaint(app);
+}
+
+}  // namespace shell
+
+void BindAnalyzerOptionCommands(CApp& app) {
+    shell::BindAnalyzerOptions(app);
+    shell::BindRunningUpdates(app);
+}

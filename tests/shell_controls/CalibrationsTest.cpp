@@ -1,0 +1,229 @@
+#include "tests/shell_controls/AppFixture.h"
+
+#include "engine/audio/Waveform.h"
+#include "engine/dsp/LevelMeter.h"
+#include "platform/core/NumberText.h"
+#include "tests/support/QtUser.h"
+
+using platform::ModalDialog;
+using resources::Cmd;
+using resources::Ctl;
+
+namespace {
+
+class CalibrationCommands : public AppFixture {
+protected:
+    // The user types `text` into the dialog's edit `edit` and presses `button`.
+    platform::ScopedModalDriver Answer(Ctl edit, std::string text, int button = platform::kIdOk) {
+        return platform::ScopedModalDriver([this, edit, text, button](ModalDialog& dialog) {
+            shown = dialog.text(ControlId(edit));
+            testsupport::typeInto(dialog.qtControl(ControlId(edit)), QString::fromStdString(text));
+            testsupport::click(dialog.qtControl(button));
+        });
+    }
+    void GeneratorOnAtMinus10Dbu() {
+        App().m_waveform = engine::kSine;
+        BarOf(resources::Bar::Generator).setText(ControlId(Ctl::GeneratorLevel), "-10.0");
+        ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
+        ASSERT_EQ(App().m_generatorOn, 1);
+        ASSERT_NEAR(App().m_generatorAmplitude, 0.2091629, 5e-8);
+    }
+    std::string shown;
+};
+
+TEST_F(CalibrationCommands, LineOutTakesTheReadingWhileTheSineIsPlayingAndPlaysOn) {
+    ASSERT_TRUE(Start());
+    GeneratorOnAtMinus10Dbu();
+    const auto streams = fake->streams().size();
+    {
+        auto answer = Answer(Ctl::LineOutVolts, "0.25");
+        ASSERT_TRUE(Run(Cmd::LineOutCalibration));
+    }
+    EXPECT_EQ(shown, "0");
+    EXPECT_NEAR(App().m_outputCalibration, 1.19524087, 5e-8);
+    EXPECT_EQ(App().m_generatorOn, 1);
+    EXPECT_EQ(fake->streams().size(), streams + 1);  // played again with the new calibration
+    EXPECT_NEAR(App().m_generatorAmplitude, 0.2091629 * 1.17109258 / 1.19524087, 5e-8);
+}
+
+TEST_F(CalibrationCommands, LineOutWithoutTheSineKeepsTheCalibrationAndTheGeneratorOff) {
+    ASSERT_TRUE(Start());
+    const double before = App().m_outputCalibration;
+    {
+        auto answer = Answer(Ctl::LineOutVolts, "0.25");
+        Run(Cmd::LineOutCalibration);
+    }
+    EXPECT_EQ(App().m_outputCalibration, before);
+    EXPECT_EQ(App().m_generatorOn, 0);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_NE(messages.lastText().find("not playing a sine wave"), std::string::npos);
+}
+
+TEST_F(CalibrationCommands, RestoreButtonsPutTheDefaultsBackAndCloseAsCancelled) {
+    ASSERT_TRUE(Start());
+    App().m_outputCalibration = 2;
+    App().m_dvmLevelCal = 5;
+    {
+        auto answer = Answer(Ctl::LineOutVolts, "1", ControlId(Ctl::LineOutRestore));
+        Run(Cmd::LineOutCalibration);
+    }
+    {
+        auto answer = Answer(Ctl::LineInVolts, "1", ControlId(Ctl::LineInRestore));
+        Run(Cmd::LineInputCalibration);
+    }
+    EXPECT_DOUBLE_EQ(App().m_outputCalibration, 1.17109258);
+    EXPECT_DOUBLE_EQ(App().m_dvmLevelCal, 3450.3651);
+    EXPECT_TRUE(messages.messages().empty());  // no run after a restore
+}
+
+TEST_F(CalibrationCommands, LineInNeedsAMeasuredInput) {
+    ASSERT_TRUE(Start());
+    const double before = App().m_dvmLevelCal;
+    {
+        auto answer = Answer(Ctl::LineInVolts, "0.3456");
+        Run(Cmd::LineInputCalibration);
+    }
+    EXPECT_EQ(App().m_dvmLevelCal, before);
+    EXPECT_EQ(messages.messages().size(), 1u);
+
+    View().m_levelRawRms = 0.1;
+    {
+        auto answer = Answer(Ctl::LineInVolts, "0.3456");
+        Run(Cmd::LineInputCalibration);
+    }
+    EXPECT_DOUBLE_EQ(App().m_dvmLevelCal, 3456.0);
+}
+
+TEST_F(CalibrationCommands, SplWhileRunningMakesTheMeterReadTheEnteredLevel) {
+    ASSERT_TRUE(Start());
+    // Stopped: OK changes nothing.
+    {
+        auto answer = Answer(Ctl::SplCalValue, "94");
+        Run(Cmd::SplCalibration);
+    }
+    EXPECT_EQ(App().m_splCal, 90);
+
+    StartInput();
+    CDocRTA& wb = Doc().m_rta[0];
+    wb.m_rmsLevelMv = wb.m_peakLevelMv = 774.597 * std::pow(10.0, -30 / 20.0);  // -30 dBu
+    const auto read = [&] {
+        return engine::ReadMeters(wb.m_rmsLevelMv, wb.m_peakLevelMv, wb.m_splCal, false, true, true,
+                                  App().m_zeroDbuVolts);
+    };
+    View().m_meters = read();
+    {
+        auto answer = Answer(Ctl::SplCalValue, "94");
+        Run(Cmd::SplCalibration);
+    }
+    EXPECT_NEAR(App().m_splCal, 124, 1e-3);
+    EXPECT_EQ(wb.m_splCal, App().m_splCal);
+    const engine::MeterReading shownNow = read();
+    EXPECT_EQ(platform::formatNumber("%.1f", shownNow.levelDbu + shownNow.splCal), "94.0");
+}
+
+TEST_F(CalibrationCommands, SplRestoreActsAtOnceAndAZeroKeepsIt) {
+    ASSERT_TRUE(Start());
+    StartInput();
+    App().m_splCal = 120;
+    platform::ScopedModalDriver driver([this](ModalDialog& dialog) {
+        testsupport::click(dialog.qtControl(ControlId(Ctl::SplCalRestore)));
+        EXPECT_EQ(App().m_splCal, 90);
+        testsupport::click(dialog.qtControl(platform::kIdOk));  // the field still reads 0
+    });
+    Run(Cmd::SplCalibration);
+    EXPECT_EQ(App().m_splCal, 90);
+}
+
+TEST_F(CalibrationCommands, SoundSystemRunsQuickSweepOrPutsTheFlagsBack) {
+    ASSERT_TRUE(Start());
+    App().m_sysCalUsed = 1;
+    platform::ScopedModalDriver ok([](ModalDialog& dialog) { testsupport::click(dialog.qtControl(platform::kIdOk)); });
+    fake->openResult = -9999;  // the sweep's streams do not open
+    ASSERT_TRUE(Run(Cmd::SoundSystemCalibration));
+    EXPECT_EQ(App().m_measurementRunning, 0);
+    EXPECT_EQ(App().m_sysCalUsed, 1);
+    EXPECT_EQ(App().m_sysCalPending, 0);
+
+    fake->openResult = 0;
+    messages.clear();
+    ASSERT_TRUE(Run(Cmd::SoundSystemCalibration));
+    EXPECT_EQ(App().m_measurementRunning, 1);  // Quick Sweep measures without the old correction
+    EXPECT_EQ(App().m_sysCalUsed, 0);
+    EXPECT_EQ(App().m_sysCalPending, 1);
+}
+
+TEST_F(CalibrationCommands, ImpedanceCalibrationEditsACopyAndRefusesWhatNoResistorIs) {
+    ASSERT_TRUE(Start(appstate::kKelbBuild));
+    App().m_calResistor = 1.0;
+    App().m_impedanceCalFactor = 1.1;
+    platform::ScopedModalDriver refused([this](ModalDialog& dialog) {
+        for (const char* text : {"0", "3", "x"}) {
+            testsupport::typeInto(dialog.qtControl(ControlId(Ctl::CalResistor)), text);
+            testsupport::click(dialog.qtControl(platform::kIdOk));
+        }
+        testsupport::click(dialog.qtControl(platform::kIdCancel));
+    });
+    Run(Cmd::ImpedanceCalibration);
+    EXPECT_EQ(App().m_calResistor, 1.0);
+    EXPECT_EQ(App().m_impedanceCalFactor, 1.1);
+    EXPECT_EQ(messages.messages().size(), 3u);
+    EXPECT_EQ(messages.messages()[0].text, "Please enter a number between 0.5 and 2.");
+    EXPECT_EQ(messages.lastText(), "Please enter a number.");
+}
+
+TEST_F(CalibrationCommands, ImpedanceCalibrationStartsTheRunOrKeepsTheFactor) {
+    ASSERT_TRUE(Start(appstate::kKelbBuild));
+    App().m_impedanceCalFactor = 1.1;
+    {
+        auto answer = Answer(Ctl::CalResistor, "0.82");
+        Run(Cmd::ImpedanceCalibration);  // no free-air measurement here: it does not start
+    }
+    EXPECT_EQ(shown, "1");
+    EXPECT_EQ(App().m_calResistor, 0.82);
+    EXPECT_EQ(App().m_impedanceCalFactor, 1.1);
+    EXPECT_EQ(App().m_zCalStep, 0);
+
+    int runs = 0;
+    App().onCommand(App().Id(Cmd::MeasureFreeAirParameters), [&] {
+        ++runs;
+        App().m_impedanceSweepRunning = 1;
+    });
+    {
+        auto answer = Answer(Ctl::CalResistor, "1.2");
+        Run(Cmd::ImpedanceCalibration);
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(App().m_zCalStep, 1);
+    EXPECT_EQ(App().m_impedanceCalFactor, 1.0);
+    EXPECT_EQ(App().m_previousImpedanceCalFactor, 1.1);
+    App().m_impedanceSweepRunning = 0;
+
+    {
+        auto answer = Answer(Ctl::CalResistor, "1", ControlId(Ctl::ImpedanceCalRestore));
+        Run(Cmd::ImpedanceCalibration);
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(App().m_impedanceCalFactor, 1.0);
+}
+
+using CalibrationsUnderACommaLocale = UnderCommaLocale<CalibrationCommands>;
+
+TEST_F(CalibrationsUnderACommaLocale, DialogsReadAndWriteADecimalPoint) {
+    ASSERT_TRUE(Start());
+    GeneratorOnAtMinus10Dbu();
+    {
+        auto answer = Answer(Ctl::LineOutVolts, "0.25");
+        Run(Cmd::LineOutCalibration);
+    }
+    EXPECT_NEAR(App().m_outputCalibration, 1.19524087, 5e-8);
+    App().m_calResistor = 0.25 + 1;
+    {
+        auto answer = Answer(Ctl::CalResistor, "0.75");
+        Run(Cmd::ImpedanceCalibration);
+    }
+    EXPECT_EQ(shown, "1.25");
+    EXPECT_EQ(App().m_calResistor, 0.75);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "tests/shell_controls/AppFixture.h"
+
+#include "engine/audio/Waveform.h"
+#include "tests/support/QtUser.h"
+
+#include <QToolButton>
+
+using platform::ModalDialog;
+using resources::Bar;
+using resources::Cmd;
+using resources::Ctl;
+
+namespace {
+
+class GeneratorBar : public AppFixture {
+protected:
+    void Step(Ctl spin, bool up, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QWidget* arrows = BarOf(Bar::Generator).qtControl(ControlId(spin));
+        ASSERT_NE(arrows, nullptr);
+        testsupport::clickWith(arrows->findChild<QToolButton*>(up ? "up" : "down"), keys);
+    }
+    void Type(Ctl edit, const char* text) {
+        testsupport::typeInto(BarOf(Bar::Generator).qtControl(ControlId(edit)), text);
+    }
+    std::string Text(Ctl edit) { return BarOf(Bar::Generator).text(ControlId(edit)); }
+};
+
+TEST_F(GeneratorBar, FrequencyStepsBySemitoneOctaveAndHertzWithinItsBounds) {
+    ASSERT_TRUE(Start());
+    App().m_outputSampleRate = 44100;
+    Type(Ctl::GeneratorFrequency, "1000");
+    Step(Ctl::GeneratorFrequencySpin, true);
+    EXPECT_NEAR(App().m_generatorFrequency, 1059.463094, 1e-9);
+    EXPECT_EQ(App().m_sineFrequency, App().m_generatorFrequency);
+    EXPECT_EQ(Text(Ctl::GeneratorFrequency), " 1059");
+    Step(Ctl::GeneratorFrequencySpin, false, Qt::ControlModifier);  // " 1059" is within half a hertz: not taken
+    EXPECT_NEAR(App().m_generatorFrequency, 1058.463094, 1e-9);
+
+    Type(Ctl::GeneratorFrequency, "20000");
+    Step(Ctl::GeneratorFrequencySpin, true, Qt::ShiftModifier);
+    EXPECT_EQ(App().m_generatorFrequency, 22050);
+    // Text that is no number keeps the frequency and is written over; a typed 0 is a value.
+    Type(Ctl::GeneratorFrequency, "fast");
+    Step(Ctl::GeneratorFrequencySpin, false, Qt::ShiftModifier);
+    EXPECT_EQ(App().m_generatorFrequency, 11025);
+    EXPECT_EQ(Text(Ctl::GeneratorFrequency), "11025");
+    Type(Ctl::GeneratorFrequency, "0");
+    Step(Ctl::GeneratorFrequencySpin, false);
+    EXPECT_EQ(App().m_generatorFrequency, 5);
+}
+
+TEST_F(GeneratorBar, LevelStepsStayWithinBothBoundsAndReachThePlayingSine) {
+    ASSERT_TRUE(Start());
+    App().m_waveform = engine::kSine;
+    Type(Ctl::GeneratorLevel, "-10");
+    ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
+    const std::size_t streams = fake->streams().size();
+    Type(Ctl::GeneratorLevel, "40");
+    Step(Ctl::GeneratorLevelSpin, false);
+    EXPECT_EQ(App().m_generatorLevelDb, 19);
+    EXPECT_EQ(Text(Ctl::GeneratorLevel), "19.0");
+    EXPECT_EQ(fake->streams().size(), streams + 1);  // the sine plays at the new level
+    EXPECT_NEAR(App().m_generatorAmplitude, std::pow(10.0, 19 / 20.0) * 0.774597 / App().m_outputCalibration, 1e-5);
+    Step(Ctl::GeneratorLevelSpin, true, Qt::ShiftModifier);
+    EXPECT_EQ(App().m_generatorLevelDb, 20);
+    Type(Ctl::GeneratorLevel, "-199.5");
+    Step(Ctl::GeneratorLevelSpin, false);
+    EXPECT_EQ(App().m_generatorLevelDb, -200);
+}
+
+TEST_F(GeneratorBar, TheGeneratorStartTakesOnlyNumbersAndKeepsThemInBounds) {
+    ASSERT_TRUE(Start());
+    App().m_generatorFrequency = 440;
+    App().m_generatorLevelDb = -20;
+    Type(Ctl::GeneratorFrequency, "99999");
+    Type(Ctl::GeneratorLevel, "loud");
+    ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
+    EXPECT_EQ(App().m_generatorFrequency, App().m_outputSampleRate / 2);
+    EXPECT_EQ(App().m_generatorLevelDb, -20);
+    EXPECT_EQ(Text(Ctl::GeneratorLevel), "-20.0");
+}
+
+TEST_F(GeneratorBar, TheTestSystemsSweepLevelFollowsTypingWithinItsBounds) {
+    ASSERT_TRUE(Start(appstate::kKelbBuild));
+    Type(Ctl::ZSweepLevel, "12");
+    EXPECT_EQ(App().m_zSweepLevelDb, 5);
+    Type(Ctl::ZSweepLevel, "0");
+    EXPECT_EQ(App().m_zSweepLevelDb, 0);
+    Type(Ctl::ZSweepLevel, "-");
+    EXPECT_EQ(App().m_zSweepLevelDb, 0);
+    Step(Ctl::ZSweepLevelSpin, false, Qt::ShiftModifier);
+    EXPECT_EQ(App().m_zSweepLevelDb, -10);
+}
+
+TEST_F(GeneratorBar, DutyCycleTakesPercentsFrom0To100) {
+    ASSERT_TRUE(Start());
+    const auto answer = [this](const char* text, bool thenCancel) {
+        return platform::ScopedModalDriver([this, text, thenCancel](ModalDialog& dialog) {
+            testsupport::typeInto(dialog.qtControl(ControlId(Ctl::DutyPercent)), text);
+            testsupport::click(dialog.qtControl(platform::kIdOk));
+            if (thenCancel) testsupport::click(dialog.qtControl(platform::kIdCancel));
+        });
+    };
+    {
+        auto driver = answer("25", false);
+        ASSERT_TRUE(Run(Cmd::DutyCycle));
+    }
+    EXPECT_EQ(App().m_dutyCycle, 0.25);
+    for (const char* refused : {"150", "100.5", "-1"}) {
+        auto driver = answer(refused, true);
+        Run(Cmd::DutyCycle);
+        EXPECT_EQ(App().m_dutyCycle, 0.25) << refused;
+        EXPECT_EQ(messages.lastText(), "Please enter a number between 0 and 100.");
+    }
+}
+
+using GeneratorBarUnderACommaLocale = UnderCommaLocale<GeneratorBar>;
+
+TEST_F(GeneratorBarUnderACommaLocale, LevelsReadAndWriteADecimalPoint) {
+    ASSERT_TRUE(Start());
+    Type(Ctl::GeneratorLevel, "-10.25");
+    Step(Ctl::GeneratorLevelSpin, true, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(App().m_generatorLevelDb, -10.15);
+    EXPECT_EQ(Text(Ctl::GeneratorLevel), "-10.2");
+    ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
+    EXPECT_DOUBLE_EQ(App().m_generatorLevelDb, -10.2);
+}
+
+}  // namespace

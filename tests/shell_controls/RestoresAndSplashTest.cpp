@@ -1,0 +1,156 @@
+#include "tests/shell_controls/AppFixture.h"
+
+#include "shell/SplashWnd.h"
+#include "tests/support/QtUser.h"
+#include "tests/support/RecordingDrawingContext.h"
+
+#include <QWidget>
+
+using platform::MsgAnswer;
+using resources::Bar;
+using resources::Cmd;
+using resources::Ctl;
+
+namespace {
+
+class Restores : public AppFixture {};
+
+TEST_F(Restores, ThreeEscPressesOfferTheRestoreAndItLastsIntoTheNextStart) {
+    ASSERT_TRUE(Start(appstate::kQuorvixBuild, "[RTASetup]\r\n3_RTA_MIN_DB=930\r\n"));
+    App().m_generatorLevelDb = 5;
+    App().m_windowWidth = 1300;
+    App().m_displayMode = kScopeDisplay;
+    StartInput();
+    messages.queueAnswer(MsgAnswer::Ok);
+    for (int press = 0; press < 3; ++press) ASSERT_TRUE(Run(Cmd::EscapeKey));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.lastText(), "Are you sure you want to revert to the application's deafult settings?");
+    EXPECT_EQ(App().m_inputRunning, 0);
+    EXPECT_EQ(fake->openStreamCount(), 0);  // the running input was stopped, not just flagged
+    EXPECT_EQ(App().m_displayMode, kRtaDisplay);
+    EXPECT_TRUE(BarOf(Bar::Analyzer).isVisible());
+    EXPECT_FALSE(BarOf(Bar::Scope).isVisible());
+    EXPECT_EQ(App().m_escStage1 + App().m_escStage2 + App().m_escStage3, 0);
+    Exit();
+    const std::string written = SettingsText();
+    for (const char* line : {"3_width=800", "3_amplitude=19000", "3.5_DVM_Level_Cal=3450365", "3_RTA_MIN_DB=930"})
+        EXPECT_NE(written.find(std::string(line) + "\r\n"), std::string::npos) << line << " missing from\n" << written;
+}
+
+TEST_F(Restores, AStartBetweenThePressesOrACancelRestoresNothing) {
+    ASSERT_TRUE(Start());
+    App().m_barsPerOctave = 24;
+    Run(Cmd::EscapeKey);
+    Run(Cmd::EscapeKey);
+    StartInput();  // a start clears the stages
+    Run(Cmd::EscapeKey);
+    EXPECT_TRUE(messages.messages().empty());
+    Run(Cmd::EscapeKey);
+    messages.queueAnswer(MsgAnswer::Cancel);
+    Run(Cmd::EscapeKey);
+    EXPECT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(App().m_barsPerOctave, 24);
+    EXPECT_EQ(App().m_escStage1 + App().m_escStage2 + App().m_escStage3, 0);
+}
+
+TEST_F(Restores, TheTestSystemsRestoreClearsTheWholeLeadCurveAndSetsItsBars) {
+    ASSERT_TRUE(Start(appstate::kKelbBuild));
+    Doc().m_z[0].m_fftSize = 4096;
+    App().m_leadCalMagnitude.fill(0.4);
+    App().m_leadCalPhase.fill(0.1);
+    Doc().m_z[0].m_vasMethod = 3;
+    messages.queueAnswer(MsgAnswer::Ok);
+    ASSERT_TRUE(Run(Cmd::RestoreImpedanceDefaults));
+    EXPECT_EQ(App().m_leadCalMagnitude[4095], 0);
+    EXPECT_EQ(App().m_leadCalMagnitude[65535], 0);  // beyond the Workbench's FFT size too
+    EXPECT_EQ(App().m_leadCalPhase[30000], 0);
+    EXPECT_EQ(Doc().m_z[0].m_testLeadResistance, 0.25);
+    EXPECT_EQ(Doc().m_z[0].m_vasMethod, 1);
+    EXPECT_EQ(BarOf(Bar::Impedance).text(ControlId(Ctl::ZLowFreq)), "1 Hz");
+    EXPECT_EQ(BarOf(Bar::Impedance).text(ControlId(Ctl::ZHighFreq)), "20 kHz");
+    EXPECT_EQ(BarOf(Bar::Impedance).text(ControlId(Ctl::ZRange)), "50 Ohms");
+    EXPECT_EQ(BarOf(Bar::Parameters).text(ControlId(Ctl::TestLeadResistance)), "0.25");
+}
+
+class Splash : public AppFixture {};
+
+TEST_F(Splash, AboutShowsItOnceAndTheKeyThatClosesItDoesNothingElse) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(CSplashWnd::Current(), nullptr);  // "--no-splash"
+    ASSERT_TRUE(Run(Cmd::AppAbout));
+    CSplashWnd* splash = CSplashWnd::Current();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->Window()->qtWindow()->isVisible());
+    Run(Cmd::AppAbout);
+    EXPECT_EQ(CSplashWnd::Current(), splash);  // at most one
+
+    // Alt+Space would start the analyzer: while the splash shows it only closes it.
+    QWidget* window = BarOf(Bar::Analyzer).qtControl(ControlId(Ctl::Averages))->window();
+    testsupport::pressKey(window, Qt::Key_Space, Qt::AltModifier);
+    EXPECT_FALSE(splash->IsOpen());
+    EXPECT_EQ(App().m_inputRunning, 0);
+    testsupport::pressKey(window, Qt::Key_Space, Qt::AltModifier);
+    EXPECT_EQ(App().m_inputRunning, 1);
+}
+
+TEST_F(Splash, ThePictureCarriesTheVersionOfEachEdition) {
+    for (const auto* build : {&appstate::kQuorvixBuild, &appstate::kKelbBuild}) {
+        auto state = std::make_unique<CAppState>(*build, 1u);
+        platform::RecordingDrawingContext dc;
+        CSplashWnd::OnPaint(*state, dc);
+        bool label = false, version = false;
+        for (const auto& text : dc.Texts()) {
+            label |= text.text == "Version No.:" && text.align == platform::TextAlign::Right;
+            version |= text.text == build->version && text.logical.x == 288 && text.logical.y == 266;
+        }
+        EXPECT_TRUE(label) << build->programName;
+        EXPECT_TRUE(version) << build->programName;
+    }
+}
+
+class FrameDialogs : public AppFixture {};
+
+TEST_F(FrameDialogs, PreferencesKeepTheUsersNotesAndTheScopeOptionsActAtOnce) {
+    ASSERT_TRUE(Start());
+    App().m_autoNotes = 1;
+    App().m_scopeLineMode = 1;
+    CDocRTA& wb = Doc().m_rta[0];
+    wb.m_notes = "my woofer\r\n.1. Project Filename: x\tPeak Hold: OFF";
+    {
+        platform::ScopedModalDriver driver([this](platform::ModalDialog& dialog) {
+            EXPECT_TRUE(dialog.isChecked(ControlId(Ctl::ScopeLineMode)));
+            testsupport::click(dialog.qtControl(ControlId(Ctl::UseAutomaticNotes)));
+            testsupport::click(dialog.qtControl(ControlId(Ctl::PrintMeters)));
+            testsupport::click(dialog.qtControl(platform::kIdOk));
+        });
+        ASSERT_TRUE(Run(Cmd::Preferences));
+    }
+    EXPECT_EQ(App().m_autoNotes, 0);
+    EXPECT_EQ(wb.m_notes, "my woofer");
+    const int printMeters = App().m_printMeters;
+    {
+        platform::ScopedModalDriver driver([this](platform::ModalDialog& dialog) {
+            testsupport::click(dialog.qtControl(ControlId(Ctl::ScopeLineMode)));
+            testsupport::click(dialog.qtControl(ControlId(Ctl::PrintMeters)));
+            testsupport::click(dialog.qtControl(platform::kIdCancel));
+        });
+        Run(Cmd::Preferences);
+    }
+    EXPECT_EQ(App().m_scopeLineMode, 0);  // not undone by Cancel
+    EXPECT_EQ(App().m_printMeters, printMeters);
+}
+
+TEST_F(FrameDialogs, TheStopWarningGoesByTheBoxAsItStandsAtOk) {
+    ASSERT_TRUE(Start());
+    for (int clicks : {2, 1}) {
+        App().m_showStopWarning = 1;
+        platform::ScopedModalDriver driver([this, clicks](platform::ModalDialog& dialog) {
+            for (int i = 0; i < clicks; ++i) testsupport::click(dialog.qtControl(ControlId(Ctl::DontShowStopWarning)));
+            testsupport::click(dialog.qtControl(platform::kIdOk));
+        });
+        Frame().ShowStopWarning();
+        EXPECT_EQ(App().m_showStopWarning, clicks == 2 ? 1 : 0) << clicks;
+    }
+}
+
+}  // namespace
