@@ -317,9 +317,10 @@ private:
     // Centred under the plot when the area is wider than 280 units.
     void DrawFrequencyLabels(platform::DrawingContext& dc, const view::FrequencyMapping& fm, double fLow, double fHigh);
     void DrawOhmsAndPhaseLabels(platform::DrawingContext& dc);
-    // A marker readout: the box in the background brush, one line of text per 10 units.
+    // A marker readout: the box with the current pen and `brush`, one line of text per `lineHeight`.
     void DrawReadout(platform::DrawingContext& dc, const platform::DcRect& box,
-                     std::initializer_list<std::string> lines);
+                     std::initializer_list<std::string> lines, const platform::Font& font, int lineHeight,
+                     const platform::Brush& brush);
     // A click near this column of a record's |Z| places, moves or removes its cursor.
     void PlaceImpedanceCursor(CDocZ& record, const view::PixelColumn& column, double y);
     // The cursor's white box, when this column holds the cursor's frequency

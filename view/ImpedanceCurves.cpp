@@ -12,6 +12,7 @@
 #include "view/AppView.h"
 #include "view/MarkerReadout.h"
 #include "view/RecordNames.h"
+#include "view/ViewFonts.h"
 
 using platform::Brush;
 using platform::DrawingContext;
@@ -208,7 +209,7 @@ void CAppView::DrawPartCurve(DrawingContext& dc, const CDocZ& record, int bottom
 
 void CAppView::DrawImpedanceMarkerReadout(CDocZ& record, DrawingContext& dc) {
     if (dc.IsPrinting()) return;  // a printed page shows the curves only
-    constexpr int kHalfWidth = 35, kMovedWidth = 71, kHeight = 44;
+    constexpr int kHalfWidth = 35, kMovedWidth = 71, kHeight = 44, kLineHeight = 10;
     // Above the cursor's |Z|, or above its phase point while the phase is shown.
     int top = TruncPixel(record.m_markerY - 119);
     if (m_pApp->m_showPhase) {
@@ -221,5 +222,6 @@ void CAppView::DrawImpedanceMarkerReadout(CDocZ& record, DrawingContext& dc) {
     DrawReadout(dc, box,
                 {view::RecordName(record.m_slot), view::ReadoutFrequencyText(record.m_markerFreq),
                  platform::formatNumber("%1.4G Ohms", view::RoundToThousandths(record.m_markerMagnitude)),
-                 platform::formatNumber("%1.4G Deg", ReadoutDegrees(record.m_markerPhase))});
+                 platform::formatNumber("%1.4G Deg", ReadoutDegrees(record.m_markerPhase))},
+                view::fonts::kMarkerHeading, kLineHeight, m_curBackBrush);
 }

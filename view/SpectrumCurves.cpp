@@ -198,27 +198,47 @@ const int* CAppView::BandEdgeColumns(const engine::BandBlock& block, const view:
 
 void CAppView::DrawSpectrumMarkerReadout(CDocRTA& record, DrawingContext& dc) {
     const CAppState& app = *m_pApp;
-    constexpr int kWidth = 71, kHeight = 33;
-    const platform::DcRect box = view::KeepReadoutInPlot(
-        {record.m_markerX, record.m_markerY - 100, record.m_markerX + kWidth, record.m_markerY - 100 + kHeight}, kWidth,
-        {m_plotLeft, m_plotRight, m_plotTop, m_plotBottom});
+    // On paper the box is smaller, white, with black text in a plain font; it
+    // stays left of the plot's right side and below its top.
+    struct Readout {
+        const platform::Font& font;
+        int width, height, lineHeight;
+    };
+    const bool paper = dc.IsPrinting();
+    const Readout r = !paper             ? Readout{view::fonts::kMarkerHeading, 71, 33, 10}
+                      : m_printLandscape ? Readout{view::fonts::kMarkerText, 70, 26, 8}
+                                         : Readout{view::fonts::kPanelText, 62, 36, 11};
+    const int x = record.m_markerX, top = record.m_markerY - 100;
+    platform::DcRect box{x, top, x + r.width, top + r.height};
+    if (!paper) {
+        box = view::KeepReadoutInPlot(box, r.width, {m_plotLeft, m_plotRight, m_plotTop, m_plotBottom});
+    } else {
+        if (box.right > TruncPixel(m_plotRight - 2))
+            box = {TruncPixel(m_plotRight - 2) - r.width, box.top, TruncPixel(m_plotRight - 2), box.bottom};
+        if (box.top < TruncPixel(m_plotTop + 2)) box.top = TruncPixel(m_plotTop + 2);
+        box.bottom = box.top + r.height;
+    }
     const double level = view::RoundToThousandths(record.m_markerLevel);
+    const Brush brush = paper ? Brush{kWhite} : m_curBackBrush;
+    const platform::Rgb oldColour = paper ? dc.SetTextColor(kBlack) : dc.TextColor();
     DrawReadout(dc, box,
                 {view::RecordName(record.m_slot), view::ReadoutFrequencyText(record.m_markerFreq),
                  app.m_splMode ? platform::formatNumber("%1.4G dB SPL", level + app.m_splOffsetInt)
-                               : platform::formatNumber("%1.4G dBu", level)});
+                               : platform::formatNumber("%1.4G dBu", level)},
+                r.font, r.lineHeight, brush);
+    dc.SetTextColor(oldColour);
 }
 
-void CAppView::DrawReadout(DrawingContext& dc, const platform::DcRect& box, std::initializer_list<std::string> lines) {
-    constexpr int kLineHeight = 10;
-    platform::Font oldFont = dc.SelectFont(view::fonts::kMarkerHeading);
-    Brush oldBrush = dc.SelectBrush(m_curBackBrush);
+void CAppView::DrawReadout(DrawingContext& dc, const platform::DcRect& box, std::initializer_list<std::string> lines,
+                           const platform::Font& font, int lineHeight, const Brush& brush) {
+    platform::Font oldFont = dc.SelectFont(font);
+    Brush oldBrush = dc.SelectBrush(brush);
     TextAlign oldAlign = dc.SetTextAlign(TextAlign::Left);
     dc.Rectangle(box.left, box.top, box.right, box.bottom);
     int y = box.top;
     for (const std::string& line : lines) {
         dc.TextOut(box.left + 3, y, line);
-        y += kLineHeight;
+        y += lineHeight;
     }
     dc.SelectFont(oldFont);
     dc.SelectBrush(oldBrush);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/InputCapture.h"
@@ -74,6 +75,32 @@ TEST(SpectrumNotesPanel, HeadingsTakeTheCurveColourOnlyWhenPrintingInColour) {
         EXPECT_EQ(Find(page, "Memory 7 Notes:").color, colour ? view::kPrintColour.curves[3] : kBlack);
         EXPECT_EQ(Find(page, "bench notes").color, kBlack);
         EXPECT_EQ(Find(page, "memory seven").color, kBlack);
+    }
+}
+
+TEST(PrintedMarker, ReadoutIsAWhiteBoxWithBlackTextInThePagesFont) {
+    viewtest::ViewWorld world;
+    world.app->m_printInColor = 1;
+    CDocRTA& memory = world.Memory(2);
+    memory.m_level.fill(-40);
+    memory.m_markerSet = 1;
+    memory.m_markerFreq = 1000;
+    memory.m_markerY = 10000;  // the drawing puts it on the curve
+    for (platform::DcSize size : {kLetterPortrait, kLetterLandscape}) {
+        const bool landscape = size.cx > size.cy;
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        const RecordedPage page(world.view, size);
+        const auto& name = Find(page, "Memory 2");
+        EXPECT_EQ(name.color, kBlack);
+        EXPECT_EQ(name.font, (platform::Font{"Arial", landscape ? 9 : 12}));
+        EXPECT_EQ(Find(page, "-40 dBu").logical.y - name.logical.y, landscape ? 16 : 22);
+        // The box: white, outlined in the memory's colour.
+        const auto box = std::find_if(page.Boxes().begin(), page.Boxes().end(), [](const auto& b) {
+            return b.brush.color == Rgb{255, 255, 255} && b.pen.color == view::kPrintColour.curves[3];
+        });
+        ASSERT_NE(box, page.Boxes().end());
+        EXPECT_LE(box->rect.left, name.device.x);
+        EXPECT_LE(box->rect.top, name.device.y);
     }
 }
 
