@@ -87,15 +87,24 @@ public:
     bool shutDown() const { return m_shutDown; }
     std::uint64_t cycles() const { return m_cycles; }
     bool connectTo(const std::string& port) {
-        m_connected = jack_connect(m_client, jack_port_name(m_port), port.c_str()) == 0;
-        return m_connected;
+        return jack_connect(m_client, jack_port_name(m_port), port.c_str()) == 0;
     }
-    bool connected() const { return m_connected; }
-    // The first input of another client's stream ("<program>:in_0"); empty while there is none.
+    // Connected now: a stream that closed (the program restarted its input) took the connection with it.
+    bool connected() const { return jack_port_connected(m_port) > 0; }
+    // The left input of another client's stream: the lowest of its "<program>:in_<n>" ports
+    // (each new stream numbers its ports on); empty while there is none.
     std::string streamInput() const {
         std::string found;
-        if (const char** ports = jack_get_ports(m_client, ":in_0$", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput)) {
-            found = ports[0];
+        long lowest = -1;
+        if (const char** ports = jack_get_ports(m_client, ":in_[0-9]+$", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput)) {
+            for (const char** port = ports; *port; ++port) {
+                const std::string name = *port;
+                const long n = std::stol(name.substr(name.rfind('_') + 1));
+                if (lowest < 0 || n < lowest) {
+                    lowest = n;
+                    found = name;
+                }
+            }
             jack_free(ports);
         }
         return found;
@@ -119,7 +128,6 @@ private:
     jack_port_t* m_port = nullptr;
     jack_nframes_t m_rate = 48000;
     double m_phase = 0;
-    bool m_connected = false;
     std::atomic<bool> m_shutDown{false};
     std::atomic<std::uint64_t> m_cycles{0};
 };
@@ -161,7 +169,7 @@ int ProgramOnScreen::SampleRate() const { return 48000; }
 const std::filesystem::path& ProgramOnScreen::Home() const { return m_dir.path(); }
 
 void ProgramOnScreen::Start(const Program& program, const std::string& settings,
-                            const std::vector<std::string>& arguments) {
+                            const std::vector<std::string>& arguments, bool splash) {
     const std::string name = program.name;
     std::filesystem::create_directories(m_dir / "config" / name);
     std::filesystem::create_directories(m_dir / "data");
@@ -182,7 +190,8 @@ void ProgramOnScreen::Start(const Program& program, const std::string& settings,
     const std::string display = "DISPLAY=:" + m_parts->display;
     setenv("DISPLAY", (":" + m_parts->display).c_str(), 1);
 
-    std::vector<std::string> argv{program.path, "--no-splash"};
+    std::vector<std::string> argv{program.path};
+    if (!splash) argv.emplace_back("--no-splash");
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     m_parts->program.emplace(
         argv, std::vector<std::string>{
@@ -196,6 +205,22 @@ void ProgramOnScreen::Start(const Program& program, const std::string& settings,
 
 void ProgramOnScreen::PressKeys(const std::string& keys, const std::string& window) {
     RunCommand("xdotool windowfocus --sync " + (window.empty() ? m_parts->window : window) + " key --delay 50 " + keys);
+}
+
+void ProgramOnScreen::ClickAt(int x, int y) {
+    RunCommand("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+bool ProgramOnScreen::InputStreamOpen() {
+    if (!m_parts->feeder) m_parts->feeder.emplace(m_hz, m_amplitude);
+    return !m_parts->feeder->streamInput().empty();
+}
+
+std::string ProgramOnScreen::EndProgram(const Program& program) {
+    m_parts->program.reset();
+    const std::string name = program.name;
+    std::ifstream file(m_dir / "config" / name / (name + ".INI"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 std::string ProgramOnScreen::WaitForWindow(const std::string& pattern) {

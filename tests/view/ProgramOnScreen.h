@@ -48,10 +48,18 @@ protected:
     int SampleRate() const;
     // Starts `program` with its settings file holding `settings` and
     // `arguments` after its name, and waits for its main window; fails the
-    // test when any step does not happen.
-    void Start(const Program& program, const std::string& settings, const std::vector<std::string>& arguments = {});
+    // test when any step does not happen. With `splash` the program shows its
+    // splash, as it does for a user.
+    void Start(const Program& program, const std::string& settings, const std::vector<std::string>& arguments = {},
+               bool splash = false);
     // Presses keys (xdotool's names, "ctrl+p Return") on the main window, or on `window`.
     void PressKeys(const std::string& keys, const std::string& window = {});
+    // A left click at a point of the display.
+    void ClickAt(int x, int y);
+    // Whether the program's input stream is open (its first input port exists).
+    bool InputStreamOpen();
+    // Ends the program the orderly way (it writes its settings) and returns its settings file.
+    std::string EndProgram(const Program& program);
     // The id of a window whose title matches `pattern`, waited for up to 20 s; empty when none showed.
     std::string WaitForWindow(const std::string& pattern);
     // Whether a window whose title matches `pattern` is there now.
