@@ -159,7 +159,7 @@ TEST_F(ImpedanceExportTest, ClioLayout) {
                     .starts_with("* This data was exported from Kelb the Marrick Test System\n"));
 }
 
-TEST_F(ImpedanceExportTest, ZmaExportIsRowsOnlyAndImportsBack) {
+TEST_F(ImpedanceExportTest, ZmaExportIsRowsOnly) {
     const std::string text = Export(memories::ExportImpedanceData, "driver.zma");
     ASSERT_TRUE(text.starts_with(kFirstImpedanceRow)) << text.substr(0, 200);
     EXPECT_EQ(CountOf(text, "*"), 0u);
@@ -168,12 +168,25 @@ TEST_F(ImpedanceExportTest, ZmaExportIsRowsOnlyAndImportsBack) {
     const double lastFrequency = platform::takeDouble(last).value_or(0);
     EXPECT_GT(lastFrequency, 20000);
     EXPECT_LT(lastFrequency, 22050);
+}
 
-    doc.m_z[0].Clear();
-    messages.queueFile((dir / "driver.zma").string());
-    ASSERT_TRUE(memories::ImportImpedanceData(doc));
-    for (int bin : {3, 150, 15000, 40000}) {
-        EXPECT_NEAR(doc.m_z[0].m_magnitude[bin], 8.0, 1e-3) << bin;
-        EXPECT_NEAR(doc.m_z[0].m_phase[bin], 0.1, 1e-4) << bin;
+TEST_F(ImpedanceExportTest, EveryLayoutImportsBack) {
+    const std::pair<void (*)(CAppDoc&), const char*> exports[] = {
+        {memories::ExportImpedanceData, "driver.zma"},
+        {memories::ExportImpedanceData, "driver.txt"},
+        {memories::ExportImpedanceDataClio, "clio.txt"},
+    };
+    for (const auto& [exportCommand, name] : exports) {
+        Export(exportCommand, name);
+        doc.m_z[0].Clear();
+        messages.queueFile((dir / name).string());
+        ASSERT_TRUE(memories::ImportImpedanceData(doc)) << name;
+        for (int bin : {3, 150, 15000, 40000}) {
+            EXPECT_NEAR(doc.m_z[0].m_magnitude[bin], 8.0, 1e-3) << name << " bin " << bin;
+            EXPECT_NEAR(doc.m_z[0].m_phase[bin], 0.1, 1e-4) << name << " bin " << bin;
+        }
+        // The next export writes the imported curve.
+        doc.m_z[0].m_magnitude.fill(8.0);
+        doc.m_z[0].m_phase.fill(0.1);
     }
 }
