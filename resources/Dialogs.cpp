@@ -1,10 +1,25 @@
 // The templates of the shell's small modal dialogs: the calibrations, the
 // square wave's duty cycle, the analyzer edition's preferences and the stop
-// warning.
+// warning (the memory utilities' are in MemoryUtilityDialogs.cpp).
 
-#include "resources/Resources.h"
+#include "resources/DialogParts.h"
 
 namespace resources {
+
+platform::ControlGroup DialogText(std::vector<std::string> lines) {
+    platform::ControlGroup group{"", 1, {}};
+    for (std::string& line : lines)
+        group.controls.push_back(platform::DialogControl(0, platform::ControlKind::Label, std::move(line)));
+    return group;
+}
+
+platform::ControlGroup OkCancel(std::vector<platform::ControlTemplate> before) {
+    platform::ControlGroup group{"", static_cast<int>(before.size()) + 2, std::move(before)};
+    group.controls.push_back(platform::DialogControl(platform::kIdOk, platform::ControlKind::DefaultPushButton, "OK"));
+    group.controls.push_back(platform::DialogControl(platform::kIdCancel, platform::ControlKind::PushButton, "Cancel"));
+    return group;
+}
+
 namespace {
 
 using platform::ControlGroup;
@@ -12,49 +27,33 @@ using platform::ControlKind;
 using platform::DialogControl;
 using platform::DialogTemplate;
 
-ControlGroup Text(std::vector<std::string> lines) {
-    ControlGroup group{"", 1, {}};
-    for (std::string& line : lines) group.controls.push_back(DialogControl(0, ControlKind::Label, std::move(line)));
-    return group;
-}
-
-ControlGroup OkCancel(std::vector<platform::ControlTemplate> before = {}) {
-    ControlGroup group{"", static_cast<int>(before.size()) + 2, std::move(before)};
-    group.controls.push_back(DialogControl(platform::kIdOk, ControlKind::DefaultPushButton, "OK"));
-    group.controls.push_back(DialogControl(platform::kIdCancel, ControlKind::PushButton, "Cancel"));
-    return group;
-}
-
 // The steps of the line output and line input calibrations.
 DialogTemplate LineCalibration(Edition edition, bool output) {
     const std::string direction = output ? "output" : "input";
     const Ctl volts = output ? Ctl::LineOutVolts : Ctl::LineInVolts;
     const Ctl restore = output ? Ctl::LineOutRestore : Ctl::LineInRestore;
-    return {output ? 160 : 161,
-            output ? "Line Output Calibration" : "Line Input Calibration",
-            {Text({"1. Make the required Signal Connections:",
-                   output ? "    Connect the line output to your AC voltmeter."
-                          : "    Connect the line output to the line input and to your AC voltmeter.",
-                   "2. At the Audio Device Selection dialog:",
-                   "    Select the sound device you measure with.",
-                   "3. At the Windows audio mixers:",
-                   "    Set the output and input levels you will measure with.",
-                   "4. At the Generator Bar:",
-                   "    Select a 300 Hz sine wave at -10 dBu and turn the generator on.",
-                   "5. At your AC voltmeter:",
-                   "    Read the voltage and enter it below (Volts rms).",
-                   "6. Press OK to recalibrate the line " + direction + "."}),
-             {"", 1, {DialogControl(ControlId(edition, volts), ControlKind::Edit, "", "Volts rms")}},
-             OkCancel({DialogControl(ControlId(edition, restore), ControlKind::PushButton,
-                                     "Restore Default Calibration")})}};
+    return {
+        output ? 160 : 161,
+        output ? "Line Output Calibration" : "Line Input Calibration",
+        {DialogText({"1. Make the required Signal Connections:",
+                     output ? "    Connect the line output to your AC voltmeter."
+                            : "    Connect the line output to the line input and to your AC voltmeter.",
+                     "2. At the Audio Device Selection dialog:", "    Select the sound device you measure with.",
+                     "3. At the Windows audio mixers:", "    Set the output and input levels you will measure with.",
+                     "4. At the Generator Bar:", "    Select a 300 Hz sine wave at -10 dBu and turn the generator on.",
+                     "5. At your AC voltmeter:", "    Read the voltage and enter it below (Volts rms).",
+                     "6. Press OK to recalibrate the line " + direction + "."}),
+         {"", 1, {DialogControl(ControlId(edition, volts), ControlKind::Edit, "", "Volts rms")}},
+         OkCancel(
+             {DialogControl(ControlId(edition, restore), ControlKind::PushButton, "Restore Default Calibration")})}};
 }
 
 DialogTemplate SplCalibration(Edition edition) {
     return {162,
             "SPL Calibration",
-            {Text({"1. Make sure the analyzer is running before performing this calibration.",
-                   "2. Place the microphone in the sound field of your SPL meter or calibrator.",
-                   "3. Enter the sound pressure level it reads and press OK."}),
+            {DialogText({"1. Make sure the analyzer is running before performing this calibration.",
+                         "2. Place the microphone in the sound field of your SPL meter or calibrator.",
+                         "3. Enter the sound pressure level it reads and press OK."}),
              {"", 1, {DialogControl(ControlId(edition, Ctl::SplCalValue), ControlKind::Edit, "", "dB SPL")}},
              OkCancel({DialogControl(ControlId(edition, Ctl::SplCalRestore), ControlKind::PushButton,
                                      "Restore Default Calibration")})}};
@@ -63,22 +62,23 @@ DialogTemplate SplCalibration(Edition edition) {
 DialogTemplate SoundSystemCalibration() {
     return {165,
             "PC Sound System Calibration",
-            {Text({"Connect the line output to the line input and press OK.",
-                   "A Quick Sweep measures the response of the sound system; a file named \"SoundSys.cal\"",
-                   "will be created beside the application and loaded at every start."}),
+            {DialogText({"Connect the line output to the line input and press OK.",
+                         "A Quick Sweep measures the response of the sound system; a file named \"SoundSys.cal\"",
+                         "will be created beside the application and loaded at every start."}),
              OkCancel()}};
 }
 
 DialogTemplate ImpedanceCalibration(Edition edition) {
-    return {184,
-            "Impedance Calibration",
-            {Text({"Step 1: Enter the value of the calibration resistor.",
-                   "The recommended calibration resistor is 1k Ohms 1%, but \nany value between 500 and 2k Ohms can "
-                   "be used."}),
-             {"", 1, {DialogControl(ControlId(edition, Ctl::CalResistor), ControlKind::Edit, "", "k Ohms")}},
-             Text({"Step 2: Connect the calibration resistor to the ZK4 test leads.", "Step 3: Press OK."}),
-             OkCancel({DialogControl(ControlId(edition, Ctl::ImpedanceCalRestore), ControlKind::PushButton,
-                                     "Restore Default Calibration")})}};
+    return {
+        184,
+        "Impedance Calibration",
+        {DialogText({"Step 1: Enter the value of the calibration resistor.",
+                     "The recommended calibration resistor is 1k Ohms 1%, but \nany value between 500 and 2k Ohms can "
+                     "be used."}),
+         {"", 1, {DialogControl(ControlId(edition, Ctl::CalResistor), ControlKind::Edit, "", "k Ohms")}},
+         DialogText({"Step 2: Connect the calibration resistor to the ZK4 test leads.", "Step 3: Press OK."}),
+         OkCancel({DialogControl(ControlId(edition, Ctl::ImpedanceCalRestore), ControlKind::PushButton,
+                                 "Restore Default Calibration")})}};
 }
 
 DialogTemplate DutyCycle(Edition edition) {
@@ -110,8 +110,8 @@ DialogTemplate Preferences(Edition edition) {
 DialogTemplate StopWarning(Edition edition) {
     return {166,
             "The Analyzer Has Been Stopped!",
-            {Text({"The analyzer has been stopped because it is demanding more CPU power than is available.", "NOTE:",
-                   "Try using a lower CPU Speed Setting.\n(Under the Audio I/O menu)"}),
+            {DialogText({"The analyzer has been stopped because it is demanding more CPU power than is available.",
+                         "NOTE:", "Try using a lower CPU Speed Setting.\n(Under the Audio I/O menu)"}),
              {"",
               1,
               {DialogControl(ControlId(edition, Ctl::DontShowStopWarning), ControlKind::CheckBox,
@@ -139,6 +139,12 @@ platform::DialogTemplate DialogTemplate(Edition edition, Dialog dialog) {
             return Preferences(edition);
         case Dialog::StopWarning:
             return StopWarning(edition);
+        case Dialog::MemoryAverage:
+        case Dialog::MemoryDifference:
+        case Dialog::MemorySum:
+        case Dialog::CurveShift:
+        case Dialog::CurveSmooth:
+            return MemoryUtilityTemplate(edition, dialog);
     }
     return {};
 }

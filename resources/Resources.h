@@ -60,7 +60,21 @@ platform::DialogBarTemplate DialogBar(Edition edition, Bar bar);
 int ControlBarId(Edition edition, Bar bar);
 
 // The small modal dialogs of the shell.
-enum class Dialog { LineOutCal, LineInCal, SplCal, SoundSysCal, ImpedanceCal, DutyCycle, Preferences, StopWarning };
+enum class Dialog {
+    LineOutCal,
+    LineInCal,
+    SplCal,
+    SoundSysCal,
+    ImpedanceCal,
+    DutyCycle,
+    Preferences,
+    StopWarning,
+    MemoryAverage,
+    MemoryDifference,
+    MemorySum,
+    CurveShift,
+    CurveSmooth,
+};
 platform::DialogTemplate DialogTemplate(Edition edition, Dialog dialog);
 
 // Item texts of the bars' level, frequency and range lists, index 0 first.

@@ -14,6 +14,7 @@ void BindCurveFileCommands(CApp& app);
 void BindImpedanceDisplayCommands(CApp& app);
 void BindCurveTextCommands(CApp& app);
 void BindMeasurementNotes(CApp& app);
+void BindMemoryUtilityCommands(CApp& app);
 void BindAnalyzerOptionCommands(CApp& app);
 void BindCalibrationCommands(CApp& app);
 void BindDefaultRestoreCommands(CApp& app);
@@ -33,6 +34,7 @@ void BindAppFeatures(CApp& app) {
     BindImpedanceDisplayCommands(app);
     BindCurveTextCommands(app);
     BindMeasurementNotes(app);
+    BindMemoryUtilityCommands(app);
     BindAnalyzerOptionCommands(app);
     BindCalibrationCommands(app);
     BindDefaultRestoreCommands(app);
