@@ -104,7 +104,13 @@ protected:
         PressKeys("Return", dialog);
         const std::filesystem::path pdf = Home() / (documentName + ".pdf");
         const auto deadline = Clock::now() + 20s;
+        auto retry = Clock::now() + 5s;
         while (Clock::now() < deadline) {
+            // A Return that came before the dialog took keys is pressed again.
+            if (Clock::now() > retry && HasWindow("^Print$")) {
+                PressKeys("Return", dialog);
+                retry = Clock::now() + 5s;
+            }
             const std::string bytes = std::filesystem::exists(pdf) ? ReadFile(pdf) : "";
             if (bytes.size() > 6 && Contains(bytes.substr(bytes.size() - 7), "%%EOF")) return pdf;
             std::this_thread::sleep_for(50ms);
@@ -189,9 +195,14 @@ TEST_F(PrintEndToEnd, AnalyzerPagePrintsToPdfAsThePageImageDrawsIt) {
     // Print Preview opens and closes, and the screen shows what it showed before.
     const std::optional<QImage> before = ViewShot();
     ASSERT_TRUE(before);
-    PressKeys("alt+f");
-    PressKeys("v");
-    const std::string preview = WaitForWindow("Print Preview");
+    // File > Print Preview; the "v" is lost when it comes before the menu shows: then again.
+    std::string preview;
+    for (int attempt = 0; attempt < 3 && preview.empty(); ++attempt) {
+        PressKeys("alt+f");
+        PressKeys("v");
+        preview = WaitForWindow("Print Preview", 5);
+        if (preview.empty()) PressKeys("Escape Escape");
+    }
     ASSERT_FALSE(preview.empty()) << "Print Preview did not open";
     PressKeys("Escape", preview);
     const auto deadline = Clock::now() + 10s;

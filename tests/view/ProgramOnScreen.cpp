@@ -223,8 +223,9 @@ std::string ProgramOnScreen::EndProgram(const Program& program) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-std::string ProgramOnScreen::WaitForWindow(const std::string& pattern) {
-    return RunCommand("timeout 20 xdotool search --sync --name '" + pattern + "' | head -n1");
+std::string ProgramOnScreen::WaitForWindow(const std::string& pattern, int seconds) {
+    return RunCommand("timeout " + std::to_string(seconds) + " xdotool search --sync --name '" + pattern +
+                      "' | head -n1");
 }
 
 bool ProgramOnScreen::HasWindow(const std::string& pattern) {

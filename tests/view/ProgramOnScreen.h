@@ -60,8 +60,8 @@ protected:
     bool InputStreamOpen();
     // Ends the program the orderly way (it writes its settings) and returns its settings file.
     std::string EndProgram(const Program& program);
-    // The id of a window whose title matches `pattern`, waited for up to 20 s; empty when none showed.
-    std::string WaitForWindow(const std::string& pattern);
+    // The id of a window whose title matches `pattern`, waited for up to `seconds`; empty when none showed.
+    std::string WaitForWindow(const std::string& pattern, int seconds = 20);
     // Whether a window whose title matches `pattern` is there now.
     bool HasWindow(const std::string& pattern);
     // The program's home folder (HOME), where its settings are kept too.
