@@ -5,6 +5,7 @@
 #include "shell/AudioCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/RelativeMode.h"
+#include "state/BarLimits.h"
 #include "view/AppView.h"
 
 #include <array>
@@ -16,7 +17,6 @@ using resources::Ctl;
 namespace shell {
 namespace {
 
-constexpr std::array<int, 5> kResolutions{1, 3, 6, 12, 24};
 constexpr std::array<Cmd, 5> kResolutionCommands{Cmd::RtaResolution1, Cmd::RtaResolution3, Cmd::RtaResolution6,
                                                  Cmd::RtaResolution12, Cmd::RtaResolution24};
 constexpr std::array<Cmd, 3> kSpeedCommands{Cmd::SpeedTradeoff20, Cmd::SpeedTradeoff40, Cmd::SpeedTradeoff80};
@@ -64,8 +64,8 @@ int* GridFlag(CApp& app) {
 bool SpectrumMode(const CApp& app) { return app.m_displayMode == kFftDisplay || app.m_displayMode == kRtaDisplay; }
 
 void BindAnalyzerOptions(CApp& app) {
-    for (std::size_t i = 0; i < kResolutions.size(); ++i) {
-        const int n = kResolutions[i];
+    for (std::size_t i = 0; i < appstate::kBarsPerOctaveItems.size(); ++i) {
+        const int n = appstate::kBarsPerOctaveItems[i];
         app.onCommand(app.Id(kResolutionCommands[i]), [&app, n] { OnRtaResolution(app, n); });
         app.onUpdate(app.Id(kResolutionCommands[i]), [&app, n](platform::CmdUI& ui) {
             ui.enable(app.m_displayMode != kFftDisplay);
@@ -74,7 +74,8 @@ void BindAnalyzerOptions(CApp& app) {
     }
     for (int s = 0; s < static_cast<int>(kSpeedCommands.size()); ++s) {
         app.onCommand(app.Id(kSpeedCommands[s]), [&app, s] { OnSpeedTradeoff(app, s); });
-        app.onUpdate(app.Id(kSpeedCommands[s]), [&app, s](platform::CmdUI& ui) { ui.setCheck(app.m_speedTradeoff == s); });
+        app.onUpdate(app.Id(kSpeedCommands[s]),
+                     [&app, s](platform::CmdUI& ui) { ui.setCheck(app.m_speedTradeoff == s); });
     }
     app.onCommand(app.Id(Cmd::GridInFront), [&app] {
         if (int* flag = GridFlag(app)) *flag = !*flag;
@@ -152,8 +153,7 @@ void BindRunningUpdates(CApp& app) {
 void OnRtaResolution(CApp& app, int barsPerOctave) {
     LeaveRelativeMode(app);
     app.m_barsPerOctave = barsPerOctave;
-    for (std::size_t i = 0; i < kResolutions.size(); ++i)
-        if (kResolutions[i] == barsPerOctave) SelectInAnalyzerBar(app, Ctl::RtaResolution, static_cast<int>(i));
+    SelectInAnalyzerBar(app, Ctl::RtaResolution, appstate::ItemOfValue(appstate::kBarsPerOctaveItems, barsPerOctave));
     AudioCommandsOf(app).ComputeFftSize();
     AudioCommandsOf(app).ComputeBufferSize();
     Restart(app);

@@ -77,6 +77,8 @@ void AudioCommands::OnGeneratorOnOff() {
     if (m_app.m_outputFramesPerBuffer == 0) return;
     m_app.m_generatorOn = 1;
     ReadGeneratorBar();
+    // The edit the user typed in last has the focus again, its text selected for the next value.
+    if (CMainFrame* frame = Frame()) frame->RefocusLastGeneratorEdit();
     StartGeneratorSynthesis();
 }
 

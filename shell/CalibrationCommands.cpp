@@ -5,10 +5,10 @@
 #include "engine/audio/Waveform.h"
 #include "memories/AppDoc.h"
 #include "platform/core/MessageService.h"
-#include "shell/RelativeMode.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
 #include "shell/CalibrationDialogs.h"
+#include "shell/RelativeMode.h"
 #include "state/Calibrations.h"
 #include "view/AppView.h"
 

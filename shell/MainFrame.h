@@ -92,8 +92,8 @@ public:
     // The notes bar and the Workbench note of the display mode (a blank for
     // an empty text; the array simulation has no note).
     void ShowNotesBarText();
-    // Shows `text`, the notes of the record whose note is `note` (null: of
-    // no record; the user's typing then goes nowhere).
+    // Shows `text`, the notes of the record whose note is `note`; with no
+    // record (null) the Workbench's note of the display mode.
     void ShowRecordNotes(std::string* note, std::string_view text);
     // Stores what the user typed into the record shown, only if typed since
     // the bar last showed or stored a note: a bar that merely shows an older
@@ -103,9 +103,9 @@ public:
     // limits; `relist` also refills the level lists for the SPL mode in force
     // and selects the resolution and speed trade-off.
     void SyncAnalyzerBar(bool relist);
-    // The generator-bar edit (frequency or level) that lost the focus last; the
-    // generator start and Quick Sweep give it the focus back.
-    std::optional<resources::Ctl> LastGeneratorEdit() const { return m_lastGeneratorEdit; }
+    // Gives the generator-bar edit (frequency or level) that lost the focus last
+    // the focus back with its whole text selected (the generator start and Quick Sweep).
+    void RefocusLastGeneratorEdit();
     // The update pass: toolbars, bar buttons, the record-target pane. It runs after the
     // user's input, after RequestUpdatePass() and when the state the render tick watches
     // changes (AfterRenderTick); menus run their own when they open.

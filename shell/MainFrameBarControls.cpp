@@ -43,7 +43,6 @@ const LimitControl kLimitControls[] = {
      &CAppState::m_zMaxFreq},
 };
 
-constexpr std::array<int, 5> kFftLengths{4096, 8192, 16384, 32768, 65536};
 constexpr std::array<Cmd, 5> kResolutionCommands{Cmd::RtaResolution1, Cmd::RtaResolution3, Cmd::RtaResolution6,
                                                  Cmd::RtaResolution12, Cmd::RtaResolution24};
 constexpr std::array<Cmd, 3> kSpeedCommands{Cmd::SpeedTradeoff20, Cmd::SpeedTradeoff40, Cmd::SpeedTradeoff80};
@@ -91,13 +90,9 @@ void CMainFrame::BindBarControls() {
     };
     onChoice(
         Bar::Fft, Ctl::FftLength,
-        [this] {
-            for (std::size_t i = 0; i < kFftLengths.size(); ++i)
-                if (kFftLengths[i] == m_app.m_fftLengthSetting) return static_cast<int>(i);
-            return -1;
-        },
+        [this] { return appstate::ItemOfValue(appstate::kFftLengths, m_app.m_fftLengthSetting); },
         [this](int item) {
-            m_app.m_fftLengthSetting = kFftLengths.at(static_cast<std::size_t>(item));
+            m_app.m_fftLengthSetting = appstate::kFftLengths.at(static_cast<std::size_t>(item));
             RedrawView();
         });
     onChoice(
@@ -110,7 +105,7 @@ void CMainFrame::BindBarControls() {
     // a running analyzer stops and starts again with the new sizes.
     onChoice(
         Bar::Analyzer, Ctl::RtaResolution,
-        [this] { return BarOf(Bar::Analyzer).selection(ControlId(Ctl::RtaResolution)); },
+        [this] { return appstate::ItemOfValue(appstate::kBarsPerOctaveItems, m_app.m_barsPerOctave); },
         [this](int item) { m_router.execute(Id(kResolutionCommands.at(static_cast<std::size_t>(item)))); });
     onChoice(
         Bar::Analyzer, Ctl::SpeedTradeoff, [this] { return m_app.m_speedTradeoff; },

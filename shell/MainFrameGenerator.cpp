@@ -25,6 +25,13 @@ std::optional<double> CMainFrame::GeneratorEditValue(Ctl edit) {
     return appstate::GeneratorEditValue(generator.text(ControlId(edit)));
 }
 
+void CMainFrame::RefocusLastGeneratorEdit() {
+    if (!m_lastGeneratorEdit) return;
+    platform::DialogBar& generator = BarOf(Bar::Generator);
+    generator.setFocus(ControlId(*m_lastGeneratorEdit));
+    generator.selectAllText(ControlId(*m_lastGeneratorEdit));
+}
+
 void CMainFrame::BindGeneratorBar() {
     using Kind = ControlNotice::Kind;
     for (Ctl edit : {Ctl::GeneratorFrequency, Ctl::GeneratorLevel})

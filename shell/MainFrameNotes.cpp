@@ -35,6 +35,10 @@ void CMainFrame::ShowNotesBarText() {
 }
 
 void CMainFrame::ShowRecordNotes(std::string* note, std::string_view text) {
+    if (!note) {
+        ShowNotesBarText();  // no record drawn: the Workbench's note of the display mode
+        return;
+    }
     platform::DialogBar& bar = BarOf(Bar::Notes);
     const int id = ControlId(Ctl::Notes);
     if (bar.text(id) != text) bar.setText(id, text);

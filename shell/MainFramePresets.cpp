@@ -9,20 +9,6 @@
 using resources::Bar;
 using resources::Ctl;
 
-namespace {
-
-// The index of `value` in `values`, or -1 (no selection).
-int IndexOf(std::initializer_list<int> values, int value) {
-    int index = 0;
-    for (int candidate : values) {
-        if (candidate == value) return index;
-        ++index;
-    }
-    return -1;
-}
-
-}  // namespace
-
 void CMainFrame::PresetBarControls() {
     // Level, frequency and range lists: the item of the setting, else a default.
     // The lists take no typing (their edit part is read-only), so no text limit is needed.
@@ -53,9 +39,10 @@ void CMainFrame::PresetBarControls() {
     scope.setSliderPosition(ControlId(Ctl::TriggerSlider), static_cast<int>(std::trunc(trigger)));
     scope.setCheck(ControlId(Ctl::AutoTrigger), true);
 
-    fft.select(ControlId(Ctl::FftLength), IndexOf({4096, 8192, 16384, 32768, 65536}, m_app.m_fftLengthSetting));
+    fft.select(ControlId(Ctl::FftLength), appstate::ItemOfValue(appstate::kFftLengths, m_app.m_fftLengthSetting));
     fft.select(ControlId(Ctl::FftWindow), m_app.m_window);
-    analyzer.select(ControlId(Ctl::RtaResolution), IndexOf({1, 3, 6, 12, 24}, m_app.m_barsPerOctave));
+    analyzer.select(ControlId(Ctl::RtaResolution),
+                    appstate::ItemOfValue(appstate::kBarsPerOctaveItems, m_app.m_barsPerOctave));
     analyzer.select(ControlId(Ctl::SpeedTradeoff), m_app.m_speedTradeoff);
 }
 
@@ -71,7 +58,8 @@ void CMainFrame::SyncAnalyzerBar(bool relist) {
     analyzer.setItems(bottom, m_app.m_splMode ? resources::DbSplBottomItems() : resources::DbBottomItems());
     analyzer.select(ControlId(Ctl::RtaHighFreq), appstate::kHighFreqList.ItemOf(m_app.m_rtaMaxFreq, 0));
     analyzer.select(ControlId(Ctl::RtaLowFreq), appstate::kLowFreqList.ItemOf(m_app.m_rtaMinFreq, -1));
-    analyzer.select(ControlId(Ctl::RtaResolution), IndexOf({1, 3, 6, 12, 24}, m_app.m_barsPerOctave));
+    analyzer.select(ControlId(Ctl::RtaResolution),
+                    appstate::ItemOfValue(appstate::kBarsPerOctaveItems, m_app.m_barsPerOctave));
     analyzer.select(ControlId(Ctl::SpeedTradeoff), m_app.m_speedTradeoff);
     DoDataExchange();
 }

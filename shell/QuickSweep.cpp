@@ -10,11 +10,11 @@
 #include "shell/AudioCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/MeasurementSequences.h"
+#include "state/BarLimits.h"
 #include "state/DisplayMode.h"
 #include "view/AppView.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 using resources::Bar;
@@ -49,10 +49,8 @@ void SelectAnalyzerCombos(CApp& app) {
     auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow());
     if (!frame) return;
     platform::DialogBar& analyzer = frame->BarOf(Bar::Analyzer);
-    constexpr std::array<int, 5> kResolutions{1, 3, 6, 12, 24};
-    const auto item = std::find(kResolutions.begin(), kResolutions.end(), app.m_barsPerOctave);
-    if (item != kResolutions.end())
-        analyzer.select(frame->ControlId(Ctl::RtaResolution), static_cast<int>(item - kResolutions.begin()));
+    if (const int item = appstate::ItemOfValue(appstate::kBarsPerOctaveItems, app.m_barsPerOctave); item >= 0)
+        analyzer.select(frame->ControlId(Ctl::RtaResolution), item);
     analyzer.select(frame->ControlId(Ctl::SpeedTradeoff), app.m_speedTradeoff);
 }
 

@@ -19,6 +19,18 @@ inline constexpr std::array<int, 14> kZFreqSteps{20000, 10000, 5000, 2000, 1000,
 // The impedance full scales are the engine's, whose auto-range picks among them.
 inline constexpr const auto& kZRangeSteps = engine::kZRangeSteps;
 
+// The values of the FFT Length and RTA Resolution lists, index 0 first.
+inline constexpr std::array<int, 5> kFftLengths{4096, 8192, 16384, 32768, 65536};
+inline constexpr std::array<int, 5> kBarsPerOctaveItems{1, 3, 6, 12, 24};
+
+// The item of `value` among `values`, or -1 (no selection).
+template <std::size_t N>
+constexpr int ItemOfValue(const std::array<int, N>& values, int value) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (values[i] == value) return static_cast<int>(i);
+    return -1;
+}
+
 // Whether a list sets the upper or the lower end of a range, or a full scale
 // that needs only to be positive.
 enum class LimitSide { Upper, Lower, Scale };

@@ -113,10 +113,12 @@ TEST(NotesBar, TypingGoesIntoTheRecordWhoseNotesAreShown) {
     testsupport::typeInto(edit, "!");
     EXPECT_EQ(f.doc->m_rta[3].m_notes, "memory 3!");
     EXPECT_EQ(f.doc->m_rta[0].m_notes, "workbench");
-    // Text of no record takes no typing.
+    // With no record drawn the bar edits the Workbench's note again.
     f.frame->ShowRecordNotes(nullptr, "");
-    testsupport::typeInto(edit, "x");
-    EXPECT_EQ(f.doc->m_rta[0].m_notes, "workbench");
+    EXPECT_EQ(f.frame->BarOf(Bar::Notes).text(f.ctl(Ctl::Notes)), "workbench");
+    edit->moveCursor(QTextCursor::End);
+    testsupport::typeInto(edit, "?");
+    EXPECT_EQ(f.doc->m_rta[0].m_notes, "workbench?");
     EXPECT_EQ(f.doc->m_rta[3].m_notes, "memory 3!");
 }
 

@@ -3,6 +3,9 @@
 #include "engine/audio/Waveform.h"
 #include "tests/support/QtUser.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QToolButton>
 
 using platform::ModalDialog;
@@ -124,6 +127,42 @@ TEST_F(GeneratorBarUnderACommaLocale, LevelsReadAndWriteADecimalPoint) {
     EXPECT_EQ(Text(Ctl::GeneratorLevel), "-10.2");
     ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
     EXPECT_DOUBLE_EQ(App().m_generatorLevelDb, -10.2);
+}
+
+}  // namespace
+
+namespace {
+
+// The Edit menu acts on the notes, generator and averages edits while one has the focus.
+TEST_F(GeneratorBar, EditCommandsActOnTheFocusedEditAndTheGeneratorStartRefocusesTheLastOne) {
+    ASSERT_TRUE(Start());
+    QWidget* window = Frame().qtWindow();
+    QApplication::setActiveWindow(window);
+    QWidget* level = BarOf(Bar::Generator).qtControl(ControlId(Ctl::GeneratorLevel));
+    QWidget* frequency = BarOf(Bar::Generator).qtControl(ControlId(Ctl::GeneratorFrequency));
+    QWidget* notes = BarOf(Bar::Notes).qtControl(ControlId(Ctl::Notes));
+    level->setFocus();
+    testsupport::typeInto(level, "-6");
+    ASSERT_EQ(QApplication::focusWidget(), level);
+    EXPECT_TRUE(Status(Cmd::EditCut).enabled());
+    qobject_cast<QLineEdit*>(level)->selectAll();
+    ASSERT_TRUE(Run(Cmd::EditCut));
+    EXPECT_EQ(Text(Ctl::GeneratorLevel), "");
+    notes->setFocus();
+    ASSERT_TRUE(Run(Cmd::EditPaste));
+    EXPECT_NE(Doc().m_rta[0].m_notes.find("-6"), std::string::npos);  // pasted text is stored as typed text
+
+    // The level lost the focus last: the generator start gives it back with its text selected.
+    Type(Ctl::GeneratorLevel, "-6");
+    frequency->setFocus();
+    level->setFocus();
+    BarOf(resources::Bar::Analyzer).qtControl(ControlId(Ctl::Averages))->setFocus();
+    ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
+    EXPECT_EQ(QApplication::focusWidget(), level);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(level)->selectedText(), "-6");
+
+    BarOf(resources::Bar::Scope).qtControl(ControlId(Ctl::AutoTrigger))->setFocus();
+    EXPECT_FALSE(Status(Cmd::EditCopy).enabled());
 }
 
 }  // namespace
