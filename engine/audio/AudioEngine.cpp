@@ -146,12 +146,15 @@ void AudioEngine::NameTheDeviceRate(const StreamRequest& request, AudioResult& r
     refused.text += "\n\nThe audio device runs at " + std::to_string(std::lround(rate)) + " Hz.";
 }
 
+// A stop that reports an error may have come back while the stream still runs
+// (PortAudio's JACK host wakes from a condition shared by all its requests
+// without checking what it waited for, and leaves the request pending): the
+// stream is stopped again before it is closed, so closing never frees a stream
+// the library's audio thread still processes.
 void AudioEngine::Close(Slot& slot, bool abort) {
     if (!slot.stream) return;
-    if (abort)
-        m_backend->AbortStream(slot.stream);
-    else
-        m_backend->StopStream(slot.stream);
+    const int stopped = abort ? m_backend->AbortStream(slot.stream) : m_backend->StopStream(slot.stream);
+    if (stopped != 0) m_backend->AbortStream(slot.stream);
     slot.live.store(false, std::memory_order_relaxed);
     m_callbacks.load(std::memory_order_acquire);  // everything the last callback wrote is visible now
     m_backend->CloseStream(slot.stream);

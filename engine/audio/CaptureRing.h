@@ -31,7 +31,8 @@ struct RingPosition {
     int channels = 2;
     long samplesPerBuffer = 0;  // of the last buffer
     // Samples behind the capture index that are one unbroken stretch of
-    // input: those written since the capture started or the length changed.
+    // input: those written since the capture started or the length changed
+    // (in roll mode, since the last fold back to index 0).
     std::uint64_t unbrokenSamples = 0;
 };
 

@@ -100,6 +100,17 @@ TEST_F(EngineLifecycleTest, FailedOpenOrStartLeavesNothingOpen) {
     }
 }
 
+TEST_F(EngineLifecycleTest, AStopThatFailsIsRepeatedBeforeTheStreamCloses) {
+    ASSERT_TRUE(engine->StartInput(inputParams(4096, 1024)).Ok());
+    ASSERT_TRUE(engine->StartGenerator({}).Ok());
+    fake->failingStops = 1;
+    engine->StopInput();
+    fake->failingStops = 1;
+    engine->StopGenerator();
+    EXPECT_EQ(fake->openStreamCount(), 0);
+    EXPECT_EQ(fake->closedWhileRunning, 0);
+}
+
 TEST_F(EngineLifecycleTest, ARefusedRateNamesTheRateTheDeviceRunsAt) {
     fake->deviceRate = 48000;
     InputStreamParams params = inputParams(4096, 1024);

@@ -9,7 +9,7 @@ namespace {
 
 using JackStreamTest = JackTest;
 
-// Start and stop the analyzer input and the generator again and again on a
+// Start and stop the analyzer input and the generator a thousand times on a
 // server of the given rate (a JACK server runs at one rate, so each rate gets
 // a private server, with short periods so that the cycles are quick). Every
 // stop closes its stream: no port stays registered, and audio still flows.
@@ -36,7 +36,7 @@ TEST_P(StartStopCycles, LeaveNoStreamOrPortBehind) {
     generator.sampleRate = rate;
     generator.framesPerBuffer = 1024;
     generator.generator.sampleRate = rate;
-    for (int cycle = 0; cycle < 200; ++cycle) {
+    for (int cycle = 0; cycle < 1000; ++cycle) {
         ASSERT_TRUE(engine.StartInput(input).Ok()) << cycle;
         if (cycle % 2) ASSERT_TRUE(engine.StartGenerator(generator).Ok()) << cycle;
         engine.StopInput();

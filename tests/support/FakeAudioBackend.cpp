@@ -9,6 +9,7 @@ constexpr int kNotInitialized = -10000;
 constexpr int kInvalidDevice = -9996;
 constexpr int kInvalidSampleRate = -9997;
 constexpr int kBadStream = -9988;
+constexpr int kInternalError = -9986;
 
 }  // namespace
 
@@ -70,6 +71,10 @@ int FakeAudioBackend::StartStream(StreamHandle handle) {
 int FakeAudioBackend::StopStream(StreamHandle handle) {
     Stream* stream = find(m_streams, handle);
     if (!stream) return kBadStream;
+    if (failingStops > 0) {
+        --failingStops;
+        return kInternalError;
+    }
     stream->started = false;
     return 0;
 }
@@ -79,6 +84,7 @@ int FakeAudioBackend::AbortStream(StreamHandle handle) { return StopStream(handl
 int FakeAudioBackend::CloseStream(StreamHandle handle) {
     Stream* stream = find(m_streams, handle);
     if (!stream) return kBadStream;
+    closedWhileRunning += stream->started ? 1 : 0;
     stream->started = false;
     stream->closed = true;
     return 0;

@@ -26,6 +26,9 @@ public:
     int openResult = 0;
     int startResult = 0;
     double deviceRate = 0.0;  // every device runs at this rate only; 0: at any rate
+    int failingStops = 0;     // the next stops or aborts fail and leave the stream running
+
+    int closedWhileRunning = 0;  // streams closed before a stop took effect
 
     int Initialize() override;
     void Terminate() override;
