@@ -4,6 +4,7 @@
 #include "shell/MainFrame.h"
 
 #include "platform/core/DocumentBase.h"
+#include "platform/core/MessageService.h"
 #include "platform/core/Paths.h"
 #include "platform/qt/FrameWindow.h"
 #include "platform/qt/FrameWindowPlacement.h"
@@ -151,8 +152,9 @@ void CApp::DestroyParts() {
 }
 
 // Writes the settings and the recent-file list in one go. A settings file the program has
-// nothing to add to is left untouched (the test-system edition has no writer yet), and so is
-// one that could not be read at start: replacing it with defaults would lose it.
+// nothing to add to is left untouched, and so is one that could not be read at start:
+// replacing it with defaults would lose it. A failed write is told to the user, whose
+// settings of this session are then lost.
 void CApp::SaveProfile() {
     if (!m_profileReadable) {
         std::cerr << m_programName << ": the settings file that could not be read was left as it is\n";
@@ -164,6 +166,7 @@ void CApp::SaveProfile() {
     try {
         m_profile.save(platform::settingsFilePath(m_programName, true));
     } catch (const std::exception& error) {
-        std::cerr << m_programName << ": the settings were not saved: " << error.what() << '\n';
+        platform::showMessage(std::string("The settings could not be saved: ") + error.what(), platform::MsgButtons::Ok,
+                              platform::MsgIcon::Warning);
     }
 }

@@ -48,8 +48,8 @@ public:
     void LoadSettings(const platform::ProfileStore& profile);
     void LoadSettingsQuorvix3(const platform::ProfileStore& profile);
     void LoadSettingsKelb(const platform::ProfileStore& profile);
-    // Writes the analyzer's key set into `profile` (the caller saves the file).
-    // The test-system edition writes nothing yet.
+    // Writes the edition's key set into `profile` (the caller saves the file);
+    // keys the edition does not write keep what the file holds.
     void SaveSettings(platform::ProfileStore& profile) const;
 
     // A 640 x 480 screen or a window below 100 pixels puts the window at 0, 0

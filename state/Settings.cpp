@@ -144,7 +144,6 @@ void CAppState::LoadSettingsKelb(const platform::ProfileStore& profile) {
 }
 
 void CAppState::SaveSettings(platform::ProfileStore& profile) const {
-    if (IsTestSystem()) return;  // the test-system edition's key set is written by its own writer
     WriteKeys(TitleBlockKeys(), *this, profile);
-    WriteKeys(AnalyzerKeys(), *this, profile);
+    WriteKeys(IsTestSystem() ? TestSystemKeys() : AnalyzerKeys(), *this, profile);
 }

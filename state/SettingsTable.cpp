@@ -201,17 +201,19 @@ const Key kAnalyzerFftScopeMeterGenerator[] = {
     Scaled(kGen, "3_sq_duty_cycle", 500000, 1000000, &A::m_dutyCycle, Range(0, 1)),
 };
 
-// The test-system edition.
+// The test-system edition. Its loader forces the memory bar on, and its
+// writer leaves the print-meters and spectrum grid keys as the file has them.
 const Key kTestSystemSetup[] = {
     Integer(kApp, "3_Background Color", 1, &A::m_backgroundColor, Range(1, 5)),
+    WriteOnly(Flag(kApp, "3_Memory Bar", 1, &A::m_memoryBarVisible)),
     Flag(kApp, "3_Print in Color", 1, &A::m_printInColor),
     Flag(kApp, "3_Display Bold Lines", 0, &A::m_displayBoldLines),
     Flag(kApp, "3_Print Bold Lines", 1, &A::m_printBoldLines),
-    Flag(kApp, "3_Print Meters", 1, &A::m_printMeters),
+    ReadOnly(Flag(kApp, "3_Print Meters", 1, &A::m_printMeters)),
     Text(kApp, "3_Audio_Input_Device_Name", &A::m_inputDeviceName),
     Text(kApp, "3_Audio_Output_Device_Name", &A::m_outputDeviceName),
     Flag(kImp, "3_Bar Mode", 0, &A::m_barMode),
-    Flag(kRta, "3_Grid In Front", 0, &A::m_rtaGridInFront),
+    ReadOnly(Flag(kRta, "3_Grid In Front", 0, &A::m_rtaGridInFront)),
 };
 
 const Key kRubAndBuzzKeys[] = {
@@ -228,7 +230,7 @@ const Key kTestSystemScope[] = {
     Scaled(kScope, "3_volts_per_div", 200, 1000, &A::m_voltsPerDiv, PositiveUpTo(1000)),
     Flag(kScope, "3_Trig_L_Ch", 0, &A::m_triggerLeftChannel),
     Flag(kScope, "3_Disp_Time_Volt_Scales", 1, &A::m_showTimeVoltScales),
-    Flag(kFft, "3_Grid In Front", 0, &A::m_fftGridInFront),
+    ReadOnly(Flag(kFft, "3_Grid In Front", 0, &A::m_fftGridInFront)),
 };
 
 std::vector<Key> Joined(std::initializer_list<std::span<const Key>> parts) {

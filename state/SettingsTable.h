@@ -75,7 +75,7 @@ std::span<const Key> TitleBlockKeys();
 // The analyzer edition's keys in reading and writing order, write-only keys
 // at their places.
 std::span<const Key> AnalyzerKeys();
-// The test-system edition's keys in reading order.
+// The test-system edition's keys in reading and writing order.
 std::span<const Key> TestSystemKeys();
 
 // The stored integer of `key`'s default for this state.

@@ -44,6 +44,22 @@ std::string singleLine(std::string_view value) {
     return out;
 }
 
+// A value is read without one pair of enclosing double quotes, as the
+// profile functions of Windows read it; the writer adds them where the value
+// would otherwise lose its blanks at either end or its own quotes.
+bool isQuoted(std::string_view value) { return value.size() >= 2 && value.front() == '"' && value.back() == '"'; }
+
+std::string_view unquoted(std::string_view value) {
+    return isQuoted(value) ? value.substr(1, value.size() - 2) : value;
+}
+
+std::string storedForm(std::string_view value) {
+    std::string line = singleLine(value);
+    const bool needsQuotes = !line.empty() && (line.front() == ' ' || line.front() == '\t' || line.back() == ' ' ||
+                                               line.back() == '\t' || line.front() == '"' || line.back() == '"');
+    return needsQuotes ? '"' + line + '"' : line;
+}
+
 }  // namespace
 
 bool ProfileStore::load(const std::filesystem::path& path) {
@@ -114,7 +130,7 @@ const ProfileStore::Line* ProfileStore::find(std::string_view section, std::stri
 }
 
 std::optional<std::string> ProfileStore::readString(std::string_view section, std::string_view key) const {
-    if (const Line* line = find(section, key)) return line->value;
+    if (const Line* line = find(section, key)) return std::string(unquoted(line->value));
     return std::nullopt;
 }
 
@@ -148,12 +164,13 @@ void ProfileStore::writeString(std::string_view section, std::string_view key, s
     const auto existing = std::find_if(lines.begin(), lines.end(),
                                        [&](const Line& l) { return !l.key.empty() && equalsNoCase(l.key, key); });
     if (existing != lines.end()) {
-        existing->value = singleLine(value);
+        // A value already there as written (quoted by hand where it need not be) stays as it is.
+        if (unquoted(existing->value) != singleLine(value)) existing->value = storedForm(value);
         return;
     }
     // After the section's last entry, so that blank lines and comments at its end stay there.
     const auto lastEntry = std::find_if(lines.rbegin(), lines.rend(), [](const Line& l) { return !l.key.empty(); });
-    lines.insert(lastEntry.base(), {std::string(key), singleLine(value)});
+    lines.insert(lastEntry.base(), {std::string(key), storedForm(value)});
 }
 
 void ProfileStore::writeInt(std::string_view section, std::string_view key, std::int64_t value) {

@@ -4,7 +4,10 @@
 // the same key may stand in several sections. Lines that are neither (comments,
 // malformed text) are ignored when reading and written back as they were.
 // Integers are read as unsigned 32-bit values, the way the settings were
-// always stored. The whole file is written in one go, atomically.
+// always stored. A string value is read without one pair of enclosing double
+// quotes and written with them when it starts or ends with a blank or a
+// quote, so every string comes back as it was written. The whole file is
+// written in one go, atomically.
 
 #include <cstdint>
 #include <filesystem>

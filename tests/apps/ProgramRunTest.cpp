@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -22,10 +23,13 @@ namespace {
 struct Program {
     const char* path;
     const char* name;
-    bool writesSettings;  // the test-system edition has no settings writer yet
+    std::vector<const char*> settingsLines;  // some of what a fresh start writes at exit
 };
 
-const Program kPrograms[] = {{QUORVIX_PROGRAM, "Quorvix", true}, {KELB_PROGRAM, "Kelb", false}};
+const Program kPrograms[] = {
+    {QUORVIX_PROGRAM, "Quorvix", {"3_Mode=3\r\n", "3.5_DVM_Level_Cal=3450365\r\n", "3_amplitude=19000\r\n"}},
+    {KELB_PROGRAM, "Kelb", {"3_RnB_Test_Level=170\r\n", "Lead Resistance=2500\r\n", "3_msec_per_div=200\r\n"}},
+};
 
 // Whether `pid` has a handler for SIGTERM: the host installs it before anything else.
 bool catchesTermination(pid_t pid) {
@@ -61,16 +65,10 @@ protected:
         setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     }
 
-    // The settings file after the run: written by the analyzer edition, left alone by the
-    // test-system edition.
+    // The settings file each edition writes after the run.
     void expectSettingsOfAFreshStart() {
-        const auto settings = platform::settingsFilePath(GetParam().name);
-        if (!GetParam().writesSettings) {
-            EXPECT_FALSE(std::filesystem::exists(settings));
-            return;
-        }
-        const std::string text = testsupport::readFile(settings);
-        for (const char* line : {"3_Mode=3\r\n", "3.5_DVM_Level_Cal=3450365\r\n", "3_amplitude=19000\r\n"})
+        const std::string text = testsupport::readFile(platform::settingsFilePath(GetParam().name));
+        for (const char* line : GetParam().settingsLines)
             EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
     }
 

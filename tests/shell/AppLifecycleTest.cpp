@@ -90,19 +90,44 @@ TEST(AppLifecycle, FreshStartWritesTheSettingsAndTheNextStartRestoresThem) {
     }));
 }
 
-TEST(AppLifecycle, KelbStartsInTheImpedanceDisplayAt44100AndLeavesItsSettingsAlone) {
+TEST(AppLifecycle, KelbStartsInTheImpedanceDisplayAt44100AndWritesItsOwnKeys) {
     AppSession session;
-    const std::string saved =
-        "[Application Setup]\r\n3_Input Sample Rate=96000\r\n3_Output Sample Rate=96000\r\n"
-        "[FFTSetup]\r\n3_Mode=1\r\n";
-    session.writeSettings(kKelbBuild, saved);
+    session.writeSettings(kKelbBuild,
+                          "[Application Setup]\r\n3_Input Sample Rate=96000\r\n3_Print Meters=0\r\n"
+                          "[FFTSetup]\r\n3_Mode=1\r\n");
     ASSERT_TRUE(session.run(kKelbBuild, {}, {}, [](CApp& app) {
         EXPECT_EQ(app.m_inputSampleRate, 44100);
         EXPECT_EQ(app.m_outputSampleRate, 44100);
         EXPECT_EQ(app.m_displayMode, 4);
         EXPECT_TRUE(app.MainWindow()->title().ends_with(" - Kelb")) << app.MainWindow()->title();
     }));
-    EXPECT_EQ(session.settingsText(kKelbBuild), saved);
+    const std::string written = session.settingsText(kKelbBuild);
+    for (const char* line :
+         {"3_RnB_Test_Level=170", "3_MAX_Z=500", "Lead Resistance=2500", "Alpha_Cal=10000", "Alpha_Cal_Resistor=1000",
+          "3_msec_per_div=200", "3_volts_per_div=200", "3_Print Meters=0", "3_Input Sample Rate=96000", "3_Mode=1"})
+        EXPECT_TRUE(contains(written, line)) << line << " missing from\n" << written;
+    const auto impedance = written.find("[ImpedanceSetup]");
+    ASSERT_NE(impedance, std::string::npos);
+    EXPECT_GT(written.find("3_Bar Mode=0", impedance), impedance);
+    EXPECT_GT(written.find("3_Grid In Front=0", impedance), impedance);
+
+    // Start and exit again: the file stays byte for byte as it was.
+    ASSERT_TRUE(session.run(kKelbBuild));
+    EXPECT_EQ(session.settingsText(kKelbBuild), written);
+}
+
+TEST(AppLifecycle, ASettingsFileThatCannotBeWrittenIsReported) {
+    AppSession session;
+    ASSERT_TRUE(session.run(kKelbBuild, {}, {}, [&session](CApp& app) {
+        app.m_metricUnits = 1;  // something to write
+        // The settings folder becomes a plain file: no settings file can be made in it.
+        const auto folder = session.settingsFile(kKelbBuild).parent_path();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder.parent_path());
+        std::ofstream(folder) << "in the way";
+    }));
+    EXPECT_NE(session.messages().lastText().find("The settings could not be saved"), std::string::npos)
+        << session.messages().lastText();
 }
 
 TEST(AppLifecycle, StartUpRunsThePartsInOrderAndTheRenderTickAfterwards) {

@@ -92,6 +92,20 @@ TEST(ProfileStore, ValuesStayOnTheirLine) {
     EXPECT_EQ(ProfileStore::fromText("[A]\nk=v\n").toText(), "[A]\r\nk=v\r\n");
 }
 
+TEST(ProfileStore, StringsWithBlanksOrQuotesAtTheirEndsComeBackAsWritten) {
+    for (const std::string value : {" Bob", "Bob ", "\tBob", "\"Bob\"", "\"Bob", "Bob\"", "\"", "Bob  Smith", ""}) {
+        ProfileStore store;
+        store.writeString("User Information", "3_Name", value);
+        EXPECT_EQ(ProfileStore::fromText(store.toText()).readString("User Information", "3_Name"), value)
+            << "[" << value << "] stored as " << store.toText();
+    }
+    // Quotes a user put around a value are not part of it, and stay in the file while it is unchanged.
+    ProfileStore byHand = ProfileStore::fromText("[A]\r\nk=\"v\"\r\n");
+    EXPECT_EQ(byHand.readString("A", "k"), "v");
+    byHand.writeString("A", "k", "v");
+    EXPECT_EQ(byHand.toText(), "[A]\r\nk=\"v\"\r\n");
+}
+
 TEST(ProfileStore, FilesAreReadAndWrittenWhole) {
     testsupport::TempDir dir;
     ProfileStore store;
