@@ -7,6 +7,8 @@
 #include "engine/impedance/ImpedanceComputation.h"
 #include "engine/impedance/LogSweep.h"
 
+#include "bench/BestTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -65,36 +67,15 @@ void BM_LogSweepSynthesis(benchmark::State& state) {
 BENCHMARK(BM_ImpedanceComputation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LogSweepSynthesis)->Arg(65536)->Unit(benchmark::kMillisecond);
 
-// Keeps the best per-iteration time of each benchmark for the closing lines.
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> bestMs;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
-            const double ms = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            auto [entry, fresh] = bestMs.emplace(run.run_name.function_name, ms);
-            if (!fresh) entry->second = std::min(entry->second, ms);
-        }
-    }
-};
-
-void PrintFigure(const FigureReporter& reporter, const char* name, const char* what) {
-    const auto found = reporter.bestMs.find(name);
-    if (found != reporter.bestMs.end()) std::printf("%-62s %8.3f ms\n", what, found->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    FigureReporter reporter;
+    bench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    PrintFigure(reporter, "BM_ImpedanceComputation", "impedance, leads and smoothing, N = 65536");
-    PrintFigure(reporter, "BM_LogSweepSynthesis", "log sweep synthesis, L = 65536");
+    reporter.Print("BM_ImpedanceComputation", "impedance, leads and smoothing, N = 65536");
+    reporter.Print("BM_LogSweepSynthesis/65536", "log sweep synthesis, L = 65536");
     const auto impedance = reporter.bestMs.find("BM_ImpedanceComputation");
     if (impedance != reporter.bestMs.end())
         std::printf("%-62s %8.3f\n", "impedance: share of the 20 ms budget", impedance->second / kBudgetMs);
