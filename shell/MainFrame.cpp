@@ -54,6 +54,7 @@ void CMainFrame::OnCreate() {
     }
 
     CreateBars();
+    CreateArraySimulation();
     PresetBarControls();
     DoDataExchange();
     ShowNotesBarText();

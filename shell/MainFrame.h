@@ -14,6 +14,7 @@
 #include "platform/qt/Toolbar.h"
 #include "platform/qt/UpdatePasses.h"
 #include "resources/Resources.h"
+#include "shell/ArraySimulation.h"
 
 #include <array>
 #include <functional>
@@ -45,6 +46,7 @@ public:
         std::function<void(double)> setTriggerPosition;
         // Plays the generator again with the frequency and level in force (while it is on).
         std::function<void()> restartGenerator;
+        std::function<void()> buildMeasurementNotes;  // the automatic notes of a new curve
     };
 
     // The outer size below which the main window cannot be dragged.
@@ -122,6 +124,8 @@ public:
     void OnRtaMode();
     void OnImpedanceMode();
     void OnArraySimMode();
+    // The array-simulation bar's values; Calculate takes them from the bar and simulates.
+    CArraySimDlg& ArraySim() const { return *m_arraySimBar; }
 
     // The frame's dialogs: the square wave's duty cycle, the analyzer
     // edition's preferences, and the warning that the analyzer was stopped.
@@ -157,6 +161,7 @@ private:
     void BindModeCommand(resources::Cmd cmd, int mode, void (CMainFrame::*handler)());
     void BindBarToggle(resources::Cmd cmd, resources::Bar bar, int CAppState::*flag, int enabledInMode);
     void BindMemoryBarToggle();
+    void CreateArraySimulation();
     void UpdateStatusTarget();
     void ReadAveragesBox();
     void DispatchNotice(resources::Bar bar, const platform::ControlNotice& notice);
@@ -176,6 +181,7 @@ private:
     std::unique_ptr<platform::Toolbar> m_mainToolBar;
     std::unique_ptr<platform::Toolbar> m_memoryToolBar;
     std::array<std::unique_ptr<platform::DialogBar>, 8> m_bars;
+    std::unique_ptr<CArraySimDlg> m_arraySimBar;
     std::map<std::tuple<resources::Bar, int, platform::ControlNotice::Kind>, NoticeHandler> m_noticeHandlers;
     std::unique_ptr<platform::AcceleratorDispatcher> m_accelerators;
     std::unique_ptr<platform::UpdatePasses> m_updates;

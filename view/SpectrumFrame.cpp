@@ -40,7 +40,10 @@ engine::SpectrumSettings CAppView::PipelineSettings() const {
 
 engine::FrameOutcome CAppView::AnalyseFrame() {
     CDocRTA& wb = Rta(0);
-    const engine::SpectrumSettings settings = PipelineSettings();
+    engine::SpectrumSettings settings = PipelineSettings();
+    // The array simulation shows the simulated Workbench curve: a running input must not
+    // analyse over it.
+    if (m_pApp->m_displayMode == kArraySimDisplay) settings.inputRunning = false;
     // Until the engine has published a frame of N values the frame is silence.
     const size_t n = static_cast<size_t>(std::max(settings.fftSize, 0));
     const std::span<const double> frame = m_analysisFrame.size() >= n ? m_analysisFrame : m_silentFrame;
