@@ -64,6 +64,9 @@ void BindMainFrame(CApp& app) {
         };
 
         links.restartGenerator = [&app] { shell::AudioCommandsOf(app).StartGeneratorSynthesis(); };
+        links.buildMeasurementNotes = [&app] {
+            if (app.Hooks().buildMeasurementNotes) app.Hooks().buildMeasurementNotes(app);
+        };
 
         auto frame = std::make_unique<CMainFrame>(app, doc, app.Commands(), std::move(links));
         frame->OnCreate();
