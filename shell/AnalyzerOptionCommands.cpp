@@ -8,8 +8,6 @@
 #include "state/BarLimits.h"
 #include "view/AppView.h"
 
-#include <array>
-
 using resources::Bar;
 using resources::Cmd;
 using resources::Ctl;
@@ -17,9 +15,7 @@ using resources::Ctl;
 namespace shell {
 namespace {
 
-constexpr std::array<Cmd, 5> kResolutionCommands{Cmd::RtaResolution1, Cmd::RtaResolution3, Cmd::RtaResolution6,
-                                                 Cmd::RtaResolution12, Cmd::RtaResolution24};
-constexpr std::array<Cmd, 3> kSpeedCommands{Cmd::SpeedTradeoff20, Cmd::SpeedTradeoff40, Cmd::SpeedTradeoff80};
+constexpr int kSpeedTradeoffs = 3;  // 20, 40 and 80 Hz
 
 void Repaint(CApp& app) {
     if (app.m_pView) app.m_pView->Invalidate();
@@ -66,16 +62,17 @@ bool SpectrumMode(const CApp& app) { return app.m_displayMode == kFftDisplay || 
 void BindAnalyzerOptions(CApp& app) {
     for (std::size_t i = 0; i < appstate::kBarsPerOctaveItems.size(); ++i) {
         const int n = appstate::kBarsPerOctaveItems[i];
-        app.onCommand(app.Id(kResolutionCommands[i]), [&app, n] { OnRtaResolution(app, n); });
-        app.onUpdate(app.Id(kResolutionCommands[i]), [&app, n](platform::CmdUI& ui) {
+        const platform::CommandId id = app.Id(resources::NthCommand(Cmd::RtaResolution1, static_cast<int>(i)));
+        app.onCommand(id, [&app, n] { OnRtaResolution(app, n); });
+        app.onUpdate(id, [&app, n](platform::CmdUI& ui) {
             ui.enable(app.m_displayMode != kFftDisplay);
             ui.setCheck(app.m_barsPerOctave == n);
         });
     }
-    for (int s = 0; s < static_cast<int>(kSpeedCommands.size()); ++s) {
-        app.onCommand(app.Id(kSpeedCommands[s]), [&app, s] { OnSpeedTradeoff(app, s); });
-        app.onUpdate(app.Id(kSpeedCommands[s]),
-                     [&app, s](platform::CmdUI& ui) { ui.setCheck(app.m_speedTradeoff == s); });
+    for (int speed = 0; speed < kSpeedTradeoffs; ++speed) {
+        const platform::CommandId id = app.Id(resources::NthCommand(Cmd::SpeedTradeoff20, speed));
+        app.onCommand(id, [&app, speed] { OnSpeedTradeoff(app, speed); });
+        app.onUpdate(id, [&app, speed](platform::CmdUI& ui) { ui.setCheck(app.m_speedTradeoff == speed); });
     }
     app.onCommand(app.Id(Cmd::GridInFront), [&app] {
         if (int* flag = GridFlag(app)) *flag = !*flag;

@@ -7,8 +7,6 @@
 #include "state/AppState.h"
 #include "state/BarLimits.h"
 
-#include <array>
-
 using platform::ControlNotice;
 using resources::Bar;
 using resources::Cmd;
@@ -42,10 +40,6 @@ const LimitControl kLimitControls[] = {
     {Bar::Impedance, Ctl::ZLowFreq, Ctl::ZLowFreqSpin, appstate::kZLowFreqList, &CAppState::m_zMinFreq,
      &CAppState::m_zMaxFreq},
 };
-
-constexpr std::array<Cmd, 5> kResolutionCommands{Cmd::RtaResolution1, Cmd::RtaResolution3, Cmd::RtaResolution6,
-                                                 Cmd::RtaResolution12, Cmd::RtaResolution24};
-constexpr std::array<Cmd, 3> kSpeedCommands{Cmd::SpeedTradeoff20, Cmd::SpeedTradeoff40, Cmd::SpeedTradeoff80};
 
 }  // namespace
 
@@ -106,10 +100,10 @@ void CMainFrame::BindBarControls() {
     onChoice(
         Bar::Analyzer, Ctl::RtaResolution,
         [this] { return appstate::ItemOfValue(appstate::kBarsPerOctaveItems, m_app.m_barsPerOctave); },
-        [this](int item) { m_router.execute(Id(kResolutionCommands.at(static_cast<std::size_t>(item)))); });
+        [this](int item) { m_router.execute(Id(resources::NthCommand(Cmd::RtaResolution1, item))); });
     onChoice(
         Bar::Analyzer, Ctl::SpeedTradeoff, [this] { return m_app.m_speedTradeoff; },
-        [this](int item) { m_router.execute(Id(kSpeedCommands.at(static_cast<std::size_t>(item)))); });
+        [this](int item) { m_router.execute(Id(resources::NthCommand(Cmd::SpeedTradeoff20, item))); });
 
     OnNotice(Bar::Scope, ControlId(Ctl::TriggerSlider), Kind::SliderMoved, [this](const ControlNotice& notice) {
         if (m_links.setTriggerPosition) m_links.setTriggerPosition(notice.position);
