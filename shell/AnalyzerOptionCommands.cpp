@@ -129,20 +129,17 @@ void BindAnalyzerOptions(CApp& app) {
     app.Hooks().turnOnSplMode = [](CApp& app) { OnSplMode(app); };
 }
 
-// The commands that must wait while the analyzer runs.
+// The commands that must wait while the analyzer runs (the curve files and
+// the RTA export have theirs with their commands).
 void BindRunningUpdates(CApp& app) {
     const auto whileStopped = [&app](platform::CmdUI& ui) { ui.enable(!app.m_inputRunning); };
-    for (Cmd cmd : {Cmd::LineOutCalibration, Cmd::LineInputCalibration, Cmd::OpenMicCalFile, Cmd::OpenHouseCurveFile,
-                    Cmd::SoundSystemCalibration})
+    for (Cmd cmd : {Cmd::LineOutCalibration, Cmd::LineInputCalibration, Cmd::SoundSystemCalibration})
         app.onUpdate(app.Id(cmd), whileStopped);
     for (Cmd cmd : {Cmd::FileNew, Cmd::FileOpen, Cmd::FileSave, Cmd::FileSaveAs, Cmd::FilePrintSetup, Cmd::FilePrint,
                     Cmd::FilePrintPreview, Cmd::AppAbout, Cmd::HelpFinder, Cmd::Help})
         app.onUpdate(app.Id(cmd), [&app](platform::CmdUI& ui) {
             if (app.m_inputRunning) ui.enable(false);
         });
-    app.onUpdate(app.Id(Cmd::ExportRtaData), [&app](platform::CmdUI& ui) {
-        if (app.m_inputRunning || app.m_displayMode != kRtaDisplay) ui.enable(false);
-    });
 }
 
 }  // namespace
