@@ -12,10 +12,10 @@
 namespace appstate {
 
 // Values of the list items, index 0 first.
-inline constexpr std::array<int, 19> kDbSteps{20,  10,  0,    -10,  -20,  -30,  -40,  -50,  -60, -70,
-                                              -80, -90, -100, -110, -120, -130, -140, -150, -160};
-inline constexpr std::array<int, 12> kRtaFreqSteps{50000, 20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10};
-inline constexpr std::array<int, 14> kZFreqSteps{20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+inline constexpr std::array<double, 19> kDbSteps{20,  10,  0,    -10,  -20,  -30,  -40,  -50,  -60, -70,
+                                                 -80, -90, -100, -110, -120, -130, -140, -150, -160};
+inline constexpr std::array<double, 12> kRtaFreqSteps{50000, 20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10};
+inline constexpr std::array<double, 14> kZFreqSteps{20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
 // The impedance full scales are the engine's, whose auto-range picks among them.
 inline constexpr const auto& kZRangeSteps = engine::kZRangeSteps;
 
@@ -43,22 +43,18 @@ bool LimitAccepted(LimitSide side, double value, double other);
 class LimitList {
 public:
     template <std::size_t N>
-    constexpr LimitList(LimitSide side, const std::array<int, N>& steps, int first, int count)
-        : m_side(side), m_intSteps(steps.data() + first), m_count(count) {}
-    template <std::size_t N>
     constexpr LimitList(LimitSide side, const std::array<double, N>& steps, int first, int count)
-        : m_side(side), m_doubleSteps(steps.data() + first), m_count(count) {}
+        : m_side(side), m_steps(steps.data() + first), m_count(count) {}
 
     LimitSide Side() const { return m_side; }
     int Count() const { return m_count; }
-    double Value(int item) const { return m_intSteps ? m_intSteps[item] : m_doubleSteps[item]; }
+    double Value(int item) const { return m_steps[item]; }
     // The item whose value equals `value` exactly, else `fallback`.
     int ItemOf(double value, int fallback) const;
 
 private:
     LimitSide m_side;
-    const int* m_intSteps = nullptr;
-    const double* m_doubleSteps = nullptr;
+    const double* m_steps;
     int m_count;
 };
 
