@@ -193,9 +193,10 @@ void CAppView::DrawScopeTrace(DrawingContext& dc) {
     if (!dc.IsPrinting()) return;
     const platform::Font oldFont = dc.SelectFont(view::fonts::kPanelText);
     const platform::Rgb oldColour = dc.SetTextColor({0, 0, 0});
+    // The time base in as many digits as it has: 0.05 ms/div must not print as 0.
     const std::string text =
         platform::formatNumber("Oscilliscope Settings: \t\tVolts per division = %5.3f", app.m_voltsPerDiv) +
-        platform::formatNumber("\t\tmSec per division = %5.0f \r\n\r\n", ms) + wb.m_scopeNotes;
+        platform::formatNumber("\t\tmSec per division = %5G \r\n\r\n", ms) + wb.m_scopeNotes;
     const int textRight = m_printLandscape ? static_cast<int>(w * kLandscapeTextWidth) : w;
     dc.DrawText(text, {m_drawRect.left, h + 10, textRight, 2 * h - 100});
     dc.SelectFont(oldFont);

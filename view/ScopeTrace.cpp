@@ -22,8 +22,10 @@ namespace {
 template <class Value>
 void Walk(long start, long end, const TraceShape& shape, Value value, std::vector<TraceMark>& marks) {
     const long step = shape.channels;
-    const double pixelsPerSample = shape.width / shape.samplesPerScreen;
-    const long spacing = static_cast<long>(shape.samplesPerScreen / shape.width);
+    const double n = shape.samplesPerScreen, w = shape.width;
+    // Columns of two frames or more get one stroke each; sparser traces join
+    // every frame with a line, so a stroke never follows a line's undrawn end.
+    const bool strokes = n >= 2.0 * static_cast<double>(step) * w;
     const auto y = [&](double v) { return YOf(shape.centre, shape.scale, v); };
 
     int previousY = y(value(start));
@@ -33,7 +35,7 @@ void Walk(long start, long end, const TraceShape& shape, Value value, std::vecto
     for (long j = start; j < end;) {
         if (j > shape.stopBefore) break;
         const int yj = y(value(j));
-        const int x = static_cast<int>((j - start) * pixelsPerSample);
+        const int x = static_cast<int>((j - start) * w / n);
         const int a = inner ? y(lowValue) : 0, b = inner ? y(highValue) : 0;
         const int top = std::min(a, b), bottom = std::max(a, b);
         if (inner && bottom > 0 && top < shape.height) {
@@ -45,7 +47,10 @@ void Walk(long start, long end, const TraceShape& shape, Value value, std::vecto
         }
         previousY = yj;
 
-        const long boundary = std::min(j + spacing, end);
+        // The next column begins with the first value past this column. A
+        // fixed spacing of whole frames would now and then step two pixels
+        // and leave an empty column in the trace.
+        const long boundary = strokes ? std::min(end, start + static_cast<long>(std::ceil((x + 1) * n / w))) : j + step;
         long k = j + step;
         inner = k < boundary;
         if (inner) {

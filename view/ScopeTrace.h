@@ -1,9 +1,10 @@
 #pragma once
-// One oscilloscope trace reduced to at most one mark per pixel column: where
-// several samples fall on a column, a vertical stroke over their range; where
-// a column holds one sample, a line to it (or a dot). A stroke also covers the
-// samples that open and close its column, so neighbouring strokes join and a
-// steep edge shows no gaps; a stroke of one value is one pixel.
+// One oscilloscope trace reduced to marks on pixel columns: where every
+// column holds two frames or more, one vertical stroke per column over its
+// range; where they hold fewer, a line through every frame (or a dot). A
+// stroke also covers the samples that open and close its column, so
+// neighbouring strokes join and a steep edge shows no gaps; a stroke of one
+// value is one pixel.
 
 #include <limits>
 #include <span>

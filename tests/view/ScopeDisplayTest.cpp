@@ -94,6 +94,24 @@ TEST_F(ScopeDisplay, ConstantInputDrawsAFlatTraceAtEveryTimeBase) {
     }
 }
 
+TEST_F(ScopeDisplay, FlatTraceHasNoGapAtAnyTimeBaseOrWidth) {
+    // Widths whose columns hold an odd number of values at some time bases
+    // (845 at 5, 10, 100 and 200 ms/div; 600 at 2 ms/div) as well as even ones.
+    FillRing([](int) { return 75.5 / 600; }, [](int) { return 0.0; });
+    for (int width : {800, 845, 600}) {
+        platform::ImageSurface picture(width, 600);
+        world.view.SetClientSize({width, 600});
+        for (double ms : {0.05, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0}) {
+            world.app->m_msPerDiv = ms;
+            world.view.DrawFrame(picture);
+            int gaps = 0;
+            for (int x = 1; x < width - 2; ++x)
+                gaps += viewtest::PixelAt(picture.Image(), x, 224) == kBlack.curves[0] ? 0 : 1;
+            EXPECT_EQ(gaps, 0) << width << " wide at " << ms << " ms/div";
+        }
+    }
+}
+
 TEST_F(ScopeDisplay, SilentInputAtASlowTimeBaseIsVisible) {
     // Each column's stroke covers one value: one pixel on the centre row.
     FillRing([](int) { return 0.0; }, [](int) { return 0.0; });
@@ -193,6 +211,13 @@ TEST_F(ScopeDisplay, PaperCarriesTheSettingsAndTheScopeNotesUnderThePlot) {
     EXPECT_NE(all.find("Volts per division = 0.050"), std::string::npos) << all;
     EXPECT_NE(all.find("mSec per division =|20|"), std::string::npos) << all;
     EXPECT_NE(all.find("probe at TP3"), std::string::npos) << all;
+    // A time base below 1 ms prints as itself, not as 0.
+    world.app->m_msPerDiv = 0.05;
+    paper.Clear();
+    world.view.DrawScopeTrace(paper);
+    all.clear();
+    for (const auto& t : paper.Texts()) all += t.text + "|";
+    EXPECT_NE(all.find("mSec per division =|0.05|"), std::string::npos) << all;
     // On screen there is no such text.
     platform::RecordingDrawingContext screen;
     world.view.DrawScopeTrace(screen);

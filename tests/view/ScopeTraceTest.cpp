@@ -29,30 +29,42 @@ view::TraceShape Shape(double samplesPerScreen) {
 }
 
 TEST(ScopeTrace, SlowTimeBaseDrawsOneJoinedStrokePerColumn) {
-    // 40 frames per column and a sine of 400 frames: edges steeper than a column's height.
-    const auto ring = Sine(20000, 1.0 / 400, 1.0);
-    std::vector<TraceMark> marks;
-    view::DecimateTrace(ring, 0, {}, Shape(32000), marks);
-    std::vector<const TraceMark*> strokes;
-    for (const TraceMark& m : marks)
-        if (m.kind == TraceMark::Stroke) strokes.push_back(&m);
-    ASSERT_GE(strokes.size(), 790u);
-    for (size_t i = 1; i < strokes.size(); ++i) {
-        const TraceMark& a = *strokes[i - 1];
-        const TraceMark& b = *strokes[i];
-        EXPECT_EQ(b.x, a.x + 1);
-        EXPECT_LE(b.y, b.yEnd);
-        // Neighbouring strokes share their boundary sample: no gap between them.
-        EXPECT_TRUE(b.y <= a.yEnd && a.y <= b.yEnd) << "columns " << a.x << " and " << b.x;
+    // A sine of 400 frames: edges steeper than a column's height. Columns of
+    // 40 frames, and of 113.6 frames (200 ms/div at 48 kHz on 845 columns,
+    // where whole-frame steps of 114 would leave an empty column now and then).
+    struct Case {
+        int width;
+        double samplesPerScreen;
+    };
+    const auto ring = Sine(100000, 1.0 / 400, 1.0);
+    for (const Case& c : {Case{800, 32000}, Case{845, 192000}}) {
+        SCOPED_TRACE(c.width);
+        view::TraceShape shape = Shape(c.samplesPerScreen);
+        shape.width = c.width;
+        std::vector<TraceMark> marks;
+        view::DecimateTrace(ring, 0, {}, shape, marks);
+        std::vector<const TraceMark*> strokes;
+        for (const TraceMark& m : marks)
+            if (m.kind == TraceMark::Stroke) strokes.push_back(&m);
+        ASSERT_GE(strokes.size(), static_cast<size_t>(c.width - 1));
+        for (size_t i = 1; i < strokes.size(); ++i) {
+            const TraceMark& a = *strokes[i - 1];
+            const TraceMark& b = *strokes[i];
+            ASSERT_EQ(b.x, a.x + 1);
+            EXPECT_LE(b.y, b.yEnd);
+            // Neighbouring strokes share their boundary sample: no gap between them.
+            EXPECT_TRUE(b.y <= a.yEnd && a.y <= b.yEnd) << "columns " << a.x << " and " << b.x;
+        }
+        EXPECT_GE(strokes.back()->x, c.width - 1);
+        // The strokes reach the sine's crest and trough.
+        int top = 600, bottom = 0;
+        for (auto* s : strokes) {
+            top = std::min(top, s->y);
+            bottom = std::max(bottom, s->yEnd);
+        }
+        EXPECT_EQ(top, 50);
+        EXPECT_EQ(bottom, 550);
     }
-    // The strokes reach the sine's crest and trough.
-    int top = 600, bottom = 0;
-    for (auto* s : strokes) {
-        top = std::min(top, s->y);
-        bottom = std::max(bottom, s->yEnd);
-    }
-    EXPECT_EQ(top, 50);
-    EXPECT_EQ(bottom, 550);
 }
 
 TEST(ScopeTrace, FastTimeBaseDrawsALineThroughEverySample) {
