@@ -8,7 +8,7 @@
 //   landscape: a viewport of 2706 x 3825 (oscilloscope 2640) at (330, 102);
 //   the title block's top edge (y -7950 of its 10000 units) on row 2962 of a
 //   portrait page (viewport height -1650 at 1650) and on row 2202 of a
-//   landscape one (-1700 at 850).
+//   landscape one (-1700 at 850), its bottom edge (-9870) on rows 3279 and 2528.
 
 #include <gtest/gtest.h>
 
@@ -40,16 +40,16 @@ struct PageCase {
     int mode;
     DcSize page;
     int left, right, top, bottom;  // the plot frame's lines
-    int titleTop;
+    int titleTop, titleBottom;
 };
 
 const PageCase kPages[] = {
-    {"RTA portrait", 3, kLetterPortrait, 342, 2415, 204, 1669, 2962},
-    {"impedance portrait", 4, kLetterPortrait, 342, 2341, 204, 1669, 2962},
-    {"oscilloscope portrait", 1, kLetterPortrait, 178, 2403, 198, 1715, 2962},
-    {"RTA landscape", 3, kLetterLandscape, 491, 3224, 109, 1684, 2202},
-    {"impedance landscape", 4, kLetterLandscape, 491, 3152, 109, 1684, 2202},
-    {"oscilloscope landscape", 1, kLetterLandscape, 330, 3200, 102, 1736, 2202},
+    {"RTA portrait", 3, kLetterPortrait, 342, 2415, 204, 1669, 2962, 3279},
+    {"impedance portrait", 4, kLetterPortrait, 342, 2341, 204, 1669, 2962, 3279},
+    {"oscilloscope portrait", 1, kLetterPortrait, 178, 2403, 198, 1715, 2962, 3279},
+    {"RTA landscape", 3, kLetterLandscape, 491, 3224, 109, 1684, 2202, 2528},
+    {"impedance landscape", 4, kLetterLandscape, 491, 3152, 109, 1684, 2202, 2528},
+    {"oscilloscope landscape", 1, kLetterLandscape, 330, 3200, 102, 1736, 2202, 2528},
 };
 
 TEST(PrintedPage, PlotAndTitleFramesStandWhereThePageMappingPutsThem) {
@@ -68,12 +68,14 @@ TEST(PrintedPage, PlotAndTitleFramesStandWhereThePageMappingPutsThem) {
         EXPECT_EQ(at(c.left - 5, midRow), kWhite);
         EXPECT_EQ(at(midColumn, c.top - 5), kWhite);
 
-        // The title block's frame line, about 4 pixels thick, inside its right part.
+        // The title block's frame lines, the top one about 4 pixels thick, inside its right part.
         const int column = c.page.cx * 8 / 10;
         int dark = 0;
         for (int y = c.titleTop - 8; y <= c.titleTop + 8; ++y) dark += Dark(at(column, y)) ? 1 : 0;
         EXPECT_TRUE(Dark(at(column, c.titleTop)));
         EXPECT_EQ(dark, 4);
+        EXPECT_TRUE(Dark(at(column, c.titleBottom)));
+        EXPECT_EQ(at(column, c.titleBottom - 8), kWhite);
     }
 }
 
