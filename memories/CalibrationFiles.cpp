@@ -1,5 +1,8 @@
 #include "memories/CalibrationFiles.h"
 
+#include "platform/core/AtomicFile.h"
+#include "platform/core/MessageService.h"
+#include "platform/core/NumberText.h"
 #include "state/AppState.h"
 
 #include <algorithm>
@@ -38,14 +41,42 @@ bool CalibrationDocument::Load() {
 // ---- Test leads --------------------------------------------------------------
 
 CDocTestLeadsCal::CDocTestLeadsCal(CAppState& app, const std::filesystem::path& folder)
-    : CalibrationDocument(app, folder / kFileName) {}
+    : CalibrationDocument(app, folder / kFileName), m_rateFile(folder / kRateFileName) {}
 
 int CDocTestLeadsCal::PointCount() const { return CAppState::kMaxFftSize; }
 
 bool CDocTestLeadsCal::SaveCalibration() {
-    const bool saved = Save();
+    // No rate of an older curve may stay beside a new one.
+    std::error_code ignored;
+    std::filesystem::remove(m_rateFile, ignored);
+    const bool saved = Save() && SaveRate();
     m_pApp->m_testLeadsCalExists = saved ? 1 : 0;
     return saved;
+}
+
+bool CDocTestLeadsCal::SaveRate() {
+    try {
+        platform::writeFileAtomically(m_rateFile, platform::formatNumber("%.0f", m_pApp->m_leadCalSampleRate) + "\n");
+        return true;
+    } catch (const platform::FileError& error) {
+        m_saveFailed = 1;
+        platform::showMessage(DocumentBase::saveFailedMessage(m_rateFile.string(), error.reason()));
+        return false;
+    }
+}
+
+double CDocTestLeadsCal::ReadRate() const {
+    std::string text;
+    try {
+        text = platform::readWholeTextFile(m_rateFile, 64);
+    } catch (const platform::FileError& error) {
+        if (error.kind() == platform::FileError::Kind::NotFound) return kRateOfUnmarkedFiles;
+        throw platform::ArchiveError("unreadable test-leads rate");
+    }
+    const std::optional<double> rate = platform::parseDouble(text);
+    // 0 stands for a rate nobody knows: such a curve corrects no measurement.
+    if (!rate || !(*rate >= 0.0 && *rate <= 1e6)) throw platform::ArchiveError("damaged test-leads rate");
+    return *rate;
 }
 
 bool CDocTestLeadsCal::LoadCalibration() {
@@ -68,6 +99,7 @@ void CDocTestLeadsCal::WriteArchive(platform::ArchiveWriter& ar) {
 }
 
 void CDocTestLeadsCal::ReadArchive(platform::ArchiveReader& ar) {
+    m_stagedRate = ReadRate();
     const int n = PointCount();
     std::vector<double> pairs(2 * std::size_t(n));
     ar.readDoubles(pairs.data(), pairs.size());
@@ -86,6 +118,7 @@ void CDocTestLeadsCal::ReadArchive(platform::ArchiveReader& ar) {
 void CDocTestLeadsCal::CommitLoaded() {
     std::copy(m_stagedMagnitude.begin(), m_stagedMagnitude.end(), m_pApp->m_leadCalMagnitude.begin());
     std::copy(m_stagedPhase.begin(), m_stagedPhase.end(), m_pApp->m_leadCalPhase.begin());
+    m_pApp->m_leadCalSampleRate = m_stagedRate;
 }
 
 // ---- Sound system ------------------------------------------------------------

@@ -37,14 +37,23 @@ private:
 class CDocTestLeadsCal : public memories::CalibrationDocument {
 public:
     static constexpr const char* kFileName = "TestLeads.cal";
+    // The input rate the curve was measured at (m_leadCalSampleRate) lives
+    // beside the curve file as a line of text, "44100": the curve file keeps
+    // its fixed layout of 65536 pairs.
+    static constexpr const char* kRateFileName = "TestLeads.rate";
+    // A curve file with no rate beside it comes from a program that kept
+    // none; it measured at 44100 Hz, the test-system edition's one rate.
+    static constexpr double kRateOfUnmarkedFiles = 44100;
 
     CDocTestLeadsCal(CAppState& app, const std::filesystem::path& folder);
 
-    // Writes the lead curves; sets or clears m_testLeadsCalExists by the outcome.
+    // Writes the lead curves, then their rate; sets or clears
+    // m_testLeadsCalExists by the outcome (a rate that could not be written
+    // fails the save).
     bool SaveCalibration();
-    // Reads the lead curves; a failure clears m_testLeadsCalExists. A value that is not
-    // finite, a negative magnitude, or a magnitude of 0 in a bin a test-leads run
-    // measures makes the file damaged.
+    // Reads the lead curves and their rate; a failure clears m_testLeadsCalExists. A value
+    // that is not finite, a negative magnitude, a magnitude of 0 in a bin a test-leads run
+    // measures, or a rate that is not a number from 0 (unknown) up makes the file damaged.
     bool LoadCalibration();
 
 protected:
@@ -54,8 +63,12 @@ protected:
 
 private:
     int PointCount() const;
+    bool SaveRate();
+    double ReadRate() const;
 
+    std::filesystem::path m_rateFile;
     std::vector<double> m_stagedMagnitude, m_stagedPhase;
+    double m_stagedRate = 0;
 };
 
 class CSysCalDoc : public memories::CalibrationDocument {

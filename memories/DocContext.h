@@ -35,6 +35,9 @@ public:
     virtual void ShowNotesBarText() {}
     // The parameters bar shows the Workbench impedance record's values again.
     virtual void RefreshParametersBar() {}
+    // The parameters bar's values go into the Workbench impedance record (the
+    // inputs of a measurement, taken before it starts).
+    virtual void TakeParametersBarValues() {}
     // Stops a running analyzer (and generator); the input is off afterwards
     // unless stopping failed.
     virtual void StopInput() {}

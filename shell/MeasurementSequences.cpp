@@ -115,6 +115,11 @@ void MeasurementSequences::Bind() {
     app.onCommand(app.Id(resources::Cmd::QuickSweep), [this] { OnQuickSweep(); });
     app.onUpdate(app.Id(resources::Cmd::QuickSweep),
                  [&app](platform::CmdUI& ui) { ui.enable(!app.m_inputRunning && app.m_audioReady); });
+    app.onCommand(app.Id(resources::Cmd::ImpedanceSweep), [this] { OnImpedanceSweep(); });
+    app.onUpdate(app.Id(resources::Cmd::ImpedanceSweep),
+                 [this](platform::CmdUI& ui) { ui.enable(ImpedanceSweepAllowed()); });
+    app.onCommand(app.Id(resources::Cmd::TestLeadsCalibration), [this] { OnTestLeadsCalibration(); });
+    SetImpedanceProcedure(ImpedanceProcedure::TestLeads, [this] { FinishTestLeadsCalibration(); });
     shell::AppHooks& hooks = app.Hooks();
     // The sequence steps before the view draws; the audio commands take in the
     // engine's counters before both.
@@ -127,6 +132,23 @@ void MeasurementSequences::Bind() {
     hooks.keepTicking = [this, others = hooks.keepTicking](CApp& app) {
         return m_runner.Running() || (others && others(app));
     };
+}
+
+engine::DuplexStreamParams MeasurementSequences::SweepStream(int inputChannels, int outputChannels, int fftSize,
+                                                             int sequenceBuffers) {
+    CApp& app = m_app;
+    engine::DuplexStreamParams params;
+    params.inputDevice = app.m_inputDeviceId;
+    params.outputDevice = app.m_outputDeviceId;
+    params.outputChannels = outputChannels;
+    params.sampleRate = app.m_inputSampleRate;
+    params.framesPerBuffer = app.m_inputFramesPerBuffer;
+    params.capture.channels = inputChannels;
+    params.capture.fftSize = fftSize;
+    params.capture.averages = 1;
+    params.capture.sequenceBuffers = sequenceBuffers;
+    params.generator = AudioCommandsOf(app).GeneratorSettingsNow();
+    return params;
 }
 
 MeasurementSequences& SequencesOf(CApp& app) { return *app.m_sequences; }

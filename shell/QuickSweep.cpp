@@ -8,6 +8,7 @@
 #include "memories/AppDoc.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
+#include "shell/KeptFields.h"
 #include "shell/MainFrame.h"
 #include "shell/MeasurementSequences.h"
 #include "state/BarLimits.h"
@@ -15,6 +16,7 @@
 #include "view/AppView.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using resources::Bar;
@@ -57,53 +59,34 @@ void SelectAnalyzerCombos(CApp& app) {
 }  // namespace
 
 // What the start of a Quick Sweep changes, as it was: a sweep that fails,
-// is cancelled or hears nothing puts it all back. One list of fields serves
-// taking and putting back.
-struct MeasurementSequences::QuickSweepStart {
-    int window = 0, fftModeWindow = 0, fftModeSize = 0;
-    int waveform = 0, savedWaveform = 0, peakHold = 0, barsPerOctave = 0, speedTradeoff = 0, relativeMode = 0;
-    double msPerDiv = 0;
-    int inputFramesPerBuffer = 0, blocksPerFrame = 0, sweepFinished = 0, duplexBufferCount = 0;
-    int duplexCapturePosition = 0;
-    float generatorAmplitude = 0;
-    double generatorFrequency = 0, generatorLevelDb = 0, sineFrequency = 0;
+// is cancelled or hears nothing puts it all back.
+struct MeasurementSequences::QuickSweepStart : KeptFields<QuickSweepStart> {
+    std::optional<procedures::WaitCursorHold> waitCursor;  // shown until the sequence has ended
     std::string status;
-    // The document's Workbench and capture length.
-    int captureLength = 0, fftSize = 0, visible = 0, sweepMeasurement = 0, sampleRate = 0;
+
+    SweepStartFields sweep;
+    int barsPerOctave = 0, speedTradeoff = 0, relativeMode = 0;
+    double generatorFrequency = 0, generatorLevelDb = 0, sineFrequency = 0;
+    // The document's Workbench.
+    int fftSize = 0, visible = 0, sweepMeasurement = 0, sampleRate = 0;
     double splCal = 0, binWidth = 0;
     CDocRTA::BandArray level{}, liveLevel{};
-    // The view's pacing and its averaged spectrum (the sweep's frames overwrite it).
-    int warmupCount = 0, averageCount = 1;
+    // The view's averaged spectrum (the sweep's frames overwrite it).
     std::vector<double> averagedSpectrum;
 
-    // f(the live field, its kept value) for every field there is.
     template <class F>
     void Fields(CApp& app, F f) {
-        f(app.m_window, window), f(app.m_fftModeWindow, fftModeWindow), f(app.m_fftModeSize, fftModeSize);
-        f(app.m_waveform, waveform), f(app.m_savedWaveform, savedWaveform), f(app.m_peakHold, peakHold);
+        sweep.Fields(app, f);
         f(app.m_barsPerOctave, barsPerOctave), f(app.m_speedTradeoff, speedTradeoff);
-        f(app.m_relativeMode, relativeMode), f(app.m_msPerDiv, msPerDiv);
-        f(app.m_inputFramesPerBuffer, inputFramesPerBuffer), f(app.m_blocksPerFrame, blocksPerFrame);
-        f(app.m_sweepFinished, sweepFinished), f(app.m_duplexBufferCount, duplexBufferCount);
-        f(app.m_duplexCapturePosition, duplexCapturePosition), f(app.m_generatorAmplitude, generatorAmplitude);
-        f(app.m_generatorFrequency, generatorFrequency), f(app.m_generatorLevelDb, generatorLevelDb);
-        f(app.m_sineFrequency, sineFrequency);
+        f(app.m_relativeMode, relativeMode), f(app.m_generatorFrequency, generatorFrequency);
+        f(app.m_generatorLevelDb, generatorLevelDb), f(app.m_sineFrequency, sineFrequency);
         if (CAppDoc* doc = app.m_pDoc) {
             CDocRTA& wb = doc->m_rta[0];
-            f(doc->m_captureLength, captureLength), f(wb.m_fftSize, fftSize), f(wb.m_visible, visible);
-            f(wb.m_sweepMeasurement, sweepMeasurement), f(wb.m_sampleRate, sampleRate), f(wb.m_splCal, splCal);
-            f(wb.m_binWidth, binWidth), f(wb.m_level, level), f(wb.m_liveLevel, liveLevel);
+            f(wb.m_fftSize, fftSize), f(wb.m_visible, visible), f(wb.m_sweepMeasurement, sweepMeasurement);
+            f(wb.m_sampleRate, sampleRate), f(wb.m_splCal, splCal), f(wb.m_binWidth, binWidth);
+            f(wb.m_level, level), f(wb.m_liveLevel, liveLevel);
         }
-        if (CAppView* view = app.m_pView) {
-            f(view->m_warmupCount, warmupCount), f(view->m_averageCount, averageCount);
-            f(view->m_averagedSpectrum, averagedSpectrum);
-        }
-    }
-    void Take(CApp& app) {
-        Fields(app, [](auto& live, auto& kept) { kept = live; });
-    }
-    void PutBack(CApp& app) {
-        Fields(app, [](auto& live, auto& kept) { live = kept; });
+        if (CAppView* view = app.m_pView) f(view->m_averagedSpectrum, averagedSpectrum);
     }
 };
 
@@ -116,7 +99,8 @@ void MeasurementSequences::OnQuickSweep() {
         audio.OnSweepLength(kTestSystemSweepLength);
         return;
     }
-    m_host.BeginWaitCursor();
+    auto start = std::make_shared<QuickSweepStart>();
+    start->waitCursor.emplace(m_host);
     if (app.m_generatorOn) audio.StopGenerator();
     if (app.m_inputRunning) audio.OnStopAudioInput();
     if (auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow()))
@@ -124,7 +108,6 @@ void MeasurementSequences::OnQuickSweep() {
     else
         app.m_displayMode = kRtaDisplay;
 
-    auto start = std::make_shared<QuickSweepStart>();
     start->Take(app);
     start->status = m_host.StatusText();
     CAppDoc* doc = app.m_pDoc;
@@ -176,19 +159,9 @@ procedures::Sequence MeasurementSequences::QuickSweepSequence(std::shared_ptr<Qu
     sequence.name = "Quick Sweep";
     sequence.steps = {
         procedures::Sweep([this] {
-            CApp& app = m_app;
-            engine::DuplexStreamParams params;
-            params.inputDevice = app.m_inputDeviceId;
-            params.outputDevice = app.m_outputDeviceId;
-            params.outputChannels = app.m_outputChannels;
-            params.sampleRate = app.m_inputSampleRate;
-            params.framesPerBuffer = app.m_inputFramesPerBuffer;
-            params.capture.channels = app.m_inputChannels;
-            params.capture.fftSize = app.m_maxFftSize;
-            params.capture.averages = 1;
-            params.capture.ignoredLeadingBuffers = IgnoredLeadingBuffers(app);
-            params.capture.sequenceBuffers = kQuickSweepBuffers;
-            params.generator = AudioCommandsOf(app).GeneratorSettingsNow();
+            engine::DuplexStreamParams params =
+                SweepStream(m_app.m_inputChannels, m_app.m_outputChannels, m_app.m_maxFftSize, kQuickSweepBuffers);
+            params.capture.ignoredLeadingBuffers = IgnoredLeadingBuffers(m_app);
             return params;
         }),
         procedures::Compute([this] { m_host.AnalyseNewestFrame(); }),
@@ -210,11 +183,7 @@ void MeasurementSequences::EndQuickSweep(const QuickSweepStart& start, bool& swe
     app.m_waveform = app.m_savedWaveform;
     LeaveSweepTableToTheGenerator(app);
     m_host.RecomputeFftAndBufferSize();
-    // The window the user had comes back, and the FFT display keeps its own
-    // window and size (the recomputation above took the sweep's).
-    app.m_window = start.window;
-    app.m_fftModeWindow = start.fftModeWindow;
-    app.m_fftModeSize = start.fftModeSize;
+    start.sweep.GiveBackWindows(app);
     m_host.RedrawWithoutWarmup();
     m_host.MarkDocumentModified();
 
@@ -231,7 +200,6 @@ void MeasurementSequences::EndQuickSweep(const QuickSweepStart& start, bool& swe
         app.m_sysCalPending = 0;
         sweepAgain = true;  // measured again, now corrected
     }
-    m_host.EndWaitCursor();
     m_host.RefreshBars();
     m_host.BuildMeasurementNotes();
 }
@@ -248,7 +216,6 @@ void MeasurementSequences::RestoreQuickSweepStart(QuickSweepStart& start) {
     if (app.m_pView) app.m_pView->Invalidate();
     SelectAnalyzerCombos(app);
     m_host.SetStatusText(start.status);
-    m_host.EndWaitCursor();
     m_host.RefreshBars();
 }
 

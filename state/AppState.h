@@ -145,6 +145,9 @@ public:
     std::array<double, kMaxFftSize> m_sysCalCurve{};
     std::array<double, kMaxFftSize> m_leadCalMagnitude{};
     std::array<double, kMaxFftSize> m_leadCalPhase{};
+    // The input rate the lead curve was measured at: its bins belong to that
+    // rate, and a sweep at another rate does not subtract it.
+    double m_leadCalSampleRate = 0.0;
     double m_splCalDefault = 90.0;
     double m_splCal = 90.0;
     int m_splOffsetInt = 0;

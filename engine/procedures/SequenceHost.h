@@ -70,4 +70,17 @@ public:
     virtual bool SaveTestLeadsCalibration() = 0;
 };
 
+// The wait cursor for as long as the object lives: shown at construction,
+// ended at destruction, whichever way the holder goes.
+class WaitCursorHold {
+public:
+    explicit WaitCursorHold(SequenceHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
+    ~WaitCursorHold() { m_host.EndWaitCursor(); }
+    WaitCursorHold(const WaitCursorHold&) = delete;
+    WaitCursorHold& operator=(const WaitCursorHold&) = delete;
+
+private:
+    SequenceHost& m_host;
+};
+
 }  // namespace engine::procedures

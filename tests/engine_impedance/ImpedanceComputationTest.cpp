@@ -1,3 +1,4 @@
+#include "engine/dsp/RealFft.h"
 #include "engine/impedance/ImpedanceComputation.h"
 #include "engine/impedance/LogSweep.h"
 #include "tests/support/JigModel.h"
@@ -127,6 +128,43 @@ TEST(ImpedanceComputation, CoilReadsWhereTheJigPutsTenKilohertz) {
     // curve reads about 0.1 % higher smoothed.
     EXPECT_NEAR(smoothed.magnitude[tenKilohertz], raw.magnitude[tenKilohertz], 2e-3 * raw.magnitude[tenKilohertz]);
     EXPECT_NEAR(smoothed.phase[tenKilohertz], raw.phase[tenKilohertz], 1e-3);
+}
+
+// The same coil with channel A built in the frequency domain from the exact
+// analogue divider, A = H(f) B, one frame ahead of B as the hardware delivers
+// it (a phase ramp): the computation reads the analogue coil at 10 kHz
+// itself. The sweep fills half the capture, so the circular product of the
+// transforms is the linear one but for the response's tail: the analogue
+// divider is not band-limited, and what its response leaves at the end of
+// the frame moves every bin by some 1e-5.
+TEST(ImpedanceComputation, CoilReadsItsAnalogueValueAtTenKilohertz) {
+    const JigDevice coil = JigDevice::seriesRL(6, 0.5e-3);
+    const auto divider = [&](double hz) {
+        const std::complex<double> z = coil.impedance(hz);
+        return z / (z + testsupport::kJigReferenceOhms);
+    };
+    const std::vector<double>& b = Generator();
+    std::vector<double> a = b;
+    engine::RealFft(a.data(), kN);
+    a[0] *= divider(1e-9).real();
+    a[kN / 2] *= -divider(kRate / 2).real();  // e^(i pi) at Nyquist; its imaginary part has no bin
+    for (int k = 1; k < kN / 2; ++k) {
+        const std::complex<double> ahead = std::polar(1.0, 2 * std::numbers::pi * k / kN);
+        const std::complex<double> x = divider(k * kBinHz) * ahead * std::complex<double>(a[k], a[kN - k]);
+        a[k] = x.real();
+        a[kN - k] = x.imag();
+    }
+    engine::InverseRealFft(a.data(), kN);
+
+    const Reading r = Measure(a, b, Unsmoothed());
+    const int bin = BinOf(10000);
+    EXPECT_NEAR(r.magnitude[bin], CorrectForInputLoading(31.98), 0.01);
+    EXPECT_NEAR(r.phase[bin] * kDegrees, 79.19, 0.01);
+    for (int i = BinOf(5); i < BinOf(20000); ++i) {
+        const std::complex<double> z = coil.impedance(i * kBinHz);
+        ASSERT_NEAR(r.magnitude[i], CorrectForInputLoading(std::abs(z)), 2e-5 * std::abs(z)) << "bin " << i;
+        ASSERT_NEAR(r.phase[i], std::arg(z), 5e-5) << "bin " << i;
+    }
 }
 
 TEST(ImpedanceComputation, CalibrationFactorScalesTheChannelRatio) {

@@ -4,6 +4,7 @@
 #include "memories/CalibrationFiles.h"
 
 #include <cmath>
+#include <cstring>
 
 using memtest::ByteBuilder;
 using memtest::Bytes;
@@ -100,6 +101,35 @@ TEST_F(CalibrationFileTest, MissingShortOrEmptyFilesFailClearTheFlagsAndKeepTheC
         EXPECT_EQ(app->m_sysCalUsed, 0);
         EXPECT_EQ(app->m_leadCalPhase[0], 0.75);
         EXPECT_EQ(app->m_sysCalCurve[0], 0.75);
+    }
+}
+
+// The rate of the lead curve lives beside it: a file without one was measured
+// at the test-system edition's 44100 Hz; a rate that is not a number spoils the
+// calibration.
+TEST_F(CalibrationFileTest, TheLeadCurveKeepsItsRateBesideIt) {
+    const std::filesystem::path ratePath = dir / CDocTestLeadsCal::kRateFileName;
+    app->m_leadCalMagnitude.fill(0.25);
+    app->m_leadCalSampleRate = 48000;
+    ASSERT_TRUE(leads.SaveCalibration());
+    EXPECT_EQ(memtest::readFile(ratePath), Bytes({'4', '8', '0', '0', '0', '\n'}));
+    EXPECT_EQ(memtest::readFile(leadsPath).size(), 1048576u) << "the curve file keeps its layout";
+
+    struct Row {
+        const char* rateFile;  // nullptr: none
+        bool loads;
+        double rate;
+    };
+    for (const Row& row : {Row{"48000\n", true, 48000}, Row{nullptr, true, 44100}, Row{"fast", false, 96000},
+                           Row{"-44100", false, 96000}}) {
+        SCOPED_TRACE(row.rateFile ? row.rateFile : "no rate file");
+        std::filesystem::remove(ratePath);
+        if (row.rateFile) memtest::writeFile(ratePath, Bytes(row.rateFile, row.rateFile + std::strlen(row.rateFile)));
+        app->m_leadCalMagnitude[3] = 0.0;
+        app->m_leadCalSampleRate = 96000;
+        EXPECT_EQ(leads.LoadCalibration(), row.loads);
+        EXPECT_EQ(app->m_leadCalSampleRate, row.rate);
+        EXPECT_EQ(app->m_leadCalMagnitude[3], row.loads ? 0.25 : 0.0);
     }
 }
 
