@@ -77,6 +77,11 @@ enum class Dialog {
 };
 platform::DialogTemplate DialogTemplate(Edition edition, Dialog dialog);
 
+// The dialogs of the loudspeaker procedures: the rub-and-buzz setup and its
+// two verdicts, and the resistor, inductor and capacitor meters.
+enum class ProcedureDialog { RubAndBuzzSetup, RubAndBuzzPass, RubAndBuzzFail, Resistor, Inductor, Capacitor };
+platform::DialogTemplate ProcedureDialogTemplate(Edition edition, ProcedureDialog dialog);
+
 // Item texts of the bars' level, frequency and range lists, index 0 first.
 std::vector<std::string> DbTopItems();        // "20 dBu" .. "-150 dBu"
 std::vector<std::string> DbBottomItems();     // "10 dBu" .. "-160 dBu"

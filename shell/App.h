@@ -23,6 +23,7 @@ class FrameWindow;
 namespace shell {
 class AudioCommands;
 class MeasurementSequences;
+class LoudspeakerProcedures;
 }  // namespace shell
 
 // The command target comes first: a base placed after the megabytes of state would lie
@@ -85,6 +86,8 @@ public:
     memories::CorrectionCurve m_houseCurve;
     // The measurement sequences' runner (MeasurementSequences.h).
     std::shared_ptr<shell::MeasurementSequences> m_sequences;
+    // The loudspeaker procedures and meters on the impedance sweep (LoudspeakerProcedures.h).
+    std::shared_ptr<shell::LoudspeakerProcedures> m_procedures;
 
 private:
     bool CreateParts();

@@ -19,6 +19,10 @@ void MainFrameDocContext::ShowNotesBarText() {
     if (m_app.m_pFrame) m_app.m_pFrame->ShowNotesBarText();
 }
 
+void MainFrameDocContext::RefreshParametersBar() {
+    if (m_app.m_pFrame) m_app.m_pFrame->ShowParameters();
+}
+
 void MainFrameDocContext::StopInput() {
     if (m_app.m_inputRunning) m_app.handleCommand(m_app.Id(resources::Cmd::StopAudioInput));
 }

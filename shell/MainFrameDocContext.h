@@ -17,6 +17,7 @@ public:
 
     void TakeNotesBarText() override;
     void ShowNotesBarText() override;
+    void RefreshParametersBar() override;
     void StopInput() override;
     void SyncBarsAfterProjectLoad(memories::BarSync which) override;
     void RecreateViewResources() override;

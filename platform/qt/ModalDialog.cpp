@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
+#include <QPalette>
 #include <QVBoxLayout>
 
 #include <map>
@@ -19,6 +21,16 @@ ModalDriver& installedDriver() {
     return driver;
 }
 
+// Esc and the close button reach reject(): the guard may keep the dialog open.
+class GuardedDialog final : public QDialog {
+public:
+    explicit GuardedDialog(QWidget* parent) : QDialog(parent) {}
+    std::function<bool()> mayCancel;
+    void reject() override {
+        if (!mayCancel || mayCancel()) QDialog::reject();
+    }
+};
+
 }  // namespace
 
 struct ModalDialog::Impl {
@@ -27,12 +39,13 @@ struct ModalDialog::Impl {
 
     ModalDialog& owner;
     TemplateControls controls;
-    QDialog dialog{dialogParent()};
+    GuardedDialog dialog{dialogParent()};
     std::map<int, std::function<void()>> clicked, textChanged;
     std::optional<Result> ended;
 
     void notify(const ControlNotice& notice) {
         if (notice.kind == ControlNotice::Kind::Clicked) {
+            if (notice.controlId == kIdCancel && dialog.mayCancel && !dialog.mayCancel()) return;
             const auto handler = clicked.find(notice.controlId);
             if (handler != clicked.end()) handler->second();
             if (notice.controlId == kIdOk && handler == clicked.end()) owner.OnOK();
@@ -61,6 +74,8 @@ ModalDialog::~ModalDialog() = default;
 
 void ModalDialog::onClicked(int id, std::function<void()> handler) { m_impl->clicked[id] = std::move(handler); }
 void ModalDialog::onTextChanged(int id, std::function<void()> handler) { m_impl->textChanged[id] = std::move(handler); }
+
+void ModalDialog::setCancelGuard(std::function<bool()> mayCancel) { m_impl->dialog.mayCancel = std::move(mayCancel); }
 
 bool ModalDialog::UpdateData(bool save) {
     return updateData(save, [this](DataExchange& dx) {
@@ -106,6 +121,20 @@ void ModalDialog::setFocus(int id) { m_impl->controls.setFocus(id); }
 void ModalDialog::selectAllText(int id) { m_impl->controls.selectAllText(id); }
 bool ModalDialog::isEnabled(int id) const { return m_impl->controls.isEnabled(id); }
 void ModalDialog::enable(int id, bool enabled) { m_impl->controls.enable(id, enabled); }
+void ModalDialog::setTextStyle(int id, const TextStyle& style) {
+    QWidget* control = m_impl->controls.find(id);
+    if (!control) return;
+    QFont font(qtString(style.family));
+    if (style.pixelHeight > 0) font.setPixelSize(style.pixelHeight);
+    font.setBold(style.bold);
+    control->setFont(font);
+    if (style.color) {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::WindowText, QColor(style.color->r, style.color->g, style.color->b));
+        control->setPalette(palette);
+    }
+}
+
 QWidget* ModalDialog::qtControl(int id) const { return m_impl->controls.find(id); }
 QWidget* ModalDialog::qtDialog() const { return &m_impl->dialog; }
 

@@ -8,16 +8,29 @@
 // Tests drive dialogs through a ModalDriver instead of the event loop.
 
 #include "platform/core/DialogTemplate.h"
+#include "platform/core/DrawingContext.h"
 #include "platform/qt/ControlHost.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QWidget;
 
 namespace platform {
 
 class DataExchange;
+
+// How a label's text looks when it must stand out (a verdict): a font by
+// family and cell height in pixels, bold or not, and a colour of its own;
+// its background stays the dialog's.
+struct TextStyle {
+    std::string family = "Arial";
+    int pixelHeight = 0;  // 0: the dialog's size
+    bool bold = false;
+    std::optional<Rgb> color;
+};
 
 class ModalDialog : public ControlHost {
 public:
@@ -38,6 +51,9 @@ public:
     void onClicked(int id, std::function<void()> handler);
     // What the user's typing in an edit does.
     void onTextChanged(int id, std::function<void()> handler);
+    // Asked before Cancel, Esc or the close button end the dialog; while it
+    // answers false the dialog stays open (a measurement it started runs).
+    void setCancelGuard(std::function<bool()> mayCancel);
 
     // Runs the exchange; false when a saved value failed its check.
     bool UpdateData(bool save);
@@ -57,6 +73,7 @@ public:
     void selectAllText(int id) override;
     bool isEnabled(int id) const;
     void enable(int id, bool enabled);
+    void setTextStyle(int id, const TextStyle& style);
 
     QWidget* qtControl(int id) const;
     QWidget* qtDialog() const;

@@ -1,0 +1,233 @@
+// The rub-and-buzz production test: a known good unit measured at full level
+// is the reference (Memory 1); every unit after it is measured at the test
+// level (Memory 2) and passes when its f(s) and Z(max) lie within the
+// tolerances of the reference's. Each verdict shows large in its own dialog
+// and goes into the Workbench notes; with continuous testing the verdict's OK
+// measures the next unit.
+
+#include "engine/impedance/FractionalOctaveSmoothing.h"
+#include "engine/loudspeaker/RubAndBuzz.h"
+#include "memories/AppDoc.h"
+#include "platform/core/MessageService.h"
+#include "platform/core/NumberText.h"
+#include "platform/qt/DataExchange.h"
+#include "platform/qt/ModalDialog.h"
+#include "resources/Resources.h"
+#include "shell/App.h"
+#include "shell/LoudspeakerProcedures.h"
+#include "shell/MemoryCommands.h"
+#include "view/AppView.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using resources::Ctl;
+using resources::ProcedureDialog;
+
+namespace shell {
+namespace {
+
+constexpr const char* kConnectReference =
+    "Connect a known good unit to initialize the Rub and Buzz Test.\n\nThen Press OK.";
+constexpr const char* kConnectUnit = "Connect a unit for the Rub and Buzz Test.\n\nThen Press OK.";
+constexpr const char* kConnectDriver = "Connect a driver for the Rub and Buzz Test\nand Press OK.";
+constexpr const char* kReferenceDoneContinuous =
+    "\nRub and Buzz Initialization Complete.\n\nConnect the First Test Unit\nand Press OK.\n";
+constexpr const char* kReferenceDone =
+    "\nRub and Buzz Initialization Complete.\n\nPress OK to proceed with the test.\n";
+constexpr const char* kReferenceUnusable =
+    "The reference unit gave no resonance to test against, so it was not kept.\n\nConnect a known good unit "
+    "and initialize the Rub and Buzz Test again.";
+
+constexpr double kSmoothingOctaves = 0.05;
+constexpr int kReferenceMemory = 1, kUnitMemory = 2;
+
+// The verdict as it shows: the word, its size and colour, the error lines.
+struct VerdictLook {
+    ProcedureDialog dialog;
+    const char* word;  // "PASS", "FAIL"
+    int pixelHeight;
+    platform::Rgb color;
+};
+constexpr VerdictLook kPassLook{ProcedureDialog::RubAndBuzzPass, "PASSED", 120, {0, 175, 0}};
+constexpr VerdictLook kFailLook{ProcedureDialog::RubAndBuzzFail, "FAILED", 140, {255, 0, 0}};
+
+std::string Percent(const char* lead, double value) { return lead + platform::formatNumber("%3.3g", value) + " %"; }
+
+int Id(const CApp& app, Ctl control) {
+    return resources::ControlId(resources::EditionFromId(app.m_editionId), control);
+}
+
+// The curve of a run, smoothed finer than the sweep's 0.1 octave, before it is judged.
+void SmoothForJudging(CDocZ& workbench) {
+    const int count = workbench.m_fftSize / 2;
+    std::vector<double> work(engine::SmoothingWorkSize(count));
+    for (CDocZ::Curve* curve : {&workbench.m_magnitude, &workbench.m_phase})
+        engine::SmoothFractionalOctave(*curve, count, kSmoothingOctaves, workbench.m_binWidth, work);
+}
+
+void Redraw(CApp& app) {
+    if (app.m_pView) app.m_pView->Invalidate();
+}
+
+}  // namespace
+
+void LoudspeakerProcedures::OnRubAndBuzzSetup() {
+    CApp& app = m_app;
+    platform::ModalDialog dialog(resources::ProcedureDialogTemplate(resources::EditionFromId(app.m_editionId),
+                                                                    ProcedureDialog::RubAndBuzzSetup));
+    dialog.setExchange([&app](platform::DataExchange& dx) {
+        dx.text(Id(app, Ctl::RnbTestLevel), app.m_rnbTestLevelDb, "%g");
+        dx.text(Id(app, Ctl::RnbFsTolerance), app.m_rnbFsTolerance, "%g");
+        dx.text(Id(app, Ctl::RnbZmaxTolerance), app.m_rnbZmaxTolerance, "%g");
+        dx.check(Id(app, Ctl::RnbContinuous), app.m_rnbContinuousTesting);
+        dx.check(Id(app, Ctl::RnbSkipConnect), app.m_rnbSkipConnectDialog);
+        // Out-of-range settings are brought into range rather than refused.
+        app.m_rnbTestLevelDb = std::clamp(app.m_rnbTestLevelDb, -50.0, 0.0);
+        app.m_rnbFsTolerance = std::clamp(app.m_rnbFsTolerance, 0.0, 500.0);
+        app.m_rnbZmaxTolerance = std::clamp(app.m_rnbZmaxTolerance, 0.0, 500.0);
+    });
+    // Initialize and Resume close the dialog as OK does, then start their part.
+    std::function<void()> then;
+    const auto closeThen = [&dialog, &then](std::function<void()> command) {
+        return [&dialog, &then, command = std::move(command)] {
+            if (dialog.OnOK()) then = command;
+        };
+    };
+    dialog.onClicked(Id(app, Ctl::RnbInitialize), closeThen([this] { OnRubAndBuzzInit(); }));
+    dialog.onClicked(Id(app, Ctl::RnbResume), closeThen([this] { OnRubAndBuzzNext(); }));
+    dialog.DoModal();
+    if (then) then();
+}
+
+void LoudspeakerProcedures::OnRubAndBuzzInit() {
+    CApp& app = m_app;
+    if (!app.m_pDoc || m_sequences.Runner().Running() || app.m_measurementRunning) return;
+    HideAllMemories(*app.m_pDoc);
+    if (!app.m_rnbSkipConnectDialog &&
+        !m_sequences.Host().AskOkCancel(app.m_rnbContinuousTesting ? kConnectReference : kConnectUnit)) {
+        app.m_rnbReferenceStep = 0;
+        app.m_rnbTestStep = 0;
+        return;
+    }
+    app.m_rnbReferenceStep = 1;
+    if (!OnMeasureFreeAirParameters()) {
+        app.m_rnbReferenceStep = 0;
+        return;
+    }
+    app.m_rnbAwaitingReference = 1;
+    Redraw(app);
+}
+
+void LoudspeakerProcedures::OnRubAndBuzzNext() {
+    CApp& app = m_app;
+    if (!app.m_pDoc || m_sequences.Runner().Running() || app.m_measurementRunning) return;
+    app.m_pDoc->m_z[0].Clear();
+    // Cancel here ends the test: the unit is not measured.
+    if (!app.m_rnbSkipConnectDialog && app.m_rnbAwaitingReference && !m_sequences.Host().AskOkCancel(kConnectDriver)) {
+        app.m_rnbTestStep = 0;
+        Redraw(app);
+        return;
+    }
+    app.m_rnbTestStep = 1;
+    if (!OnMeasureFreeAirParameters()) app.m_rnbTestStep = 0;
+    Redraw(app);
+}
+
+void LoudspeakerProcedures::EvaluateRubAndBuzz() {
+    if (m_app.m_rnbTestStep)
+        JudgeUnit();
+    else if (m_app.m_rnbReferenceStep)
+        AcceptReference();
+}
+
+void LoudspeakerProcedures::JudgeUnit() {
+    CApp& app = m_app;
+    CAppDoc& doc = *app.m_pDoc;
+    SmoothForJudging(doc.m_z[0]);
+    ComputeFreeAirQ(true, false);
+    SaveToMemory(doc, kUnitMemory);
+    const CDocZ& reference = doc.m_z[kReferenceMemory];
+    const CDocZ& unit = doc.m_z[kUnitMemory];
+    const engine::RubAndBuzzVerdict verdict = engine::JudgeRubAndBuzz(
+        {reference.m_fs, reference.m_zmax}, {unit.m_fs, unit.m_zmax}, {app.m_rnbFsTolerance, app.m_rnbZmaxTolerance});
+    if (verdict.m_outcome == engine::RubAndBuzzOutcome::ReferenceWithoutResonance) {
+        app.m_rnbTestStep = 0;
+        m_sequences.AfterSweep([this] { m_sequences.Host().ShowMessage(kReferenceUnusable); });
+        return;
+    }
+    app.m_rnbFsError = verdict.m_fsErrorPercent;
+    app.m_rnbZmaxError = verdict.m_zmaxErrorPercent;
+    if (app.m_rnbContinuousTesting) app.m_rnbAwaitingReference = 0;
+    const bool passed = verdict.m_outcome == engine::RubAndBuzzOutcome::Pass;
+    const bool measured = verdict.m_outcome != engine::RubAndBuzzOutcome::UnitWithoutResonance;
+    m_sequences.AfterSweep([this, passed, measured] {
+        // Without continuous testing each unit is started by hand ("Resume Testing").
+        ContinueAfter(ShowVerdict(passed, measured) && m_app.m_rnbContinuousTesting);
+    });
+}
+
+void LoudspeakerProcedures::AcceptReference() {
+    CApp& app = m_app;
+    CAppDoc& doc = *app.m_pDoc;
+    SmoothForJudging(doc.m_z[0]);
+    ComputeFreeAirQ(false, false);
+    app.m_rnbReferenceStep = 0;
+    app.m_rnbAwaitingReference = 0;
+    const CDocZ& workbench = doc.m_z[0];
+    // A reference without a resonance would make every unit's error infinite:
+    // the one in Memory 1 stays.
+    if (!(workbench.m_fs > 0 && workbench.m_zmax > 0)) {
+        app.m_rnbTestStep = 0;
+        m_sequences.AfterSweep([this] { m_sequences.Host().ShowMessage(kReferenceUnusable); });
+        return;
+    }
+    SaveToMemory(doc, kReferenceMemory);
+    m_sequences.AfterSweep([this, &app] {
+        const platform::MsgAnswer answer =
+            platform::showMessage(app.m_rnbContinuousTesting ? kReferenceDoneContinuous : kReferenceDone,
+                                  platform::MsgButtons::OkCancel, platform::MsgIcon::Information);
+        ContinueAfter(answer == platform::MsgAnswer::Ok);
+    });
+}
+
+bool LoudspeakerProcedures::ShowVerdict(bool passed, bool measured) {
+    CApp& app = m_app;
+    const VerdictLook& look = passed ? kPassLook : kFailLook;
+    platform::ModalDialog dialog(
+        resources::ProcedureDialogTemplate(resources::EditionFromId(app.m_editionId), look.dialog));
+    std::string fsLine = Percent("F(s) error = ", app.m_rnbFsError);
+    std::string zmaxLine = Percent("Z(max) error = ", app.m_rnbZmaxError);
+    std::string notes = std::string("The Driver ") + look.word + " the rub and buzz test.\r\n";
+    if (measured) {
+        notes += Percent("The error in F(s) was ", app.m_rnbFsError) + "\r\n";
+        notes += Percent("The error in Z(max) was ", app.m_rnbZmaxError) + "\r\n";
+    } else {
+        // Without a resonance there is no error to give.
+        fsLine = "No resonance was found.";
+        zmaxLine.clear();
+        notes += "No resonance was found.\r\n";
+    }
+    dialog.setInit([&] {
+        dialog.setTextStyle(Id(app, Ctl::RnbVerdict), {"Arial", look.pixelHeight, true, look.color});
+        Redraw(app);
+        dialog.setText(Id(app, Ctl::RnbFsError), fsLine);
+        dialog.setText(Id(app, Ctl::RnbZmaxError), zmaxLine);
+        if (!app.m_rnbContinuousTesting) dialog.setText(Id(app, Ctl::RnbNextUnit), "");
+        CDocZ& workbench = app.m_pDoc->m_z[0];
+        workbench.m_notes += notes;
+        Redraw(app);
+    });
+    return dialog.DoModal() == platform::ModalDialog::Result::Ok;
+}
+
+void LoudspeakerProcedures::ContinueAfter(bool nextUnit) {
+    if (nextUnit)
+        OnRubAndBuzzNext();
+    else
+        m_app.m_rnbTestStep = 0;
+}
+
+}  // namespace shell
