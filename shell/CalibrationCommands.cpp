@@ -8,6 +8,7 @@
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
 #include "shell/CalibrationDialogs.h"
+#include "shell/MeasurementSequences.h"
 #include "shell/RelativeMode.h"
 #include "state/Calibrations.h"
 #include "view/AppView.h"
@@ -78,14 +79,8 @@ void OnImpedanceCalibration(CApp& app) {
     dialog.Dialog().onClicked(platform::kIdOk, [&app, &dialog] {
         if (!dialog.Dialog().UpdateData(true)) return;
         app.m_calResistor = dialog.m_value;
-        app.m_zCalStep = 1;
-        app.m_previousImpedanceCalFactor = app.m_impedanceCalFactor;
-        app.m_impedanceCalFactor = 1.0;
-        app.Commands().execute(app.Id(Cmd::MeasureFreeAirParameters));
-        if (!MeasurementStarted(app)) {
-            app.m_impedanceCalFactor = app.m_previousImpedanceCalFactor;
-            app.m_zCalStep = 0;
-        }
+        // The resistor measured with the factor 1.0; a run that does not start keeps the factor.
+        SequencesOf(app).StartImpedanceCalibration();
         dialog.Dialog().EndDialog(DialogResult::Ok);
     });
     dialog.DoModal();

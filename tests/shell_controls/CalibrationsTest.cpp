@@ -1,3 +1,4 @@
+#include "shell/MeasurementSequences.h"
 #include "tests/shell_controls/AppFixture.h"
 
 #include "engine/audio/Waveform.h"
@@ -174,35 +175,35 @@ TEST_F(CalibrationCommands, ImpedanceCalibrationEditsACopyAndRefusesWhatNoResist
 TEST_F(CalibrationCommands, ImpedanceCalibrationStartsTheRunOrKeepsTheFactor) {
     ASSERT_TRUE(Start(appstate::kKelbBuild));
     App().m_impedanceCalFactor = 1.1;
+    fake->startResult = -1;  // the sound card refuses: the run does not start
     {
         auto answer = Answer(Ctl::CalResistor, "0.82");
-        Run(Cmd::ImpedanceCalibration);  // no free-air measurement here: it does not start
+        Run(Cmd::ImpedanceCalibration);
     }
     EXPECT_EQ(shown, "1");
     EXPECT_EQ(App().m_calResistor, 0.82);
     EXPECT_EQ(App().m_impedanceCalFactor, 1.1);
     EXPECT_EQ(App().m_zCalStep, 0);
 
-    int runs = 0;
-    App().onCommand(App().Id(Cmd::MeasureFreeAirParameters), [&] {
-        ++runs;
-        App().m_impedanceSweepRunning = 1;
-    });
+    fake->startResult = 0;
+    shell::MeasurementSequences& sequences = shell::SequencesOf(App());
     {
         auto answer = Answer(Ctl::CalResistor, "1.2");
         Run(Cmd::ImpedanceCalibration);
     }
-    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(sequences.Runner().Running());
     EXPECT_EQ(App().m_zCalStep, 1);
     EXPECT_EQ(App().m_impedanceCalFactor, 1.0);
     EXPECT_EQ(App().m_previousImpedanceCalFactor, 1.1);
-    App().m_impedanceSweepRunning = 0;
+    sequences.Runner().Cancel();  // the user's Stop: the old factor comes back
+    EXPECT_EQ(App().m_impedanceCalFactor, 1.1);
+    EXPECT_EQ(App().m_zCalStep, 0);
 
     {
         auto answer = Answer(Ctl::CalResistor, "1", ControlId(Ctl::ImpedanceCalRestore));
         Run(Cmd::ImpedanceCalibration);
     }
-    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(sequences.Runner().Running());
     EXPECT_EQ(App().m_impedanceCalFactor, 1.0);
 }
 
