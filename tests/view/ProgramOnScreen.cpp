@@ -138,6 +138,7 @@ private:
 struct ProgramOnScreen::Parts {
     std::optional<tests::JackDummyServer> server;
     std::optional<tests::ScopedJackServer> useServer;
+    std::vector<std::unique_ptr<Child>> helpers;  // on the server: they go before it
     std::optional<Child> xvfb;
     std::string display;
     std::optional<Child> program;
@@ -145,7 +146,7 @@ struct ProgramOnScreen::Parts {
     std::optional<SineFeeder> feeder;
 };
 
-ProgramOnScreen::ProgramOnScreen() : m_parts(std::make_unique<Parts>()) {}
+ProgramOnScreen::ProgramOnScreen(int sampleRate) : m_parts(std::make_unique<Parts>()), m_sampleRate(sampleRate) {}
 
 ProgramOnScreen::~ProgramOnScreen() {
     m_parts->feeder.reset();
@@ -158,13 +159,20 @@ void ProgramOnScreen::SetUp() {
     for (const char* tool : {"Xvfb", "xdotool", "import"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " is missing";
     // A server of its own: no other test's streams on it.
-    m_parts->server.emplace(tests::uniqueJackName("view-e2e"), 48000);
+    m_parts->server.emplace(tests::uniqueJackName("view-e2e"), m_sampleRate);
     if (m_parts->server->slotsBusy()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
     ASSERT_TRUE(m_parts->server->running());
     m_parts->useServer.emplace(m_parts->server->name());
 }
 
-int ProgramOnScreen::SampleRate() const { return 48000; }
+int ProgramOnScreen::SampleRate() const { return m_sampleRate; }
+
+const std::string& ProgramOnScreen::ServerName() const { return m_parts->server->name(); }
+
+void ProgramOnScreen::StartHelper(const std::vector<std::string>& argv) {
+    m_parts->helpers.push_back(std::make_unique<Child>(argv, std::vector<std::string>{}));
+    ASSERT_TRUE(m_parts->helpers.back()->started()) << argv.front() << " did not start";
+}
 
 const std::filesystem::path& ProgramOnScreen::Home() const { return m_dir.path(); }
 

@@ -39,13 +39,17 @@ inline const Program kKelb{KELB_PROGRAM, "Kelb"};
 
 class ProgramOnScreen : public ::testing::Test {
 protected:
-    ProgramOnScreen();
+    // The private server runs at `sampleRate` (the test-system edition measures at 44100 Hz).
+    explicit ProgramOnScreen(int sampleRate = 48000);
     ~ProgramOnScreen() override;
     // Skips without a JACK server, the X tools or a free JACK server slot.
     void SetUp() override;
 
     // The sample rate of the private server (the feeder plays at it).
     int SampleRate() const;
+    const std::string& ServerName() const;
+    // Runs a helper program of the test (a JACK client) until the test ends.
+    void StartHelper(const std::vector<std::string>& argv);
     // Starts `program` with its settings file holding `settings` and
     // `arguments` after its name, and waits for its main window; fails the
     // test when any step does not happen. With `splash` the program shows its
@@ -86,6 +90,7 @@ private:
     double m_hz = 1000;
     float m_amplitude = 0.1f;
     int m_feederRestarts = 0;
+    int m_sampleRate;
     testsupport::TempDir m_dir;
 };
 
