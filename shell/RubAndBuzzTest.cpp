@@ -105,13 +105,13 @@ void LoudspeakerProcedures::OnRubAndBuzzSetup() {
 void LoudspeakerProcedures::OnRubAndBuzzInit() {
     CApp& app = m_app;
     if (!app.m_pDoc || m_sequences.Runner().Running() || app.m_measurementRunning) return;
-    HideAllMemories(*app.m_pDoc);
     if (!app.m_rnbSkipConnectDialog &&
         !m_sequences.Host().AskOkCancel(app.m_rnbContinuousTesting ? kConnectReference : kConnectUnit)) {
         app.m_rnbReferenceStep = 0;
         app.m_rnbTestStep = 0;
         return;
     }
+    HideAllMemories(*app.m_pDoc);
     app.m_rnbReferenceStep = 1;
     if (!OnMeasureFreeAirParameters()) {
         app.m_rnbReferenceStep = 0;
@@ -124,13 +124,12 @@ void LoudspeakerProcedures::OnRubAndBuzzInit() {
 void LoudspeakerProcedures::OnRubAndBuzzNext() {
     CApp& app = m_app;
     if (!app.m_pDoc || m_sequences.Runner().Running() || app.m_measurementRunning) return;
-    app.m_pDoc->m_z[0].Clear();
-    // Cancel here ends the test: the unit is not measured.
+    // Cancel here ends the test: the unit is not measured and the Workbench stays.
     if (!app.m_rnbSkipConnectDialog && app.m_rnbAwaitingReference && !m_sequences.Host().AskOkCancel(kConnectDriver)) {
         app.m_rnbTestStep = 0;
-        Redraw(app);
         return;
     }
+    app.m_pDoc->m_z[0].Clear();
     app.m_rnbTestStep = 1;
     if (!OnMeasureFreeAirParameters()) app.m_rnbTestStep = 0;
     Redraw(app);

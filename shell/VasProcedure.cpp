@@ -37,19 +37,24 @@ void LoudspeakerProcedures::OnMeasureVas() {
     if (!app.m_pDoc || m_sequences.Runner().Running() || app.m_measurementRunning) return;
     CAppDoc& doc = *app.m_pDoc;
     CDocZ& workbench = doc.m_z[0];
-    memories::StorePistonArea(workbench);
     const int method = app.m_parametersTestMethod;
     const auto vasMethod = static_cast<VasMethod>(method);
     const engine::VasInputs inputs = memories::VasInputsOf(workbench, app.m_spl283VMode != 0);
     const engine::FreeAirDriver freeAir = memories::FreeAirDriverOf(workbench);
     const auto tell = [this](VasOutcome outcome) { m_sequences.Host().ShowMessage(engine::VasMessage(outcome)); };
+    // A method that goes ahead keeps S(D) and its number with the record; a
+    // refusal or Cancel changes nothing. The known M(md) leaves the method as it was.
+    const auto goAhead = [&] {
+        memories::StorePistonArea(workbench);
+        if (vasMethod != VasMethod::KnownMmd) workbench.m_vasMethod = method;
+    };
 
     if (vasMethod == VasMethod::TestBox || vasMethod == VasMethod::AddedMass) {
-        workbench.m_vasMethod = method;
         if (const VasOutcome refusal = engine::CheckVasInputs(vasMethod, inputs, freeAir); refusal != VasOutcome::Done)
             return tell(refusal);
-        FirstWorkRecord(doc).CopyContentFrom(workbench);
         if (!m_sequences.Host().AskOkCancel(vasMethod == VasMethod::TestBox ? kPlaceOnTheBox : kAddTheMass)) return;
+        goAhead();
+        FirstWorkRecord(doc).CopyContentFrom(workbench);
         app.m_vasStep = 1;
         if (!m_sequences.StartImpedanceSweep()) app.m_vasStep = 0;
         doc.Context().RefreshParametersBar();
@@ -57,15 +62,14 @@ void LoudspeakerProcedures::OnMeasureVas() {
     }
 
     engine::VasResult result;
-    if (vasMethod == VasMethod::KnownSpl) {
-        workbench.m_vasMethod = method;
+    if (vasMethod == VasMethod::KnownSpl)
         result = engine::ComputeVasFromSpl(inputs, freeAir);
-    } else if (vasMethod == VasMethod::KnownMmd) {
+    else if (vasMethod == VasMethod::KnownMmd)
         result = engine::ComputeVasFromMmd(inputs, freeAir);
-    } else {
+    else
         return;  // no method chosen
-    }
     if (result.m_outcome != VasOutcome::Done) return tell(result.m_outcome);
+    goAhead();
     memories::StoreVasParameters(workbench, result.m_parameters);
     if (vasMethod == VasMethod::KnownSpl) SecondWorkRecord(doc).Clear();
     doc.Context().RefreshParametersBar();

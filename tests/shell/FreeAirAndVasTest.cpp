@@ -70,20 +70,35 @@ TEST_F(FreeAirAndVasTest, TheDriversParametersReachTheRecordAndTheBar) {
     });
 }
 
-TEST_F(FreeAirAndVasTest, CancelAtTheConnectPromptChangesNothing) {
+TEST_F(FreeAirAndVasTest, CancelAtAPromptChangesNothing) {
     Session([&](CApp& app) {
         app.m_skipInitialConnectDialog = 0;
         const int mode = app.m_displayMode;
         const std::string status = StatusText(app);
+        CDocZ& wb = Workbench(app);
+        wb.m_fs = kFs;
+        wb.m_qes = kQes;
+        wb.m_pistonDiameterMm = kDiameterMm;
+        wb.m_boxVolumeCuFt = 1;
+        wb.m_vasMethod = 2;
+        app.m_parametersTestMethod = 1;
         app.m_vasStep = 1;
         app.handleCommand(app.Id(Cmd::MeasureFreeAirParameters));  // answered Cancel
-        EXPECT_FALSE(Sequences(app).Runner().Running());
-        EXPECT_EQ(fake->streams().size(), 0u);
+        EXPECT_EQ(session.messages().lastText(), "Connect the driver and click OK.");
         EXPECT_EQ(app.m_freeAirStep, 0);
         EXPECT_EQ(app.m_vasStep, 1);
+        app.m_vasStep = 0;
+        app.handleCommand(app.Id(Cmd::MeasureVas));  // answered Cancel
+        EXPECT_EQ(session.messages().lastText(), "Place the driver on the test box and click OK");
+        EXPECT_EQ(app.m_vasStep, 0);
+        EXPECT_EQ(wb.m_sd, 0);
+        EXPECT_EQ(wb.m_vasMethod, 2);
+        EXPECT_EQ(wb.m_fs, kFs);
+
+        EXPECT_FALSE(Sequences(app).Runner().Running());
+        EXPECT_EQ(fake->streams().size(), 0u);
         EXPECT_EQ(app.m_displayMode, mode);
         EXPECT_EQ(StatusText(app), status);
-        app.m_vasStep = 0;
     });
 }
 

@@ -138,12 +138,16 @@ TEST_F(RubAndBuzzProcedureTest, CancelAtAConnectionPromptMeasuresNothing) {
         Session([&](CApp& app) {
             Setup(app, p.continuous, true);
             app.m_rnbAwaitingReference = p.awaitingReference ? 1 : 0;
+            app.m_pDoc->m_z[1].m_visible = 1;
+            Workbench(app).m_fs = kFs;
             app.handleCommand(app.Id(p.command));  // answered Cancel
             EXPECT_EQ(session.messages().lastText(), p.prompt) << p.what;
             EXPECT_FALSE(Sequences(app).Runner().Running()) << p.what;
             EXPECT_EQ(fake->streams().size(), 0u) << p.what;
             EXPECT_EQ(app.m_rnbTestStep, 0) << p.what;
             EXPECT_EQ(app.m_rnbReferenceStep, 0) << p.what;
+            EXPECT_EQ(app.m_pDoc->m_z[1].m_visible, 1) << p.what << ": the memories stay shown";
+            EXPECT_EQ(Workbench(app).m_fs, kFs) << p.what << ": the Workbench stays";
         });
     }
 }
