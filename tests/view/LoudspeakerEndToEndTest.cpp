@@ -1,7 +1,9 @@
 // Kelb from end to end under Xvfb: the program with its real window on a
 // private JACK dummy server at the edition's 44100 Hz, the simulated speaker
 // jig (the speaker-jig tool) wired between its output and its inputs whenever
-// it opens a stream. "Measure Free Air Parameters" from the Impedance
+// it opens a stream. "Impedance Sweep" from the Impedance Analyzer menu draws
+// the test driver's curve, resonance peak and all, and the project saved
+// with Ctrl+S holds that curve. "Measure Free Air Parameters" from the Impedance
 // Analyzer menu measures the test driver (Re 6 ohm, Le 0.5 mH, fs 40 Hz,
 // Qms 4, Qes 0.5); Ctrl+S saves the project, and the Workbench read back from
 // the saved file holds the driver's parameters. Then the resistor meter's
@@ -9,16 +11,21 @@
 // dialog is open, and the reading reaches the Workbench notes. The
 // screenshots are kept.
 
+#include "engine/impedance/ImpedanceComputation.h"
 #include "memories/AppDoc.h"
 #include "memories/DocContext.h"
 #include "state/AppState.h"
+#include "tests/support/JigModel.h"
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/view/ProgramOnScreen.h"
 #include "view/ColorSchemes.h"
+#include "view/SpectrumLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,7 +40,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRate = 44100;  // the test-system edition measures at this rate only
-constexpr double kRe = 6, kFs = 40, kQms = 4, kQes = 0.5;
+constexpr double kRe = 6, kLe = 0.5e-3, kFs = 40, kQms = 4, kQes = 0.5;
 constexpr int kScheme = 3;  // Green: its background colour appears nowhere else on screen
 
 std::string Settings() {
@@ -42,6 +49,15 @@ std::string Settings() {
            std::to_string(kScheme) +
            "\n[ImpedanceSetup]\nSkip_Initial_Connect_Dialog=1\n"
            "[WndProperties]\n3_x=0\n3_y=0\n3_width=1200\n3_height=1000\n";
+}
+
+// The highest row of `column` (in the view) that the plot shows in `colour`; -1 when none.
+int TopRowIn(const QImage& shot, const viewtest::ViewOnScreen& v, const view::PlotRect& plot, int column,
+             platform::Rgb colour) {
+    const QRgb wanted = qRgb(colour.r, colour.g, colour.b) & 0xFFFFFF;
+    for (int y = view::TruncPixel(plot.top); y <= view::TruncPixel(plot.bottom); ++y)
+        if ((shot.pixel(v.left + column, v.top + y) & 0xFFFFFF) == wanted) return y;
+    return -1;
 }
 
 std::string FileText(const std::filesystem::path& path) {
@@ -76,6 +92,32 @@ protected:
         return workbench;
     }
 
+    // Saves the project with Ctrl+S into a new file at `path`; fails the test when it was not saved.
+    void SaveProjectAs(const std::filesystem::path& path) {
+        std::string dialog;
+        for (int attempt = 0; attempt < 3 && dialog.empty(); ++attempt) {
+            PressKeys("ctrl+s");
+            dialog = WaitForWindow("^Save As$", 5);
+        }
+        ASSERT_FALSE(dialog.empty()) << "Ctrl+S showed no file dialog";
+        PressKeys("ctrl+a", dialog);
+        viewtest::RunCommand("xdotool windowfocus --sync " + dialog + " type --delay 10 '" + path.string() + "'");
+        PressKeys("Return", dialog);
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path); }, 10s)) << "the project was not saved";
+    }
+
+    // Starts Kelb with the test driver on the jig, and runs the menu item
+    // `keys` choose to the end of its sweep.
+    void MeasureFromTheMenu(const std::string& keys) {
+        StartHelper({SPEAKER_JIG_PROGRAM, "--server", ServerName(), "--connect", "Kelb", "speaker", "6", "0.0005", "40",
+                     "4", "0.5"});
+        if (HasFatalFailure()) return;
+        Start(viewtest::kKelb, Settings());
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(StartMeasurement(keys)) << keys << " started no measurement";
+        ASSERT_TRUE(WaitFor([this] { return !InputStreamOpen(); }, 30s)) << "the sweep did not end";
+    }
+
     // Presses `keys` until the program's stream opens (keys pressed before the
     // window took them are lost); false when it never did.
     bool StartMeasurement(const std::string& keys) {
@@ -88,32 +130,64 @@ protected:
     }
 };
 
-TEST_F(LoudspeakerEndToEnd, FreeAirParametersAndTheResistorMeterFromTheMenu) {
-    StartHelper({SPEAKER_JIG_PROGRAM, "--server", ServerName(), "--connect", "Kelb", "speaker", "6", "0.0005", "40",
-                 "4", "0.5"});
-    if (HasFatalFailure()) return;
-    Start(viewtest::kKelb, Settings());
+TEST_F(LoudspeakerEndToEnd, ImpedanceSweepDrawsTheCurveAndTheProjectKeepsIt) {
+    // The second item of the menu, after "Impedance Analyzer Mode".
+    MeasureFromTheMenu("alt+i Down Return");
     if (HasFatalFailure()) return;
 
+    // The Workbench's |Z| from 1 Hz to 20 kHz: the resonance stands far above
+    // the curve at 1 kHz. The frame after the end may take a moment.
+    const view::ColourSet& colours = view::kScreenColours[kScheme - 1];
+    QImage shot;
+    int peakRow = -1, kilohertzRow = -1;
+    double plotHeight = 0;
+    const bool drawn = WaitFor(
+        [&] {
+            shot = Shot();
+            const std::optional<viewtest::ViewOnScreen> v =
+                shot.isNull() ? std::nullopt : viewtest::FindView(shot, colours.background);
+            if (!v) return false;
+            const view::PlotRect plot = view::ImpedancePlotRect(v->width, v->height, false, false);
+            const view::FrequencyMapping fm = view::MapFrequencies(plot.left, plot.right, 1, 20000);
+            plotHeight = plot.bottom - plot.top;
+            peakRow = TopRowIn(shot, *v, plot, view::TruncPixel(fm.X(kFs) + 0.5), colours.curves[0]);
+            kilohertzRow = TopRowIn(shot, *v, plot, view::TruncPixel(fm.X(1000) + 0.5), colours.curves[0]);
+            return peakRow >= 0 && kilohertzRow >= 0 && kilohertzRow - peakRow > plotHeight / 4;
+        },
+        5s);
+    Keep(shot, "kelb-impedance-sweep");
+    EXPECT_TRUE(drawn) << "the curve's top at 40 Hz on row " << peakRow << ", at 1 kHz on row " << kilohertzRow
+                       << " of a plot " << plotHeight << " rows high";
+
+    const std::filesystem::path project = Home() / "sweep.tzz";
+    SaveProjectAs(project);
+    if (HasFatalFailure()) return;
+    const std::unique_ptr<CDocZ> wb = SavedWorkbench(project);
+    ASSERT_EQ(wb->m_fftSize, 65536) << "no curve in the saved Workbench";
+    ASSERT_GT(wb->m_binWidth, 0.0);
+    const auto bin = [&](double hz) { return static_cast<std::size_t>(std::lround(hz / wb->m_binWidth)); };
+    const auto first = wb->m_magnitude.begin() + bin(10), last = wb->m_magnitude.begin() + bin(200);
+    const double peakHz = static_cast<double>(std::max_element(first, last) - wb->m_magnitude.begin()) * wb->m_binWidth;
+    EXPECT_NEAR(peakHz, kFs, 2 * wb->m_binWidth);
+    // At 1 kHz the curve is smooth: it reads the jig's own response.
+    const double expected = engine::CorrectForInputLoading(
+        std::abs(testsupport::JigDivider(testsupport::JigDevice::loudspeaker(kRe, kLe, kFs, kQms, kQes), kRate)
+                     .impedance(static_cast<double>(bin(1000)) * wb->m_binWidth)));
+    EXPECT_NEAR(wb->m_magnitude[bin(1000)], expected, 0.01 * expected);
+}
+
+TEST_F(LoudspeakerEndToEnd, FreeAirParametersAndTheResistorMeterFromTheMenu) {
     // The third item of the menu, after "Impedance Analyzer Mode" and "Impedance Sweep".
-    ASSERT_TRUE(StartMeasurement("alt+i Down Down Return")) << "the free-air measurement did not start";
-    ASSERT_TRUE(WaitFor([this] { return !InputStreamOpen(); }, 30s)) << "the sweep did not end";
+    MeasureFromTheMenu("alt+i Down Down Return");
+    if (HasFatalFailure()) return;
     QImage shot = Shot();
     Keep(shot, "kelb-free-air");
     EXPECT_TRUE(viewtest::FindView(shot, view::kScreenColours[kScheme - 1].background).has_value())
         << "no view on screen";
 
     const std::filesystem::path project = Home() / "driver.tzz";
-    std::string dialog;
-    for (int attempt = 0; attempt < 3 && dialog.empty(); ++attempt) {
-        PressKeys("ctrl+s");
-        dialog = WaitForWindow("^Save As$", 5);
-    }
-    ASSERT_FALSE(dialog.empty()) << "Ctrl+S showed no file dialog";
-    PressKeys("ctrl+a", dialog);
-    viewtest::RunCommand("xdotool windowfocus --sync " + dialog + " type --delay 10 '" + project.string() + "'");
-    PressKeys("Return", dialog);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(project); }, 10s)) << "the project was not saved";
+    SaveProjectAs(project);
+    if (HasFatalFailure()) return;
 
     const std::unique_ptr<CDocZ> wb = SavedWorkbench(project);
     const double qts = kQms * kQes / (kQms + kQes);
