@@ -43,7 +43,7 @@ const std::string& SequenceRunner::RunningName() const {
 
 bool SequenceRunner::Start(Sequence sequence) {
     if (m_active) return false;
-    m_active.emplace();
+    m_active = Active{};  // not emplace(): clang cannot default-construct it through std::optional
     m_active->sequence = std::move(sequence);
     Advance();
     return true;

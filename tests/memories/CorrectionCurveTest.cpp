@@ -1,6 +1,8 @@
+#include "CurveDialects.h"
 #include "DocFixture.h"
 
 #include "memories/CorrectionCurve.h"
+#include "memories/CurveImport.h"
 
 #include <cmath>
 #include <fstream>
@@ -165,4 +167,39 @@ TEST_F(CorrectionCurveTest, CancelChangesNothing) {
     EXPECT_EQ(messages.fileDialogs()[0].request.initialFileName, "/old/mic.txt");
     EXPECT_EQ(app.m_micCalUsed, 0);
     EXPECT_TRUE(curve.Spline().Empty());
+}
+
+TEST_F(CorrectionCurveTest, EveryDialectFileLoadsItsPointsOrIsRefusedWithAMessage) {
+    int file = 0;
+    for (const memtest::CurveDialect& d : memtest::CurveDialects()) {
+        const std::string path = WriteCurve("dialect" + std::to_string(++file) + ".txt", d.text);
+        app.m_micCalLoaded = app.m_micCalUsed = 1;
+        messages.clear();
+        Open(CurveFile::MicCalibration, path);
+        if (d.expected.empty()) {
+            EXPECT_EQ(messages.lastText(), "No data was found in the Microphone Calibration file.") << d.name;
+            EXPECT_EQ(app.m_micCalLoaded + app.m_micCalUsed, 0) << d.name;
+        } else {
+            EXPECT_TRUE(messages.messages().empty()) << d.name;
+            EXPECT_EQ(app.m_micCalLoaded, 1) << d.name;
+            // The file's points between the two guard points at each end.
+            const memories::CubicSpline& spline = curve.Spline();
+            ASSERT_EQ(spline.Count(), static_cast<int>(d.expected.size()) + 4) << d.name;
+            for (std::size_t i = 0; i < d.expected.size(); ++i) {
+                EXPECT_EQ(spline.X()[i + 2], static_cast<float>(std::log10(d.expected[i].frequency))) << d.name;
+                EXPECT_EQ(spline.Y()[i + 2], static_cast<float>(d.expected[i].value)) << d.name;
+            }
+        }
+
+        // The imports need two points; with fewer they say so and keep the Workbench.
+        const bool importable = d.expected.size() >= 2;
+        for (const auto import : {memories::ImportRtaData, memories::ImportImpedanceData}) {
+            messages.clear();
+            messages.queueFile(path);
+            EXPECT_EQ(import(doc), importable) << d.name;
+            if (!importable) {
+                EXPECT_EQ(messages.lastText(), "No data was found in the imported file") << d.name;
+            }
+        }
+    }
 }
