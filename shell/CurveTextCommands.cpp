@@ -5,19 +5,24 @@
 #include "memories/CurveExport.h"
 #include "memories/CurveImport.h"
 #include "shell/App.h"
+#include "shell/LoudspeakerProcedures.h"
 
 void BindCurveTextCommands(CApp& app) {
     using resources::Cmd;
-    const std::pair<Cmd, void (*)(CAppDoc&)> commands[] = {
-        {Cmd::ExportRtaData, memories::ExportRtaData},
-        {Cmd::ImportRtaData, [](CAppDoc& doc) { memories::ImportRtaData(doc); }},
-        {Cmd::ExportImpedanceData, memories::ExportImpedanceData},
-        {Cmd::ExportImpedanceDataClio, memories::ExportImpedanceDataClio},
-        {Cmd::ImportImpedanceData, [](CAppDoc& doc) { memories::ImportImpedanceData(doc); }},
+    const std::pair<Cmd, void (*)(CApp&, CAppDoc&)> commands[] = {
+        {Cmd::ExportRtaData, [](CApp&, CAppDoc& doc) { memories::ExportRtaData(doc); }},
+        {Cmd::ImportRtaData, [](CApp&, CAppDoc& doc) { memories::ImportRtaData(doc); }},
+        {Cmd::ExportImpedanceData, [](CApp&, CAppDoc& doc) { memories::ExportImpedanceData(doc); }},
+        {Cmd::ExportImpedanceDataClio, [](CApp&, CAppDoc& doc) { memories::ExportImpedanceDataClio(doc); }},
+        // An imported curve gives the driver's free-air parameters, as a measured one does.
+        {Cmd::ImportImpedanceData,
+         [](CApp& app, CAppDoc& doc) {
+             if (memories::ImportImpedanceData(doc)) shell::ProceduresOf(app).FinishFreeAirMeasurement();
+         }},
     };
     for (const auto& [cmd, run] : commands) {
         app.onCommand(app.Id(cmd), [&app, run] {
-            if (auto* doc = dynamic_cast<CAppDoc*>(app.Document())) run(*doc);
+            if (auto* doc = dynamic_cast<CAppDoc*>(app.Document())) run(app, *doc);
         });
     }
     app.onUpdate(app.Id(Cmd::ExportRtaData),

@@ -36,6 +36,10 @@ public:
     // R(e), the Q values, L(e) and S(D). False when no sweep started (Cancel
     // changes nothing).
     bool OnMeasureFreeAirParameters(ImpedanceSweepRequest request = {});
+    // The free-air run's part in the sweep's end: the parameters of the
+    // Workbench curve into its driver record and the parameters bar. An
+    // imported impedance curve ends with it too.
+    void FinishFreeAirMeasurement();
 
     // ---- V(as) (VasProcedure.cpp) -------------------------------------------------------
     // "Measure V(as)" by the method chosen on the parameters bar: a second
@@ -60,7 +64,6 @@ public:
     bool MeterRefused() const;
 
 private:
-    void FinishFreeAirMeasurement();
     // The resonance search, R(e), the Q values and L(e) of the Workbench
     // curve into the Workbench driver record. `unitPeaks` keeps a rub-and-buzz
     // unit's search below eight times the reference's f(s); `report` tells the

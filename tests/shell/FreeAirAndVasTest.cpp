@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
+#include <fstream>
+
 namespace {
 
 using namespace loudspeakertest;
@@ -117,6 +120,42 @@ TEST_F(FreeAirAndVasTest, AResistorHasNoResonance) {
         EXPECT_EQ(wb.m_qes, 0);
         EXPECT_EQ(wb.m_qts, 0);
         EXPECT_DOUBLE_EQ(wb.m_re, 7.9957);
+    });
+}
+
+TEST_F(FreeAirAndVasTest, AnImportedCurveGivesTheFreeAirParameters) {
+    // The test driver's impedance in 1/24-octave rows from 1 Hz, as a sweep's .zma file holds it.
+    const std::string path = (session.folder().path() / "driver.zma").string();
+    {
+        std::string rows;
+        for (double f = 1; f < 20000; f *= std::pow(2.0, 1.0 / 24)) {
+            const std::complex<double> z = Driver().impedance(f);
+            rows += platform::formatNumber("%5.3f\t", f) + platform::formatNumber("%5.3f\t", std::abs(z)) +
+                    platform::formatNumber("%5.3f\r\n", std::arg(z) * 180 / M_PI);
+        }
+        std::ofstream(path, std::ios::binary) << rows;
+    }
+    Session([&](CApp& app) {
+        app.m_inputSampleRate = kRate;
+        const auto import = [&](const std::string& file) {
+            session.messages().queueFile(file);
+            app.handleCommand(app.Id(Cmd::ImportImpedanceData));
+        };
+        import(path);
+        const CDocZ& wb = Workbench(app);
+        EXPECT_EQ(wb.m_notes, "This data was imported from the file named:  driver.zma");
+        EXPECT_NEAR(wb.m_fs, kFs, 2 * wb.m_binWidth);
+        EXPECT_NEAR(wb.m_re, kRe, 0.05);
+        EXPECT_NEAR(wb.m_qes, kQes, 0.03 * kQes);
+        EXPECT_EQ(BarText(app, Ctl::Fs), platform::formatNumber("%.15g", wb.m_fs));
+        EXPECT_EQ(StatusText(app), "Ready");
+
+        // A file that does not read leaves the record and its parameters alone.
+        const double fs = wb.m_fs;
+        import((session.folder().path() / "gone.zma").string());
+        EXPECT_EQ(session.messages().lastText(), "The Imported Data file was not found.");
+        EXPECT_EQ(wb.m_fs, fs);
+        EXPECT_EQ(wb.m_notes, "This data was imported from the file named:  driver.zma");
     });
 }
 
