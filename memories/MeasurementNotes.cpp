@@ -25,7 +25,7 @@ const char* Lookup(std::initializer_list<std::pair<Key, const char*>> table, Key
 
 std::string Metres(double value) { return platform::formatNumber("%1.4f", value) + " m"; }
 
-std::string RtaBlock(const CAppDoc& doc) {
+std::string RtaBlock(const CAppDoc& doc, Acquisition acquisition) {
     const CAppState& app = *doc.m_pApp;
     std::string text;
     text += app.m_micCalLoaded && app.m_micCalUsed ? "\r\n.2. Mic Cal File: " + app.m_micCalName
@@ -49,7 +49,8 @@ std::string RtaBlock(const CAppDoc& doc) {
     text += Lookup<int>(
         {{131072, "128 k"}, {65536, "64 k"}, {32768, "32 k"}, {16384, "16 k"}, {8192, "8 k "}, {4096, "4 k "}},
         doc.m_rta[0].m_fftSize);
-    text += app.m_measurementRunning ? "\r\n.4. Data acquired by Quick Sweep" : "\r\n.4. Data was acquired manually  ";
+    text += acquisition == Acquisition::QuickSweep ? "\r\n.4. Data acquired by Quick Sweep"
+                                                   : "\r\n.4. Data was acquired manually  ";
     text += Lookup<int>({{1, "\t\tInput Selection: L  "},
                          {2, "\t\tInput Selection: R  "},
                          {4, "\t\tInput Selection: L-R"},
@@ -118,7 +119,8 @@ void RemoveMeasurementNotes(std::string& notes, bool rta) {
     if (notes.empty()) notes.assign(1, ' ');
 }
 
-void BuildMeasurementNotes(CAppDoc& doc, const NotesClock& clock, const ArraySimulationInputs& arraySimulation) {
+void BuildMeasurementNotes(CAppDoc& doc, const NotesClock& clock, Acquisition acquisition,
+                           const ArraySimulationInputs& arraySimulation) {
     const CAppState& app = *doc.m_pApp;
     const int mode = app.m_displayMode;
     if (!app.m_autoNotes || (mode != kRtaDisplay && mode != kImpedanceDisplay && mode != kArraySimDisplay)) return;
@@ -139,7 +141,7 @@ void BuildMeasurementNotes(CAppDoc& doc, const NotesClock& clock, const ArraySim
         text += "\tSimulation Date: " + date + ArraySimulationBlock(arraySimulation);
     } else {
         text += "\tData acquired: " + date;
-        if (mode == kRtaDisplay) text += RtaBlock(doc);
+        if (mode == kRtaDisplay) text += RtaBlock(doc, acquisition);
         if (start != std::string::npos) text += old.substr(BlockEnd(old, start, mode == kRtaDisplay));
     }
     notes = text;

@@ -46,9 +46,15 @@ struct ArraySimulationInputs {
 // after it stays. Notes left empty become a single blank, as records keep them.
 void RemoveMeasurementNotes(std::string& notes, bool rta);
 
+// How the RTA curve came in: the analyzer run by hand, or a Quick Sweep
+// (whose notes are written as its sequence ends, when the measurement flag
+// is already down).
+enum class Acquisition { Manual, QuickSweep };
+
 // Takes the notes bar's text into the Workbench record of the display mode
 // (RTA, impedance or array simulation; nothing in the others or while the
 // automatic notes are off), writes the block and shows the notes again.
-void BuildMeasurementNotes(CAppDoc& doc, const NotesClock& clock, const ArraySimulationInputs& arraySimulation = {});
+void BuildMeasurementNotes(CAppDoc& doc, const NotesClock& clock, Acquisition acquisition = Acquisition::Manual,
+                           const ArraySimulationInputs& arraySimulation = {});
 
 }  // namespace memories

@@ -6,6 +6,7 @@
 #include "memories/MeasurementNotes.h"
 #include "shell/App.h"
 #include "shell/MainFrame.h"
+#include "shell/MeasurementSequences.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ void CApp::BuildMeasurementNotes() {
     if (!doc) return;
     memories::ArraySimulationInputs simulation;
     if (m_displayMode == kArraySimDisplay && m_pFrame) simulation = ArraySimulationInputsOf(m_pFrame->ArraySim());
-    memories::BuildMeasurementNotes(*doc, m_notesClock, simulation);
+    // In the RTA display the only measurement sequence is the Quick Sweep.
+    const bool sequence = m_measurementRunning || shell::SequencesOf(*this).Runner().Running();
+    memories::BuildMeasurementNotes(
+        *doc, m_notesClock, sequence ? memories::Acquisition::QuickSweep : memories::Acquisition::Manual, simulation);
 }
 
 void BindMeasurementNotes(CApp& app) {

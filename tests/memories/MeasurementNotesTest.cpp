@@ -31,10 +31,12 @@ protected:
         doc.m_rta[0].m_fftSize = 65536;
     }
 
-    std::string Build(const std::string& before, LocalTime time = kMarch5th) {
+    std::string Build(const std::string& before, LocalTime time = kMarch5th,
+                      memories::Acquisition acquisition = memories::Acquisition::Manual) {
         std::string& notes = app.m_displayMode == kImpedanceDisplay ? doc.m_z[0].m_notes : doc.m_rta[0].m_notes;
         notes = before;
-        memories::BuildMeasurementNotes(doc, [time] { return time; });
+        memories::BuildMeasurementNotes(
+            doc, [time] { return time; }, acquisition);
         return notes;
     }
 
@@ -86,11 +88,10 @@ TEST_F(MeasurementNotesTest, EverySettingTheBlockNames) {
     app.m_inputSampleRate = 11025;
     app.m_outputSampleRate = 96000;
     doc.m_rta[0].m_fftSize = 8192;
-    app.m_measurementRunning = 1;
     app.m_analyzerInput = 5;
     app.m_averages = 20;
     app.m_sysCalUsed = app.m_relativeMode = app.m_peakHold = 1;
-    EXPECT_EQ(Build(" "),
+    EXPECT_EQ(Build(" ", kMarch5th, memories::Acquisition::QuickSweep),
               " \r\n.1. Project Filename: Untitled\tData acquired: 5Mar2013, 2:07 PM"
               "\r\n.2. Mic Cal File: mic.txt\tInput f(s) = 11.025 kHz\tOutput f(s) = 96 kHz"
               "\r\n.3. House Curve File: room.txt\tFFT Size = 8 k "
@@ -122,7 +123,7 @@ TEST_F(MeasurementNotesTest, ArraySimulationListsItsInputs) {
     inputs.height = 1.2;
     inputs.distance = 3;
     memories::BuildMeasurementNotes(
-        doc, [] { return kMarch5th; }, inputs);
+        doc, [] { return kMarch5th; }, memories::Acquisition::Manual, inputs);
     EXPECT_EQ(doc.m_rta[0].m_notes,
               "line array.1. Project Filename: Untitled\tSimulation Date: 5Mar2013, 2:07 PM"
               "\r\n.2. Driver 1W/1m SPL = 87.2\t\tDriver radius = 0.0325 meters"

@@ -94,6 +94,7 @@ public:
 TEST_F(QuickSweepTest, EndsAfterItsNinthBufferAndPutsTheUsersSettingsBack) {
     Session([&](CApp& app) {
         app.Commands().execute(app.Id(resources::Cmd::RtaMode));
+        app.m_autoNotes = 1;
         const Looks before = LooksOf(app);
         Sequences(app).OnQuickSweep();
         EXPECT_EQ(app.m_measurementRunning, 1);
@@ -114,6 +115,9 @@ TEST_F(QuickSweepTest, EndsAfterItsNinthBufferAndPutsTheUsersSettingsBack) {
         EXPECT_TRUE(app.Document()->IsModified());
         EXPECT_EQ(app.m_pDoc->m_rta[0].m_fftSize, 65536);  // 1/24 octave at 20 Hz
         EXPECT_TRUE(session.messages().messages().empty()) << session.messages().lastText();
+        // The notes say how the curve was taken, although the sweep is over when they are written.
+        const std::string& notes = app.m_pDoc->m_rta[0].m_notes;
+        EXPECT_NE(notes.find("\r\n.4. Data acquired by Quick Sweep\t"), std::string::npos) << notes;
     });
 }
 
