@@ -5,6 +5,7 @@
 #include "platform/core/MessageService.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace memories {
 namespace {
@@ -22,11 +23,22 @@ CDocRTA* MemoryWithData(CAppDoc& doc, int memory) {
 constexpr std::array<double, engine::kBandBlocks.size()> kSmoothingThresholds{1.0, 0.333333, 0.166666667, 0.0833333,
                                                                               0.04166667};
 
-void SmoothBlock(const engine::BandBlock& block, double rangeOctaves, const Levels& v, Levels& w) {
+// The last band of a block that a measurement of the record fills: a band
+// starting above the spectrum's highest bin (just below the Nyquist
+// frequency) reads the power floor, not the signal.
+int LastFilledBand(const CAppDoc& doc, const CDocRTA& record, const engine::BandBlock& block) {
+    const double highestBinHz = record.m_binWidth * (record.m_fftSize / 2 - 1);
+    int last = block.valueCount - 1;
+    if (!(highestBinHz > 0) || !std::isfinite(highestBinHz)) return last;
+    // Band value j starts at upper edge j of its block.
+    while (last > 0 && doc.m_bandUpperEdgeHz[static_cast<std::size_t>(block.first + last)] > highestBinHz) --last;
+    return last;
+}
+
+void SmoothBlock(const engine::BandBlock& block, int last, double rangeOctaves, const Levels& v, Levels& w) {
     const double halfWidth = std::max(0.0, (rangeOctaves * block.bandsPerOctave - 1.0) / 2.0);
     const int whole = static_cast<int>(halfWidth);
     const double fraction = halfWidth - whole;
-    const int last = block.valueCount - 1;  // the last band a measurement fills
     const auto at = [&](int band) { return v[static_cast<std::size_t>(block.first + std::clamp(band, 0, last))]; };
     for (int a = 0; a <= last; ++a) {
         double sum = at(a);
@@ -95,7 +107,10 @@ void SmoothMemory(CAppDoc& doc, int memory, double rangeOctaves, int shiftDb) {
     const Levels before = record->m_level;
     Levels smoothed = before;
     for (std::size_t b = 0; b < engine::kBandBlocks.size(); ++b)
-        if (rangeOctaves > kSmoothingThresholds[b]) SmoothBlock(engine::kBandBlocks[b], rangeOctaves, before, smoothed);
+        if (rangeOctaves > kSmoothingThresholds[b]) {
+            const engine::BandBlock& block = engine::kBandBlocks[b];
+            SmoothBlock(block, LastFilledBand(doc, *record, block), rangeOctaves, before, smoothed);
+        }
     for (double& level : smoothed) level += shiftDb;
     record->m_level = smoothed;
     doc.Context().InvalidateView();

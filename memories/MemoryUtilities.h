@@ -33,8 +33,9 @@ void ShiftMemory(CAppDoc& doc, int memory, double shiftDb);
 // `rangeOctaves` by the centred mean over a window of that width (the two
 // outermost bands weighted by the fraction of a band the width leaves),
 // then adds `shiftDb` to all levels. Neighbours beyond a block's first or
-// last filled band repeat that band. A range outside (0, 5] changes nothing;
-// so does a memory without data.
+// last filled band (the last below the record's Nyquist frequency) repeat
+// that band; the empty bands above it are only shifted. A range outside
+// (0, 5] changes nothing; so does a memory without data.
 void SmoothMemory(CAppDoc& doc, int memory, double rangeOctaves, int shiftDb);
 
 }  // namespace memories

@@ -1,6 +1,7 @@
 #include "Bytes.h"
 #include "DocFixture.h"
 
+#include "engine/dsp/BandLevels.h"
 #include "memories/MemoryUtilities.h"
 
 #include <algorithm>
@@ -169,4 +170,25 @@ TEST_F(MemoryUtilitiesTest, SmoothingARampRepeatsTheLastFilledBandAtTheTop) {
     EXPECT_DOUBLE_EQ(m.m_level[13], (13 + 12 + 11 + 13 + 13) / 5.0 + 10);
     EXPECT_DOUBLE_EQ(m.m_level[12], (12 + 11 + 10 + 13 + 13) / 5.0 + 10);
     EXPECT_DOUBLE_EQ(m.m_level[14], -290.0);  // no band there: only shifted
+}
+
+TEST_F(MemoryUtilitiesTest, SmoothingAMeasurementKeepsItsBandsBelowNyquistClearOfTheEmptyOnes) {
+    // A flat spectrum measured at 48 kHz: the bands above 24 kHz read the power floor.
+    CDocRTA& m = Store(1, 0);
+    m.m_sampleRate = 48000;
+    m.m_fftSize = 65536;
+    m.m_binWidth = 48000.0 / 65536;
+    const std::vector<double> flat(32768, 0.01);
+    engine::BandLevelInput input;
+    input.fftSize = m.m_fftSize;
+    input.sampleRate = m.m_sampleRate;
+    input.binWidth = m.m_binWidth;
+    input.averagedSpectrum = input.latestSpectrum = flat.data();
+    ASSERT_TRUE(engine::BandLevels().Update(input, m.m_level.data(), m.m_liveLevel.data()));
+    const auto before = m.m_level;
+    ASSERT_LT(before[530 + 294], -150);  // the top 1/24-octave band is empty
+
+    memories::SmoothMemory(doc, 1, 1.0, 0);
+    // A flat response stays flat up to its last band, and the empty bands stay empty.
+    for (std::size_t i = 50; i < before.size(); ++i) EXPECT_NEAR(m.m_level[i], before[i], 1e-9) << "slot " << i;
 }
