@@ -5,9 +5,6 @@
 
 namespace appstate {
 
-inline constexpr double kLitersPerCuFt = 28.317;
-inline constexpr double kMmPerInch = 25.4;
-
 // The other unit of a volume, rounded to 5 significant digits.
 double LitersToCuFt(double liters);
 double CuFtToLiters(double cuFt);

@@ -1,6 +1,7 @@
 #include "engine/loudspeaker/VasMethods.h"
 
 #include "engine/dsp/DisplayRounding.h"
+#include "engine/loudspeaker/DriverUnits.h"
 #include "engine/loudspeaker/SignificantRounding.h"
 
 #include <cmath>
@@ -12,9 +13,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kAirStiffness = 140449.5;               // rho c^2 = 1.18 x 345^2, Pa
-constexpr double kLitresPerCuFt = 28.316847;             // the second-sweep methods
-constexpr double kLitresPerCuFtShort = 28.317;           // the methods without a sweep
-constexpr double kReferenceSpl = 112.1;                  // dB SPL of 100 % efficiency at 1 W / 1 m
 constexpr double kEfficiencyPerCuFt = 2.7e-6;            // n(0) in percent = this x f(s)^3 V(as) [cu ft] / Q(es)
 constexpr double kAirLoadPerCubicRadius = 0.767 + 3.15;  // kg/m^3: the air moving on both sides of the cone
 
@@ -23,12 +21,10 @@ bool Positive(double x) { return std::isfinite(x) && x > 0; }
 // Results are never negative, infinite or NaN: anything else reads 0.
 double Usable(double x) { return Positive(x) ? x : 0; }
 
-double Spl283VOffset(double re) { return 10 * std::log10(8 / re); }
-
 // The 2.83 V sensitivity of a driver with the given 1 W sensitivity; 0 when
 // either is unknown.
 double Spl283V(double spl1W, double re, double (*round)(double)) {
-    return spl1W > 0 && re > 0 ? Usable(round(Spl283VOffset(re) + spl1W)) : 0;
+    return spl1W > 0 && re > 0 ? Usable(round(Spl283VOffsetDb(re) + spl1W)) : 0;
 }
 
 // Stores C(ms) [m/N], M(ms) [kg] and BL [N/A] the way every method rounds them.
@@ -70,8 +66,10 @@ struct Sensitivities {
 };
 Sensitivities FillOtherSpl(const VasInputs& in, double re) {
     Sensitivities s{in.m_spl1W, in.m_spl283V};
-    if (!in.m_spl283VMode && s.m_spl1W > 0 && re > 0) s.m_spl283V = RoundTo5Significant(Spl283VOffset(re) + s.m_spl1W);
-    if (in.m_spl283VMode && s.m_spl283V > 0 && re > 0) s.m_spl1W = RoundTo5Significant(s.m_spl283V - Spl283VOffset(re));
+    if (!in.m_spl283VMode && s.m_spl1W > 0 && re > 0)
+        s.m_spl283V = RoundTo5Significant(Spl283VOffsetDb(re) + s.m_spl1W);
+    if (in.m_spl283VMode && s.m_spl283V > 0 && re > 0)
+        s.m_spl1W = RoundTo5Significant(s.m_spl283V - Spl283VOffsetDb(re));
     return s;
 }
 

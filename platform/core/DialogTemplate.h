@@ -30,4 +30,11 @@ struct DialogTemplate {
     std::vector<ControlGroup> groups;
 };
 
+// A property sheet: its caption and its pages, each laid out as a dialog and
+// captioned by its template; the sheet adds the tabs, OK and Cancel.
+struct PropertySheetTemplate {
+    std::string caption;
+    std::vector<DialogTemplate> pages;
+};
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -117,6 +118,12 @@ std::string formatNumber(std::string_view format, double value) {
 }
 
 std::string formatNumber(std::string_view format, int value) { return formatChecked(format, kIntConversions, value); }
+
+std::string formatShortest(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
 
 std::optional<double> parseDouble(std::string_view text) { return parseWhole<double>(text, parseDoubleAt); }
 

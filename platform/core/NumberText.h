@@ -18,6 +18,10 @@ namespace platform {
 std::string formatNumber(std::string_view format, double value);
 std::string formatNumber(std::string_view format, int value);
 
+// The fewest significant digits that read back (parseDouble) as the same
+// double: formatShortest(0.1) == "0.1", formatShortest(1e-7) == "1e-07".
+std::string formatShortest(double value);
+
 // The whole text as a number, blanks (spaces, tabs, line ends) around it allowed.
 // Nothing for an empty text, trailing junk ("12abc"), or a value out of range.
 // Doubles accept what strtod does in the C locale ("1e-3", ".5", "0x1p3")

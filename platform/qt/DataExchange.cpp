@@ -2,8 +2,21 @@
 
 #include "platform/core/MessageService.h"
 #include "platform/core/NumberText.h"
+#include "platform/core/Utf8.h"
 
 namespace platform {
+namespace {
+
+constexpr const char* kNotANumber = "Please enter a number.";
+
+// Characters as the user sees them: code points, not bytes.
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (; !text.empty(); ++count) takeUtf8CodePoint(text);
+    return count;
+}
+
+}  // namespace
 
 void DataExchange::fail(int id, const std::string& message) {
     m_failed = true;
@@ -12,11 +25,11 @@ void DataExchange::fail(int id, const std::string& message) {
     m_bar.selectAllText(id);
 }
 
-template <typename Number, typename Parser>
-void DataExchange::number(int id, Number& value, std::string_view format, Parser parse, const char* refusal) {
+template <typename Number, typename Format, typename Parser>
+void DataExchange::number(int id, Number& value, Format format, Parser parse, const char* refusal) {
     if (!active(id)) return;
     if (!saving()) {
-        m_bar.setText(id, formatNumber(format, value));
+        m_bar.setText(id, format(value));
     } else if (auto parsed = parse(m_bar.text(id))) {
         value = *parsed;
     } else {
@@ -25,11 +38,38 @@ void DataExchange::number(int id, Number& value, std::string_view format, Parser
 }
 
 void DataExchange::text(int id, double& value, std::string_view format) {
-    number(id, value, format, parseDouble, "Please enter a number.");
+    number(
+        id, value, [format](double v) { return formatNumber(format, v); }, parseDouble, kNotANumber);
 }
 
 void DataExchange::text(int id, int& value, std::string_view format) {
-    number(id, value, format, parseInt, "Please enter an integer.");
+    number(
+        id, value, [format](int v) { return formatNumber(format, v); }, parseInt, "Please enter an integer.");
+}
+
+void DataExchange::exactText(int id, double& value) { number(id, value, formatShortest, parseDouble, kNotANumber); }
+
+void DataExchange::text(int id, std::string& value, int maxChars) {
+    if (!active(id)) return;
+    if (!saving()) {
+        m_bar.setText(id, value);
+        return;
+    }
+    std::string typed = m_bar.text(id);
+    if (maxChars > 0 && CharacterCount(typed) > static_cast<std::size_t>(maxChars))
+        fail(id, "Please enter no more than " + std::to_string(maxChars) + " characters.");
+    else
+        value = std::move(typed);
+}
+
+void DataExchange::radio(std::initializer_list<int> ids, int& index) {
+    if (m_failed) return;
+    int position = 0;
+    for (int id : ids) {
+        if (saving() && m_bar.isChecked(id)) index = position;
+        if (!saving()) m_bar.setCheck(id, position == index);
+        ++position;
+    }
 }
 
 void DataExchange::check(int id, int& flag) {

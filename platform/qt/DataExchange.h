@@ -6,6 +6,7 @@
 
 #include "platform/qt/ControlHost.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,17 +26,25 @@ public:
     // "Please enter an integer.") and the value stays as it was.
     void text(int id, double& value, std::string_view format = "%.15g");
     void text(int id, int& value, std::string_view format = "%d");
+    // A number shown in the fewest digits that read back as the same double:
+    // a box the user leaves alone saves its value unchanged.
+    void exactText(int id, double& value);
+    // Texts: saved when no longer than `maxChars` characters (0: any length),
+    // else "Please enter no more than N characters." and the value stays.
+    void text(int id, std::string& value, int maxChars = 0);
 
     // Check boxes: ticked is 1, clear is 0.
     void check(int id, int& flag);
+    // A group of radio buttons: `index` is the position in `ids` of the ticked one.
+    void radio(std::initializer_list<int> ids, int& index);
 
     // Saving only: a value outside min..max is refused with the range message.
     void range(int id, double value, double minimum, double maximum);
 
 private:
     bool active(int id) const { return !m_failed && m_bar.hasControl(id); }
-    template <typename Number, typename Parser>
-    void number(int id, Number& value, std::string_view format, Parser parse, const char* refusal);
+    template <typename Number, typename Format, typename Parser>
+    void number(int id, Number& value, Format format, Parser parse, const char* refusal);
     void fail(int id, const std::string& message);
 
     ControlHost& m_bar;

@@ -16,11 +16,6 @@
 namespace platform {
 namespace {
 
-ModalDriver& installedDriver() {
-    static ModalDriver driver;
-    return driver;
-}
-
 // Esc and the close button reach reject(): the guard may keep the dialog open.
 class GuardedDialog final : public QDialog {
 public:
@@ -73,6 +68,13 @@ ModalDialog::ModalDialog(const DialogTemplate& tmpl)
 ModalDialog::~ModalDialog() = default;
 
 void ModalDialog::onClicked(int id, std::function<void()> handler) { m_impl->clicked[id] = std::move(handler); }
+void ModalDialog::radioGroup(std::vector<int> ids) {
+    for (int id : ids)
+        onClicked(id, [this, ids, id] {
+            for (int other : ids) setCheck(other, other == id);
+        });
+}
+
 void ModalDialog::onTextChanged(int id, std::function<void()> handler) { m_impl->textChanged[id] = std::move(handler); }
 
 void ModalDialog::setCancelGuard(std::function<bool()> mayCancel) { m_impl->dialog.mayCancel = std::move(mayCancel); }
@@ -100,15 +102,7 @@ ModalDialog::Result ModalDialog::DoModal() {
     UpdateData(false);
     if (m_init) m_init();
     if (m_impl->ended) return *m_impl->ended;
-    if (const ModalDriver& driver = installedDriver()) {
-        // Shown and modal as it is for the user, without an event loop of its own.
-        m_impl->dialog.setWindowModality(Qt::ApplicationModal);
-        m_impl->dialog.show();
-        driver(*this);
-        m_impl->dialog.hide();
-    } else {
-        m_impl->dialog.exec();
-    }
+    RunModal(m_impl->dialog, *this);
     return m_impl->ended.value_or(Result::Cancel);
 }
 
@@ -134,14 +128,7 @@ void ModalDialog::setTextStyle(int id, const TextStyle& style) {
         control->setPalette(palette);
     }
 }
-
 QWidget* ModalDialog::qtControl(int id) const { return m_impl->controls.find(id); }
 QWidget* ModalDialog::qtDialog() const { return &m_impl->dialog; }
-
-ScopedModalDriver::ScopedModalDriver(ModalDriver driver) : m_previous(std::move(installedDriver())) {
-    installedDriver() = std::move(driver);
-}
-
-ScopedModalDriver::~ScopedModalDriver() { installedDriver() = std::move(m_previous); }
 
 }  // namespace platform

@@ -5,16 +5,18 @@
 // keeps the dialog open), handlers react to the user's clicks and typing, and
 // Cancel, Esc or the close button end it without saving.
 //
-// Tests drive dialogs through a ModalDriver instead of the event loop.
+// Tests drive dialogs through a ScopedModalDriver instead of the event loop.
 
 #include "platform/core/DialogTemplate.h"
 #include "platform/core/DrawingContext.h"
 #include "platform/qt/ControlHost.h"
+#include "platform/qt/ModalRun.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -54,6 +56,9 @@ public:
     // Asked before Cancel, Esc or the close button end the dialog; while it
     // answers false the dialog stays open (a measurement it started runs).
     void setCancelGuard(std::function<bool()> mayCancel);
+    // Radio buttons that act as one group: a click ticks the one clicked
+    // alone (its click handler, which this sets).
+    void radioGroup(std::vector<int> ids);
 
     // Runs the exchange; false when a saved value failed its check.
     bool UpdateData(bool save);
@@ -88,18 +93,7 @@ private:
 };
 
 // Acts on an open dialog in place of the user: gets it built and initialised,
-// not shown, and clicks and types into it; a dialog it leaves open is
-// cancelled. Installed for one scope (a test); the previous one comes back.
-using ModalDriver = std::function<void(ModalDialog&)>;
-class ScopedModalDriver {
-public:
-    explicit ScopedModalDriver(ModalDriver driver);
-    ~ScopedModalDriver();
-    ScopedModalDriver(const ScopedModalDriver&) = delete;
-    ScopedModalDriver& operator=(const ScopedModalDriver&) = delete;
-
-private:
-    ModalDriver m_previous;
-};
+// and clicks and types into it; a dialog it leaves open is cancelled.
+using ScopedModalDriver = ScopedDriver<ModalDialog>;
 
 }  // namespace platform

@@ -37,6 +37,15 @@ TEST(NumberText, FormatsLikePrintfInTheCLocale) {
     EXPECT_EQ(formatNumber("%.40f", 1e30).size(), 31u + 41u);  // longer than any small buffer
 }
 
+TEST(NumberText, ShortestTextReadsBackAsTheSameDouble) {
+    EXPECT_EQ(formatShortest(0.1), "0.1");
+    EXPECT_EQ(formatShortest(1.9999), "1.9999");
+    EXPECT_EQ(formatShortest(-250.0), "-250");
+    // Values %.15g would change: sixteen or seventeen digits, and a tiny one.
+    for (double v : {0.1 + 0.2, 1.0 / 3.0, 2.0 / 28.316847, 123456.78901234567, 5e-324, -1.7976931348623157e308})
+        EXPECT_EQ(parseDouble(formatShortest(v)), v) << formatShortest(v);
+}
+
 TEST(NumberText, RefusesFormatsThatDoNotFitTheValue) {
     for (const char* format : {"%d", "%s", "%f %f", "plain", "100%%", "%*f", "%lf", "%5.", "%"})
         EXPECT_THROW(formatNumber(format, 1.0), std::invalid_argument) << format;
@@ -91,6 +100,7 @@ TEST_F(CommaLocale, NumbersKeepTheirDecimalPoint) {
 
     EXPECT_EQ(formatNumber("%0.1f", 2.5), "2.5");
     EXPECT_EQ(formatNumber("%5.0d", 12345), "12345");
+    EXPECT_EQ(formatShortest(2.5), "2.5");
     EXPECT_EQ(parseDouble("2.5"), 2.5);
     EXPECT_EQ(parseDouble("2,5"), std::nullopt);
     EXPECT_EQ(leadingNumber(" 1000.5 Hz"), 1000.5);  // what an edit box holds

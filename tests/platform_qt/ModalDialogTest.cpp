@@ -109,4 +109,44 @@ TEST(ModalDialog, HandlersSeeTheUsersActionsOnly) {
     EXPECT_EQ(values.volts, -1);
 }
 
+TEST(ModalDialog, TextsKeepTheirLengthAndRadioGroupsTickOne) {
+    testHost();
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scripted(messages);
+    constexpr int kText = 1082, kFirst = 1600, kSecond = 1601;
+    ModalDialog dialog({206,
+                        "Texts",
+                        {{"",
+                          1,
+                          {platform::DialogControl(kText, ControlKind::Edit, "Name:"),
+                           platform::DialogControl(kFirst, ControlKind::RadioButton, "First"),
+                           platform::DialogControl(kSecond, ControlKind::RadioButton, "Second"),
+                           platform::DialogControl(platform::kIdOk, ControlKind::DefaultPushButton, "OK")}}}});
+    std::string text = " keep ";
+    int choice = 1;
+    dialog.setExchange([&](platform::DataExchange& dx) {
+        dx.text(kText, text, 5);
+        dx.radio({kFirst, kSecond}, choice);
+    });
+    dialog.radioGroup({kFirst, kSecond});
+    std::string shown;
+    platform::ScopedModalDriver driver([&](ModalDialog& d) {
+        shown = d.text(kText);
+        EXPECT_FALSE(d.isChecked(kFirst));
+        EXPECT_TRUE(d.isChecked(kSecond));
+        testsupport::click(d.qtControl(kFirst));
+        EXPECT_FALSE(d.isChecked(kSecond));
+        testsupport::typeInto(d.qtControl(kText), QString::fromUtf8("\u00e4\u00f6\u00fc\u00dfe!"));
+        testsupport::click(d.qtControl(platform::kIdOk));  // six characters: refused
+        testsupport::typeInto(d.qtControl(kText), QString::fromUtf8("\u00e4\u00f6\u00fc\u00dfe"));
+        testsupport::click(d.qtControl(platform::kIdOk));  // five, in ten bytes
+    });
+    EXPECT_EQ(dialog.DoModal(), ModalDialog::Result::Ok);
+    EXPECT_EQ(shown, " keep ");
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.lastText(), "Please enter no more than 5 characters.");
+    EXPECT_EQ(text, "\u00e4\u00f6\u00fc\u00dfe");
+    EXPECT_EQ(choice, 0);
+}
+
 }  // namespace
