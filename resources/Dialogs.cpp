@@ -1,6 +1,6 @@
 // The templates of the shell's small modal dialogs: the calibrations, the
-// square wave's duty cycle, the analyzer edition's preferences and the stop
-// warning (the memory utilities' are in MemoryUtilityDialogs.cpp).
+// square wave's duty cycle, each edition's preferences, the stop warning and
+// the test system's user information (the memory utilities' are in MemoryUtilityDialogs.cpp).
 
 #include "resources/DialogParts.h"
 
@@ -91,7 +91,31 @@ DialogTemplate DutyCycle(Edition edition) {
              OkCancel()}};
 }
 
+// The test system's preferences: printing, display, units and the parameter procedures.
+DialogTemplate KelbPreferences() {
+    const auto control = [](Ctl ctl, ControlKind kind, const char* text) {
+        return DialogControl(ControlId(Edition::Kelb, ctl), kind, text);
+    };
+    const auto box = [&](Ctl ctl, const char* text) { return control(ctl, ControlKind::CheckBox, text); };
+    const auto radio = [&](Ctl ctl, const char* text) { return control(ctl, ControlKind::RadioButton, text); };
+    return {
+        172,
+        "Kelb Preferences",
+        {{"Printing", 1, {box(Ctl::PrintBoldPlots, "Print Bold Plots"), box(Ctl::PrintInColor, "Print in Color")}},
+         {"Display", 1, {box(Ctl::DisplayBoldPlots, "Display Bold Plots"), box(Ctl::AutoRanging, "Auto Ranging")}},
+         {"Metric or English Units",
+          1,
+          {box(Ctl::UseMetricUnits, "Use Metric Units"), box(Ctl::UseMetricVolumes, "Use Metric Volumes")}},
+         {"Parameter Test Procedure", 1, {box(Ctl::SkipConnectDialog, "Skip Initial Connect Dlg")}},
+         {"L(e) Frequency", 1, {radio(Ctl::LeAt1kHz, "Show Le at 1 kHz"), radio(Ctl::LeAt10kHz, "Show Le at 10 kHz")}},
+         {"SPL Units Selection",
+          1,
+          {radio(Ctl::SplPerWatt, "SPL at 1 Watt/1m"), radio(Ctl::SplPer283V, "SPL at 2.83 Vrms/1m")}},
+         OkCancel()}};
+}
+
 DialogTemplate Preferences(Edition edition) {
+    if (edition == Edition::Kelb) return KelbPreferences();
     const auto box = [edition](Ctl ctl, const char* text) {
         return DialogControl(ControlId(edition, ctl), ControlKind::CheckBox, text);
     };
@@ -105,6 +129,16 @@ DialogTemplate Preferences(Edition edition) {
              {"Oscilloscope", 1, {box(Ctl::ScopeLineMode, "Line Mode"), box(Ctl::ScopeRemoveDc, "Remove DC Offset")}},
              {"Automatic Notes", 1, {box(Ctl::UseAutomaticNotes, "Use Automatic Notes")}},
              OkCancel()}};
+}
+
+DialogTemplate UserInformation(Edition edition) {
+    const char* const labels[] = {"Name:", "Title:", "Company:", "Address:", "City/State/Zip:", "Phone:"};
+    platform::ControlGroup fields{"Title Block Information:", 1, {}};
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        fields.controls.push_back(DialogControl(ControlId(edition, kTitleBlockBoxes[i]), ControlKind::Edit, labels[i]));
+        fields.controls.back().maxLength = kTitleBlockMaxChars;
+    }
+    return {206, "User Information", {fields, OkCancel()}};
 }
 
 DialogTemplate StopWarning(Edition edition) {
@@ -139,6 +173,8 @@ platform::DialogTemplate DialogTemplate(Edition edition, Dialog dialog) {
             return Preferences(edition);
         case Dialog::StopWarning:
             return StopWarning(edition);
+        case Dialog::UserInformation:
+            return UserInformation(edition);
         case Dialog::MemoryAverage:
         case Dialog::MemoryDifference:
         case Dialog::MemorySum:

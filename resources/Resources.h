@@ -74,6 +74,7 @@ enum class Dialog {
     MemorySum,
     CurveShift,
     CurveSmooth,
+    UserInformation,
 };
 platform::DialogTemplate DialogTemplate(Edition edition, Dialog dialog);
 
@@ -81,6 +82,12 @@ platform::DialogTemplate DialogTemplate(Edition edition, Dialog dialog);
 // two verdicts, and the resistor, inductor and capacitor meters.
 enum class ProcedureDialog { RubAndBuzzSetup, RubAndBuzzPass, RubAndBuzzFail, Resistor, Inductor, Capacitor };
 platform::DialogTemplate ProcedureDialogTemplate(Edition edition, ProcedureDialog dialog);
+
+// The title block's six strings, in the order "User Information" lists them,
+// and the characters each takes.
+inline constexpr Ctl kTitleBlockBoxes[] = {Ctl::UserName,    Ctl::UserTitle,        Ctl::UserCompany,
+                                           Ctl::UserAddress, Ctl::UserCityStateZip, Ctl::UserPhone};
+inline constexpr int kTitleBlockMaxChars = 50;
 
 // Item texts of the bars' level, frequency and range lists, index 0 first.
 std::vector<std::string> DbTopItems();        // "20 dBu" .. "-150 dBu"

@@ -136,6 +136,9 @@ public:
     // The parameters bar shows the impedance record the view drew last (the
     // Workbench before it drew one).
     void ShowParameters();
+    // The SPL per 2.83 V (1) or per watt (0) in the parameters bar: a change
+    // fills the Workbench driver's SPL in the new unit as the bar's unit label does.
+    void SetSplUnit(int spl283VMode);
 
     CAppState& m_app;
     CAppDoc* m_pDoc;

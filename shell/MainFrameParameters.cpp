@@ -140,12 +140,18 @@ void CMainFrame::BindParametersBar() {
     unitSwitch(Ctl::VasUnit, flip(&CAppState::m_useMetricVolumes));
     unitSwitch(Ctl::DiameterUnit, flip(&CAppState::m_metricUnits));
     unitSwitch(Ctl::LeUnit, flip(&CAppState::m_measureLeAt10kHz));
-    unitSwitch(Ctl::SplUnit, [this] {
-        if (!m_pDoc) return;
-        CDocZ& wb = m_pDoc->m_z[0];
-        appstate::SplValues spl{wb.m_spl1W, wb.m_spl283V};
-        appstate::ToggleSplMode(m_app.m_spl283VMode, spl, wb.m_re);
-        wb.m_spl1W = spl.spl1W;
-        wb.m_spl283V = spl.spl283V;
-    });
+    unitSwitch(Ctl::SplUnit, [this] { SetSplUnit(!m_app.m_spl283VMode); });
+}
+
+void CMainFrame::SetSplUnit(int spl283VMode) {
+    if ((spl283VMode != 0) == (m_app.m_spl283VMode != 0)) return;
+    if (!m_pDoc) {
+        m_app.m_spl283VMode = spl283VMode != 0;
+        return;
+    }
+    CDocZ& wb = m_pDoc->m_z[0];
+    appstate::SplValues spl{wb.m_spl1W, wb.m_spl283V};
+    appstate::ToggleSplMode(m_app.m_spl283VMode, spl, wb.m_re);
+    wb.m_spl1W = spl.spl1W;
+    wb.m_spl283V = spl.spl283V;
 }
