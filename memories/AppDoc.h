@@ -82,6 +82,9 @@ public:
     int m_sweepTableReady = 0;
     engine::LogSweepParams m_sweepParams;
     int m_captureLength = 0;
+    // The Driver Editor's page last shown: 0 General Information, 1 Parameters,
+    // 2 Physical and Mounting Information.
+    int m_driverEditorPage = 1;
     std::array<CDocRTA, kRtaRecords> m_rta;
     std::array<CDocZ, kZRecords> m_z;
     CDrvrDoc m_driverDoc;

@@ -19,6 +19,7 @@ void BindMemoryUtilityCommands(CApp& app);
 void BindAnalyzerOptionCommands(CApp& app);
 void BindCalibrationCommands(CApp& app);
 void BindDefaultRestoreCommands(CApp& app);
+void BindDriverEditor(CApp& app);
 
 namespace shell {
 
@@ -40,6 +41,7 @@ void BindAppFeatures(CApp& app) {
     BindAnalyzerOptionCommands(app);
     BindCalibrationCommands(app);
     BindDefaultRestoreCommands(app);
+    BindDriverEditor(app);
 }
 
 }  // namespace shell
