@@ -13,8 +13,9 @@
 // - Fields are separated by blanks, tabs, ";" and ",". A line with no "."
 //   that separates its fields with ";" or a tab may use decimal commas
 //   ("20,5;-1,2" is 20.5 and -1.2).
-// - Numbers are read the same in every locale; infinities, NaN and values
-//   beyond +-1e12 are not numbers here.
+// - Numbers are read the same in every locale; infinities, NaN, values
+//   beyond +-1e12 and fields with text after the digits ("1dB") are not
+//   numbers here.
 // - A point is a frequency above 0 Hz followed by a value (the level in dB,
 //   or |Z| in ohms); a further number (the phase in degrees) is kept when
 //   present. A frequency without a value is not a point.

@@ -6,6 +6,7 @@
 #include "memories/CurveImport.h"
 #include "shell/App.h"
 #include "shell/LoudspeakerProcedures.h"
+#include "shell/MeasurementSequences.h"
 
 void BindCurveTextCommands(CApp& app) {
     using resources::Cmd;
@@ -27,4 +28,10 @@ void BindCurveTextCommands(CApp& app) {
     }
     app.onUpdate(app.Id(Cmd::ExportRtaData),
                  [&app](platform::CmdUI& ui) { ui.enable(!app.m_inputRunning && app.m_displayMode == kRtaDisplay); });
+    // A running measurement would overwrite an imported curve, and its own end
+    // (a calibration's above all) must not take the imported one for its result.
+    for (const Cmd import : {Cmd::ImportRtaData, Cmd::ImportImpedanceData})
+        app.onUpdate(app.Id(import), [&app](platform::CmdUI& ui) {
+            ui.enable(!app.m_measurementRunning && !shell::SequencesOf(app).Runner().Running());
+        });
 }

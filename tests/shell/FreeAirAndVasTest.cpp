@@ -136,10 +136,19 @@ TEST_F(FreeAirAndVasTest, AnImportedCurveGivesTheFreeAirParameters) {
         std::ofstream(path, std::ios::binary) << rows;
     }
     Session([&](CApp& app) {
-        app.m_inputSampleRate = kRate;
+        // No import while a sweep runs: its end would take the imported curve for its own.
+        const int importCommand = app.Id(Cmd::ImportImpedanceData);
+        app.m_skipInitialConnectDialog = 1;
+        ConnectAt48k(app, Driver(80));
+        app.handleCommand(app.Id(Cmd::MeasureFreeAirParameters));
+        ASSERT_TRUE(Sequences(app).Runner().Running());
+        EXPECT_FALSE(app.Commands().status(importCommand).enabled());
+        DeliverToTheEnd(app);
+        ASSERT_TRUE(app.Commands().status(importCommand).enabled());
+
         const auto import = [&](const std::string& file) {
             session.messages().queueFile(file);
-            app.handleCommand(app.Id(Cmd::ImportImpedanceData));
+            EXPECT_TRUE(app.Commands().executeIfEnabled(importCommand));
         };
         import(path);
         const CDocZ& wb = Workbench(app);
