@@ -64,14 +64,11 @@ void OnSoundSystemCalibration(CApp& app) {
         resources::DialogTemplate(resources::EditionFromId(app.m_editionId), resources::Dialog::SoundSysCal));
     if (dialog.DoModal() != DialogResult::Ok) return;
     if (app.m_relativeMode) ToggleRelativeMode(app);
-    // The sweep measures without the old correction; its end makes the new one.
-    const int used = app.m_sysCalUsed;
-    app.m_sysCalUsed = 0;
+    // The sweep measures without the old correction; its end makes the new one,
+    // and a sweep that does not start or does not end keeps the old one.
     app.m_sysCalPending = 1;
     app.Commands().execute(app.Id(Cmd::QuickSweep));
-    if (MeasurementStarted(app)) return;
-    app.m_sysCalUsed = used;
-    app.m_sysCalPending = 0;
+    if (!MeasurementStarted(app)) app.m_sysCalPending = 0;
 }
 
 void OnImpedanceCalibration(CApp& app) {

@@ -67,6 +67,7 @@ struct MeasurementSequences::QuickSweepStart : KeptFields<QuickSweepStart> {
     SweepStartFields sweep;
     int barsPerOctave = 0, speedTradeoff = 0, relativeMode = 0;
     double generatorFrequency = 0, generatorLevelDb = 0, sineFrequency = 0;
+    int sysCalUsed = 0;  // a calibration run that fails keeps the correction in force
     // The document's Workbench.
     int fftSize = 0, visible = 0, sweepMeasurement = 0, sampleRate = 0;
     double splCal = 0, binWidth = 0;
@@ -80,6 +81,7 @@ struct MeasurementSequences::QuickSweepStart : KeptFields<QuickSweepStart> {
         f(app.m_barsPerOctave, barsPerOctave), f(app.m_speedTradeoff, speedTradeoff);
         f(app.m_relativeMode, relativeMode), f(app.m_generatorFrequency, generatorFrequency);
         f(app.m_generatorLevelDb, generatorLevelDb), f(app.m_sineFrequency, sineFrequency);
+        f(app.m_sysCalUsed, sysCalUsed);
         if (CAppDoc* doc = app.m_pDoc) {
             CDocRTA& wb = doc->m_rta[0];
             f(wb.m_fftSize, fftSize), f(wb.m_visible, visible), f(wb.m_sweepMeasurement, sweepMeasurement);
@@ -113,6 +115,8 @@ void MeasurementSequences::OnQuickSweep() {
     CAppDoc* doc = app.m_pDoc;
     CAppView* view = app.m_pView;
 
+    // A calibration run measures without the old correction.
+    if (app.m_sysCalPending) app.m_sysCalUsed = 0;
     app.m_savedWaveform = app.m_waveform;
     app.m_peakHold = 0;
     app.m_waveform = engine::kLogSweep;
@@ -189,16 +193,21 @@ void MeasurementSequences::EndQuickSweep(const QuickSweepStart& start, bool& swe
 
     if (app.m_sysCalPending && app.m_pView && app.m_pDoc) {
         // The averaged response, normalised by its mean, becomes the sound-system correction.
-        m_host.ToggleRelativeMode();
-        const std::vector<double>& reference = app.m_pView->m_relativeReference;
-        const size_t half = std::min({static_cast<size_t>(std::max(0, app.m_pDoc->m_rta[0].m_fftSize / 2)),
-                                      reference.size(), app.m_sysCalCurve.size()});
-        std::copy_n(reference.begin(), half, app.m_sysCalCurve.begin());
-        app.m_sysCalUsed = 1;
-        m_host.ToggleRelativeMode();
-        m_host.SaveSoundSystemCalibration();
+        // A response with nothing in its reference bins makes no correction: the old one stays.
         app.m_sysCalPending = 0;
-        sweepAgain = true;  // measured again, now corrected
+        m_host.ToggleRelativeMode();
+        if (app.m_relativeMode) {
+            const std::vector<double>& reference = app.m_pView->m_relativeReference;
+            const size_t half = std::min({static_cast<size_t>(std::max(0, app.m_pDoc->m_rta[0].m_fftSize / 2)),
+                                          reference.size(), app.m_sysCalCurve.size()});
+            std::copy_n(reference.begin(), half, app.m_sysCalCurve.begin());
+            app.m_sysCalUsed = 1;
+            m_host.ToggleRelativeMode();
+            m_host.SaveSoundSystemCalibration();
+            sweepAgain = true;  // measured again, now corrected
+        } else {
+            app.m_sysCalUsed = start.sysCalUsed;
+        }
     }
     m_host.RefreshBars();
     m_host.BuildMeasurementNotes();

@@ -1,7 +1,7 @@
 // Quick Sweep through the application with the stream library faked: the
 // sequence ends after its ninth buffer, and every way it can end (complete,
 // the stream refusing to start, the stream going silent, the user's Stop)
-// leaves the window, the waveform, the flags and the status text as they were.
+// leaves the window, the waveform, the flags, the sound-system correction and the status text as they were.
 
 #include "memories/AppDoc.h"
 #include "memories/CalibrationFiles.h"
@@ -27,7 +27,8 @@ using namespace std::chrono_literals;
 
 // What a sequence's end must leave as the start found it.
 struct Looks {
-    int window, fftModeWindow, waveform, measurementRunning, inputRunning, generatorOn, sysCalPending;
+    int window, fftModeWindow, waveform, measurementRunning, inputRunning, generatorOn, sysCalPending, sysCalUsed;
+    double sysCalValue;  // one value of the sound-system correction
     std::string status;
     int waitCursors;
     bool operator==(const Looks&) const = default;
@@ -36,7 +37,8 @@ struct Looks {
 std::ostream& operator<<(std::ostream& out, const Looks& l) {
     return out << "window " << l.window << "/" << l.fftModeWindow << " waveform " << l.waveform << " running "
                << l.measurementRunning << l.inputRunning << l.generatorOn << " pending " << l.sysCalPending
-               << " status \"" << l.status << "\" wait cursors " << l.waitCursors;
+               << " correction " << l.sysCalUsed << " " << l.sysCalValue << " status \"" << l.status
+               << "\" wait cursors " << l.waitCursors;
 }
 
 Looks LooksOf(CApp& app) {
@@ -48,6 +50,8 @@ Looks LooksOf(CApp& app) {
             app.m_inputRunning,
             app.m_generatorOn,
             app.m_sysCalPending,
+            app.m_sysCalUsed,
+            app.m_sysCalCurve[1488],
             frame ? frame->StatusBar().message() : "",
             platform::waitCursorDepth()};
 }
@@ -124,7 +128,9 @@ TEST_F(QuickSweepTest, EndsAfterItsNinthBufferAndPutsTheUsersSettingsBack) {
 TEST_F(QuickSweepTest, ACalibrationRunSavesTheCorrectionAndSweepsOnceMoreCorrected) {
     Session([&](CApp& app) {
         app.m_sysCalPending = 1;
+        app.m_sysCalUsed = 1;
         Sequences(app).OnQuickSweep();
+        EXPECT_EQ(app.m_sysCalUsed, 0) << "measured without the old correction";
         Deliver(app, 9);
         EXPECT_EQ(app.m_sysCalPending, 0);
         EXPECT_EQ(app.m_sysCalUsed, 1);
@@ -178,6 +184,8 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
         Session([&](CApp& app) {
             Sequences(app).Runner().SetClock([&] { return now; });
             app.Commands().execute(app.Id(resources::Cmd::RtaMode));  // the sweep's start switches to it
+            app.m_sysCalUsed = 1;                                     // the correction in force stays
+            app.m_sysCalCurve[1488] = 0.5;
             Looks before = LooksOf(app);
             const int peakHold = app.m_peakHold = 1;
             const int bars = app.m_barsPerOctave;
