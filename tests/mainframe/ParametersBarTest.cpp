@@ -1,7 +1,9 @@
 #include "tests/mainframe/FrameFixture.h"
 
+#include "tests/support/CommaLocale.h"
 #include "tests/support/QtUser.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -80,12 +82,14 @@ TEST(ParametersBar, AShownMemoryIsOnlyShownTypingGoesIntoTheWorkbench) {
     wb.m_re = 6.1;
     wb.m_testLeadResistance = 0.3;
     wb.m_vasMethod = 1;
+    wb.m_pistonDiameterMm = 150;
     p.f.app->m_parametersTestMethod = 1;
     p.f.app->m_leadResistance = 0.3;
     memory.m_re = 3.2;
     memory.m_testLeadResistance = 0.9;
     memory.m_addedMassGrams = 11;
     memory.m_vasMethod = 2;
+    memory.m_pistonDiameterMm = 260;
     p.f.currentZSlot = 3;
     p.f.frame->ShowParameters();
     EXPECT_EQ(p.text(Ctl::Re), "3.2");
@@ -99,8 +103,24 @@ TEST(ParametersBar, AShownMemoryIsOnlyShownTypingGoesIntoTheWorkbench) {
     EXPECT_EQ(wb.m_re, 6.1);
     EXPECT_EQ(wb.m_testLeadResistance, 0.3);
     EXPECT_EQ(wb.m_addedMassGrams, 0);
+    EXPECT_EQ(wb.m_pistonDiameterMm, 150);  // shown as the memory's, stored only when its own edit changes
     EXPECT_EQ(p.f.app->m_leadResistance, 0.3);
     EXPECT_EQ(memory.m_mmdGrams, 0);
+}
+
+TEST(ParametersBar, ADecimalPointUnderACommaLocale) {
+    testsupport::ScopedCommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma";
+    ParametersBar p(Edition::Kelb);
+    CDocZ& wb = p.f.doc->m_z[0];
+    wb.m_testLeadResistance = 0.25;
+    p.f.frame->ShowParameters();
+    EXPECT_EQ(p.text(Ctl::TestLeadResistance), "0.25");
+    p.type(Ctl::AddedMass, "0.25");
+    EXPECT_EQ(wb.m_addedMassGrams, 0.25);
+    p.type(Ctl::AddedMass, ",5");  // not a number here: nothing stored, nothing said
+    EXPECT_EQ(wb.m_addedMassGrams, 0.25);
+    EXPECT_TRUE(p.f.messages.messages().empty());
 }
 
 TEST(NotesBar, TypingGoesIntoTheRecordWhoseNotesAreShown) {
@@ -120,6 +140,13 @@ TEST(NotesBar, TypingGoesIntoTheRecordWhoseNotesAreShown) {
     testsupport::typeInto(edit, "?");
     EXPECT_EQ(f.doc->m_rta[0].m_notes, "workbench?");
     EXPECT_EQ(f.doc->m_rta[3].m_notes, "memory 3!");
+
+    // A paste stops at the edit's 5000 characters as typing does.
+    QApplication::clipboard()->setText(QString(6000, QChar('x')));
+    edit->moveCursor(QTextCursor::End);
+    f.frame->BarOf(Bar::Notes).editAction(f.ctl(Ctl::Notes), platform::EditAction::Paste);
+    EXPECT_EQ(f.doc->m_rta[0].m_notes.size(), 5000u);
+    EXPECT_EQ(f.doc->m_rta[0].m_notes.substr(0, 11), "workbench?x");
 }
 
 }  // namespace
