@@ -13,9 +13,8 @@
 #include "memories/AppDoc.h"
 #include "shell/App.h"
 #include "shell/MeasurementSequences.h"
+#include "state/Calibrations.h"
 
-#include <cmath>
-#include <limits>
 #include <numeric>
 
 namespace shell {
@@ -33,7 +32,6 @@ constexpr double kRunLeadResistance = 0.25;  // ohm, while the leads are measure
 constexpr double kMaxLeadResistance = 1.0;   // ohm
 constexpr int kLeadBinFirst = 20, kLeadBinLast = 40;
 constexpr double kLeadCurveMargin = 0.005;  // ohm above the measured curve
-constexpr double kMinCalFactor = 0.75, kMaxCalFactor = 1.4;
 
 }  // namespace
 
@@ -121,15 +119,11 @@ bool MeasurementSequences::StartImpedanceCalibration() {
 void MeasurementSequences::EvaluateImpedanceCalibration() {
     CApp& app = m_app;
     const CDocZ& workbench = app.m_pDoc->m_z[0];
-    const double resistor = app.m_calResistor * 1000.0;
     const engine::ImpedanceCurve curve{workbench.m_magnitude, workbench.m_phase, workbench.m_fftSize,
                                        workbench.m_binWidth};
-    const double e = app.m_estimatedRe = engine::EstimateRe(curve).m_re;
-    // A resistor that reads 0 ohm gives no factor at all.
-    const double factor = e > 0 && resistor > 0 ? resistor / (resistor + 100.0) * (e + 100.0) / e
-                                                : std::numeric_limits<double>::quiet_NaN();
-    if (factor >= kMinCalFactor && factor <= kMaxCalFactor) {
-        app.m_impedanceCalFactor = factor;
+    app.m_estimatedRe = engine::EstimateRe(curve).m_re;
+    if (const auto factor = appstate::ImpedanceCalibrationFactor(app.m_calResistor, app.m_estimatedRe)) {
+        app.m_impedanceCalFactor = *factor;
         return;
     }
     AfterSweep([this] { m_host.ShowMessage(kCalibrationOutOfRange); });
