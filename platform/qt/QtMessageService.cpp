@@ -128,8 +128,7 @@ MsgAnswer QtMessageService::messageBox(std::string_view text, std::string_view c
                                        MsgIcon icon) {
     const ButtonSet set = buttonSet(buttons);
     m_impl->dropAnswered();  // before it could become the new box's parent
-    auto* box =
-        new QMessageBox(qtIcon(icon), qtString(caption), qtString(text), set.buttons, dialogParent());
+    auto* box = new QMessageBox(qtIcon(icon), qtString(caption), qtString(text), set.buttons, dialogParent());
     box->setDefaultButton(set.defaultButton);
     const int answer = box->exec();
     m_impl->dropAnswered();  // a box answered while this one was up
