@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 
 build=build
-flags=()
+# The benchmarks are built (not run) with everything else, so they keep up with the code.
+flags=(-DQUORVIX_BENCH=ON)
 only_audio=0
 if [ "${QUORVIX_SANITIZE:-0}" = 1 ]; then
   build=build-asan; flags+=(-DQUORVIX_SANITIZE=ON)

@@ -30,7 +30,7 @@ void BM_InputCapture(benchmark::State& state) {
     setup.fftSize = 65536;  // eight blocks sliding by one buffer
     capture->PrepareInput(setup);
     for (auto _ : state) {
-        capture->CaptureInput(input.data(), kFrames, false);
+        capture->CaptureInput(input.data(), kFrames, false, false);
         benchmark::ClobberMemory();
     }
 }
@@ -58,10 +58,10 @@ void BM_Generator(benchmark::State& state) {
     settings.amplitude = 0.5f;
     settings.pinkNoise = noise;
     engine::SignalGenerator generator;
-    generator.start(settings);
+    generator.Start(settings);
     std::vector<float> output(kFrames);
     for (auto _ : state) {
-        generator.fill(output.data(), kFrames, 1);
+        generator.Fill(output.data(), kFrames, 1);
         benchmark::DoNotOptimize(output.data());
     }
 }
