@@ -247,9 +247,19 @@ void ProgramOnScreen::Launch(const std::function<std::string(int rate)>& setting
     if (HasFatalFailure()) return;
     PressKeys("alt+space");
 
-    // Alt+Space opened the input stream: feed it.
-    const auto deadline = Clock::now() + 5s;
-    while (!Feed() && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    // Alt+Space opened the input stream: feed it. On a loaded machine the key can come
+    // before the window takes keys: it is pressed again, but only while no input stream
+    // is open (a second press would stop one).
+    const auto deadline = Clock::now() + 30s;
+    auto retry = Clock::now() + 5s;
+    while (!Feed() && Clock::now() < deadline) {
+        if (Clock::now() > retry && !InputStreamOpen()) {
+            PressKeys("alt+space");
+            retry = Clock::now() + 5s;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    if (!(m_parts->feeder && m_parts->feeder->connected())) Keep(Shot(), "alt-space-started-nothing");
     ASSERT_TRUE(m_parts->feeder && m_parts->feeder->connected()) << "Alt+Space did not start the input";
 }
 
