@@ -44,9 +44,13 @@ mkdir -p "$QUORVIX_ARTIFACTS"
 
 start_jack_dummy "$scratch" "$build/tests/tools/reclaim-jack-servers" || true
 
-# The audio tests share one JACK server whose dummy driver runs in real time:
-# they run two at a time, after the rest, so a loaded machine cannot starve it.
+# The audio tests run after the rest, one at a time. Every JACK server and
+# client of a user shares the server registry and the metadata database in
+# /dev/shm, and a server that stops deletes the database's files: a test
+# that opens a client while another test's private server starts or stops
+# can crash inside libjack. One at a time, the real-time dummy driver is not
+# starved either.
 status=0
 [ "$only_audio" = 1 ] || ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE audio || status=1
-ctest --test-dir "$build" --output-on-failure -j 2 -L audio || status=1
+ctest --test-dir "$build" --output-on-failure -j 1 -L audio || status=1
 exit $status

@@ -80,14 +80,23 @@ function(quorvix_library)
   endif()
 endfunction()
 
-# quorvix_test(NAME <target> DEPS <targets>... [LABELS ...]): one GoogleTest
-# binary from every .cpp in the calling folder, each test registered with CTest.
+# quorvix_test(NAME <target> DEPS <targets>... [LABELS ...] [AUDIO_TESTS <filter>]):
+# one GoogleTest binary from every .cpp in the calling folder, each test
+# registered with CTest. AUDIO_TESTS (a GoogleTest filter) picks the tests of
+# the binary that run on JACK servers of their own: they are labelled audio,
+# so test.sh runs them with the other audio tests, one at a time.
 function(quorvix_test)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;AUDIO_TESTS" "DEPS;LABELS;ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  set(rest_filter)
+  if(ARG_AUDIO_TESTS)
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_AUDIO_TESTS}"
+                         PROPERTIES LABELS "audio;${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}")
+    set(rest_filter TEST_FILTER "-${ARG_AUDIO_TESTS}")
+  endif()
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${rest_filter}
                        PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
