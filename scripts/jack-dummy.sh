@@ -21,9 +21,12 @@ start_jack_dummy() {
     # death signal watches is the shell itself.
     "${tie[@]}" jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r "$rate" -p 1024 >"$scratch/jackd.log" 2>&1 &
     JACK_DUMMY_PID=$!
-    # Up when a client connects.
+    # Up when a client connects; none knocks before the server's socket is
+    # there (a client opening while the server sets JACK's shared metadata
+    # database up can find it half made).
+    local socket="/dev/shm/jack_${JACK_DEFAULT_SERVER}_$(id -u)_0"
     while kill -0 "$JACK_DUMMY_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
-      jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1 && return 0
+      [ -S "$socket" ] && jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1 && return 0
       sleep 0.05
     done
     kill -0 "$JACK_DUMMY_PID" 2>/dev/null && break  # still starting at the deadline

@@ -100,17 +100,22 @@ JackDummyServer::JackDummyServer(std::string name, int sampleRate, int framesPer
 }
 
 // Up when a client connects; false when the server ends first (a full
-// registry, the name in use, no jackd) or `seconds` pass.
+// registry, the name in use, no jackd) or `seconds` pass. No client knocks
+// before the server's socket is there: a client that opens while the server
+// sets JACK's shared metadata database up can find it half made.
 bool JackDummyServer::startOnce(int sampleRate, int framesPerPeriod, double seconds) {
     m_pid = spawnServer(m_name, sampleRate, framesPerPeriod);
     if (m_pid < 0) return false;
+    const std::filesystem::path socket =
+        std::filesystem::path(kJackFolder) / ("jack_" + m_name + "_" + std::to_string(getuid()) + "_0");
     testsupport::waitFor(
         [&] {
             if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
                 m_pid = -1;
                 return true;
             }
-            m_running = JackTestClient(m_name).connected();
+            std::error_code error;
+            m_running = std::filesystem::exists(socket, error) && JackTestClient(m_name).connected();
             return m_running;
         },
         seconds);
