@@ -5,6 +5,7 @@
 #include <pa_jack.h>
 #include <portaudio.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace engine {
@@ -40,6 +41,16 @@ public:
 private:
     PaStreamParameters m_input, m_output;
 };
+
+// PortAudio's JACK host can come back from a stop that failed (its wait woken
+// early) while its process callback still runs the stream; the stream then
+// counts as stopped, so neither a second stop nor an abort reaches it, and
+// closing it would free memory the callback still walks. Wait, boundedly,
+// until the callback has taken the pending stop and marked it inactive.
+void WaitUntilInactive(PaStream* stream) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (Pa_IsStreamActive(stream) == 1 && std::chrono::steady_clock::now() < deadline) Pa_Sleep(1);
+}
 
 }  // namespace
 
@@ -115,9 +126,19 @@ int PortAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& c
 
 int PortAudioBackend::StartStream(StreamHandle stream) { return stream ? Pa_StartStream(stream) : paBadStreamPtr; }
 
-int PortAudioBackend::StopStream(StreamHandle stream) { return stream ? Pa_StopStream(stream) : paBadStreamPtr; }
+int PortAudioBackend::StopStream(StreamHandle stream) {
+    if (!stream) return paBadStreamPtr;
+    const PaError result = Pa_StopStream(stream);
+    if (result != paNoError) WaitUntilInactive(stream);
+    return result;
+}
 
-int PortAudioBackend::AbortStream(StreamHandle stream) { return stream ? Pa_AbortStream(stream) : paBadStreamPtr; }
+int PortAudioBackend::AbortStream(StreamHandle stream) {
+    if (!stream) return paBadStreamPtr;
+    const PaError result = Pa_AbortStream(stream);
+    if (result != paNoError) WaitUntilInactive(stream);
+    return result;
+}
 
 int PortAudioBackend::CloseStream(StreamHandle stream) { return stream ? Pa_CloseStream(stream) : paBadStreamPtr; }
 

@@ -39,6 +39,7 @@ public:
         move(area.center() - QPoint(picture.width / 2, picture.height / 2));
         qApp->installEventFilter(this);
         m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);  // a coarse timer may end it up to 5 % early
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { closeSplash(); });
         m_timer.start(timeoutMs);
         show();
