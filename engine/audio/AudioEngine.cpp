@@ -146,11 +146,9 @@ void AudioEngine::NameTheDeviceRate(const StreamRequest& request, AudioResult& r
     refused.text += "\n\nThe audio device runs at " + std::to_string(std::lround(rate)) + " Hz.";
 }
 
-// A stop that reports an error may have come back while the stream still runs
-// (PortAudio's JACK host wakes from a condition shared by all its requests
-// without checking what it waited for, and leaves the request pending): the
-// stream is stopped again before it is closed, so closing never frees a stream
-// the library's audio thread still processes.
+// A stop that reports an error is followed by an abort, so no stream goes to
+// be closed while it may still run (the PortAudio backend also waits until
+// its JACK host's audio thread has let such a stream go).
 void AudioEngine::Close(Slot& slot, bool abort) {
     if (!slot.stream) return;
     const int stopped = abort ? m_backend->AbortStream(slot.stream) : m_backend->StopStream(slot.stream);
