@@ -205,6 +205,7 @@ std::optional<Box> SplashOnScreen(const QImage& shot) {
 }
 
 TEST_F(ControlsEndToEnd, TheSplashClosesOnAKeyThatDoesNothingElseOrAfterItsTimeAndAboutShowsIt) {
+    // Before the program starts: the splash's timer cannot start earlier than this clock.
     const auto launched = Clock::now();
     Start(viewtest::kQuorvix, Settings(SampleRate()), {}, true);
     ASSERT_FALSE(HasFatalFailure());
@@ -236,7 +237,8 @@ TEST_F(ControlsEndToEnd, TheSplashClosesOnAKeyThatDoesNothingElseOrAfterItsTimeA
     Shot();  // a moment for a wrongly started input to show
     EXPECT_FALSE(InputStreamOpen()) << "the key that closed the splash started the analyzer";
     PressKeys("alt+space");
-    const auto deadline = Clock::now() + 10s;
+    // Opening the stream on the JACK server can take a loaded machine many seconds.
+    const auto deadline = Clock::now() + 30s;
     while (!InputStreamOpen() && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
     EXPECT_TRUE(InputStreamOpen()) << "Alt+Space did not start the analyzer after the splash";
 }

@@ -94,14 +94,10 @@ protected:
 
     // Saves the project with Ctrl+S into a new file at `path`; fails the test when it was not saved.
     void SaveProjectAs(const std::filesystem::path& path) {
-        std::string dialog;
-        for (int attempt = 0; attempt < 3 && dialog.empty(); ++attempt) {
-            PressKeys("ctrl+s");
-            dialog = WaitForWindow("^Save As$", 5);
-        }
+        const std::string dialog = PressForWindow("ctrl+s", "^Save As$");
         ASSERT_FALSE(dialog.empty()) << "Ctrl+S showed no file dialog";
         PressKeys("ctrl+a", dialog);
-        viewtest::RunCommand("xdotool windowfocus --sync " + dialog + " type --delay 10 '" + path.string() + "'");
+        Type(path.string(), dialog);
         PressKeys("Return", dialog);
         ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path); }, 10s)) << "the project was not saved";
     }
@@ -126,6 +122,7 @@ protected:
             if (WaitFor([this] { return InputStreamOpen(); }, 5s)) return true;
             PressKeys("Escape Escape");
         }
+        Keep(Shot(), "measurement-started-nothing");
         return false;
     }
 };
@@ -202,7 +199,8 @@ TEST_F(LoudspeakerEndToEnd, FreeAirParametersAndTheResistorMeterFromTheMenu) {
     const std::string meter = WaitForWindow("^Measure a Resistor$");
     ASSERT_FALSE(meter.empty()) << "the resistor meter did not open";
     PressKeys("Return", meter);
-    ASSERT_TRUE(WaitFor([this] { return InputStreamOpen(); }, 5s)) << "Test did not start the sweep";
+    // Opening the sweep's streams can take a loaded machine many seconds.
+    ASSERT_TRUE(WaitFor([this] { return InputStreamOpen(); }, 30s)) << "Test did not start the sweep";
     // Only the render tick ends a sweep: it runs inside the dialog's modal loop.
     ASSERT_TRUE(WaitFor([this] { return !InputStreamOpen(); }, 30s)) << "the sweep did not end";
     Keep(Shot(), "kelb-resistor-meter");

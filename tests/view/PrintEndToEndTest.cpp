@@ -94,8 +94,7 @@ protected:
 
     // File > Print, Return in the print dialog; the PDF's path once the file is whole.
     std::filesystem::path PrintToPdf(const std::string& documentName) {
-        PressKeys("ctrl+p");
-        const std::string dialog = WaitForWindow("^Print$");
+        const std::string dialog = PressForWindow("ctrl+p", "^Print$");
         if (dialog.empty()) {
             Keep(Shot(), "print-dialog-missing");
             ADD_FAILURE() << "the print dialog did not open";

@@ -211,8 +211,36 @@ void ProgramOnScreen::Start(const Program& program, const std::string& settings,
     ASSERT_FALSE(m_parts->window.empty()) << "the main window did not appear";
 }
 
+void ProgramOnScreen::SendToWindow(const std::string& window, const std::string& action) {
+    const std::string target = window.empty() ? m_parts->window : window;
+    // xdotool ends with an X error, before it sends anything, when the window
+    // cannot take the focus (it is not viewable): again while the window is
+    // still there and has not taken it.
+    const auto deadline = Clock::now() + 10s;
+    while (std::system(("xdotool windowfocus --sync " + target + " " + action + " 2>/dev/null").c_str()) != 0) {
+        if (Clock::now() > deadline ||
+            std::system(("xdotool getwindowname " + target + " >/dev/null 2>&1").c_str()) != 0)
+            return;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
 void ProgramOnScreen::PressKeys(const std::string& keys, const std::string& window) {
-    RunCommand("xdotool windowfocus --sync " + (window.empty() ? m_parts->window : window) + " key --delay 50 " + keys);
+    SendToWindow(window, "key --delay 50 " + keys);
+}
+
+void ProgramOnScreen::Type(const std::string& text, const std::string& window) {
+    SendToWindow(window, "type --delay 10 '" + text + "'");
+}
+
+std::string ProgramOnScreen::PressForWindow(const std::string& keys, const std::string& pattern) {
+    const auto deadline = Clock::now() + 30s;
+    std::string shown;
+    while (shown.empty() && Clock::now() < deadline) {
+        PressKeys(keys);
+        shown = WaitForWindow(pattern, 5);
+    }
+    return shown;
 }
 
 void ProgramOnScreen::ClickAt(int x, int y) {
@@ -232,12 +260,13 @@ std::string ProgramOnScreen::EndProgram(const Program& program) {
 }
 
 std::string ProgramOnScreen::WaitForWindow(const std::string& pattern, int seconds) {
-    return RunCommand("timeout " + std::to_string(seconds) + " xdotool search --sync --name '" + pattern +
+    // Only a viewable window can take the focus, and so keys.
+    return RunCommand("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --name '" + pattern +
                       "' | head -n1");
 }
 
 bool ProgramOnScreen::HasWindow(const std::string& pattern) {
-    return !RunCommand("xdotool search --name '" + pattern + "'").empty();
+    return !RunCommand("xdotool search --onlyvisible --name '" + pattern + "'").empty();
 }
 
 void ProgramOnScreen::Launch(const std::function<std::string(int rate)>& settings, double hz, float amplitude) {

@@ -56,17 +56,25 @@ protected:
     // splash, as it does for a user.
     void Start(const Program& program, const std::string& settings, const std::vector<std::string>& arguments = {},
                bool splash = false);
-    // Presses keys (xdotool's names, "ctrl+p Return") on the main window, or on `window`.
+    // Presses keys (xdotool's names, "ctrl+p Return") on the main window, or on `window`,
+    // once it has taken the focus.
     void PressKeys(const std::string& keys, const std::string& window = {});
+    // Types `text` into the main window, or into `window`, once it has taken the focus.
+    void Type(const std::string& text, const std::string& window = {});
+    // Presses `keys` on the main window until a window whose title matches `pattern`
+    // shows (keys that came before the window took them are lost); its id, empty
+    // when none showed within 30 s. Only for keys that a shown modal window keeps
+    // from the main window when they come again.
+    std::string PressForWindow(const std::string& keys, const std::string& pattern);
     // A left click at a point of the display.
     void ClickAt(int x, int y);
     // Whether the program's input stream is open (its first input port exists).
     bool InputStreamOpen();
     // Ends the program the orderly way (it writes its settings) and returns its settings file.
     std::string EndProgram(const Program& program);
-    // The id of a window whose title matches `pattern`, waited for up to `seconds`; empty when none showed.
+    // The id of a shown window whose title matches `pattern`, waited for up to `seconds`; empty when none showed.
     std::string WaitForWindow(const std::string& pattern, int seconds = 20);
-    // Whether a window whose title matches `pattern` is there now.
+    // Whether a window whose title matches `pattern` is shown now.
     bool HasWindow(const std::string& pattern);
     // The program's home folder (HOME), where its settings are kept too.
     const std::filesystem::path& Home() const;
@@ -85,6 +93,10 @@ protected:
     static void Keep(const QImage& shot, const std::string& name);
 
 private:
+    // Runs the xdotool `action` on `window` (the main window when empty) once it has
+    // taken the focus; not when it went or did not take it within 10 s.
+    void SendToWindow(const std::string& window, const std::string& action);
+
     struct Parts;
     std::unique_ptr<Parts> m_parts;
     double m_hz = 1000;
