@@ -5,6 +5,7 @@
 #include <pa_jack.h>
 #include <portaudio.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -68,7 +69,8 @@ int PortAudioBackend::Initialize() {
 
 void PortAudioBackend::Terminate() {
     if (!m_initialized) return;
-    Pa_Terminate();
+    Pa_Terminate();  // closes what is still open
+    m_jackStreams.clear();
     m_initialized = false;
 }
 
@@ -120,7 +122,10 @@ int PortAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& c
     PaStream* opened = nullptr;
     const PaError result = Pa_OpenStream(&opened, parameters.Input(), parameters.Output(), request.sampleRate,
                                          request.framesPerBuffer, paClipOff, ForwardToCallback, &callback);
-    if (result == paNoError) stream = opened;
+    if (result == paNoError) {
+        stream = opened;
+        if (OnJack(request)) m_jackStreams.push_back(opened);
+    }
     return result;
 }
 
@@ -140,7 +145,32 @@ int PortAudioBackend::AbortStream(StreamHandle stream) {
     return result;
 }
 
-int PortAudioBackend::CloseStream(StreamHandle stream) { return stream ? Pa_CloseStream(stream) : paBadStreamPtr; }
+// libjack (1.9.21) walks a client's port list in its notification thread,
+// for the latency notice the server sends after every graph change, while
+// unregistering a port takes it off that list unguarded. A stop disconnects
+// the stream's ports, and the notice for that change arrives with the very
+// process cycle that lets PortAudio's close go on to unregister them: the two
+// meet, and the program can crash. The close of a stream on JACK waits until
+// that notice is through.
+int PortAudioBackend::CloseStream(StreamHandle stream) {
+    if (!stream) return paBadStreamPtr;
+    const auto onJack = std::find(m_jackStreams.begin(), m_jackStreams.end(), stream);
+    if (onJack != m_jackStreams.end()) {
+        m_jackStreams.erase(onJack);
+        Pa_Sleep(kJackSettleMs);
+    }
+    return Pa_CloseStream(stream);
+}
+
+bool PortAudioBackend::OnJack(const StreamRequest& request) const {
+    const auto jackDevice = [](int device) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+        const PaHostApiInfo* api = info ? Pa_GetHostApiInfo(info->hostApi) : nullptr;
+        return api && api->type == paJACK;
+    };
+    return (request.inputChannels > 0 && jackDevice(request.inputDevice)) ||
+           (request.outputChannels > 0 && jackDevice(request.outputDevice));
+}
 
 std::string PortAudioBackend::ErrorText(int code) { return Pa_GetErrorText(code); }
 

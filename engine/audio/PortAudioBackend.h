@@ -8,6 +8,7 @@
 #include "engine/audio/AudioBackend.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -36,9 +37,14 @@ public:
 
 private:
     int RecommendedDevice(const char* variable, bool input, int libraryDefault);
+    bool OnJack(const StreamRequest& request) const;
+
+    // A few JACK periods and the scheduling around them (see CloseStream).
+    static constexpr long kJackSettleMs = 30;
 
     std::string m_jackClientName;  // the library keeps a pointer to it
     bool m_initialized = false;
+    std::vector<StreamHandle> m_jackStreams;  // open streams on JACK devices
 };
 
 }  // namespace engine

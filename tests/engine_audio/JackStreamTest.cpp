@@ -16,11 +16,9 @@ using JackStreamTest = JackTest;
 // private server, with short periods so that the cycles are quick). Every
 // stop closes its stream: no port stays registered, and audio still flows.
 //
-// libjack 1.9.21 has a race of its own here: its notification thread walks
-// the client's port list (the latency notice that follows every graph change)
-// while PortAudio, closing a stream, takes the stream's ports off that list.
-// About one run in twenty of a thousand cycles crashes in it. The tests run
-// 100 cycles; scripts/start-stop-stress.sh runs a thousand, repeatedly.
+// Closing streams this fast meets a race inside libjack (see the PortAudio
+// backend's CloseStream). The tests run 100 cycles at each rate;
+// scripts/start-stop-stress.sh runs a thousand, repeatedly.
 int StartStopCycleCount() {
     const char* text = std::getenv("QUORVIX_START_STOP_CYCLES");
     const std::optional<int> cycles = text ? platform::parseInt(text) : std::nullopt;
@@ -52,7 +50,9 @@ TEST_P(StartStopCycles, LeaveNoStreamOrPortBehind) {
     generator.generator.sampleRate = rate;
     for (int cycle = 0, cycles = StartStopCycleCount(); cycle < cycles; ++cycle) {
         ASSERT_TRUE(engine.StartInput(input).Ok()) << cycle;
-        if (cycle % 2) ASSERT_TRUE(engine.StartGenerator(generator).Ok()) << cycle;
+        if (cycle % 2) {
+            ASSERT_TRUE(engine.StartGenerator(generator).Ok()) << cycle;
+        }
         engine.StopInput();
         engine.StopGenerator();
     }
