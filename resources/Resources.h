@@ -43,6 +43,7 @@ platform::StatusBarPanes StatusBar(Edition edition);
 // idle message. Empty for an id the edition does not have.
 inline constexpr int kStringRecordTarget = 105;
 inline constexpr int kStringIdleMessage = 57345;
+inline constexpr std::string_view kIdleMessage = "Ready";  // the text of 57345
 std::string_view StringResource(Edition edition, int id);
 
 // A command's status-bar prompt and tooltip (the two halves of its string

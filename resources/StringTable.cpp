@@ -167,7 +167,7 @@ std::string_view StringResource(Edition edition, int id) {
         case kStringRecordTarget:
             return edition == Edition::Kelb ? " Memory 999  " : "000 % CPU Usage at Speed 00";
         case kStringIdleMessage:
-            return "Ready";
+            return kIdleMessage;
         default:
             return {};
     }

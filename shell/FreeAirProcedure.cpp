@@ -7,6 +7,7 @@
 #include "engine/loudspeaker/RubAndBuzz.h"
 #include "memories/AppDoc.h"
 #include "memories/DriverResults.h"
+#include "resources/Resources.h"
 #include "shell/App.h"
 #include "shell/LoudspeakerProcedures.h"
 #include "shell/MainFrame.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr const char* kConnectTheDriver = "Connect the driver and click OK.";
 constexpr const char* kTestInProgress = "Please Wait...test procedure in progress.";
-constexpr const char* kReady = "Ready";
 
 }  // namespace
 
@@ -118,7 +118,7 @@ void LoudspeakerProcedures::FinishFreeAirMeasurement() {
             app.m_resetAfterCalRerun = started ? 1 : 0;
         });
     if (app.m_rnbTestStep || app.m_rnbReferenceStep) EvaluateRubAndBuzz();
-    m_sequences.Host().SetStatusText(kReady);
+    m_sequences.Host().SetStatusText(resources::kIdleMessage);
 }
 
 }  // namespace shell

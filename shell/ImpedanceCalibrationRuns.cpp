@@ -11,6 +11,7 @@
 #include "engine/dsp/DisplayRounding.h"
 #include "engine/loudspeaker/FreeAirParameters.h"
 #include "memories/AppDoc.h"
+#include "resources/Resources.h"
 #include "shell/App.h"
 #include "shell/MeasurementSequences.h"
 #include "state/Calibrations.h"
@@ -80,7 +81,7 @@ void MeasurementSequences::FinishTestLeadsCalibration() {
     }
     if (!app.m_freeAirStep) {
         app.m_pDoc->Context().RefreshParametersBar();
-        m_host.SetStatusText("Ready");
+        m_host.SetStatusText(resources::kIdleMessage);
     }
     app.m_resetAfterLeadsRerun = 0;
     // The still shorted leads once more, now with their correction.

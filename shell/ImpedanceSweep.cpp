@@ -9,6 +9,7 @@
 #include "engine/impedance/LeadCurve.h"
 #include "memories/AppDoc.h"
 #include "platform/core/NumberText.h"
+#include "resources/Resources.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
 #include "shell/KeptFields.h"
@@ -39,7 +40,6 @@ constexpr int kInputChannels = 2;   // A across the device, B at the generator s
 constexpr int kOutputChannels = 1;  // the generator drives the jig
 
 constexpr const char* kSweepInProgress = "Please Wait...impedance sweep in progress.";
-constexpr const char* kReady = "Ready";
 constexpr const char* kNoReferenceSignal =
     "No reference signal: the sweep did not reach the right input (channel B), or no current flows through the "
     "device under test.\nCheck the test jig, its connections and the device, then measure again.\nNothing was "
@@ -259,7 +259,7 @@ bool MeasurementSequences::EndImpedanceSweep() {
     app.m_impedanceSweepRunning = 0;
     if (!app.m_freeAirStep) {
         app.m_pDoc->Context().RefreshParametersBar();
-        m_host.SetStatusText(kReady);
+        m_host.SetStatusText(resources::kIdleMessage);
     }
     AutoRangeOhms();
     if (app.m_pView) app.m_pView->Invalidate();
@@ -296,7 +296,7 @@ void MeasurementSequences::RestoreImpedanceSweepStart(ImpedanceSweepStart& start
     if (start.request.rollBack) start.request.rollBack();
     if (app.m_pDoc) app.m_pDoc->Context().RefreshParametersBar();
     if (app.m_pView) app.m_pView->Invalidate();
-    m_host.SetStatusText(kReady);
+    m_host.SetStatusText(resources::kIdleMessage);
     m_host.RefreshBars();
 }
 
