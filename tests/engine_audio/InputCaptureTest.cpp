@@ -121,7 +121,9 @@ TEST_F(InputCaptureTest, ChannelSelections) {
         bool fresh = false;
         const auto frame = engine->Capture().AcquireFrame(&fresh);
         EXPECT_EQ(fresh, !c.frame.empty());
-        if (fresh) EXPECT_EQ(std::vector<double>(frame.begin(), frame.begin() + 2), c.frame);
+        if (fresh) {
+            EXPECT_EQ(std::vector<double>(frame.begin(), frame.begin() + 2), c.frame);
+        }
         engine->StopInput();
     }
 }

@@ -1,33 +1,7 @@
 #include "tests/mainframe/FrameFixture.h"
 
 #include "platform/core/ProfileStore.h"
-#include "platform/qt/AppHost.h"
 #include "shell/MemoryCommands.h"
-
-namespace {
-
-int g_argc = 1;
-char g_programName[] = "mainframe_tests";
-char* g_argv[] = {g_programName, nullptr};
-std::unique_ptr<platform::AppHost> g_host;
-
-class HostEnvironment : public testing::Environment {
-public:
-    void TearDown() override { g_host.reset(); }
-};
-
-const auto* const g_environment = testing::AddGlobalTestEnvironment(new HostEnvironment);
-
-}  // namespace
-
-void ensureQtApplication() {
-    if (!g_host) g_host = std::make_unique<platform::AppHost>(g_argc, g_argv, "Quorvix");
-}
-
-platform::AppHost& testHost() {
-    ensureQtApplication();
-    return *g_host;
-}
 
 InputStub::InputStub(CAppState& app, resources::Edition edition) {
     onCommand(resources::CommandId(edition, resources::Cmd::StartAudioInput), [this, &app] {
@@ -41,7 +15,6 @@ InputStub::InputStub(CAppState& app, resources::Edition edition) {
 }
 
 FrameFixture::FrameFixture(resources::Edition e, const std::string& settings) : edition(e) {
-    ensureQtApplication();
     app =
         std::make_unique<CAppState>(e == resources::Edition::Kelb ? appstate::kKelbBuild : appstate::kQuorvixBuild, 7u);
     if (!settings.empty()) app->LoadSettings(platform::ProfileStore::fromText(settings));

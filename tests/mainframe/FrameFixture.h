@@ -9,6 +9,7 @@
 #include "shell/MainFrame.h"
 #include "state/AppState.h"
 #include "tests/support/ScriptedMessageService.h"
+#include "tests/support/qt/TestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +67,3 @@ public:
     bool barShown(resources::Bar bar) const { return frame->BarOf(bar).isVisible(); }
     void StartInput() { app->m_inputRunning = 1; }
 };
-
-// Every test binary has one Qt application; this one is made once for all tests.
-void ensureQtApplication();
-namespace platform {
-class AppHost;
-}
-platform::AppHost& testHost();

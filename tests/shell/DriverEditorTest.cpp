@@ -79,7 +79,9 @@ TEST(DriverEditor, ParametersPageKeepsItsGroupsInStep) {
                 ASSERT_EQ(sheet.ActivePage(), kParameters);
                 Type(sheet, kParameters, c.typedBox, c.typed);
                 EXPECT_EQ(sheet.Page(kParameters).text(c.shownBox), c.shown);
-                if (c.secondBox) EXPECT_EQ(sheet.Page(kParameters).text(c.secondBox), c.second);
+                if (c.secondBox) {
+                    EXPECT_EQ(sheet.Page(kParameters).text(c.secondBox), c.second);
+                }
                 Press(sheet, platform::kIdOk);
             });
             app.handleCommand(app.Id(Cmd::DriverEditor));

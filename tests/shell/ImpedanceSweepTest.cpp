@@ -166,7 +166,9 @@ TEST_F(ImpedanceSweepTest, TheSweepLevelFollowsTheProcedure) {
                                      (std::sqrt(20.0) * 0.85 * std::sqrt(rate / 96000));
             EXPECT_NEAR(amplitude, row.amplitude, 1e-9 * row.amplitude) << row.what;
             Sequences(app).Runner().Cancel();
-            if (row.flag) EXPECT_EQ(app.*row.flag, 0) << row.what << ": a stopped sweep leaves no step";
+            if (row.flag) {
+                EXPECT_EQ(app.*row.flag, 0) << row.what << ": a stopped sweep leaves no step";
+            }
         }
         app.m_meterSweepPending = {0, 1, 0};
         ASSERT_TRUE(Sequences(app).StartImpedanceSweep());

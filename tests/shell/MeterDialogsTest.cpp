@@ -71,8 +71,12 @@ TEST_F(MeterDialogsTest, EachMeterShowsAndNotesItsReading) {
                 EXPECT_EQ(shown, m.shown) << m.what;
             }
             EXPECT_EQ(status, kComplete) << m.what;
-            if (!m.notes.empty()) EXPECT_EQ(Workbench(app).m_notes, m.notes) << m.what;
-            if (!m.message.empty()) EXPECT_EQ(session.messages().lastText(), m.message) << m.what;
+            if (!m.notes.empty()) {
+                EXPECT_EQ(Workbench(app).m_notes, m.notes) << m.what;
+            }
+            if (!m.message.empty()) {
+                EXPECT_EQ(session.messages().lastText(), m.message) << m.what;
+            }
             EXPECT_EQ(app.m_meterSweepPending, (std::array<int, 3>{0, 0, 0})) << m.what;
             EXPECT_EQ(Workbench(app).m_hasData, 1) << m.what;
         });

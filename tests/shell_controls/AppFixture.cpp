@@ -1,31 +1,11 @@
 #include "tests/shell_controls/AppFixture.h"
 
 #include "platform/core/Paths.h"
-#include "platform/qt/AppHost.h"
 #include "shell/AudioCommands.h"
 #include "tests/support/Files.h"
 
 #include <cstdlib>
 #include <fstream>
-
-namespace {
-
-int g_argc = 1;
-char g_programName[] = "shell_controls_tests";
-char* g_argv[] = {g_programName, nullptr};
-std::unique_ptr<platform::AppHost> g_host;
-
-class HostEnvironment : public testing::Environment {
-public:
-    void SetUp() override { g_host = std::make_unique<platform::AppHost>(g_argc, g_argv, "Quorvix"); }
-    void TearDown() override { g_host.reset(); }
-};
-
-const auto* const g_environment = testing::AddGlobalTestEnvironment(new HostEnvironment);
-
-}  // namespace
-
-platform::AppHost& TestHost() { return *g_host; }
 
 AppFixture::~AppFixture() { Exit(); }
 
@@ -47,7 +27,7 @@ bool AppFixture::Start(const appstate::EditionBuild& build, const std::string& s
     };
     m_app = std::make_unique<CApp>(build, 1u);
     shell::makeAudioBackend = previous;
-    m_running = m_app->InitInstance(TestHost(), platform::parseCommandLine({"--no-splash"}));
+    m_running = m_app->InitInstance(testHost(), platform::parseCommandLine({"--no-splash"}));
     return m_running;
 }
 

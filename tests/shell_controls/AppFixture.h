@@ -12,6 +12,7 @@
 #include "tests/support/FakeAudioBackend.h"
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/qt/TestHost.h"
 #include "view/AppView.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +55,6 @@ private:
     bool m_running = false;
     std::string m_programName = "Quorvix";
 };
-
-platform::AppHost& TestHost();
 
 // The fixture `Base` with its tests under a numeric locale that writes a decimal comma.
 template <class Base>

@@ -51,7 +51,9 @@ TEST(Calibrations, ImpedanceFactorOnlyWithinItsRange) {
     for (const auto& c : cases) {
         const auto factor = appstate::ImpedanceCalibrationFactor(c.resistorK, c.measured);
         ASSERT_EQ(factor.has_value(), c.factor.has_value()) << c.resistorK << " k measured as " << c.measured;
-        if (factor) EXPECT_NEAR(*factor, *c.factor, 1e-15);
+        if (factor) {
+            EXPECT_NEAR(*factor, *c.factor, 1e-15);
+        }
     }
 }
 

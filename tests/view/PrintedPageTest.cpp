@@ -228,7 +228,9 @@ TEST(KeyboardStrip, BlackKeysComeInGroupsOfTwoAndThree) {
     for (size_t i = 1; i + 1 < runs.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(runs[i] == 2 || runs[i] == 3);
-        if (i > 1) EXPECT_EQ(runs[i] + runs[i - 1], 5);
+        if (i > 1) {
+            EXPECT_EQ(runs[i] + runs[i - 1], 5);
+        }
     }
 }
 
