@@ -53,4 +53,6 @@ start_jack_dummy "$scratch" "$build/tests/tools/reclaim-jack-servers" || true
 status=0
 [ "$only_audio" = 1 ] || ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE audio || status=1
 ctest --test-dir "$build" --output-on-failure -j 1 -L audio || status=1
+# Last, so a list of unformatted files is what the run ends with.
+./scripts/format.sh --check || status=1
 exit $status

@@ -9,7 +9,7 @@ PACKAGES=(
   portaudio19-dev libjack-jackd2-dev jackd2
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   fonts-liberation2 xvfb xauth imagemagick xdotool x11-utils openbox locales poppler-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()
