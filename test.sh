@@ -2,7 +2,7 @@
 # Sets the machine up, builds everything and runs every test.
 #   ./test.sh                 the normal build (build/)
 #   QUORVIX_SANITIZE=1 ./test.sh   AddressSanitizer and UBSan (build-asan/)
-#   QUORVIX_TSAN=1 ./test.sh       the audio tests under ThreadSanitizer (build-tsan/)
+#   QUORVIX_TSAN=1 ./test.sh       ThreadSanitizer (build-tsan/)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -10,15 +10,15 @@ cd "$(dirname "$0")"
 build=build
 # The benchmarks are built (not run) with everything else, so they keep up with the code.
 flags=(-DQUORVIX_BENCH=ON)
-only_audio=0
 if [ "${QUORVIX_SANITIZE:-0}" = 1 ]; then
   build=build-asan; flags+=(-DQUORVIX_SANITIZE=ON)
   # Leaks inside the desktop's own libraries (D-Bus under X11) are not ours.
   export LSAN_OPTIONS="suppressions=$PWD/tests/apps/lsan-system-libraries.supp"
 elif [ "${QUORVIX_TSAN:-0}" = 1 ]; then
-  # The threads that matter are the audio callbacks': the audio tests run.
-  build=build-tsan; flags+=(-DQUORVIX_TSAN=ON); only_audio=1
-  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+  # Qt and the libraries under it are not built with ThreadSanitizer: what
+  # they do on their own threads goes unchecked, our code wherever it runs does not.
+  build=build-tsan; flags+=(-DQUORVIX_TSAN=ON)
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/apps/tsan-qt-libraries.supp"
 fi
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build"
@@ -51,7 +51,7 @@ start_jack_dummy "$scratch" "$build/tests/tools/reclaim-jack-servers" || true
 # can crash inside libjack. One at a time, the real-time dummy driver is not
 # starved either.
 status=0
-[ "$only_audio" = 1 ] || ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE audio || status=1
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE audio || status=1
 ctest --test-dir "$build" --output-on-failure -j 1 -L audio || status=1
 # Last, so a list of unformatted files is what the run ends with.
 ./scripts/format.sh --check || status=1

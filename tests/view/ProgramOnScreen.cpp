@@ -1,5 +1,6 @@
 #include "tests/view/ProgramOnScreen.h"
 
+#include <fcntl.h>
 #include <jack/jack.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/Files.h"
 #include "tests/tools/ChildProcess.h"
 #include "tests/tools/JackDummyServer.h"
 #include "tests/tools/JackNames.h"
@@ -154,6 +156,16 @@ ProgramOnScreen::~ProgramOnScreen() {
     m_parts->xvfb.reset();
 }
 
+void ProgramOnScreen::TearDown() {
+    m_parts->feeder.reset();
+    m_parts->program.reset();
+    // Its report may come as it ends (leaks, a race in the shut-down); the program's
+    // own messages (ALSA's complaints about missing cards) come before it.
+    const std::string log = testsupport::readFile(m_dir / "program.log");
+    if (const size_t report = log.find("Sanitizer"); report != std::string::npos)
+        ADD_FAILURE() << "the program's sanitizer report:\n" << log.substr(log.rfind('\n', report) + 1);
+}
+
 void ProgramOnScreen::SetUp() {
     if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no JACK dummy server";
     for (const char* tool : {"Xvfb", "xdotool", "import"})
@@ -201,11 +213,15 @@ void ProgramOnScreen::Start(const Program& program, const std::string& settings,
     std::vector<std::string> argv{program.path};
     if (!splash) argv.emplace_back("--no-splash");
     argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const int log = open((m_dir / "program.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     m_parts->program.emplace(
-        argv, std::vector<std::string>{
-                  display, "QT_QPA_PLATFORM=xcb", "JACK_DEFAULT_SERVER=" + m_parts->server->name(),
-                  "LSAN_OPTIONS=suppressions=" + (m_dir / "lsan.supp").string(), "HOME=" + m_dir.path().string(),
-                  "XDG_CONFIG_HOME=" + (m_dir / "config").string(), "XDG_DATA_HOME=" + (m_dir / "data").string()});
+        argv,
+        std::vector<std::string>{display, "QT_QPA_PLATFORM=xcb", "JACK_DEFAULT_SERVER=" + m_parts->server->name(),
+                                 "LSAN_OPTIONS=suppressions=" + (m_dir / "lsan.supp").string(),
+                                 "HOME=" + m_dir.path().string(), "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
+                                 "XDG_DATA_HOME=" + (m_dir / "data").string()},
+        tests::ChildStreams{-1, -1, log});
+    close(log);
     ASSERT_TRUE(m_parts->program->started());
     m_parts->window = WaitForWindow(" - " + name + "$");
     ASSERT_FALSE(m_parts->window.empty()) << "the main window did not appear";

@@ -44,6 +44,8 @@ protected:
     ~ProgramOnScreen() override;
     // Skips without a JACK server, the X tools or a free JACK server slot.
     void SetUp() override;
+    // Ends the program; a sanitizer's report from it (in a sanitizer build) fails the test.
+    void TearDown() override;
 
     // The sample rate of the private server (the feeder plays at it).
     int SampleRate() const;
