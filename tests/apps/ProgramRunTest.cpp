@@ -1,6 +1,7 @@
 #include "platform/core/Paths.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -41,15 +41,11 @@ bool catchesTermination(pid_t pid) {
 
 // Waits for the child; -1 when it did not end within the time (it is killed then).
 int waitForExit(pid_t pid, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!testsupport::waitFor([&] { return waitpid(pid, &status, WNOHANG) != 0; }, limit)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
@@ -81,9 +77,8 @@ TEST_P(ProgramRun, StartsOffscreenAndEndsTheOrderlyWayOnTermination) {
     char* argv[] = {path.data(), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!catchesTermination(pid) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testsupport::waitFor([&] { return catchesTermination(pid); }, std::chrono::seconds(20),
+                         testsupport::sleeping(std::chrono::milliseconds(5)));
     // Sent at any time once caught, the signal is handled by the event loop after start-up.
     kill(pid, SIGTERM);
     EXPECT_EQ(waitForExit(pid, std::chrono::seconds(30)), 0);

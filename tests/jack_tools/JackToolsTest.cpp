@@ -28,6 +28,8 @@
 namespace tests {
 namespace {
 
+using namespace std::chrono_literals;
+
 bool haveJackSetUp() { return std::getenv("JACK_DEFAULT_SERVER") != nullptr; }
 
 // Dead: no such process, or a zombie nobody has reaped yet.
@@ -109,10 +111,10 @@ void expectServerDiesWith(pid_t starter, pid_t server, const std::string& name) 
     ASSERT_TRUE(holdsSlot(name));
     kill(starter, SIGKILL);
     waitpid(starter, nullptr, 0);
-    ASSERT_TRUE(testsupport::waitFor([&] { return processGone(server); }, 30.0)) << "jackd " << server << " lives on";
+    ASSERT_TRUE(testsupport::waitFor([&] { return processGone(server); }, 30s)) << "jackd " << server << " lives on";
     EXPECT_FALSE(JackTestClient(name).connected());
 
-    ASSERT_TRUE(testsupport::waitFor([&] { return kill(server, 0) == -1 && errno == ESRCH; }, 60.0))
+    ASSERT_TRUE(testsupport::waitFor([&] { return kill(server, 0) == -1 && errno == ESRCH; }, 60s))
         << "nobody reaps the dead jackd";
     // Tests running beside this one reclaim too, and hold the slot and files
     // for a moment while they do: wait until all is gone.
@@ -123,7 +125,7 @@ void expectServerDiesWith(pid_t starter, pid_t server, const std::string& name) 
             return !holdsSlot(name) && jackFilesMentioning(serverFiles).empty() &&
                    jackFilesMentioning(starterFiles).empty();
         },
-        30.0))
+        30s))
         << "left behind: " << (holdsSlot(name) ? "the registry slot, " : "") << jackFilesMentioning(serverFiles)
         << jackFilesMentioning(starterFiles);
 }

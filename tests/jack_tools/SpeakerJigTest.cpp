@@ -39,7 +39,7 @@ protected:
     static bool playThrough(JackSpeakerJig& jig, JackProgramDouble& program) {
         if (!jig.ready() || !program.ready() || !jig.connectProgram(program.clientName())) return false;
         program.start();
-        return testsupport::waitFor([&] { return program.recorded(); }, 30.0);
+        return testsupport::waitFor([&] { return program.recorded(); }, std::chrono::seconds(30));
     }
 
     std::string m_server;

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
 #include <QMainWindow>
@@ -30,6 +29,8 @@ using resources::Cmd;
 using resources::Edition;
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr const char* kChildVariable = "QUORVIX_MAINFRAME_SCREENSHOTS";
 
@@ -68,17 +69,6 @@ std::optional<std::string> findOnPath(const std::string& program) {
     return std::nullopt;
 }
 
-// Handles events until `done` holds; false after ten seconds without.
-bool processEventsUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 10000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // The bar a display shows on its right or left besides the generator: the one the picture
 // must show.
 resources::Bar modeBar(Cmd mode) {
@@ -115,10 +105,13 @@ void takeScreenshots() {
         QMainWindow& window = *f.frame->qtWindow();
         QWidget& bar = *f.frame->BarOf(modeBar(shot.mode)).qtDock();
         // On screen once the X server shows the window and the display's bar has its place.
-        ASSERT_TRUE(processEventsUntil([&] {
-            return window.windowHandle() && window.windowHandle()->isExposed() && bar.isVisible() && bar.width() > 0;
-        })) << shot.name
-            << ": the window never showed";
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                return window.windowHandle() && window.windowHandle()->isExposed() && bar.isVisible() &&
+                       bar.width() > 0;
+            },
+            10s))
+            << shot.name << ": the window never showed";
         const QString path = QString::fromStdString(shotPath(shot).string());
         ASSERT_TRUE(window.grab().save(path)) << shotPath(shot);
         // What the user sees in the kept file: the view area, and the display's bar beside it.

@@ -13,7 +13,6 @@
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QWidget>
@@ -25,16 +24,7 @@
 
 namespace {
 
-// Handles events until `done` holds; false after five seconds without.
-bool processEventsUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 5000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using namespace std::chrono_literals;
 
 // Scripted message boxes that let the test look at the program as each box comes up.
 struct WatchedMessages : platform::ScriptedMessageService {
@@ -103,15 +93,15 @@ TEST(MainFrameSession, IdleProgramSleepsAndItsBarsFollowEachCommand) {
     CApp& app = *session.app;
     CMainFrame& frame = *app.m_pFrame;
     ASSERT_EQ(app.m_displayMode, 4);
-    EXPECT_TRUE(processEventsUntil([&] { return !host.renderTickRunning(); })) << "the idle tick never sleeps";
-    EXPECT_TRUE(processEventsUntil([&] { return frame.StatusBar().paneText(105) == "Workbench"; }))
+    EXPECT_TRUE(processEventsUntil([&] { return !host.renderTickRunning(); }, 5s)) << "the idle tick never sleeps";
+    EXPECT_TRUE(processEventsUntil([&] { return frame.StatusBar().paneText(105) == "Workbench"; }, 5s))
         << "pane 105 reads \"" << frame.StatusBar().paneText(105) << '"';
 
     const int scopeMode = resources::CommandId(resources::Edition::Kelb, resources::Cmd::ScopeMode);
     ASSERT_TRUE(app.Commands().executeIfEnabled(scopeMode));
-    EXPECT_TRUE(processEventsUntil([&] { return frame.MainToolBar().buttonState(scopeMode).checked; }));
+    EXPECT_TRUE(processEventsUntil([&] { return frame.MainToolBar().buttonState(scopeMode).checked; }, 5s));
     EXPECT_EQ(frame.StatusBar().paneText(105), "");
-    EXPECT_TRUE(processEventsUntil([&] { return !host.renderTickRunning(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return !host.renderTickRunning(); }, 5s));
     EXPECT_EQ(session.exit(), 0);
 }
 

@@ -1,5 +1,5 @@
 #include "platform/qt/AppHost.h"
-#include "tests/platform_qt/TestHost.h"
+#include "tests/support/qt/TestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+using namespace std::chrono_literals;
 using platform::CommandLineInfo;
 using platform::parseCommandLine;
 
@@ -42,7 +43,7 @@ TEST(AppHost, RenderTickRunsUntilStopped) {
     EXPECT_TRUE(processEventsUntil([&] { return ticks >= 3; }));
     testHost().setRenderTick({});
     const int stoppedAt = ticks;
-    processEventsUntil([] { return false; }, 20);
+    processEventsUntil([] { return false; }, 20ms);
     EXPECT_EQ(ticks, stoppedAt);
     testHost().requestRenderTick();  // no tick to wake
     EXPECT_FALSE(testHost().renderTickRunning());
@@ -61,7 +62,7 @@ TEST(AppHost, RenderTickSleepsWhenIdleAndWakesOnRequest) {
         1);
     EXPECT_TRUE(processEventsUntil([&] { return !testHost().renderTickRunning(); }));
     EXPECT_EQ(ticks, 3);
-    processEventsUntil([] { return false; }, 20);
+    processEventsUntil([] { return false; }, 20ms);
     EXPECT_EQ(ticks, 3);
     busyTicks = 1;
     testHost().requestRenderTick();
@@ -92,7 +93,7 @@ TEST(AppHost, TerminationSignalReachesTheHandlerOnTheEventLoop) {
 TEST(AppHost, ATerminationSignalBeforeThereIsAHandlerReachesTheNextOne) {
     testHost().setTerminationHandler({});
     ASSERT_EQ(std::raise(SIGTERM), 0);
-    processEventsUntil([] { return false; }, 20);
+    processEventsUntil([] { return false; }, 20ms);
     int handled = 0;
     testHost().setTerminationHandler([&] { ++handled; });
     EXPECT_TRUE(processEventsUntil([&] { return handled == 1; }));

@@ -1,6 +1,6 @@
 #include "platform/qt/FrameWindow.h"
 #include "platform/qt/FrameWindowPlacement.h"
-#include "tests/platform_qt/TestHost.h"
+#include "tests/support/qt/TestHost.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -1,9 +1,9 @@
 #include "platform/qt/ModalDialog.h"
 
 #include "platform/qt/DataExchange.h"
-#include "tests/platform_qt/TestHost.h"
 #include "tests/support/QtUser.h"
 #include "tests/support/ScriptedMessageService.h"
+#include "tests/support/qt/TestHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/qt/ProgressRun.h"
-#include "tests/platform_qt/TestHost.h"
+#include "tests/support/qt/TestHost.h"
 
 #include <QApplication>
 #include <QProgressDialog>

@@ -1,5 +1,5 @@
 #include "platform/qt/QtMessageService.h"
-#include "tests/platform_qt/TestHost.h"
+#include "tests/support/qt/TestHost.h"
 
 #include <QAbstractButton>
 #include <QApplication>

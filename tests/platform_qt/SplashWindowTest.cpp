@@ -1,7 +1,7 @@
 #include "platform/qt/SplashWindow.h"
 
-#include "tests/platform_qt/TestHost.h"
 #include "tests/support/QtUser.h"
+#include "tests/support/qt/TestHost.h"
 
 #include <QLineEdit>
 

@@ -3,6 +3,7 @@
 #include "resources/Commands.h"
 #include "shell/MainFrame.h"
 #include "tests/shell/AppSession.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -21,6 +22,7 @@
 using appstate::kKelbBuild;
 using appstate::kQuorvixBuild;
 using Log = std::vector<std::string>;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -166,7 +168,8 @@ TEST(AppLifecycle, StartUpRunsThePartsInOrderAndTheRenderTickAfterwards) {
             EXPECT_EQ(app.m_splMode, 1);
             EXPECT_EQ(app.m_splOffsetInt, 160);
             EXPECT_EQ(app.m_sweepLength, 16384);
-            while (ticks < 1) app.Host()->processEvents();
+            EXPECT_TRUE(testsupport::waitFor([&] { return ticks >= 1; }, 10s, [&] { app.Host()->processEvents(); }))
+                << "the render tick never ran";
         });
     const Log expected{"document", "view", "workbench", "calibration files", "curve files", "invalidate",
                        "audio hardware", "buffer size", "view counters", "SPL mode", "invalidate",
@@ -211,7 +214,8 @@ TEST(AppLifecycle, WindowPlacementIsFittedAtStartAndTheNormalOneIsSaved) {
         EXPECT_EQ(fitted.height, CMainFrame::kMinimumSize.height);
         EXPECT_EQ(app.m_windowWidth, fitted.width);
         app.MainWindow()->showMaximized();
-        while (!app.MainWindow()->isMaximized()) app.Host()->processEvents();
+        EXPECT_TRUE(testsupport::waitFor([&] { return app.MainWindow()->isMaximized(); }, 10s,
+                                         [&] { app.Host()->processEvents(); }));
     }));
     const std::string written = session.settingsText(kQuorvixBuild);
     EXPECT_TRUE(contains(written, "3_x=" + std::to_string(fitted.x))) << written;

@@ -10,6 +10,7 @@
 #include "tests/shell_audio/WiredOnStart.h"
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 #include "tests/tools/JackTestClient.h"
 
 #include <gtest/gtest.h>
@@ -65,17 +66,17 @@ public:
     // before a tick; returns the count before the tick that ended it.
     int TickToTheEnd(const std::function<int()>& buffers, int needed) {
         int endedAt = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Sequences().Runner().Running() && std::chrono::steady_clock::now() < deadline) {
+        const auto ended = [this] { return !Sequences().Runner().Running(); };
+        const bool done = testsupport::waitFor(ended, std::chrono::seconds(30), [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             const int before = buffers();
             app->Hooks().renderTick(*app);
-            if (!Sequences().Runner().Running())
+            if (ended())
                 endedAt = before;
             else
                 EXPECT_LT(before, needed) << "still running with all its buffers in";
-        }
-        EXPECT_FALSE(Sequences().Runner().Running()) << "the sequence did not end";
+        });
+        EXPECT_TRUE(done) << "the sequence did not end";
         return endedAt;
     }
 

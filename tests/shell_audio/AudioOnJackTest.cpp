@@ -74,15 +74,13 @@ TEST_F(AudioOnJack, StartAudioInputCapturesStereoInputAndTheGeneratorPlays) {
     shell::AudioCommands& audio = shell::AudioCommandsOf(app);
     std::span<const double> frame;
     int frames = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (frames < 3 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(testsupport::waitFor([&] {
         app.Hooks().renderTick(app);
         bool fresh = false;
         frame = audio.AcquireAnalysisFrame(fresh);
         frames += fresh;
-    }
-    ASSERT_EQ(frames, 3);
+        return frames >= 3;
+    }));
     EXPECT_EQ(app.m_inputFramesPerBuffer, 4096);
     EXPECT_EQ(app.m_blocksPerFrame, 16);
     const double amplitude = app.m_generatorAmplitude;

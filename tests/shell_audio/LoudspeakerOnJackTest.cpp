@@ -16,6 +16,7 @@
 #include "tests/support/QtUser.h"
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 #include "tests/tools/JackSpeakerJig.h"
 #include "tests/tools/JackTestClient.h"
 
@@ -92,13 +93,10 @@ protected:
 
     // Runs the render tick until `done` holds; false after 60 s without it.
     bool TickUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+        return testsupport::waitFor(done, std::chrono::seconds(60), [this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_app->Hooks().renderTick(*m_app);
-        }
-        return true;
+        });
     }
 
     bool Running() { return shell::SequencesOf(*m_app).Runner().Running(); }

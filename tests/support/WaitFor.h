@@ -8,12 +8,21 @@
 
 namespace testsupport {
 
-// Polls `done` every 10 ms for up to `seconds`; true as soon as it holds.
-inline bool waitFor(const std::function<bool()>& done, double seconds = 10.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+// A pause between two polls that sleeps for `period`.
+inline std::function<void()> sleeping(std::chrono::milliseconds period) {
+    return [period] { std::this_thread::sleep_for(period); };
+}
+
+// Polls `done` until it holds or `limit` has passed; true as soon as it holds.
+// Between two polls runs `pause`: a sleep, or one step of what brings the
+// condition about (a round of Qt's events, a render tick); none when each
+// poll takes its own time (a screenshot).
+inline bool waitFor(const std::function<bool()>& done, std::chrono::duration<double> limit = std::chrono::seconds(10),
+                    const std::function<void()>& pause = sleeping(std::chrono::milliseconds(10))) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (pause) pause();
     }
     return true;
 }

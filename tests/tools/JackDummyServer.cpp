@@ -21,8 +21,8 @@
 namespace tests {
 namespace {
 
-constexpr double kStartSeconds = 120.0;  // long enough for other test runs to free a slot
-constexpr double kStopSeconds = 10.0;
+constexpr std::chrono::seconds kStartTime(120);  // long enough for other test runs to free a slot
+constexpr std::chrono::seconds kStopTime(10);
 constexpr auto kRetryPause = std::chrono::milliseconds(250);
 constexpr const char* kJackFolder = "/dev/shm";  // where this JACK keeps its sockets and semaphores
 
@@ -34,14 +34,14 @@ pid_t spawnServer(const std::string& name, int sampleRate, int framesPerPeriod) 
         {"JACK_NO_AUDIO_RESERVATION=1"});
 }
 
-bool reapedWithin(pid_t pid, double seconds) {
-    return testsupport::waitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, seconds);
+bool reapedWithin(pid_t pid, std::chrono::seconds limit) {
+    return testsupport::waitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, limit);
 }
 
 // Asks the server to stop, kills it if it will not; true when it stopped in order.
 bool stopServer(pid_t pid) {
     kill(pid, SIGTERM);
-    if (reapedWithin(pid, kStopSeconds)) return true;
+    if (reapedWithin(pid, kStopTime)) return true;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return false;
@@ -57,7 +57,7 @@ void takeOverSlot(const std::string& name) {
         return std::any_of(slots.begin(), slots.end(),
                            [&](const JackServerSlot& slot) { return slot.name == name && slot.pid == pid; });
     };
-    if (testsupport::waitFor([&] { return registered() || waitpid(pid, nullptr, WNOHANG) == pid; }, kStopSeconds) &&
+    if (testsupport::waitFor([&] { return registered() || waitpid(pid, nullptr, WNOHANG) == pid; }, kStopTime) &&
         !registered())
         return;  // ended at once: another process is taking this slot over
     stopServer(pid);
@@ -85,25 +85,25 @@ void removeLeftoverFiles(const std::set<std::string>& takenOver) {
 
 JackDummyServer::JackDummyServer(std::string name, int sampleRate, int framesPerPeriod) : m_name(std::move(name)) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(kStartSeconds);
-    for (;;) {
-        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
-        if (startOnce(sampleRate, framesPerPeriod, left)) return;
-        if (m_pid > 0) return;  // still starting at the deadline: the destructor stops it
-        if (Clock::now() > deadline) {
-            m_slotsBusy = jackServerSlotsFull();
-            return;
-        }
-        reclaimDeadJackServers();
-        std::this_thread::sleep_for(kRetryPause);
-    }
+    const auto deadline = Clock::now() + kStartTime;
+    const bool started = testsupport::waitFor(
+        [&] {
+            // Still starting at the deadline counts too: the destructor stops it.
+            return startOnce(sampleRate, framesPerPeriod, deadline - Clock::now()) || m_pid > 0;
+        },
+        kStartTime,
+        [] {
+            reclaimDeadJackServers();
+            std::this_thread::sleep_for(kRetryPause);
+        });
+    if (!started) m_slotsBusy = jackServerSlotsFull();
 }
 
 // Up when a client connects; false when the server ends first (a full
-// registry, the name in use, no jackd) or `seconds` pass. No client knocks
+// registry, the name in use, no jackd) or `limit` passes. No client knocks
 // before the server's socket is there: a client that opens while the server
 // sets JACK's shared metadata database up can find it half made.
-bool JackDummyServer::startOnce(int sampleRate, int framesPerPeriod, double seconds) {
+bool JackDummyServer::startOnce(int sampleRate, int framesPerPeriod, std::chrono::duration<double> limit) {
     m_pid = spawnServer(m_name, sampleRate, framesPerPeriod);
     if (m_pid < 0) return false;
     const std::filesystem::path socket =
@@ -118,7 +118,7 @@ bool JackDummyServer::startOnce(int sampleRate, int framesPerPeriod, double seco
             m_running = std::filesystem::exists(socket, error) && JackTestClient(m_name).connected();
             return m_running;
         },
-        seconds);
+        limit);
     return m_running;
 }
 

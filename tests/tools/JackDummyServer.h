@@ -13,6 +13,7 @@
 // servers and tries again until a generous deadline.
 
 #include <sys/types.h>
+#include <chrono>
 #include <string>
 
 namespace tests {
@@ -34,7 +35,7 @@ public:
     pid_t pid() const { return m_pid; }  // -1 when it could not start or ended before it came up
 
 private:
-    bool startOnce(int sampleRate, int framesPerPeriod, double seconds);
+    bool startOnce(int sampleRate, int framesPerPeriod, std::chrono::duration<double> limit);
 
     std::string m_name;
     pid_t m_pid = -1;

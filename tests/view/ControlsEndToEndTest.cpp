@@ -16,10 +16,10 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/DrawingContext.h"
+#include "tests/support/WaitFor.h"
 #include "tests/view/ProgramOnScreen.h"
 #include "view/ColorSchemes.h"
 #include "view/SpectrumLayout.h"
@@ -122,17 +122,17 @@ protected:
     BarReading WaitForBar(const std::function<bool(const BarReading&)>& done, const char* name) {
         BarReading r;
         QImage shot;
-        const auto deadline = Clock::now() + 10s;
-        while (Clock::now() < deadline) {
-            Feed();
-            shot = Shot();
-            if (shot.isNull()) continue;
-            const auto v = viewtest::FindView(shot, kColours.background);
-            if (!v) continue;
-            m_view = *v;
-            r = ReadBar(shot, *v);
-            if (done(r)) break;
-        }
+        testsupport::waitFor(
+            [&] {
+                Feed();
+                shot = Shot();
+                const auto v = shot.isNull() ? std::nullopt : viewtest::FindView(shot, kColours.background);
+                if (!v) return false;
+                m_view = *v;
+                r = ReadBar(shot, *v);
+                return done(r);
+            },
+            10s, nullptr);
         Keep(shot, std::string("controls-") + name);
         return r;
     }
@@ -209,38 +209,38 @@ TEST_F(ControlsEndToEnd, TheSplashClosesOnAKeyThatDoesNothingElseOrAfterItsTimeA
     const auto launched = Clock::now();
     Start(viewtest::kQuorvix, Settings(SampleRate()), {}, true);
     ASSERT_FALSE(HasFatalFailure());
-    const auto waitFor = [this](bool shown, std::chrono::seconds limit, const char* name) {
+    const auto waitForSplash = [this](bool shown, std::chrono::seconds limit, const char* name) {
         QImage shot;
-        const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
-            shot = Shot();
-            if (!shot.isNull() && SplashOnScreen(shot).has_value() == shown) break;
-        }
+        testsupport::waitFor(
+            [&] {
+                shot = Shot();
+                return !shot.isNull() && SplashOnScreen(shot).has_value() == shown;
+            },
+            limit, nullptr);
         Keep(shot, std::string("splash-") + name);
         return shot.isNull() ? std::optional<Box>{} : SplashOnScreen(shot);
     };
 
     // At start-up it shows, and goes by itself once its time is up.
-    ASSERT_TRUE(waitFor(true, 20s, "at-start")) << "no splash at start-up";
-    ASSERT_FALSE(waitFor(false, 60s, "timed-out")) << "the splash did not go by itself";
+    ASSERT_TRUE(waitForSplash(true, 20s, "at-start")) << "no splash at start-up";
+    ASSERT_FALSE(waitForSplash(false, 60s, "timed-out")) << "the splash did not go by itself";
     EXPECT_GE(Clock::now() - launched, 10s);
 
     // About (Help menu by the keyboard) shows it over the main window.
     PressKeys("alt+h a");
-    const std::optional<Box> about = waitFor(true, 20s, "about");
+    const std::optional<Box> about = waitForSplash(true, 20s, "about");
     ASSERT_TRUE(about) << "About showed no splash";
     EXPECT_NEAR(about->CentreX(), 1200 / 2, 30) << "not centred over the main window";
 
     // Alt+Space closes it and does nothing else: the analyzer stays stopped until the next one.
     PressKeys("alt+space");
-    ASSERT_FALSE(waitFor(false, 20s, "closed-by-key")) << "a key did not close the splash";
+    ASSERT_FALSE(waitForSplash(false, 20s, "closed-by-key")) << "a key did not close the splash";
     Shot();  // a moment for a wrongly started input to show
     EXPECT_FALSE(InputStreamOpen()) << "the key that closed the splash started the analyzer";
     PressKeys("alt+space");
     // Opening the stream on the JACK server can take a loaded machine many seconds.
-    const auto deadline = Clock::now() + 30s;
-    while (!InputStreamOpen() && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
-    EXPECT_TRUE(InputStreamOpen()) << "Alt+Space did not start the analyzer after the splash";
+    EXPECT_TRUE(testsupport::waitFor([this] { return InputStreamOpen(); }, 30s))
+        << "Alt+Space did not start the analyzer after the splash";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "state/AppState.h"
 #include "tests/support/JigModel.h"
 #include "tests/support/ScriptedMessageService.h"
+#include "tests/support/WaitFor.h"
 #include "tests/view/ProgramOnScreen.h"
 #include "view/ColorSchemes.h"
 #include "view/SpectrumLayout.h"
@@ -32,12 +33,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using testsupport::waitFor;
 
 constexpr int kRate = 44100;  // the test-system edition measures at this rate only
 constexpr double kRe = 6, kLe = 0.5e-3, kFs = 40, kQms = 4, kQes = 0.5;
@@ -65,16 +65,6 @@ std::string FileText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// Waits for `done` up to `limit`.
-bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 class LoudspeakerEndToEnd : public viewtest::ProgramOnScreen {
 protected:
     LoudspeakerEndToEnd() : ProgramOnScreen(kRate) {}
@@ -99,7 +89,7 @@ protected:
         PressKeys("ctrl+a", dialog);
         Type(path.string(), dialog);
         PressKeys("Return", dialog);
-        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path); }, 10s)) << "the project was not saved";
+        ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(path); }, 10s)) << "the project was not saved";
     }
 
     // Starts Kelb with the test driver on the jig, and runs the menu item
@@ -111,7 +101,7 @@ protected:
         Start(viewtest::kKelb, Settings());
         if (HasFatalFailure()) return;
         ASSERT_TRUE(StartMeasurement(keys)) << keys << " started no measurement";
-        ASSERT_TRUE(WaitFor([this] { return !InputStreamOpen(); }, 30s)) << "the sweep did not end";
+        ASSERT_TRUE(waitFor([this] { return !InputStreamOpen(); }, 30s)) << "the sweep did not end";
     }
 
     // Presses `keys` until the program's stream opens (keys pressed before the
@@ -119,7 +109,7 @@ protected:
     bool StartMeasurement(const std::string& keys) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             PressKeys(keys);
-            if (WaitFor([this] { return InputStreamOpen(); }, 5s)) return true;
+            if (waitFor([this] { return InputStreamOpen(); }, 5s)) return true;
             PressKeys("Escape Escape");
         }
         Keep(Shot(), "measurement-started-nothing");
@@ -138,7 +128,7 @@ TEST_F(LoudspeakerEndToEnd, ImpedanceSweepDrawsTheCurveAndTheProjectKeepsIt) {
     QImage shot;
     int peakRow = -1, kilohertzRow = -1;
     double plotHeight = 0;
-    const bool drawn = WaitFor(
+    const bool drawn = waitFor(
         [&] {
             shot = Shot();
             const std::optional<viewtest::ViewOnScreen> v =
@@ -200,16 +190,16 @@ TEST_F(LoudspeakerEndToEnd, FreeAirParametersAndTheResistorMeterFromTheMenu) {
     ASSERT_FALSE(meter.empty()) << "the resistor meter did not open";
     PressKeys("Return", meter);
     // Opening the sweep's streams can take a loaded machine many seconds.
-    ASSERT_TRUE(WaitFor([this] { return InputStreamOpen(); }, 30s)) << "Test did not start the sweep";
+    ASSERT_TRUE(waitFor([this] { return InputStreamOpen(); }, 30s)) << "Test did not start the sweep";
     // Only the render tick ends a sweep: it runs inside the dialog's modal loop.
-    ASSERT_TRUE(WaitFor([this] { return !InputStreamOpen(); }, 30s)) << "the sweep did not end";
+    ASSERT_TRUE(waitFor([this] { return !InputStreamOpen(); }, 30s)) << "the sweep did not end";
     Keep(Shot(), "kelb-resistor-meter");
     PressKeys("Escape", meter);
-    EXPECT_TRUE(WaitFor([this] { return !HasWindow("^Measure a Resistor$"); }, 5s)) << "the meter did not close";
+    EXPECT_TRUE(waitFor([this] { return !HasWindow("^Measure a Resistor$"); }, 5s)) << "the meter did not close";
 
     const std::string saved = FileText(project);
     PressKeys("ctrl+s");
-    ASSERT_TRUE(WaitFor([&] { return FileText(project) != saved; }, 10s)) << "the project was not saved again";
+    ASSERT_TRUE(waitFor([&] { return FileText(project) != saved; }, 10s)) << "the project was not saved again";
     EndProgram(viewtest::kKelb);
     const std::string notes = SavedWorkbench(project)->m_notes;
     EXPECT_EQ(notes.rfind("\nThe resistor's value is:   R = 6.0", 0), 0u) << notes;

@@ -12,10 +12,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "platform/core/NumberText.h"
 #include "platform/core/ProfileStore.h"
+#include "tests/support/WaitFor.h"
 #include "tests/view/PrintFixture.h"
 #include "tests/view/ProgramOnScreen.h"
 #include "tests/view/ViewFixture.h"
@@ -102,18 +102,19 @@ protected:
         }
         PressKeys("Return", dialog);
         const std::filesystem::path pdf = Home() / (documentName + ".pdf");
-        const auto deadline = Clock::now() + 20s;
         auto retry = Clock::now() + 5s;
-        while (Clock::now() < deadline) {
-            // A Return that came before the dialog took keys is pressed again.
-            if (Clock::now() > retry && HasWindow("^Print$")) {
-                PressKeys("Return", dialog);
-                retry = Clock::now() + 5s;
-            }
-            const std::string bytes = std::filesystem::exists(pdf) ? ReadFile(pdf) : "";
-            if (bytes.size() > 6 && Contains(bytes.substr(bytes.size() - 7), "%%EOF")) return pdf;
-            std::this_thread::sleep_for(50ms);
-        }
+        const bool whole = testsupport::waitFor(
+            [&] {
+                // A Return that came before the dialog took keys is pressed again.
+                if (Clock::now() > retry && HasWindow("^Print$")) {
+                    PressKeys("Return", dialog);
+                    retry = Clock::now() + 5s;
+                }
+                const std::string bytes = std::filesystem::exists(pdf) ? ReadFile(pdf) : "";
+                return bytes.size() > 6 && Contains(bytes.substr(bytes.size() - 7), "%%EOF");
+            },
+            20s, testsupport::sleeping(50ms));
+        if (whole) return pdf;
         ADD_FAILURE() << "no complete " << pdf;
         return {};
     }
@@ -170,12 +171,16 @@ protected:
     // The view on screen, once it shows.
     std::optional<QImage> ViewShot() {
         const platform::Rgb background = view::kScreenColours[kScheme - 1].background;
-        const auto deadline = Clock::now() + 10s;
-        while (Clock::now() < deadline) {
-            const QImage shot = Shot();
-            if (auto v = viewtest::FindView(shot, background)) return shot.copy(v->left, v->top, v->width, v->height);
-        }
-        return std::nullopt;
+        std::optional<QImage> view;
+        testsupport::waitFor(
+            [&] {
+                const QImage shot = Shot();
+                if (auto v = viewtest::FindView(shot, background))
+                    view = shot.copy(v->left, v->top, v->width, v->height);
+                return view.has_value();
+            },
+            10s, nullptr);
+        return view;
     }
 };
 
@@ -204,9 +209,9 @@ TEST_F(PrintEndToEnd, AnalyzerPagePrintsToPdfAsThePageImageDrawsIt) {
     }
     ASSERT_FALSE(preview.empty()) << "Print Preview did not open";
     PressKeys("Escape", preview);
-    const auto deadline = Clock::now() + 10s;
     std::optional<QImage> after;
-    while (Clock::now() < deadline && (HasWindow("Print Preview") || !(after = ViewShot()) || *after != *before)) {}
+    testsupport::waitFor([&] { return !HasWindow("Print Preview") && (after = ViewShot()) && *after == *before; }, 10s,
+                         nullptr);
     ASSERT_TRUE(after);
     EXPECT_TRUE(*after == *before) << "the screen changed after Print Preview";
 

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "tests/support/Files.h"
+#include "tests/support/WaitFor.h"
 #include "tests/tools/ChildProcess.h"
 #include "tests/tools/JackDummyServer.h"
 #include "tests/tools/JackNames.h"
@@ -53,7 +53,7 @@ public:
     ~Child() {
         if (m_pid <= 0) return;
         kill(m_pid, SIGTERM);
-        for (int i = 0; i < 500 && waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(10ms);
+        testsupport::waitFor([this] { return waitpid(m_pid, nullptr, WNOHANG) != 0; }, 5s);
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
     }
@@ -232,13 +232,12 @@ void ProgramOnScreen::SendToWindow(const std::string& window, const std::string&
     // xdotool ends with an X error, before it sends anything, when the window
     // cannot take the focus (it is not viewable): again while the window is
     // still there and has not taken it.
-    const auto deadline = Clock::now() + 10s;
-    while (std::system(("xdotool windowfocus --sync " + target + " " + action + " 2>/dev/null").c_str()) != 0) {
-        if (Clock::now() > deadline ||
-            std::system(("xdotool getwindowname " + target + " >/dev/null 2>&1").c_str()) != 0)
-            return;
-        std::this_thread::sleep_for(50ms);
-    }
+    testsupport::waitFor(
+        [&] {
+            return std::system(("xdotool windowfocus --sync " + target + " " + action + " 2>/dev/null").c_str()) == 0 ||
+                   std::system(("xdotool getwindowname " + target + " >/dev/null 2>&1").c_str()) != 0;
+        },
+        10s, testsupport::sleeping(50ms));
 }
 
 void ProgramOnScreen::PressKeys(const std::string& keys, const std::string& window) {
@@ -250,12 +249,14 @@ void ProgramOnScreen::Type(const std::string& text, const std::string& window) {
 }
 
 std::string ProgramOnScreen::PressForWindow(const std::string& keys, const std::string& pattern) {
-    const auto deadline = Clock::now() + 30s;
     std::string shown;
-    while (shown.empty() && Clock::now() < deadline) {
-        PressKeys(keys);
-        shown = WaitForWindow(pattern, 5);
-    }
+    testsupport::waitFor(
+        [&] {
+            PressKeys(keys);
+            shown = WaitForWindow(pattern, 5);
+            return !shown.empty();
+        },
+        30s, nullptr);
     return shown;
 }
 
@@ -295,15 +296,17 @@ void ProgramOnScreen::Launch(const std::function<std::string(int rate)>& setting
     // Alt+Space opened the input stream: feed it. On a loaded machine the key can come
     // before the window takes keys: it is pressed again, but only while no input stream
     // is open (a second press would stop one).
-    const auto deadline = Clock::now() + 30s;
     auto retry = Clock::now() + 5s;
-    while (!Feed() && Clock::now() < deadline) {
-        if (Clock::now() > retry && !InputStreamOpen()) {
-            PressKeys("alt+space");
-            retry = Clock::now() + 5s;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
+    testsupport::waitFor(
+        [&] {
+            if (Feed()) return true;
+            if (Clock::now() > retry && !InputStreamOpen()) {
+                PressKeys("alt+space");
+                retry = Clock::now() + 5s;
+            }
+            return false;
+        },
+        30s, testsupport::sleeping(20ms));
     if (!(m_parts->feeder && m_parts->feeder->connected())) Keep(Shot(), "alt-space-started-nothing");
     ASSERT_TRUE(m_parts->feeder && m_parts->feeder->connected()) << "Alt+Space did not start the input";
 }

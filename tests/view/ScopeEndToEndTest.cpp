@@ -19,6 +19,7 @@
 #include "platform/core/ProfileStore.h"
 #include "platform/qt/ImageSurface.h"
 #include "state/AppState.h"
+#include "tests/support/WaitFor.h"
 #include "tests/view/ProgramOnScreen.h"
 #include "view/ColorSchemes.h"
 #include "view/ViewFonts.h"
@@ -90,7 +91,7 @@ TEST_F(ScopeEndToEnd, SineStandsStillOnItsTriggerAndTheMeterReadsItsLevel) {
     Launch(Settings, kSineHz, kAmplitude);
     if (HasFatalFailure()) return;
 
-    // Two captures about a second apart that show the same sine.
+    // Two captures about a second apart that show the same sine; the level on the meter 10 s later at most.
     const auto deadline = Clock::now() + 20s;
     const auto showsSine = [](const QImage& shot, const viewtest::ViewOnScreen& v) {
         const std::vector<int> crest = TraceRows(shot, v, v.width / 8);
@@ -99,23 +100,26 @@ TEST_F(ScopeEndToEnd, SineStandsStillOnItsTriggerAndTheMeterReadsItsLevel) {
     QImage shot, earlier;
     std::optional<viewtest::ViewOnScreen> v;
     Clock::time_point earlierAt;
-    bool still = false;
-    while (!still && Clock::now() < deadline) {
-        Feed();
-        shot = Shot();
-        if (shot.isNull() || !(v = viewtest::FindView(shot, kColours.background)) || !showsSine(shot, *v)) {
-            earlier = QImage();
-            continue;
-        }
-        if (earlier.isNull() || earlier.size() != TraceArea(shot, *v).size()) {
-            earlier = TraceArea(shot, *v);
-            earlierAt = Clock::now();
-        } else if (Clock::now() - earlierAt >= 1s) {
-            still = SamePixels(TraceArea(shot, *v), earlier);
-            earlier = TraceArea(shot, *v);
-            earlierAt = Clock::now();
-        }
-    }
+    const bool still = testsupport::waitFor(
+        [&] {
+            Feed();
+            shot = Shot();
+            if (shot.isNull() || !(v = viewtest::FindView(shot, kColours.background)) || !showsSine(shot, *v)) {
+                earlier = QImage();
+                return false;
+            }
+            bool same = false;
+            if (earlier.isNull() || earlier.size() != TraceArea(shot, *v).size()) {
+                earlier = TraceArea(shot, *v);
+                earlierAt = Clock::now();
+            } else if (Clock::now() - earlierAt >= 1s) {
+                same = SamePixels(TraceArea(shot, *v), earlier);
+                earlier = TraceArea(shot, *v);
+                earlierAt = Clock::now();
+            }
+            return same;
+        },
+        deadline - Clock::now(), nullptr);
     Keep(shot, "quorvix-scope-1khz");
     ASSERT_TRUE(still) << "the trace did not stand still; the sine feeder: " << FeederState();
 
@@ -131,18 +135,21 @@ TEST_F(ScopeEndToEnd, SineStandsStillOnItsTriggerAndTheMeterReadsItsLevel) {
 
     // The rms level in dBu: the candidate text within 0.1 dB that the screen shows.
     std::optional<double> shown;
-    while (!shown && Clock::now() < deadline + 10s) {
-        const QImage meter = shot.copy(v->left + kValueX, v->top + kRmsRowY, kValueWidth, kRowHeight);
-        for (int step = -1000; step <= 1000 && !shown; ++step) {
-            const double level = predictedDbu + step * 0.0001;
-            const std::string text = platform::formatNumber(level <= -10 ? "%2.3f" : "%2.4f", level);
-            if (SamePixels(MeterText(text), meter)) shown = level;
-        }
-        if (!shown) {  // the level may still be settling
+    testsupport::waitFor(
+        [&] {
+            const QImage meter = shot.copy(v->left + kValueX, v->top + kRmsRowY, kValueWidth, kRowHeight);
+            for (int step = -1000; step <= 1000 && !shown; ++step) {
+                const double level = predictedDbu + step * 0.0001;
+                const std::string text = platform::formatNumber(level <= -10 ? "%2.3f" : "%2.4f", level);
+                if (SamePixels(MeterText(text), meter)) shown = level;
+            }
+            return shown.has_value();
+        },
+        deadline + 10s - Clock::now(),
+        [&] {  // the level may still be settling
             Feed();
             shot = Shot();
-        }
-    }
+        });
     Keep(shot, "quorvix-scope-meters");
     ASSERT_TRUE(shown.has_value()) << "the meter shows no level within 0.1 dB of " << predictedDbu;
     EXPECT_NEAR(*shown, predictedDbu, 0.1);

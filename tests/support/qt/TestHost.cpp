@@ -1,5 +1,7 @@
 #include "tests/support/qt/TestHost.h"
 
+#include "tests/support/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,3 +29,10 @@ const auto* const g_environment = testing::AddGlobalTestEnvironment(new HostEnvi
 }  // namespace
 
 platform::AppHost& testHost() { return Host(); }
+
+bool processEventsUntil(const std::function<bool()>& done, std::chrono::duration<double> limit) {
+    return testsupport::waitFor(done, limit, [] {
+        Host().processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+}
