@@ -1,5 +1,6 @@
 #include "memories/WorkbenchCurve.h"
 
+#include "engine/dsp/BandLevelFit.h"
 #include "engine/dsp/BandLevels.h"
 #include "memories/AppDoc.h"
 #include "state/AppState.h"
@@ -35,6 +36,14 @@ void ShowCurveOnWorkbench(CAppDoc& doc, const std::function<float(float log10Hz)
     input.binWidth = wb.m_binWidth;
     input.inputSampleRate = app.m_inputSampleRate;
     input.averagedSpectrum = input.latestSpectrum = spectrum.data();
+    // Power averaged over a band is not the curve at its centre where the
+    // curve bends or climbs steeply: the bands shown get their levels exactly.
+    if (block) {
+        std::vector<double> levels(block->valueCount);
+        for (int j = 0; j < block->valueCount; ++j)
+            levels[j] = levelAt(static_cast<float>(std::log10(doc.m_bandCentreHz[block->first + j + 1])));
+        engine::FitSpectrumToBandLevels(input, *block, levels, spectrum);
+    }
     engine::BandLevels().Update(input, wb.m_level.data(), wb.m_liveLevel.data());
 
     doc.Context().RestoreAveragedSpectrum(spectrum.data(), spectrum.size());
