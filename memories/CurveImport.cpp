@@ -27,9 +27,9 @@ constexpr double kExportedHzStep = 0.001;
 
 float Log10(double frequency) { return static_cast<float>(std::log10(frequency)); }
 
-// Asks for the file and reads its points; nothing when cancelled, unreadable
-// or short of two points (the user has been told).
-std::optional<TextCurve> AskAndRead(CAppDoc& doc, const char* filter) {
+// Asks for the file and reads its points; nothing when cancelled or
+// unreadable (the user has been told).
+std::optional<TextCurve> AskAndRead(CAppDoc& doc, const char* filter, CurveValues values) {
     CAppState& app = *doc.m_pApp;
     platform::FileDialogRequest request;
     request.defaultExtension = "txt";
@@ -46,7 +46,7 @@ std::optional<TextCurve> AskAndRead(CAppDoc& doc, const char* filter) {
         platform::showMessage("The Imported Data file was not found.");
         return std::nullopt;
     }
-    TextCurve curve = ReadTextCurve(text);
+    TextCurve curve = ReadTextCurve(text, values);
     if (curve.tooMany)
         platform::showMessage(
             "The Imported File Has Too Many Data Points. \n\n Please reduce the number of points to less than 5000.");
@@ -138,13 +138,13 @@ bool ImportImpedancePoints(CAppDoc& doc, const TextCurve& curve, const std::stri
 }
 
 bool ImportRtaData(CAppDoc& doc) {
-    const std::optional<TextCurve> curve = AskAndRead(doc, "Data Files (*.txt)|*.txt||");
+    const std::optional<TextCurve> curve = AskAndRead(doc, "Data Files (*.txt)|*.txt||", CurveValues::Decibels);
     return curve && ImportRtaPoints(doc, *curve);
 }
 
 bool ImportImpedanceData(CAppDoc& doc) {
     const std::optional<TextCurve> curve =
-        AskAndRead(doc, "Impedance Data Files (*.txt, *.zma)|*.txt;*.zma|All Files (*.*)|*.*||");
+        AskAndRead(doc, "Impedance Data Files (*.txt, *.zma)|*.txt;*.zma|All Files (*.*)|*.*||", CurveValues::Ohms);
     return curve && ImportImpedancePoints(doc, *curve, doc.m_pApp->m_importName);
 }
 

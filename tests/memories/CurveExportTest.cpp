@@ -184,8 +184,9 @@ TEST_F(CurveExportTest, MeasurementsComeBackFromAnExportAndImportToTheLastDecima
             const std::string exported = Export(memories::ExportRtaData, "measured.txt");
             messages.queueFile((dir / "measured.txt").string());
             ASSERT_TRUE(memories::ImportRtaData(doc));
-            const auto written = memories::ReadTextCurve(exported).points;
-            const auto again = memories::ReadTextCurve(memories::RtaExportText(doc)).points;
+            const auto written = memories::ReadTextCurve(exported, memories::CurveValues::Decibels).points;
+            const auto again =
+                memories::ReadTextCurve(memories::RtaExportText(doc), memories::CurveValues::Decibels).points;
             ASSERT_EQ(again.size(), written.size());
             for (std::size_t i = 0; i < written.size(); ++i)
                 EXPECT_EQ(again[i].value, written[i].value) << written[i].frequency << " Hz";
