@@ -19,7 +19,7 @@ void ShowCurveOnWorkbench(CAppDoc& doc, const std::function<float(float log10Hz)
     wb.m_binWidth = static_cast<double>(wb.m_sampleRate) / kFftSize;
 
     // The band level of bins of magnitude m is 20 log10(m sqrt(96000 / r) g 1.4295)
-    // at a resolution of factor g: this scale makes it the curve's level.
+    // at a resolution of factor g: this scale puts the bins at the curve's level.
     const engine::BandBlock* block = engine::BandBlockFor(app.m_barsPerOctave);
     const double g = block ? block->resolutionFactor : 1.0;
     const double scale = 1.0 / (std::sqrt(96000.0 / wb.m_sampleRate) * g * engine::kBandLevelFactor);
