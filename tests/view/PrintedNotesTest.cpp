@@ -104,21 +104,36 @@ TEST(PrintedMarker, ReadoutIsAWhiteBoxWithBlackTextInThePagesFont) {
     }
 }
 
-TEST(NotesPanels, LongNotesOnALandscapePageStopAboveTheTitleBlock) {
-    constexpr int kTitleBlockTop = 2202;  // row of the block's top edge on a landscape Letter page
+TEST(NotesPanels, LongNotesStopAboveTheTitleBlockOnEveryPage) {
+    struct Case {
+        const char* name;
+        int mode;
+        platform::DcSize page;
+        int titleTop;  // row of the title block's top edge (PrintedPageTest.cpp)
+    };
+    const Case cases[] = {
+        {"oscilloscope portrait", 1, kLetterPortrait, 2962}, {"oscilloscope landscape", 1, kLetterLandscape, 2202},
+        {"RTA portrait", 3, kLetterPortrait, 2962},          {"RTA landscape", 3, kLetterLandscape, 2202},
+        {"impedance portrait", 4, kLetterPortrait, 2962},    {"impedance landscape", 4, kLetterLandscape, 2202},
+    };
     std::string notes;
     for (int i = 0; i < 80; ++i) notes += "line " + std::to_string(i) + "\n";
-    for (int mode : {3, 4}) {
-        SCOPED_TRACE(mode);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         viewtest::ImpedanceWorld world;
-        world.app->m_displayMode = mode;
+        world.app->m_displayMode = c.mode;
         world.Workbench().m_notes = notes;
+        world.Workbench().m_scopeNotes = notes;
         world.Z(0).m_notes = notes;
-        const RecordedPage page(world.view, kLetterLandscape);
+        const RecordedPage page(world.view, c.page);
         const auto lines = page.TextsWith("line ");
         ASSERT_GT(lines.size(), 5u);
         EXPECT_LT(lines.size(), 80u);
-        for (const auto& line : lines) EXPECT_LT(line.device.y + 30, kTitleBlockTop) << line.text;
+        const int pitch = lines[1].device.y - lines[0].device.y;
+        for (const auto& line : lines) {
+            EXPECT_LE(line.device.y + pitch, c.titleTop) << line.text;
+            EXPECT_GE(line.device.x, 0) << line.text;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/qt/ImageSurface.h"
 #include "tests/support/RecordingDrawingContext.h"
 #include "tests/view/PixelAt.h"
+#include "tests/view/PrintFixture.h"
 #include "tests/view/ViewFixture.h"
 #include "view/ColorSchemes.h"
 
@@ -196,28 +197,29 @@ TEST_F(ScopeDisplay, SlowTimeBasesDrawOnlyWhatIsCaptured) {
     EXPECT_EQ(rightmost, 400);  // the column of ring index 2402
 }
 
-TEST_F(ScopeDisplay, PaperCarriesTheSettingsAndTheScopeNotesUnderThePlot) {
+TEST_F(ScopeDisplay, PaperCarriesTheSettingsAndTheScopeNotesUnderThePlotWithOrWithoutATrace) {
+    // A silent input has no rising edge: with auto trigger off no trace is drawn.
     FillRing([](int) { return 0.0; }, [](int) { return 0.0; });
     world.app->m_voltsPerDiv = 0.05;
-    world.app->m_msPerDiv = 20;
+    world.app->m_printInColor = 1;  // the trace in a colour of its own
     world.Workbench().m_scopeNotes = "probe at TP3";
-    platform::RecordingDrawingContext paper(true);
-    world.view.m_drawRect = {0, 0, 555, 500};
-    world.view.SelectColorScheme(paper);
-    world.view.DrawScopeTrace(paper);
-    std::string all;
-    for (const auto& t : paper.Texts()) all += t.text + "|";
-    EXPECT_NE(all.find("Oscilliscope Settings:"), std::string::npos) << all;
-    EXPECT_NE(all.find("Volts per division = 0.050"), std::string::npos) << all;
-    EXPECT_NE(all.find("mSec per division =|20|"), std::string::npos) << all;
-    EXPECT_NE(all.find("probe at TP3"), std::string::npos) << all;
-    // A time base below 1 ms prints as itself, not as 0.
-    world.app->m_msPerDiv = 0.05;
-    paper.Clear();
-    world.view.DrawScopeTrace(paper);
-    all.clear();
-    for (const auto& t : paper.Texts()) all += t.text + "|";
-    EXPECT_NE(all.find("mSec per division =|0.05|"), std::string::npos) << all;
+    for (int autoTrigger : {1, 0}) {
+        SCOPED_TRACE(autoTrigger ? "traced" : "no trace");
+        world.app->m_autoTrigger = autoTrigger;
+        // A time base below 1 ms prints as itself, not as 0.
+        for (double ms : {20.0, 0.05}) {
+            world.app->m_msPerDiv = ms;
+            const viewtest::RecordedPage page(world.view, viewtest::kLetterPortrait);
+            EXPECT_EQ(LinesIn(page, view::kPrintColour.curves[0]) > 0, autoTrigger == 1);
+            std::string all;
+            for (const auto& t : page.Texts()) all += t.text + "|";
+            EXPECT_NE(all.find("Oscilliscope Settings:"), std::string::npos) << all;
+            EXPECT_NE(all.find("Volts per division = 0.050"), std::string::npos) << all;
+            EXPECT_NE(all.find(ms == 20 ? "mSec per division =    20" : "mSec per division =  0.05"), std::string::npos)
+                << all;
+            EXPECT_NE(all.find("probe at TP3"), std::string::npos) << all;
+        }
+    }
     // On screen there is no such text.
     platform::RecordingDrawingContext screen;
     world.view.DrawScopeTrace(screen);
