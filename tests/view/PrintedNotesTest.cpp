@@ -209,6 +209,33 @@ TEST(ImpedanceNotesPanel, AThirdShownCurveShrinksEveryEntryToASummary) {
     }
 }
 
+TEST(ImpedanceNotesPanel, SummaryNotesAreCutAfter120CharactersNotBytes) {
+    const auto repeated = [](std::string_view text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    const std::string x119(119, 'x');
+    struct Case {
+        std::string notes, printed;
+    };
+    // Ohm, degree and micro signs take two bytes, the euro sign three.
+    const Case cases[] = {
+        {x119 + "\u03A9 load", x119 + "\u03A9"},
+        {x119 + "\u00B0C", x119 + "\u00B0"},
+        {"x" + x119 + "\u20AC", "x" + x119},
+        {x119.substr(1) + "\u20AC\u20AC\u20AC", x119.substr(1) + "\u20AC\u20AC"},
+        {repeated("\u00B5", 200), repeated("\u00B5", 120)},
+    };
+    for (const Case& c : cases) {
+        DriverPages world;
+        world.doc->m_z[2].m_visible = 1;  // a third shown curve: the summary layout
+        world.Z(1).m_notes = c.notes;
+        const RecordedPage page(world.view, kLetterPortrait);
+        EXPECT_NE(page.FindText(c.printed), nullptr) << c.printed;
+    }
+}
+
 TEST(ImpedanceNotesPanel, OnlyTheHeadingsTakeTheCurveColour) {
     DriverPages world;
     world.app->m_printInColor = 1;
