@@ -83,11 +83,7 @@ void AudioCommands::Bind() {
         m_app.m_generatorOn = 0;
     };
     Hooks.terminateAudio = [this](CApp&) { m_engine.Terminate(); };
-    // Before the view looks at the engine, take in what the callbacks did.
-    Hooks.renderTick = [this, view = Hooks.renderTick](CApp& app) {
-        PollEngine();
-        if (view) view(app);
-    };
+    Hooks.pollEngine.run = [this](CApp&) { PollEngine(); };
 }
 
 void AudioCommands::BindInputCommands() {

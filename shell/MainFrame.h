@@ -127,11 +127,10 @@ public:
     // The array-simulation bar's values; Calculate takes them from the bar and simulates.
     CArraySimDlg& ArraySim() const { return *m_arraySimBar; }
 
-    // The frame's dialogs: the square wave's duty cycle, the analyzer
-    // edition's preferences, and the warning that the analyzer was stopped.
+    // The frame's dialogs: the square wave's duty cycle and the analyzer
+    // edition's preferences.
     void OnDutyCycle();
     void OnPreferences();
-    void ShowStopWarning();
 
     // The parameters bar shows the impedance record the view drew last (the
     // Workbench before it drew one).

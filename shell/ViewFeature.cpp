@@ -103,8 +103,8 @@ void BindViewFeature(CApp& app) {
         app.m_pView->m_averageCount = 1;
         app.m_pView->m_warmupCount = engine::kNoWarmupPending;
     };
-    Hooks.renderTick = [](CApp& app) {
+    Hooks.composeView.run = [](CApp& app) {
         if (app.m_pView) app.m_pView->OnRenderTick();
     };
-    Hooks.keepTicking = [](CApp& app) { return app.m_pView && app.m_pView->RedrawPending(); };
+    Hooks.composeView.wantsAnotherTick = [](CApp& app) { return app.m_pView && app.m_pView->RedrawPending(); };
 }

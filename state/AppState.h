@@ -164,7 +164,6 @@ public:
     int m_houseCurveUsed = 0, m_houseCurveLoaded = 0;
     std::string m_houseCurvePath, m_houseCurveName;
     std::string m_importPath, m_importName, m_memoryFilePath, m_memoryFileName;
-    int m_stopWarningRequest = 0;
     double m_dvmLevelCalDefault = 3450365.1;
     double m_outputCalDefault = 117109258.0;
     int m_noiseBlockLength = kNoiseBlockLength;

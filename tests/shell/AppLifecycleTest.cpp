@@ -158,7 +158,7 @@ TEST(AppLifecycle, StartUpRunsThePartsInOrderAndTheRenderTickAfterwards) {
                 log.push_back(app.m_splMode ? "SPL mode already on" : "SPL mode");
                 app.m_splMode = 1;
             };
-            Hooks.renderTick = [&](CApp&) { ++ticks; };
+            Hooks.composeView.run = [&](CApp&) { ++ticks; };
             logStep(Hooks.stopStreams, log, "stop streams");
             logStep(Hooks.terminateAudio, log, "terminate audio");
         },
