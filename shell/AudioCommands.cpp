@@ -240,10 +240,7 @@ void AudioCommands::OnStartAudioInput() {
         view->m_scopeFreeRun = 0;
         view->m_dcAverageCount = 0;
     }
-    if (view && mode != kScopeDisplay) {
-        view->m_averageCount = 1;
-        view->m_warmupCount = 0;
-    }
+    if (view && mode != kScopeDisplay) view->StartWarmup();
     if (!m_app.m_measurementRunning) {
         ComputeFftSize();
         ComputeBufferSize();
@@ -288,7 +285,7 @@ void AudioCommands::OnStopAudioInput() {
     m_engine.StopInput();
     PollEngine();  // the last buffers' counts and averages
     m_app.m_inputRunning = 0;
-    if (CAppView* view = View()) view->m_averageCount = 1;
+    if (CAppView* view = View()) view->RestartAveraging();
     if (CAppDoc* doc = Doc()) m_engine.Capture().ClearRingTail(doc->m_captureLength);
     if (CAppView* view = View()) view->Invalidate();
     SetStatus(kStoppedText);
@@ -327,7 +324,7 @@ void AudioCommands::PollEngine() {
     }
     if (Capture.TakeAveragingRestart()) {
         m_app.m_averages = Capture.Averages();
-        if (CAppView* view = View()) view->m_averageCount = 1;
+        if (CAppView* view = View()) view->RestartAveraging();
     }
     if (m_engine.GeneratorRunning() || m_engine.DuplexRunning()) {
         m_app.m_outputFramesPerBuffer = m_engine.OutputFramesPerBuffer();

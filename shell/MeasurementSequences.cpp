@@ -69,7 +69,7 @@ void ApplicationSequenceHost::AnalyseNewestFrame() {
 
 void ApplicationSequenceHost::RedrawWithoutWarmup() {
     if (!m_app.m_pView) return;
-    m_app.m_pView->m_warmupCount = engine::kNoWarmupPending;
+    m_app.m_pView->SkipWarmup();
     m_app.m_pView->Invalidate();
 }
 

@@ -100,8 +100,8 @@ void BindViewFeature(CApp& app) {
     };
     Hooks.resetViewCounters = [](CApp& app) {
         if (!app.m_pView) return;
-        app.m_pView->m_averageCount = 1;
-        app.m_pView->m_warmupCount = engine::kNoWarmupPending;
+        app.m_pView->RestartAveraging();
+        app.m_pView->SkipWarmup();
     };
     Hooks.composeView.run = [](CApp& app) {
         if (app.m_pView) app.m_pView->OnRenderTick();

@@ -65,6 +65,18 @@ public:
     // A frame waits to be composed (a minimised window waits until it shows again).
     bool RedrawPending() const;
 
+    // The pace of the running average (m_averageCount, m_warmupCount).
+    // The next analysed frame starts a new average.
+    void RestartAveraging() { m_averageCount = 1; }
+    // A stream has just started: the first frames only fill the sliding
+    // frame, and the new average starts after them.
+    void StartWarmup() {
+        m_warmupCount = 0;
+        RestartAveraging();
+    }
+    // No warm-up is waited for: the next frame is drawn at once.
+    void SkipWarmup() { m_warmupCount = engine::kNoWarmupPending; }
+
     // The render tick: runs the frame dispatcher when there is something to draw.
     void OnRenderTick();
     // The spectrum pipeline takes the newest published frame now, without

@@ -182,7 +182,7 @@ void CAppView::OnUpdateFftLength(CmdUI& ui, int size) const { ui.setCheck(Rta(0)
 
 void CAppView::OnAverages(int averages) {
     m_pApp->m_averages = averages;
-    m_averageCount = 1;
+    RestartAveraging();
     // The capture reads the box with every buffer: no redraw is needed.
     m_host.SetAveragesText(std::to_string(averages));
 }
