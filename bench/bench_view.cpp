@@ -13,9 +13,9 @@
 
 #include "engine/audio/InputSelect.h"
 #include "memories/AppDoc.h"
-#include "memories/DocContext.h"
 #include "platform/qt/ImageSurface.h"
 #include "state/AppState.h"
+#include "tests/memories/NullDocContext.h"
 #include "view/AppView.h"
 
 namespace {
@@ -99,7 +99,7 @@ struct Scene {
     }
 
     std::unique_ptr<CAppState> app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
-    memories::DocContext context{*app};
+    testsupport::NullDocContext context{*app};
     std::unique_ptr<CAppDoc> doc = std::make_unique<CAppDoc>(context);
     ImageWindow window;
     CAppView view{*app, *doc, std::make_unique<FreshFrames>()};
@@ -159,7 +159,7 @@ private:
 void BM_ScopeFrame_200msPerDiv_96kHz_LeftAndRight(benchmark::State& state) {
     platform::EnsureGuiApplication();
     auto app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
-    memories::DocContext context{*app};
+    testsupport::NullDocContext context{*app};
     auto doc = std::make_unique<CAppDoc>(context);
     doc->OnNewDocument();
     app->m_startingUp = 0;

@@ -139,7 +139,6 @@ bool MeasurementSequences::StartImpedanceSweep(ImpedanceSweepRequest request) {
     auto start = std::make_shared<ImpedanceSweepStart>();
     start->request = std::move(request);
     start->waitCursor.emplace(m_host);
-    doc->Context().TakeParametersBarValues();
     start->Take(app);
     if (!app.m_vasStep) workbench.ResetMeasuredParameters();
     if (!app.m_freeAirStep) m_host.SetStatusText(kSweepInProgress);

@@ -42,7 +42,7 @@ TEST(MemoryCommands, ShowTogglesAndCopiesTheMemoryOntoTheWorkbench) {
     f.run(Cmd::ShowMemory4);  // hidden: show and copy onto the Workbench
     EXPECT_EQ(f.doc->m_rta[4].m_visible, 1);
     EXPECT_EQ(f.doc->m_rta[0].m_level[3], -10);
-    EXPECT_EQ(f.context->warmup, 999);
+    EXPECT_TRUE(f.context->warmupSkipped);
     // Only exactly 1 counts as shown.
     f.doc->m_rta[4].m_visible = 2;
     f.run(Cmd::ShowMemory4);
@@ -65,19 +65,19 @@ TEST(MemoryCommands, ClearMemoryAsksAndCancelChangesNothing) {
     FrameFixture f(Edition::Quorvix);
     f.app->m_displayMode = 3;
     f.run(Cmd::SaveToMemory3);
-    f.context->warmup = 0;
+    f.context->warmupSkipped = false;
     f.messages.queueAnswer(MsgAnswer::Cancel);
     f.run(Cmd::ClearMemory3);
     EXPECT_EQ(f.messages.lastText(), "Permanently Delete the Contents of this Memory?");
     EXPECT_EQ(f.messages.messages().back().buttons, platform::MsgButtons::OkCancel);
     EXPECT_EQ(f.doc->m_rta[3].m_hasData, 1);
     EXPECT_EQ(f.doc->m_rta[3].m_visible, 1);
-    EXPECT_EQ(f.context->warmup, 0);
+    EXPECT_FALSE(f.context->warmupSkipped);
     f.messages.queueAnswer(MsgAnswer::Ok);
     f.run(Cmd::ClearMemory3);
     EXPECT_EQ(f.doc->m_rta[3].m_hasData, 0);
     EXPECT_EQ(f.doc->m_rta[3].m_visible, 0);
-    EXPECT_EQ(f.context->warmup, 999);
+    EXPECT_TRUE(f.context->warmupSkipped);
     // Clear Workbench never asks.
     const auto asked = f.messages.messages().size();
     f.run(Cmd::ClearWorkbench);
@@ -97,7 +97,7 @@ TEST(MemoryCommands, HideAllKeepsTheRtaWorkbenchButHidesTheImpedanceWorkbench) {
         const int last = mode == 4 ? f.doc->m_z[20].m_visible : f.doc->m_rta[20].m_visible;
         EXPECT_EQ(first + last, 0) << mode;
         EXPECT_EQ(workbench, mode == 4 ? 0 : 1) << mode;
-        EXPECT_EQ(f.context->warmup, 999);
+        EXPECT_TRUE(f.context->warmupSkipped);
     }
 }
 

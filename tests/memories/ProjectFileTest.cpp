@@ -143,7 +143,7 @@ TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdenticalInBothEditions) {
             EXPECT_EQ(doc.m_z[20].m_magnitude[127], 6.0 + 20 + 127);
             EXPECT_EQ(doc.m_z[12].m_hasData, 0);
         }
-        EXPECT_EQ(reader.context->warmup, 999);
+        EXPECT_TRUE(reader.context->warmupSkipped);
         EXPECT_FALSE(doc.IsModified());
     }
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "memories/AppDoc.h"
-#include "memories/DocContext.h"
 #include "platform/core/DrawingWindow.h"
 #include "state/AppState.h"
+#include "tests/memories/NullDocContext.h"
 #include "tests/support/RecordingDrawingContext.h"
 #include "view/AppView.h"
 
@@ -99,7 +99,7 @@ struct ViewWorld {
     }
 
     std::unique_ptr<CAppState> app;
-    memories::DocContext context{*app};
+    testsupport::NullDocContext context{*app};
     std::unique_ptr<CAppDoc> doc = std::make_unique<CAppDoc>(context);
     RecordingHost host;
     CAppView view{*app, *doc, host};
