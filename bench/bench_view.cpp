@@ -75,7 +75,7 @@ struct Scene {
     Scene() {
         platform::EnsureGuiApplication();
         app->m_startingUp = 0;
-        app->m_displayMode = 3;
+        app->m_displayMode = kRtaDisplay;
         app->m_barsPerOctave = 24;
         app->m_rtaMinFreq = 20;
         app->m_rtaMaxFreq = 20000;
@@ -85,7 +85,7 @@ struct Scene {
         app->m_inputSampleRate = 48000;
         app->m_blocksPerFrame = 8;
         app->m_averages = 4;
-        app->m_window = 5;
+        app->m_window = engine::kWindowBlackHarris2;
         app->m_dvmLevelCal = app->m_dvmLevelCalDefault / 1000;
         doc->OnNewDocument();
         for (int slot = 0; slot < CAppDoc::kRtaRecords; ++slot) {
@@ -163,7 +163,7 @@ void BM_ScopeFrame_200msPerDiv_96kHz_LeftAndRight(benchmark::State& state) {
     auto doc = std::make_unique<CAppDoc>(context);
     doc->OnNewDocument();
     app->m_startingUp = 0;
-    app->m_displayMode = 1;
+    app->m_displayMode = kScopeDisplay;
     app->m_inputRunning = 1;
     app->m_inputSampleRate = kScopeRate;
     app->m_inputFramesPerBuffer = kScopeFramesPerBuffer;

@@ -114,7 +114,7 @@ void BindAnalyzerOptions(CApp& app) {
     app.onCommand(app.Id(Cmd::SplMode), [&app] { OnSplMode(app); });
     app.onUpdate(app.Id(Cmd::SplMode), [&app](platform::CmdUI& ui) {
         ui.setCheck(app.m_splMode != 0);
-        const int mode = app.m_displayMode;
+        const DisplayMode mode = app.m_displayMode;
         ui.enable(mode != kScopeDisplay && mode != kFftDisplay && mode != kImpedanceDisplay);
     });
     app.onCommand(app.Id(Cmd::KeyboardReference), [&app] {

@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/audio/InputSelect.h"
 #include "engine/dsp/BandTables.h"
 #include "engine/dsp/FftBuffer.h"
 #include "engine/dsp/FftWindow.h"
@@ -145,8 +146,8 @@ public:
     void OnUpdateTimePerDivision(platform::CmdUI& ui, double ms) const;
     void OnVoltsPerDivision(double volts);
     void OnUpdateVoltsPerDivision(platform::CmdUI& ui, double volts) const;
-    void OnDisplayChannel(int select);
-    void OnUpdateDisplayChannel(platform::CmdUI& ui, int select) const;
+    void OnDisplayChannel(engine::InputSelect select);
+    void OnUpdateDisplayChannel(platform::CmdUI& ui, engine::InputSelect select) const;
     void OnBackgroundColor(int scheme);
     void OnUpdateBackgroundColor(platform::CmdUI& ui, int scheme) const;
     void OnToggleMeter(int CAppState::*flag);
@@ -157,8 +158,8 @@ public:
     void OnUpdateMetersAllOff(platform::CmdUI& ui) const;
     void OnTriggerSource(bool left);
     void OnUpdateTriggerSource(platform::CmdUI& ui, bool left) const;
-    void OnAnalyzerChannel(int select);
-    void OnUpdateAnalyzerChannel(platform::CmdUI& ui, int select) const;
+    void OnAnalyzerChannel(engine::InputSelect select);
+    void OnUpdateAnalyzerChannel(platform::CmdUI& ui, engine::InputSelect select) const;
     void OnHighFrequencyLimit(double hz, int item);
     void OnUpdateHighFrequencyLimit(platform::CmdUI& ui, double hz) const;
     void OnLowFrequencyLimit(double hz, int item);

@@ -108,7 +108,7 @@ TEST(NotesPanels, LongNotesOnALandscapePageStopAboveTheTitleBlock) {
     constexpr int kTitleBlockTop = 2202;  // row of the block's top edge on a landscape Letter page
     std::string notes;
     for (int i = 0; i < 80; ++i) notes += "line " + std::to_string(i) + "\n";
-    for (int mode : {3, 4}) {
+    for (DisplayMode mode : {kRtaDisplay, kImpedanceDisplay}) {
         SCOPED_TRACE(mode);
         viewtest::ImpedanceWorld world;
         world.app->m_displayMode = mode;

@@ -25,8 +25,8 @@ class ScopeDisplay : public ::testing::Test {
 protected:
     ScopeDisplay() {
         CAppState& app = *world.app;
-        app.m_displayMode = 1;
-        app.m_scopeInput = 1;
+        app.m_displayMode = kScopeDisplay;
+        app.m_scopeInput = engine::kInputLeft;
         app.m_triggerLeftChannel = 1;
         app.m_autoTrigger = 1;
         app.m_scopeLineMode = 1;
@@ -123,11 +123,11 @@ TEST_F(ScopeDisplay, SilentInputAtASlowTimeBaseIsVisible) {
 
 TEST_F(ScopeDisplay, BothChannelsSitAtAQuarterAndThreeQuartersDotModeDrawsDots) {
     FillRing([](int) { return 0.0; }, [](int) { return 0.0; });
-    world.app->m_scopeInput = 3;
+    world.app->m_scopeInput = engine::kInputBoth;
     world.view.DrawFrame(surface);
     EXPECT_EQ(At(210, 150), kBlack.curves[0]);
     EXPECT_EQ(At(210, 450), kBlack.curves[1]);
-    world.app->m_scopeInput = 1;
+    world.app->m_scopeInput = engine::kInputLeft;
     world.app->m_scopeLineMode = 0;
     world.app->m_msPerDiv = 0.05;  // 48 values for 800 columns: a dot every 33 columns
     world.view.DrawFrame(surface);

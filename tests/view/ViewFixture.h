@@ -75,7 +75,7 @@ struct ViewWorld {
     explicit ViewWorld(const appstate::EditionBuild& build = appstate::kQuorvixBuild)
         : app(std::make_unique<CAppState>(build, 1u)) {
         app->m_startingUp = 0;
-        app->m_displayMode = 3;
+        app->m_displayMode = kRtaDisplay;
         app->m_barsPerOctave = 3;
         app->m_rtaMinFreq = 20;
         app->m_rtaMaxFreq = 20000;
