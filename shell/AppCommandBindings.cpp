@@ -29,7 +29,6 @@ void BindAppFeatures(CApp& app) {
     // Printing adds its commands to the view the view feature makes.
     BindPrintCommands(app);
     BindMainFrame(app);
-    // The sequences wrap the view's render tick, the audio commands both.
     BindMeasurementSequences(app);
     BindLoudspeakerProcedures(app);
     BindAudioCommands(app);

@@ -77,7 +77,7 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
         Run(m_hooks.commandDone, *this);
     });
     host.setRenderTick([this] {
-        Run(m_hooks.renderTick, *this);
+        m_hooks.renderTick(*this);
         return RenderTickNeeded();
     });
     host.setTerminationHandler([this] { CloseMainWindow(false); });
@@ -85,9 +85,7 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     return true;
 }
 
-bool CApp::RenderTickNeeded() {
-    return m_inputRunning || m_measurementRunning || (m_hooks.keepTicking && m_hooks.keepTicking(*this));
-}
+bool CApp::RenderTickNeeded() { return m_inputRunning || m_measurementRunning || m_hooks.keepTicking(*this); }
 
 int CApp::ExitInstance() {
     m_commands.setExecutedObserver({});

@@ -115,7 +115,7 @@ static void RestartIfOn(AudioCommands& commands, CApp& app) {
     commands.OnGeneratorOnOff();
 }
 
-void AudioCommands::OnGeneratorWaveform(int waveform) {
+void AudioCommands::OnGeneratorWaveform(engine::GeneratorWaveform waveform) {
     if (m_app.m_measurementRunning) return;
     m_app.m_waveform = waveform;
     RestartIfOn(*this, m_app);

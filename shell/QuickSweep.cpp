@@ -146,10 +146,7 @@ void MeasurementSequences::OnQuickSweep() {
     app.BuildSweepReference(app.m_maxFftSize, app.m_inputSampleRate);
 
     app.m_measurementRunning = 1;
-    if (view) {
-        view->m_averageCount = 1;
-        view->m_warmupCount = 0;
-    }
+    if (view) view->StartWarmup();
     app.m_inputRunning = 1;
     audio.ClearAnalysisArrays(app.m_maxFftSize);
     app.m_generatorOn = 1;

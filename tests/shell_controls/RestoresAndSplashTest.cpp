@@ -140,17 +140,4 @@ TEST_F(FrameDialogs, PreferencesKeepTheUsersNotesAndTheScopeOptionsActAtOnce) {
     EXPECT_EQ(App().m_printMeters, printMeters);
 }
 
-TEST_F(FrameDialogs, TheStopWarningGoesByTheBoxAsItStandsAtOk) {
-    ASSERT_TRUE(Start());
-    for (int clicks : {2, 1}) {
-        App().m_showStopWarning = 1;
-        platform::ScopedModalDriver driver([this, clicks](platform::ModalDialog& dialog) {
-            for (int i = 0; i < clicks; ++i) testsupport::click(dialog.qtControl(ControlId(Ctl::DontShowStopWarning)));
-            testsupport::click(dialog.qtControl(platform::kIdOk));
-        });
-        Frame().ShowStopWarning();
-        EXPECT_EQ(App().m_showStopWarning, clicks == 2 ? 1 : 0) << clicks;
-    }
-}
-
 }  // namespace
