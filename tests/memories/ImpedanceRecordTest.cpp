@@ -3,6 +3,8 @@
 
 #include "memories/ImpedanceRecord.h"
 
+#include <cmath>
+
 using memtest::ByteBuilder;
 using memtest::Bytes;
 using memtest::DocWorld;
