@@ -46,6 +46,8 @@ public:
         std::function<void(double)> setTriggerPosition;
         // Plays the generator again with the frequency and level in force (while it is on).
         std::function<void()> restartGenerator;
+        // The amplitude of the level in force, played at once while the generator is on.
+        std::function<void()> takeGeneratorLevel;
         std::function<void()> buildMeasurementNotes;  // the automatic notes of a new curve
     };
 
