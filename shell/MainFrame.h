@@ -107,6 +107,9 @@ public:
     // limits; `relist` also refills the level lists for the SPL mode in force
     // and selects the resolution and speed trade-off.
     void SyncAnalyzerBar(bool relist);
+    // Every bar's lists and edits show the settings in force (the analyzer bar's
+    // as SyncAnalyzerBar with `relist`): at start-up and after a restore of the defaults.
+    void ShowSettingsInBars();
     // Gives the generator-bar edit (frequency or level) that lost the focus last
     // the focus back with its whole text selected (the generator start and Quick Sweep).
     void RefocusLastGeneratorEdit();
