@@ -198,4 +198,18 @@ TEST_F(GeneratorBar, EditCommandsActOnTheFocusedEditAndTheGeneratorStartRefocuse
     EXPECT_FALSE(Status(Cmd::EditCopy).enabled());
 }
 
+TEST_F(GeneratorBar, QuickSweepGivesTheEditThatLostTheFocusLastItBackWithItsTextSelected) {
+    ASSERT_TRUE(Start());
+    QApplication::setActiveWindow(Frame().qtWindow());
+    QWidget* frequency = BarOf(Bar::Generator).qtControl(ControlId(Ctl::GeneratorFrequency));
+    Type(Ctl::GeneratorFrequency, "440");
+    frequency->setFocus();
+    BarOf(Bar::Analyzer).qtControl(ControlId(Ctl::Averages))->setFocus();
+    ASSERT_TRUE(Run(Cmd::QuickSweep));
+    ASSERT_EQ(App().m_measurementRunning, 1);
+    EXPECT_EQ(QApplication::focusWidget(), frequency);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(frequency)->selectedText(), "440");
+    ASSERT_TRUE(Run(Cmd::StopAudioInput));  // the sweep ends
+}
+
 }  // namespace
