@@ -9,6 +9,7 @@ void BindViewFeature(CApp& app);
 void BindPrintCommands(CApp& app);
 void BindMainFrame(CApp& app);
 void BindMeasurementSequences(CApp& app);
+void BindSequenceHolds(CApp& app);
 void BindLoudspeakerProcedures(CApp& app);
 void BindAudioCommands(CApp& app);
 void BindCurveFileCommands(CApp& app);
@@ -30,6 +31,7 @@ void BindAppFeatures(CApp& app) {
     BindPrintCommands(app);
     BindMainFrame(app);
     BindMeasurementSequences(app);
+    BindSequenceHolds(app);
     BindLoudspeakerProcedures(app);
     BindAudioCommands(app);
     BindCurveFileCommands(app);

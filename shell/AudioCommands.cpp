@@ -354,6 +354,9 @@ std::span<const double> AudioCommands::AcquireAnalysisFrame(bool& fresh) {
 }
 
 engine::AudioResult AudioCommands::StartSweepStreams(const engine::DuplexStreamParams& params) {
+    // A sweep has no edge to trigger on: the scope shows its capture from the
+    // ring's start until the analyzer starts again.
+    if (CAppView* view = View()) view->m_scopeFreeRun = 1;
     if (CAppDoc* doc = Doc()) m_engine.Capture().Ring().Use(doc->m_captureBuffer);
     m_engine.Capture().SetLive(LiveSettings());
     m_sweepFrame.assign(engine::kAnalysisFrameSize, 0.0);

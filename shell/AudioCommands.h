@@ -45,6 +45,9 @@ public:
     // Plays the generator again with the current frequency and level (the
     // generator bar's spin buttons); only while it is on.
     void StartGeneratorSynthesis();
+    // The generator bar's level spin: the amplitude follows the level in force
+    // and, while the generator is on, is heard from the next buffer on.
+    void TakeGeneratorLevel();
     void OnGeneratorWaveform(engine::GeneratorWaveform waveform);
     void OnSweepLength(int length);
     void OnCpuSpeed(int speed);

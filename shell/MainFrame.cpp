@@ -56,7 +56,6 @@ void CMainFrame::OnCreate() {
     CreateBars();
     CreateArraySimulation();
     PresetBarControls();
-    DoDataExchange();
     ShowNotesBarText();
     ShowParameters();
 

@@ -47,6 +47,8 @@ public:
         std::function<void(double)> setTriggerPosition;
         // Plays the generator again with the frequency and level in force (while it is on).
         std::function<void()> restartGenerator;
+        // The amplitude of the level in force, played at once while the generator is on.
+        std::function<void()> takeGeneratorLevel;
         std::function<void()> buildMeasurementNotes;  // the automatic notes of a new curve
     };
 
@@ -106,6 +108,9 @@ public:
     // limits; `relist` also refills the level lists for the SPL mode in force
     // and selects the resolution and speed trade-off.
     void SyncAnalyzerBar(bool relist);
+    // Every bar's lists and edits show the settings in force (the analyzer bar's
+    // as SyncAnalyzerBar with `relist`): at start-up and after a restore of the defaults.
+    void ShowSettingsInBars();
     // Gives the generator-bar edit (frequency or level) that lost the focus last
     // the focus back with its whole text selected (the generator start and Quick Sweep).
     void RefocusLastGeneratorEdit();

@@ -63,6 +63,7 @@ void BindMainFrame(CApp& app) {
         };
 
         links.restartGenerator = [&app] { shell::AudioCommandsOf(app).StartGeneratorSynthesis(); };
+        links.takeGeneratorLevel = [&app] { shell::AudioCommandsOf(app).TakeGeneratorLevel(); };
         links.buildMeasurementNotes = [&app] {
             if (app.Hooks().buildMeasurementNotes) app.Hooks().buildMeasurementNotes(app);
         };
