@@ -12,10 +12,11 @@ Step Prompt(std::string text, bool cancelGoesOn) {
     return step;
 }
 
-Step Sweep(std::function<DuplexStreamParams()> params) {
+Step Sweep(std::function<DuplexStreamParams()> params, std::function<void()> end) {
     Step step;
     step.kind = StepKind::Sweep;
     step.sweep = std::move(params);
+    step.work = std::move(end);
     return step;
 }
 
@@ -74,6 +75,10 @@ void SequenceRunner::Fail(std::string message) {
     if (!m_stepping) Advance();
 }
 
+void SequenceRunner::Tell(std::string message) {
+    if (m_active) m_active->told.push_back(std::move(message));
+}
+
 void SequenceRunner::StopSweepStreams() {
     if (!m_active || !m_active->streamsOpen) return;
     m_active->streamsOpen = false;
@@ -100,7 +105,8 @@ void SequenceRunner::Advance() {
                 End(SequenceEnd::Completed);
                 break;
             }
-            done = RunStep(active);
+            if (active.sequence.steps[active.step].kind != StepKind::Next) ShowTold(active);
+            if (!m_pendingEnd) done = RunStep(active);
         }
         if (m_pendingEnd) {
             const SequenceEnd how = *std::exchange(m_pendingEnd, std::nullopt);
@@ -133,6 +139,15 @@ bool SequenceRunner::RunStep(Active& active) {
     return true;
 }
 
+void SequenceRunner::ShowTold(Active& active) {
+    // Shown in turn: the user's Stop in a message's modal loop keeps the rest for after the end.
+    while (!active.told.empty() && !m_pendingEnd) {
+        const std::string message = std::move(active.told.front());
+        active.told.erase(active.told.begin());
+        m_host.ShowMessage(message);
+    }
+}
+
 bool SequenceRunner::AdvanceSweep(Active& active) {
     if (!active.sweepStarted) {
         const Step& step = active.sequence.steps[active.step];
@@ -156,6 +171,8 @@ bool SequenceRunner::AdvanceSweep(Active& active) {
     }
     if (count >= active.buffersNeeded) {
         active.sweepStarted = false;
+        const Step& step = active.sequence.steps[active.step];
+        if (step.work) step.work();
         return true;
     }
     if (now - active.lastProgress >= kBufferWatchdog) {
@@ -170,6 +187,8 @@ void SequenceRunner::End(SequenceEnd how, std::string message) {
     m_active.reset();
     if (finished.streamsOpen) m_host.StopStreams();
     if (how != SequenceEnd::Completed && finished.sequence.restore) finished.sequence.restore();
+    for (std::string& told : finished.told)
+        m_afterEnd.push_back([this, told = std::move(told)] { m_host.ShowMessage(told); });
     for (auto& [isNext, work] : finished.afterEnd)
         if (!isNext || how == SequenceEnd::Completed) m_afterEnd.push_back(std::move(work));
     if (!message.empty()) m_afterEnd.push_back([this, message] { m_host.ShowMessage(message); });
