@@ -213,9 +213,9 @@ void MeasurementSequences::EndImpedanceSweepSequence(ImpedanceSweepStart& start)
     // The table holds the impedance sweep: the generator makes its own again.
     app.m_pDoc->m_sweepTableReady = 0;
     m_host.RedrawWithoutWarmup();
-    m_host.MarkDocumentModified();
     m_host.RefreshBars();
     if (!EndImpedanceSweep()) return;
+    m_host.MarkDocumentModified();
     RunImpedanceProcedures();
     if (start.request.completion) start.request.completion();
 }

@@ -32,6 +32,7 @@ struct Looks {
     int waitCursors;
     int hasData;
     double fs, magnitude;
+    bool modified;  // the project asks to be saved
     bool operator==(const Looks&) const = default;
 };
 
@@ -39,7 +40,8 @@ std::ostream& operator<<(std::ostream& out, const Looks& l) {
     return out << "window " << l.window << "/" << l.fftModeWindow << " waveform " << l.waveform << " length "
                << l.sweepLength << " running " << l.measurementRunning << l.impedanceSweepRunning << l.inputRunning
                << l.generatorOn << " steps " << l.freeAirStep << l.meterPending << " status \"" << l.status
-               << "\" wait cursors " << l.waitCursors << " record " << l.hasData << " " << l.fs << " " << l.magnitude;
+               << "\" wait cursors " << l.waitCursors << " record " << l.hasData << " " << l.fs << " " << l.magnitude
+               << " modified " << l.modified;
 }
 
 Looks LooksOf(CApp& app) {
@@ -59,7 +61,8 @@ Looks LooksOf(CApp& app) {
             platform::waitCursorDepth(),
             workbench.m_hasData,
             workbench.m_fs,
-            workbench.m_magnitude[1000]};
+            workbench.m_magnitude[1000],
+            app.Document()->IsModified()};
 }
 
 class ImpedanceSweepTest : public JigSession {

@@ -31,6 +31,7 @@ struct Looks {
     double sysCalValue;  // one value of the sound-system correction
     std::string status;
     int waitCursors;
+    bool modified;  // the project asks to be saved
     bool operator==(const Looks&) const = default;
 };
 
@@ -38,7 +39,7 @@ std::ostream& operator<<(std::ostream& out, const Looks& l) {
     return out << "window " << l.window << "/" << l.fftModeWindow << " waveform " << l.waveform << " running "
                << l.measurementRunning << l.inputRunning << l.generatorOn << " pending " << l.sysCalPending
                << " correction " << l.sysCalUsed << " " << l.sysCalValue << " status \"" << l.status
-               << "\" wait cursors " << l.waitCursors;
+               << "\" wait cursors " << l.waitCursors << " modified " << l.modified;
 }
 
 Looks LooksOf(CApp& app) {
@@ -53,7 +54,8 @@ Looks LooksOf(CApp& app) {
             app.m_sysCalUsed,
             app.m_sysCalCurve[1488],
             frame ? frame->StatusBar().message() : "",
-            platform::waitCursorDepth()};
+            platform::waitCursorDepth(),
+            app.Document()->IsModified()};
 }
 
 class QuickSweepTest : public testing::Test {
@@ -114,9 +116,10 @@ TEST_F(QuickSweepTest, EndsAfterItsNinthBufferAndPutsTheUsersSettingsBack) {
         Deliver(app);
         EXPECT_FALSE(Sequences(app).Runner().Running());
         EXPECT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
-        EXPECT_EQ(LooksOf(app), before);
+        Looks completed = before;
+        completed.modified = true;
+        EXPECT_EQ(LooksOf(app), completed);
         EXPECT_EQ(app.m_pView->m_warmupCount, engine::kNoWarmupPending);
-        EXPECT_TRUE(app.Document()->IsModified());
         EXPECT_EQ(app.m_pDoc->m_rta[0].m_fftSize, 65536);  // 1/24 octave at 20 Hz
         EXPECT_TRUE(session.messages().messages().empty()) << session.messages().lastText();
         // The notes say how the curve was taken, although the sweep is over when they are written.
