@@ -118,8 +118,6 @@ void MeasurementSequences::Bind() {
     app.onCommand(app.Id(resources::Cmd::ImpedanceSweep), [this] { OnImpedanceSweep(); });
     app.onUpdate(app.Id(resources::Cmd::ImpedanceSweep),
                  [this](platform::CmdUI& ui) { ui.enable(ImpedanceSweepAllowed()); });
-    app.onCommand(app.Id(resources::Cmd::TestLeadsCalibration), [this] { OnTestLeadsCalibration(); });
-    SetImpedanceProcedure(ImpedanceProcedure::TestLeads, [this] { FinishTestLeadsCalibration(); });
     shell::AppHooks& hooks = app.Hooks();
     // The sequence steps before the view draws; the audio commands take in the
     // engine's counters before both.

@@ -77,7 +77,7 @@ TEST_F(MeterDialogsTest, EachMeterShowsAndNotesItsReading) {
             if (!m.message.empty()) {
                 EXPECT_EQ(session.messages().lastText(), m.message) << m.what;
             }
-            EXPECT_EQ(app.m_meterSweepPending, (std::array<int, 3>{0, 0, 0})) << m.what;
+            EXPECT_FALSE(Sequences(app).Runner().Running()) << m.what;
             EXPECT_EQ(Workbench(app).m_hasData, 1) << m.what;
         });
     }
@@ -125,7 +125,7 @@ TEST_F(MeterDialogsTest, ASweepThatCannotStartLetsTheDialogClose) {
         EXPECT_TRUE(closed);
         EXPECT_EQ(session.messages().lastText().rfind(engine::procedures::kSweepFailedMessage, 0), 0u)
             << session.messages().lastText();
-        EXPECT_EQ(app.m_meterSweepPending[2], 0);
+        EXPECT_FALSE(Sequences(app).Runner().Running());
     });
 }
 

@@ -73,7 +73,6 @@ TEST_F(RubAndBuzzProcedureTest, ContinuousTestingPassesAGoodUnitAndFailsAnother)
         const CDocZ& reference = app.m_pDoc->m_z[1];
         EXPECT_NEAR(reference.m_fs, kFs, 2 * reference.m_binWidth);
         ASSERT_TRUE(Sequences(app).Runner().Running()) << "the reference's OK measures the first unit";
-        EXPECT_EQ(app.m_rnbTestStep, 1);
 
         DeliverToTheEnd(app);  // the same driver: PASS, then OK measures the next unit
         ASSERT_EQ(verdicts.size(), 1u);
@@ -89,7 +88,6 @@ TEST_F(RubAndBuzzProcedureTest, ContinuousTestingPassesAGoodUnitAndFailsAnother)
         EXPECT_EQ(verdicts[1].templateId, 199);
         EXPECT_EQ(verdicts[1].fsError.rfind("F(s) error = 4", 0), 0u) << verdicts[1].fsError;
         EXPECT_FALSE(Sequences(app).Runner().Running());
-        EXPECT_EQ(app.m_rnbTestStep, 0);
         EXPECT_NEAR(app.m_pDoc->m_z[2].m_fs, 60, 2 * reference.m_binWidth);
         EXPECT_EQ(app.m_pDoc->m_z[1].m_fs, reference.m_fs) << "the reference stays";
         EXPECT_NE(Workbench(app).m_notes.find("The Driver FAILED the rub and buzz test.\r\nThe error in F(s) was"),
@@ -111,7 +109,6 @@ TEST_F(RubAndBuzzProcedureTest, WithoutContinuousTestingEachUnitIsStartedByHand)
         ASSERT_EQ(verdicts.size(), 1u);
         EXPECT_EQ(verdicts[0].nextUnit, "");
         EXPECT_FALSE(Sequences(app).Runner().Running());
-        EXPECT_EQ(app.m_rnbTestStep, 0);
 
         app.handleCommand(app.Id(Cmd::RubAndBuzzNextUnit));  // "Resume Testing"
         EXPECT_TRUE(Sequences(app).Runner().Running());
@@ -144,8 +141,6 @@ TEST_F(RubAndBuzzProcedureTest, CancelAtAConnectionPromptMeasuresNothing) {
             EXPECT_EQ(session.messages().lastText(), p.prompt) << p.what;
             EXPECT_FALSE(Sequences(app).Runner().Running()) << p.what;
             EXPECT_EQ(fake->streams().size(), 0u) << p.what;
-            EXPECT_EQ(app.m_rnbTestStep, 0) << p.what;
-            EXPECT_EQ(app.m_rnbReferenceStep, 0) << p.what;
             EXPECT_EQ(app.m_pDoc->m_z[1].m_visible, 1) << p.what << ": the memories stay shown";
             EXPECT_EQ(Workbench(app).m_fs, kFs) << p.what << ": the Workbench stays";
         });
@@ -161,8 +156,6 @@ TEST_F(RubAndBuzzProcedureTest, AReferenceWithoutAResonanceIsRefused) {
         EXPECT_EQ(session.messages().lastText().rfind("The reference unit gave no resonance", 0), 0u)
             << session.messages().lastText();
         EXPECT_FALSE(Sequences(app).Runner().Running()) << "no unit is measured against it";
-        EXPECT_EQ(app.m_rnbTestStep, 0);
-        EXPECT_EQ(app.m_rnbReferenceStep, 0);
         EXPECT_EQ(app.m_pDoc->m_z[1].m_hasData, 0) << "Memory 1 keeps what it held";
     });
 }
@@ -184,8 +177,7 @@ TEST_F(RubAndBuzzProcedureTest, SetupClampsItsEntriesAndInitializeStartsTheRefer
         EXPECT_EQ(app.m_rnbFsTolerance, 500);
         EXPECT_EQ(app.m_rnbZmaxTolerance, 50);
         EXPECT_EQ(app.m_rnbContinuousTesting, 1);
-        EXPECT_TRUE(Sequences(app).Runner().Running()) << "Initialize measures the reference";
-        EXPECT_EQ(app.m_rnbReferenceStep, 1);
+        EXPECT_EQ(Sequences(app).Runner().RunningName(), "Rub and Buzz Reference") << "Initialize measures it";
         Sequences(app).Runner().Cancel();
     });
 }
