@@ -44,6 +44,9 @@ constexpr const char* kReferenceDone =
 constexpr const char* kReferenceUnusable =
     "The reference unit gave no resonance to test against, so it was not kept.\n\nConnect a known good unit "
     "and initialize the Rub and Buzz Test again.";
+constexpr const char* kNoReference =
+    "There is no reference unit in Memory 1 to test against.\n\nConnect a known good unit and initialize the Rub "
+    "and Buzz Test first.";
 
 constexpr double kSmoothingOctaves = 0.05;
 constexpr int kReferenceMemory = 1, kUnitMemory = 2;
@@ -74,6 +77,20 @@ void SmoothForJudging(CDocZ& workbench) {
 
 void Redraw(CApp& app) {
     if (app.m_pView) app.m_pView->Invalidate();
+}
+
+// A message or dialog opened from the render tick holds the tick up: the
+// picture under it is composed at once, with the curve just measured.
+void RedrawAtOnce(CApp& app) {
+    if (app.m_pView) app.m_pView->ComposeNow();
+}
+
+// The judging fit's values into the bar beside the message or verdict that follows.
+void ShowJudgedValues(CAppDoc& doc) { doc.Context().RefreshParametersBar(); }
+
+bool HasReference(const CAppDoc& doc) {
+    const CDocZ& reference = doc.m_z[kReferenceMemory];
+    return reference.m_hasData && engine::HasResonance({reference.m_fs, reference.m_zmax});
 }
 
 // What the reference run changes besides its run: the memories it hides and Memory 1.
@@ -144,12 +161,17 @@ void LoudspeakerProcedures::OnRubAndBuzzInit() {
     std::vector<procedures::Step> steps;
     if (!app.m_rnbSkipConnectDialog)
         steps.push_back(procedures::Prompt(app.m_rnbContinuousTesting ? kConnectReference : kConnectUnit));
-    steps.push_back(procedures::Compute([&app] { HideAllMemories(*app.m_pDoc); }));
+    steps.push_back(procedures::Compute([&app] {
+        HideAllMemories(*app.m_pDoc);
+        // The reference's notes are its own: another measurement's (a meter's reading) go.
+        app.m_pDoc->m_z[0].m_notes = DriverRecord().m_notes;
+    }));
     steps.push_back(FreeAirSweep(start, FreeAirSubject::RubAndBuzzReference));
     steps.push_back(FreeAirFit(FreeAirSubject::RubAndBuzzReference));
     steps.push_back(procedures::Store([this, start] { start->accepted = AcceptReference(); }));
     steps.push_back(procedures::Next([this, start] {
         if (!start->accepted) return;
+        RedrawAtOnce(m_app);
         const platform::MsgAnswer answer =
             platform::showMessage(m_app.m_rnbContinuousTesting ? kReferenceDoneContinuous : kReferenceDone,
                                   platform::MsgButtons::OkCancel, platform::MsgIcon::Information);
@@ -164,6 +186,7 @@ void LoudspeakerProcedures::OnRubAndBuzzNext() {
     CApp& app = m_app;
     auto start = std::make_shared<UnitRunStart>();
     if (!m_sequences.BeginImpedanceRun(*start)) return;
+    if (!HasReference(*app.m_pDoc)) return m_sequences.Host().ShowMessage(kNoReference);
     std::vector<procedures::Step> steps;
     // Cancel here ends the test: the unit is not measured and the Workbench stays.
     if (!app.m_rnbSkipConnectDialog && app.m_rnbAwaitingReference) steps.push_back(procedures::Prompt(kConnectDriver));
@@ -186,13 +209,15 @@ std::optional<LoudspeakerProcedures::Verdict> LoudspeakerProcedures::JudgeUnit()
     CAppDoc& doc = *app.m_pDoc;
     SmoothForJudging(doc.m_z[0]);
     ComputeFreeAirQ(true);
+    ShowJudgedValues(doc);
     SaveToMemory(doc, kUnitMemory);
     const CDocZ& reference = doc.m_z[kReferenceMemory];
     const CDocZ& unit = doc.m_z[kUnitMemory];
     const engine::RubAndBuzzVerdict verdict = engine::JudgeRubAndBuzz(
         {reference.m_fs, reference.m_zmax}, {unit.m_fs, unit.m_zmax}, {app.m_rnbFsTolerance, app.m_rnbZmaxTolerance});
+    // Memory 1 lost its reference while the unit was measured.
     if (verdict.m_outcome == engine::RubAndBuzzOutcome::ReferenceWithoutResonance) {
-        m_sequences.Runner().Tell(kReferenceUnusable);
+        m_sequences.Runner().Tell(kNoReference);
         return std::nullopt;
     }
     app.m_rnbFsError = verdict.m_fsErrorPercent;
@@ -207,11 +232,12 @@ bool LoudspeakerProcedures::AcceptReference() {
     CAppDoc& doc = *app.m_pDoc;
     SmoothForJudging(doc.m_z[0]);
     ComputeFreeAirQ(false);
+    ShowJudgedValues(doc);
     app.m_rnbAwaitingReference = 0;
     const CDocZ& workbench = doc.m_z[0];
     // A reference without a resonance would make every unit's error infinite:
     // the one in Memory 1 stays.
-    if (!(workbench.m_fs > 0 && workbench.m_zmax > 0)) {
+    if (!engine::HasResonance({workbench.m_fs, workbench.m_zmax})) {
         m_sequences.Runner().Tell(kReferenceUnusable);
         return false;
     }
@@ -238,13 +264,13 @@ bool LoudspeakerProcedures::ShowVerdict(const Verdict& verdict) {
     }
     dialog.setInit([&] {
         dialog.setTextStyle(Id(app, Ctl::RnbVerdict), {"Arial", look.pixelHeight, true, look.color});
-        Redraw(app);
+        RedrawAtOnce(app);
         dialog.setText(Id(app, Ctl::RnbFsError), fsLine);
         dialog.setText(Id(app, Ctl::RnbZmaxError), zmaxLine);
         if (!app.m_rnbContinuousTesting) dialog.setText(Id(app, Ctl::RnbNextUnit), "");
         CDocZ& workbench = app.m_pDoc->m_z[0];
         workbench.m_notes += notes;
-        Redraw(app);
+        RedrawAtOnce(app);
     });
     return dialog.DoModal() == platform::ModalDialog::Result::Ok;
 }
