@@ -3,6 +3,7 @@
 // the stream refusing to start, the stream going silent, the user's Stop)
 // leaves the window, the waveform, the flags, the sound-system correction and the status text as they were.
 
+#include "engine/dsp/BandTables.h"
 #include "memories/AppDoc.h"
 #include "memories/CalibrationFiles.h"
 #include "platform/core/Paths.h"
@@ -18,7 +19,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,11 +86,20 @@ public:
 
     // One full-duplex buffer of a 1 kHz tone in both inputs, then a render tick.
     void Deliver(CApp& app, int buffers = 1) {
-        std::vector<float> input(2 * kFrames), output(kFrames);
+        Deliver(app, buffers, [](int n, const std::vector<float>&) {
+            return float(0.1 * std::sin(2 * M_PI * 1000.0 * n / 44100.0));
+        });
+    }
+    // A wire from the output to both inputs, one buffer late (the card's latency).
+    void DeliverLoopback(CApp& app, int buffers) {
+        Deliver(app, buffers, [](int n, const std::vector<float>& played) { return played[n]; });
+    }
+    void Deliver(CApp& app, int buffers, const std::function<float(int, const std::vector<float>&)>& input) {
+        std::vector<float> frames(2 * kFrames), output(kFrames), played(kFrames, 0.0f);
         for (int b = 0; b < buffers; ++b) {
-            for (int n = 0; n < kFrames; ++n)
-                input[2 * n] = input[2 * n + 1] = float(0.1 * std::sin(2 * M_PI * 1000.0 * n / 44100.0));
-            ASSERT_TRUE(fake->deliverDuplex(input.data(), output.data(), kFrames));
+            for (int n = 0; n < kFrames; ++n) frames[2 * n] = frames[2 * n + 1] = input(n, played);
+            ASSERT_TRUE(fake->deliverDuplex(frames.data(), output.data(), kFrames));
+            played = output;
             app.Hooks().renderTick(app);
         }
     }
@@ -125,6 +138,26 @@ TEST_F(QuickSweepTest, EndsAfterItsNinthBufferAndPutsTheUsersSettingsBack) {
         // The notes say how the curve was taken, although the sweep is over when they are written.
         const std::string& notes = app.m_pDoc->m_rta[0].m_notes;
         EXPECT_NE(notes.find("\r\n.4. Data acquired by Quick Sweep\t"), std::string::npos) << notes;
+    });
+}
+
+// The measured result of a wire: the 1/24-octave levels lie flat from 50 Hz to 15 kHz.
+TEST_F(QuickSweepTest, ALoopbackMeasuresFlat) {
+    Session([&](CApp& app) {
+        app.m_sweepLength = 32768;
+        Sequences(app).OnQuickSweep();
+        DeliverLoopback(app, 9);
+        ASSERT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
+        const CAppDoc& doc = *app.m_pDoc;
+        const engine::BandBlock& block = *engine::BandBlockFor(24);
+        std::vector<std::pair<double, double>> levels;  // Hz, dB
+        for (int slot = block.first; slot < block.first + block.valueCount; ++slot)
+            if (const double hz = doc.m_bandCentreHz[slot]; hz >= 50 && hz <= 15000)
+                levels.emplace_back(hz, doc.m_rta[0].m_level[slot]);
+        ASSERT_GT(levels.size(), 190u);  // 8.2 octaves of 24 bands
+        double mean = 0;
+        for (const auto& [hz, level] : levels) mean += level / double(levels.size());
+        for (const auto& [hz, level] : levels) EXPECT_NEAR(level, mean, 0.5) << hz << " Hz";
     });
 }
 
