@@ -85,9 +85,6 @@ void RedrawAtOnce(CApp& app) {
     if (app.m_pView) app.m_pView->ComposeNow();
 }
 
-// The judging fit's values into the bar beside the message or verdict that follows.
-void ShowJudgedValues(CAppDoc& doc) { doc.Context().RefreshParametersBar(); }
-
 bool HasReference(const CAppDoc& doc) {
     const CDocZ& reference = doc.m_z[kReferenceMemory];
     return reference.m_hasData && engine::HasResonance({reference.m_fs, reference.m_zmax});
@@ -209,7 +206,7 @@ std::optional<LoudspeakerProcedures::Verdict> LoudspeakerProcedures::JudgeUnit()
     CAppDoc& doc = *app.m_pDoc;
     SmoothForJudging(doc.m_z[0]);
     ComputeFreeAirQ(true);
-    ShowJudgedValues(doc);
+    doc.Context().RefreshParametersBar();  // the bar beside the verdict shows what it was judged from
     SaveToMemory(doc, kUnitMemory);
     const CDocZ& reference = doc.m_z[kReferenceMemory];
     const CDocZ& unit = doc.m_z[kUnitMemory];
@@ -232,7 +229,7 @@ bool LoudspeakerProcedures::AcceptReference() {
     CAppDoc& doc = *app.m_pDoc;
     SmoothForJudging(doc.m_z[0]);
     ComputeFreeAirQ(false);
-    ShowJudgedValues(doc);
+    doc.Context().RefreshParametersBar();
     app.m_rnbAwaitingReference = 0;
     const CDocZ& workbench = doc.m_z[0];
     // A reference without a resonance would make every unit's error infinite:
