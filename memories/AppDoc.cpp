@@ -36,7 +36,7 @@ bool CAppDoc::OnNewDocument() {
     m_rta[0].m_visible = 1;
     m_z[0].m_hasData = 1;
     m_z[0].m_visible = 0;
-    m_context.SetWarmupCount(engine::kNoWarmupPending);
+    m_context.SkipViewWarmup();
     return true;
 }
 

@@ -156,7 +156,7 @@ void CAppDoc::CommitLoaded() {
     else
         CommitProjectRtaOnly(*m_staged);
     m_staged.reset();
-    m_context.SetWarmupCount(engine::kNoWarmupPending);
+    m_context.SkipViewWarmup();
     m_context.InvalidateView();
 }
 

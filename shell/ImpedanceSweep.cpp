@@ -88,7 +88,6 @@ bool MeasurementSequences::StartImpedanceSweep() {
 bool MeasurementSequences::BeginImpedanceRun(ImpedanceRunStart& start) {
     CApp& app = m_app;
     if (m_runner.Running() || app.m_measurementRunning || !app.m_pDoc) return false;
-    app.m_pDoc->Context().TakeParametersBarValues();
     start.Take(app);
     start.status = m_host.StatusText();
     if (CMainFrame* frame = FrameOf(app))
@@ -170,10 +169,7 @@ engine::DuplexStreamParams MeasurementSequences::BeginImpedanceSweep(ImpedanceRu
     app.m_savedWaveform = app.m_waveform;
     app.m_peakHold = 0;
     app.m_waveform = engine::kLogSweep;
-    if (view) {
-        view->m_averageCount = 1;
-        view->m_captureIndex = 0;
-    }
+    if (view) view->m_captureIndex = 0;
     app.m_sweepFinished = app.m_duplexBufferCount = app.m_impedanceBufferCount = app.m_duplexCapturePosition = 0;
     workbench.m_visible = 1;
     app.m_msPerDiv = kSweepMsPerDiv;
@@ -187,7 +183,7 @@ engine::DuplexStreamParams MeasurementSequences::BeginImpedanceSweep(ImpedanceRu
     doc.SynthesizeLogSweep(rate, SweepAmplitude(app, options.level));
     app.BuildSweepReference(kImpedanceFftSize, rate);
 
-    if (view) view->m_warmupCount = 0;
+    if (view) view->StartWarmup();
     app.m_inputRunning = 1;
     app.m_generatorOn = 1;
     app.m_generatorAmplitude = 1.0f;

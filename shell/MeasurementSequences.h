@@ -78,9 +78,9 @@ public:
     bool ImpedanceSweepAllowed() const;
 
     // ---- An impedance procedure's sequence ---------------------------------------
-    // The procedure's start: the parameters bar's values go into the
-    // Workbench, then `start` keeps what the sequence may change. False, and
-    // nothing kept, while another measurement runs or without a document.
+    // The procedure's start: `start` keeps what the sequence may change.
+    // False, and nothing kept, while another measurement runs or without a
+    // document.
     bool BeginImpedanceRun(ImpedanceRunStart& start);
     // One impedance sweep as a step of the sequence: its start borrows the
     // settings a sweep needs and makes the sweep table; its end gives them

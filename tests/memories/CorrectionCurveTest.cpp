@@ -21,7 +21,8 @@ std::vector<float> Log10s(std::initializer_list<double> frequencies) {
 
 memories::CubicSpline SplineOf(const std::string& text) {
     memories::CubicSpline spline;
-    EXPECT_TRUE(memories::BuildCorrectionSpline(memories::ReadTextCurve(text), spline)) << text;
+    EXPECT_TRUE(memories::BuildCorrectionSpline(memories::ReadTextCurve(text, memories::CurveValues::Decibels), spline))
+        << text;
     return spline;
 }
 
@@ -61,7 +62,8 @@ TEST(CorrectionSpline, GuardPointsOfZeroDecibelsAtBothEnds) {
     EXPECT_EQ(wide.X(), Log10s({1.25, 2.5, 10, 25000, 250000, 500000}));
 
     memories::CubicSpline none;
-    EXPECT_FALSE(memories::BuildCorrectionSpline(memories::ReadTextCurve("Frequency dB\n"), none));
+    EXPECT_FALSE(memories::BuildCorrectionSpline(
+        memories::ReadTextCurve("Frequency dB\n", memories::CurveValues::Decibels), none));
 }
 
 TEST_F(CorrectionCurveTest, OpeningAMicFileSwitchesTheCorrectionOnAndShowsTheCurve) {
@@ -87,7 +89,7 @@ TEST_F(CorrectionCurveTest, OpeningAMicFileSwitchesTheCorrectionOnAndShowsTheCur
     EXPECT_EQ(wb.m_sampleRate, 96000);
     for (int j = 0; j < 36; ++j) EXPECT_NEAR(wb.m_level[50 + j], 0.0, 1e-4) << "band " << j;
     EXPECT_EQ(world.context->averagedSpectrum.size(), 65536u);
-    EXPECT_EQ(world.context->warmup, 999);
+    EXPECT_TRUE(world.context->warmupSkipped);
 
     const engine::DbCurveInput input = curve.Input(true, true);
     ASSERT_TRUE(input.loaded && input.used);

@@ -61,7 +61,7 @@ TEST_F(CurveImportTest, ImpedanceTableBecomesTheWorkbenchCurve) {
     EXPECT_EQ(z.m_notes, "This data was imported from the file named:  z.zma");
     EXPECT_EQ(z.m_fs, 0);  // the old driver record went with the old curve
     EXPECT_EQ(z.m_visible, 1);
-    EXPECT_EQ(world.context->warmup, 999);
+    EXPECT_TRUE(world.context->warmupSkipped);
     EXPECT_EQ(world.context->parameterRefreshes, 1);
     EXPECT_EQ(app.m_importPath, (dir / "z.zma").string());
 
@@ -114,6 +114,15 @@ TEST_F(CurveImportTest, ImportsThatFailKeepTheMeasurement) {
     EXPECT_FALSE(memories::ImportRtaData(doc));
     EXPECT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(MeasurementKept());
+}
+
+TEST_F(CurveImportTest, RtaLevelsNoMeasurementGivesAreRefusedWhileOhmsAreNot) {
+    const std::string text = "100 8\n1000 400\n";
+    EXPECT_FALSE(ImportRta(text));
+    EXPECT_EQ(messages.lastText(), "No data was found in the imported file");
+    EXPECT_TRUE(MeasurementKept());
+    ASSERT_TRUE(ImportImpedance(text));
+    EXPECT_NEAR(MagnitudeAt(1000), 400, 0.01);
 }
 
 TEST_F(CurveImportTest, TooManyPointsAreSaidOnceAndTheFirstFiveThousandImport) {
