@@ -85,15 +85,6 @@ void SequenceRunner::StopSweepStreams() {
     m_host.StopStreams();
 }
 
-void SequenceRunner::AfterEnd(std::function<void()> work) {
-    if (m_active)
-        m_active->afterEnd.push_back({false, std::move(work)});
-    else if (m_stepping || m_runningAfterEnd)
-        m_afterEnd.push_back(std::move(work));
-    else
-        work();
-}
-
 void SequenceRunner::Advance() {
     if (m_stepping) return;
     m_stepping = true;
@@ -129,7 +120,7 @@ bool SequenceRunner::RunStep(Active& active) {
         case StepKind::Sweep:
             return AdvanceSweep(active);
         case StepKind::Next:
-            active.afterEnd.push_back({true, step.work});
+            active.next.push_back(step.work);
             return true;
         case StepKind::Compute:
         case StepKind::Store:
@@ -189,8 +180,8 @@ void SequenceRunner::End(SequenceEnd how, std::string message) {
     if (how != SequenceEnd::Completed && finished.sequence.restore) finished.sequence.restore();
     for (std::string& told : finished.told)
         m_afterEnd.push_back([this, told = std::move(told)] { m_host.ShowMessage(told); });
-    for (auto& [isNext, work] : finished.afterEnd)
-        if (!isNext || how == SequenceEnd::Completed) m_afterEnd.push_back(std::move(work));
+    if (how == SequenceEnd::Completed)
+        for (auto& work : finished.next) m_afterEnd.push_back(std::move(work));
     if (!message.empty()) m_afterEnd.push_back([this, message] { m_host.ShowMessage(message); });
     m_lastEnd = how;
 }

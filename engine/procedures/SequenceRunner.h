@@ -103,15 +103,12 @@ public:
     void Fail(std::string message);
     // From within a step: `message` is shown once the step has returned,
     // before the sequence's next prompt, sweep, compute or store step; when
-    // none follows, or the sequence ends otherwise, after its end (before the
-    // work queued for then).
+    // none follows, or the sequence ends otherwise, after its end (before its
+    // Next steps' work).
     void Tell(std::string message);
     // Stops the streams the running sequence's sweep opened (a Store step
     // stops them where its end wants them stopped); harmless otherwise.
     void StopSweepStreams();
-    // Work to run once the running sequence has ended (at once when none
-    // runs): a message, a dialog, the start of the next sequence.
-    void AfterEnd(std::function<void()> work);
 
     bool Running() const { return m_active.has_value(); }
     // The running sequence's name; empty when none runs.
@@ -131,8 +128,8 @@ private:
         int lastCount = 0;
         std::chrono::steady_clock::time_point lastProgress{};
         std::vector<std::string> told;  // messages waiting for the next step
-        // Work for after the end; Next steps' work only runs after a completed end.
-        std::vector<std::pair<bool, std::function<void()>>> afterEnd;
+        // The Next steps' work, run once the sequence has completed.
+        std::vector<std::function<void()>> next;
     };
 
     // Runs steps until one waits or the sequence ends, then the work queued for after the end.

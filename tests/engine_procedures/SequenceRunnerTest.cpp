@@ -167,7 +167,7 @@ TEST_F(SequenceRunnerTest, TicksInsideAPromptDoNothingAndItsCancelWaitsForTheAns
 TEST_F(SequenceRunnerTest, AFailedStepEndsTheSequenceAndItsMessagesComeAfterTheRestore) {
     Sequence sequence = Chain(1);
     sequence.steps[2] = Compute([this] {
-        runner.AfterEnd([this] { host.ShowMessage("queued by the step"); });
+        runner.Tell("told by the step");
         runner.Fail("implausible result");
         host.calls.push_back("rest of the step");
     });
@@ -176,7 +176,7 @@ TEST_F(SequenceRunnerTest, AFailedStepEndsTheSequenceAndItsMessagesComeAfterTheR
     EXPECT_EQ(runner.LastEnd(), SequenceEnd::Failed);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"Ask Connect and click OK", "StartDuplexStream", "rest of the step",
                                                     "StopStreams", "restore", "ShowMessage", "ShowMessage"}));
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"queued by the step", "implausible result"}));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"told by the step", "implausible result"}));
 }
 
 // A host that notes, with each message, whether the sequence was still
