@@ -130,9 +130,9 @@ void CDocZ::Clear() {
     std::fill_n(m_phase.begin(), kClearedFftSize, kNoValue);
 }
 
-void CDocZ::ResetMeasuredParameters() {
+void CDocZ::ResetMeasuredParameters(MeasuredRe re) {
     for (double* v : {&m_fs, &m_fsb, &m_qts, &m_qes, &m_qms, &m_vasLiters, &m_vasCuFt, &m_cms, &m_zmax, &m_zmin, &m_n0,
                       &m_spl1W, &m_spl283V, &m_le1k, &m_le10k, &m_bl, &m_mmsGrams, &m_mmsKg, &m_spareParamB})
         *v = 0.0;
-    if (!(m_pApp && m_pApp->m_resetAfterCalRerun)) m_re = 0.0;
+    if (re == MeasuredRe::Cleared) m_re = 0.0;
 }

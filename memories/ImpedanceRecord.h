@@ -68,8 +68,10 @@ public:
     void CopyToWorkbench();
     void Clear();
     // Zeroes the measured loudspeaker parameters before a new measurement;
-    // R(e) stays while an impedance calibration's free-air re-run is pending.
-    void ResetMeasuredParameters();
+    // R(e) too unless kept (the run after an impedance calibration shows the
+    // resistor's R(e) alone).
+    enum class MeasuredRe { Cleared, Kept };
+    void ResetMeasuredParameters(MeasuredRe re = MeasuredRe::Cleared);
 
     // Every field but the slot, the back-pointers, the version and the two
     // flags; of the curves only the bins below half the copied FFT size.

@@ -316,7 +316,9 @@ void AudioCommands::PollEngine() {
     const std::uint64_t buffers = Capture.BuffersCaptured();
     if (buffers != m_buffersSeen) {
         m_buffersSeen = buffers;
-        if (CAppDoc* doc = Doc()) doc->SetModifiedFlag(true);
+        // The live input changes the Workbench with every buffer; a measurement
+        // sequence marks the project itself, once it has stored its result.
+        if (CAppDoc* doc = Doc(); doc && !m_app.m_measurementRunning) doc->SetModifiedFlag(true);
         if (Capture.FramesPerBuffer() > 0) m_app.m_inputFramesPerBuffer = Capture.FramesPerBuffer();
         m_app.m_blocksPerFrame = Capture.BlocksPerFrame();
         m_app.m_duplexBufferCount = Capture.DuplexBufferCount();

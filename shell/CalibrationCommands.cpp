@@ -8,6 +8,7 @@
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
 #include "shell/CalibrationDialogs.h"
+#include "shell/LoudspeakerProcedures.h"
 #include "shell/MeasurementSequences.h"
 #include "shell/RelativeMode.h"
 #include "state/Calibrations.h"
@@ -77,7 +78,7 @@ void OnImpedanceCalibration(CApp& app) {
         if (!dialog.Dialog().UpdateData(true)) return;
         app.m_calResistor = dialog.m_value;
         // The resistor measured with the factor 1.0; a run that does not start keeps the factor.
-        SequencesOf(app).StartImpedanceCalibration();
+        ProceduresOf(app).StartImpedanceCalibration();
         dialog.Dialog().EndDialog(DialogResult::Ok);
     });
     dialog.DoModal();

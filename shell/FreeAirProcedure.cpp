@@ -1,7 +1,7 @@
 // "Measure Free-Air Parameters": one impedance sweep of the driver hanging in
 // free air, whose curve gives f(s), Z(max), R(e), the Q values, L(e) and S(D)
-// in the Workbench driver record. The same run is the measuring step of the
-// impedance calibration and of the rub-and-buzz test.
+// in the Workbench driver record. The same run (FreeAirSweep, FreeAirFit) is
+// a step of the calibrations and of the rub-and-buzz test.
 
 #include "engine/loudspeaker/FreeAirParameters.h"
 #include "engine/loudspeaker/RubAndBuzz.h"
@@ -9,6 +9,7 @@
 #include "memories/DriverResults.h"
 #include "resources/Resources.h"
 #include "shell/App.h"
+#include "shell/ImpedanceRun.h"
 #include "shell/LoudspeakerProcedures.h"
 #include "shell/MainFrame.h"
 #include "state/BarLimits.h"
@@ -19,6 +20,7 @@
 
 using resources::Bar;
 using resources::Ctl;
+namespace procedures = engine::procedures;
 
 namespace shell {
 namespace {
@@ -28,22 +30,61 @@ constexpr const char* kTestInProgress = "Please Wait...test procedure in progres
 
 }  // namespace
 
-bool LoudspeakerProcedures::OnMeasureFreeAirParameters(ImpedanceSweepRequest request) {
-    CApp& app = m_app;
-    if (m_sequences.Runner().Running() || app.m_measurementRunning || !app.m_pDoc) return false;
-    // The calibrations and the rub-and-buzz test have asked already.
-    const bool ask = !(app.m_skipInitialConnectDialog || app.m_testLeadsStep || app.m_zCalStep ||
-                       app.m_rnbReferenceStep || app.m_rnbTestStep);
-    if (ask && !m_sequences.Host().AskOkCancel(kConnectTheDriver)) return false;
-    app.m_freeAirStep = 1;
-    app.m_vasStep = 0;  // a V(as) procedure never overlaps a free-air run
-    m_sequences.Host().SetStatusText(kTestInProgress);
-    if (m_sequences.StartImpedanceSweep(std::move(request))) return true;
-    app.m_freeAirStep = 0;
-    return false;
+bool LoudspeakerProcedures::OnMeasureFreeAirParameters() {
+    auto start = std::make_shared<ImpedanceRunOnly>();
+    if (!m_sequences.BeginImpedanceRun(*start)) return false;
+    std::vector<procedures::Step> steps;
+    if (!m_app.m_skipInitialConnectDialog) steps.push_back(procedures::Prompt(kConnectTheDriver));
+    steps.push_back(FreeAirSweep(start, FreeAirSubject::Driver));
+    steps.push_back(FreeAirFit(FreeAirSubject::Driver));
+    return m_sequences.StartImpedanceSequence("Free-Air Parameters", start, std::move(steps));
 }
 
-engine::FreeAirParameters LoudspeakerProcedures::ComputeFreeAirQ(bool unitPeaks, bool report) {
+void LoudspeakerProcedures::FinishFreeAirMeasurement() {
+    if (!FitFreeAirParameters(false)) m_sequences.Host().ShowMessage(engine::kResonanceNotFound);
+}
+
+procedures::Step LoudspeakerProcedures::FreeAirSweep(std::shared_ptr<ImpedanceRunStart> run, FreeAirSubject subject) {
+    ImpedanceSweepOptions options;
+    options.status = kTestInProgress;
+    options.showsResult = false;  // the fit shows it
+    switch (subject) {
+        case FreeAirSubject::Driver:
+            break;
+        case FreeAirSubject::RubAndBuzzReference:
+            options.level = SweepLevel::Fixed;
+            options.ohmsRange = OhmsRange::AutoCoarser;
+            break;
+        case FreeAirSubject::RubAndBuzzUnit:
+            options.level = SweepLevel::RubAndBuzzTest;
+            options.ohmsRange = OhmsRange::Kept;
+            break;
+        case FreeAirSubject::Calibration:
+            options.level = SweepLevel::Fixed;
+            break;
+    }
+    return m_sequences.ImpedanceSweep(std::move(run), options);
+}
+
+procedures::Step LoudspeakerProcedures::FreeAirFit(FreeAirSubject subject) {
+    return procedures::Compute([this, subject] {
+        const bool found = FitFreeAirParameters(subject == FreeAirSubject::RubAndBuzzUnit);
+        if (!found && subject != FreeAirSubject::Calibration) m_sequences.Runner().Tell(engine::kResonanceNotFound);
+    });
+}
+
+bool LoudspeakerProcedures::FitFreeAirParameters(bool unitPeaks) {
+    CApp& app = m_app;
+    CDocZ& workbench = app.m_pDoc->m_z[0];
+    const bool found = ComputeFreeAirQ(unitPeaks).m_resonanceFound;
+    FollowResonance(workbench.m_fs);
+    memories::StorePistonArea(workbench);
+    app.m_pDoc->Context().RefreshParametersBar();
+    m_sequences.Host().SetStatusText(resources::kIdleMessage);
+    return found;
+}
+
+engine::FreeAirParameters LoudspeakerProcedures::ComputeFreeAirQ(bool unitPeaks) {
     CApp& app = m_app;
     CDocZ& workbench = app.m_pDoc->m_z[0];
     std::optional<double> peaksBelow;
@@ -60,12 +101,6 @@ engine::FreeAirParameters LoudspeakerProcedures::ComputeFreeAirQ(bool unitPeaks,
         stored.m_zmax = workbench.m_zmax;
     }
     memories::StoreFreeAirParameters(workbench, stored);
-    const bool calibrating =
-        app.m_testLeadsStep || app.m_zCalStep || app.m_resetAfterCalRerun || app.m_resetAfterLeadsRerun;
-    if (!found.m_resonanceFound && !calibrating) {
-        if (report) m_sequences.AfterSweep([this] { m_sequences.Host().ShowMessage(engine::kResonanceNotFound); });
-        app.m_vasStep = 0;
-    }
     return found;
 }
 
@@ -89,36 +124,6 @@ void LoudspeakerProcedures::FollowResonance(double fs) {
     if (!frame) return;
     if (followed.lowItem != limits.lowItem) frame->BarOf(Bar::Impedance).select(lowId, followed.lowItem);
     if (followed.highItem != limits.highItem) frame->BarOf(Bar::Impedance).select(highId, followed.highItem);
-}
-
-void LoudspeakerProcedures::FinishFreeAirMeasurement() {
-    CApp& app = m_app;
-    CDocZ& workbench = app.m_pDoc->m_z[0];
-    ComputeFreeAirQ(app.m_rnbTestStep != 0, true);
-    FollowResonance(workbench.m_fs);
-    memories::StorePistonArea(workbench);
-    app.m_pDoc->Context().RefreshParametersBar();
-
-    // An impedance calibration's resistor was measured with the factor 1.0.
-    const bool calibration = app.m_zCalStep != 0;
-    if (calibration) m_sequences.EvaluateImpedanceCalibration();
-    app.m_freeAirStep = 0;
-    // The run after a calibration shows the corrected curve without parameters.
-    for (int CAppState::*reset : {&CAppState::m_resetAfterCalRerun, &CAppState::m_resetAfterLeadsRerun}) {
-        if (!(app.*reset)) continue;
-        workbench.ResetMeasuredParameters();
-        app.*reset = 0;
-        app.m_pDoc->Context().RefreshParametersBar();
-    }
-    // The resistor once more, now with the new factor.
-    if (calibration)
-        m_sequences.AfterSweep([this, &app] {
-            const bool started = OnMeasureFreeAirParameters();
-            app.m_zCalStep = 0;
-            app.m_resetAfterCalRerun = started ? 1 : 0;
-        });
-    if (app.m_rnbTestStep || app.m_rnbReferenceStep) EvaluateRubAndBuzz();
-    m_sequences.Host().SetStatusText(resources::kIdleMessage);
 }
 
 }  // namespace shell

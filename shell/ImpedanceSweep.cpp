@@ -1,9 +1,10 @@
 // The impedance sweep: every impedance measurement plays a log sweep from 1 Hz
 // through the jig (a 100 ohm reference resistor in series with the device)
 // on a full-duplex stream, and after the 11th buffer the two captured channels
-// become |Z| and phase per bin of the Workbench impedance record. Then the
-// procedure that asked for the sweep (free air, V(as), the calibrations, the
-// meters) takes the curve.
+// become |Z| and phase per bin of the Workbench impedance record. The sweep is
+// a step of an impedance procedure's sequence (free air, V(as), the
+// calibrations, the meters, rub and buzz); the "Impedance Sweep" command runs
+// a sequence of that one step.
 
 #include "engine/impedance/ImpedanceRange.h"
 #include "engine/impedance/LeadCurve.h"
@@ -12,7 +13,7 @@
 #include "resources/Resources.h"
 #include "shell/App.h"
 #include "shell/AudioCommands.h"
-#include "shell/KeptFields.h"
+#include "shell/ImpedanceRun.h"
 #include "shell/MainFrame.h"
 #include "shell/MeasurementSequences.h"
 #include "state/DisplayMode.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 using resources::Bar;
 using resources::Ctl;
@@ -39,60 +39,32 @@ constexpr double kSweepMsPerDiv = 200.0;
 constexpr int kInputChannels = 2;   // A across the device, B at the generator side of the resistor
 constexpr int kOutputChannels = 1;  // the generator drives the jig
 
-constexpr const char* kSweepInProgress = "Please Wait...impedance sweep in progress.";
+// The impedance bar's range lists, in the order ImpedanceRunStart keeps their items.
+constexpr Ctl kImpedanceBarRanges[] = {Ctl::ZRange, Ctl::ZLowFreq, Ctl::ZHighFreq};
+
 constexpr const char* kNoReferenceSignal =
     "No reference signal: the sweep did not reach the right input (channel B), or no current flows through the "
     "device under test.\nCheck the test jig, its connections and the device, then measure again.\nNothing was "
     "stored.";
 
+CMainFrame* FrameOf(const CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow()); }
+
 // Channels A and B of a sweep are read as an open device when the reading
 // stopped at its ceiling in more than half of the bins.
 bool ReadsAsOpen(const engine::ImpedanceResult& result, int fftSize) { return result.limitedBins > fftSize / 4; }
 
-// The level of the sweep table: the impedance level of the generator bar at
-// the output, or the fixed level of the calibrations, the meters and the
-// rub-and-buzz reference, or the rub-and-buzz test level.
-double ImpedanceSweepAmplitude(const CApp& app) {
-    double amplitude = engine::kSweepAmplitude;
-    if (app.m_outputCalibration > 0 && std::isfinite(app.m_outputCalibration))
-        amplitude = engine::kSweepAmplitude * 1.23 * (app.m_zeroDbuVolts / app.m_outputCalibration) *
-                    std::pow(10.0, app.m_zSweepLevelDb / 20.0);
-    const bool meterPending = std::any_of(app.m_meterSweepPending.begin(), app.m_meterSweepPending.end(),
-                                          [](int pending) { return pending != 0; });
-    if (app.m_zCalStep || app.m_testLeadsStep || meterPending || app.m_rnbReferenceStep)
-        amplitude = engine::kSweepAmplitude;
-    if (app.m_rnbTestStep) amplitude = engine::kSweepAmplitude * std::pow(10.0, app.m_rnbTestLevelDb / 20.0);
-    return amplitude;
-}
-
-// The flags that say which procedure owns a sweep; none outlives a sweep that
-// did not complete.
-void ClearProcedureFlags(CApp& app) {
-    for (int CAppState::*flag : {&CAppState::m_freeAirStep, &CAppState::m_vasStep, &CAppState::m_testLeadsStep,
-                                 &CAppState::m_zCalStep, &CAppState::m_rnbReferenceStep, &CAppState::m_rnbTestStep,
-                                 &CAppState::m_resetAfterCalRerun, &CAppState::m_resetAfterLeadsRerun})
-        app.*flag = 0;
-    app.m_meterSweepPending.fill(0);
-}
-
-bool ProcedureFlagSet(const CApp& app, ImpedanceProcedure procedure) {
-    switch (procedure) {
-        case ImpedanceProcedure::Vas:
-            return app.m_vasStep != 0;
-        case ImpedanceProcedure::FreeAir:
-            return app.m_freeAirStep != 0;
-        case ImpedanceProcedure::TestLeads:
-            return app.m_testLeadsStep != 0;
-        case ImpedanceProcedure::ResistorMeter:
-            return app.m_meterSweepPending[0] != 0;
-        case ImpedanceProcedure::InductorMeter:
-            return app.m_meterSweepPending[1] != 0;
-        case ImpedanceProcedure::CapacitorMeter:
-            return app.m_meterSweepPending[2] != 0;
-        case ImpedanceProcedure::Count:
+double SweepAmplitude(const CApp& app, SweepLevel level) {
+    switch (level) {
+        case SweepLevel::Fixed:
+            return engine::kSweepAmplitude;
+        case SweepLevel::RubAndBuzzTest:
+            return engine::kSweepAmplitude * std::pow(10.0, app.m_rnbTestLevelDb / 20.0);
+        case SweepLevel::Output:
             break;
     }
-    return false;
+    if (!(app.m_outputCalibration > 0 && std::isfinite(app.m_outputCalibration))) return engine::kSweepAmplitude;
+    return engine::kSweepAmplitude * 1.23 * (app.m_zeroDbuVolts / app.m_outputCalibration) *
+           std::pow(10.0, app.m_zSweepLevelDb / 20.0);
 }
 
 std::string LeadRateMessage(double curveRate, double measurementRate) {
@@ -103,45 +75,83 @@ std::string LeadRateMessage(double curveRate, double measurementRate) {
 
 }  // namespace
 
-// What the start of an impedance sweep changes, as it was: a sweep that does
-// not complete puts it all back, the Workbench impedance record included.
-struct MeasurementSequences::ImpedanceSweepStart : KeptFields<ImpedanceSweepStart> {
-    ImpedanceSweepRequest request;
-    std::optional<procedures::WaitCursorHold> waitCursor;  // shown until the sequence has ended
-
-    SweepStartFields sweep;
-    int impedanceBufferCount = 0, sweepLength = 0, rtaFftSize = 0, captureIndex = 0;
-    std::unique_ptr<CDocZ> workbench = std::make_unique<CDocZ>();
-
-    template <class F>
-    void Fields(CApp& app, F f) {
-        sweep.Fields(app, f);
-        f(app.m_impedanceBufferCount, impedanceBufferCount), f(app.m_sweepLength, sweepLength);
-        if (CAppDoc* doc = app.m_pDoc) f(doc->m_rta[0].m_fftSize, rtaFftSize), f(doc->m_z[0], *workbench);
-        if (CAppView* view = app.m_pView) f(view->m_captureIndex, captureIndex);
-    }
-};
-
 bool MeasurementSequences::ImpedanceSweepAllowed() const { return !m_app.m_inputRunning && m_app.m_audioReady; }
 
-void MeasurementSequences::SetImpedanceProcedure(ImpedanceProcedure procedure, std::function<void()> part) {
-    m_impedanceProcedures.at(static_cast<size_t>(procedure)) = std::move(part);
+bool MeasurementSequences::StartImpedanceSweep() {
+    auto start = std::make_shared<ImpedanceRunOnly>();
+    if (!BeginImpedanceRun(*start)) return false;
+    return StartImpedanceSequence("Impedance Sweep", start, {ImpedanceSweep(start)});
 }
 
-bool MeasurementSequences::StartImpedanceSweep(ImpedanceSweepRequest request) {
+// ---- An impedance procedure's sequence -------------------------------------------
+
+bool MeasurementSequences::BeginImpedanceRun(ImpedanceRunStart& start) {
     CApp& app = m_app;
-    CAppDoc* doc = app.m_pDoc;
-    if (m_runner.Running() || app.m_measurementRunning || !doc) return false;
+    if (m_runner.Running() || app.m_measurementRunning || !app.m_pDoc) return false;
+    start.Take(app);
+    start.status = m_host.StatusText();
+    if (CMainFrame* frame = FrameOf(app))
+        for (size_t i = 0; i < std::size(kImpedanceBarRanges); ++i)
+            start.impedanceBarItems[i] =
+                frame->BarOf(Bar::Impedance).selection(frame->ControlId(kImpedanceBarRanges[i]));
+    return true;
+}
+
+procedures::Step MeasurementSequences::ImpedanceSweep(std::shared_ptr<ImpedanceRunStart> run,
+                                                      ImpedanceSweepOptions options) {
+    return procedures::Sweep([this, run, options] { return BeginImpedanceSweep(*run, options); },
+                             [this, run, options] { EndImpedanceSweep(*run, options); });
+}
+
+bool MeasurementSequences::StartImpedanceSequence(std::string name, std::shared_ptr<ImpedanceRunStart> start,
+                                                  std::vector<procedures::Step> steps,
+                                                  std::function<void()> restoreOwn) {
+    steps.push_back(procedures::Store([this] { m_host.MarkDocumentModified(); }));
+    procedures::Sequence sequence;
+    sequence.name = std::move(name);
+    sequence.steps = std::move(steps);
+    sequence.restore = [this, start, restoreOwn = std::move(restoreOwn)] {
+        RestoreImpedanceRun(*start);
+        if (restoreOwn) restoreOwn();
+    };
+    m_runner.Start(std::move(sequence));
+    return m_runner.Running();
+}
+
+void MeasurementSequences::RestoreImpedanceRun(ImpedanceRunStart& start) {
+    CApp& app = m_app;
+    start.waitCursor.reset();
+    app.m_measurementRunning = 0;
+    app.m_impedanceSweepRunning = 0;
+    if (start.sweeping) {
+        app.m_inputRunning = 0;
+        app.m_generatorOn = 0;
+        // The table holds the impedance sweep: the generator makes its own again.
+        app.m_pDoc->m_sweepTableReady = 0;
+        start.sweeping = false;
+    }
+    start.PutBack(app);
+    app.m_pDoc->Context().RefreshParametersBar();
+    if (CMainFrame* frame = FrameOf(app))
+        for (size_t i = 0; i < std::size(kImpedanceBarRanges); ++i)
+            frame->BarOf(Bar::Impedance).select(frame->ControlId(kImpedanceBarRanges[i]), start.impedanceBarItems[i]);
+    if (app.m_pView) app.m_pView->Invalidate();
+    m_host.SetStatusText(start.status);
+    m_host.RefreshBars();
+}
+
+// ---- The sweep step ----------------------------------------------------------------
+
+engine::DuplexStreamParams MeasurementSequences::BeginImpedanceSweep(ImpedanceRunStart& run,
+                                                                     const ImpedanceSweepOptions& options) {
+    CApp& app = m_app;
+    CAppDoc& doc = *app.m_pDoc;
+    CDocZ& workbench = doc.m_z[0];
     AudioCommands& audio = AudioCommandsOf(app);
     CAppView* view = app.m_pView;
-    CDocZ& workbench = doc->m_z[0];
-
-    auto start = std::make_shared<ImpedanceSweepStart>();
-    start->request = std::move(request);
-    start->waitCursor.emplace(m_host);
-    start->Take(app);
-    if (!app.m_vasStep) workbench.ResetMeasuredParameters();
-    if (!app.m_freeAirStep) m_host.SetStatusText(kSweepInProgress);
+    if (!run.waitCursor) run.waitCursor.emplace(m_host);
+    if (options.resetsParameters) workbench.ResetMeasuredParameters();
+    m_host.SetStatusText(options.status);
 
     // The sweep is made for, and measured at, the duplex stream's rate.
     const int rate = app.m_inputSampleRate;
@@ -151,7 +161,7 @@ bool MeasurementSequences::StartImpedanceSweep(ImpedanceSweepRequest request) {
 
     if (app.m_generatorOn) audio.StopGenerator();
     if (app.m_inputRunning) audio.OnStopAudioInput();
-    if (auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow()))
+    if (CMainFrame* frame = FrameOf(app))
         frame->OnImpedanceMode();
     else
         app.m_displayMode = kImpedanceDisplay;
@@ -164,59 +174,46 @@ bool MeasurementSequences::StartImpedanceSweep(ImpedanceSweepRequest request) {
     workbench.m_visible = 1;
     app.m_msPerDiv = kSweepMsPerDiv;
     app.m_inputFramesPerBuffer = kSweepFramesPerBuffer;
-    doc->m_captureLength = kSweepCaptureLength;
+    doc.m_captureLength = kSweepCaptureLength;
     app.m_measurementRunning = 1;
     app.m_impedanceSweepRunning = 1;
     app.m_window = engine::kWindowRectangular;
     app.m_sweepLength = kImpedanceSweepLength;
 
-    doc->SynthesizeLogSweep(rate, ImpedanceSweepAmplitude(app));
+    doc.SynthesizeLogSweep(rate, SweepAmplitude(app, options.level));
     app.BuildSweepReference(kImpedanceFftSize, rate);
 
     if (view) view->StartWarmup();
     app.m_inputRunning = 1;
     app.m_generatorOn = 1;
     app.m_generatorAmplitude = 1.0f;
-    m_runner.Start(ImpedanceSweepSequence(std::move(start)));
-    return m_runner.Running();
-}
+    run.sweeping = true;
 
-procedures::Sequence MeasurementSequences::ImpedanceSweepSequence(std::shared_ptr<ImpedanceSweepStart> start) {
-    procedures::Sequence sequence;
-    sequence.name = "Impedance Sweep";
-    sequence.steps = {
-        procedures::Sweep([this] {
-            engine::DuplexStreamParams params =
-                SweepStream(kInputChannels, kOutputChannels, kImpedanceFftSize, kImpedanceSweepBuffers);
-            params.capture.impedanceSequence = true;
-            return params;
-        }),
-        procedures::Store([this, start] { EndImpedanceSweepSequence(*start); }),
-    };
-    sequence.restore = [this, start] { RestoreImpedanceSweepStart(*start); };
-    return sequence;
+    engine::DuplexStreamParams params =
+        SweepStream(kInputChannels, kOutputChannels, kImpedanceFftSize, kImpedanceSweepBuffers);
+    params.capture.impedanceSequence = true;
+    return params;
 }
 
 // The end, in its order: the streams stop, what the sweep borrowed comes
-// back, the curve is computed and stored, then the procedures take it.
-void MeasurementSequences::EndImpedanceSweepSequence(ImpedanceSweepStart& start) {
+// back, then the curve is computed and stored.
+void MeasurementSequences::EndImpedanceSweep(ImpedanceRunStart& run, const ImpedanceSweepOptions& options) {
     CApp& app = m_app;
     m_runner.StopSweepStreams();
+    run.sweeping = false;
     app.m_sweepFinished = 0;
     app.m_waveform = app.m_savedWaveform;
     m_host.RecomputeFftAndBufferSize();
-    start.sweep.GiveBackWindows(app);
+    run.sweep.GiveBackWindows(app);
     // The table holds the impedance sweep: the generator makes its own again.
     app.m_pDoc->m_sweepTableReady = 0;
     m_host.RedrawWithoutWarmup();
-    m_host.MarkDocumentModified();
     m_host.RefreshBars();
-    if (!EndImpedanceSweep()) return;
-    RunImpedanceProcedures();
-    if (start.request.completion) start.request.completion();
+    StoreImpedanceCurve(options);
+    run.waitCursor.reset();
 }
 
-bool MeasurementSequences::EndImpedanceSweep() {
+void MeasurementSequences::StoreImpedanceCurve(const ImpedanceSweepOptions& options) {
     CApp& app = m_app;
     CDocZ& workbench = app.m_pDoc->m_z[0];
     const int n = kImpedanceFftSize;
@@ -227,8 +224,8 @@ bool MeasurementSequences::EndImpedanceSweep() {
     settings.fftSize = n;
     settings.sampleRate = workbench.m_sampleRate;
     settings.calFactor = app.m_impedanceCalFactor;
-    settings.leads = !app.m_testLeadsStep && app.m_testLeadsCalExists ? &leads : nullptr;
-    settings.smooth = !app.m_testLeadsStep;
+    settings.leads = options.corrected && app.m_testLeadsCalExists ? &leads : nullptr;
+    settings.smooth = options.corrected;
     m_zMagnitude.resize(n);
     m_zPhase.resize(n / 2);
     const engine::ImpedanceResult result = engine::ComputeImpedance(capture.DuplexFrameA(), capture.DuplexFrameB(),
@@ -239,61 +236,34 @@ bool MeasurementSequences::EndImpedanceSweep() {
     if (!result.computed || result.noReferenceSignal || ReadsAsOpen(result, n) || !finite(m_zMagnitude) ||
         !finite(m_zPhase)) {
         m_runner.Fail(kNoReferenceSignal);
-        return false;
+        return;
     }
     std::copy(m_zMagnitude.begin(), m_zMagnitude.end(), workbench.m_magnitude.begin());
     std::copy(m_zPhase.begin(), m_zPhase.end(), workbench.m_phase.begin());
     std::fill(workbench.m_phase.begin() + n / 2, workbench.m_phase.begin() + n, 0.0);
-    if (result.leadCurveRefused)
-        AfterSweep([this, message = LeadRateMessage(app.m_leadCalSampleRate, workbench.m_sampleRate)] {
-            m_host.ShowMessage(message);
-        });
+    if (result.leadCurveRefused) m_runner.Tell(LeadRateMessage(app.m_leadCalSampleRate, workbench.m_sampleRate));
 
     workbench.m_hasData = 1;
     workbench.m_visible = 1;
     app.m_measurementRunning = 0;
     app.m_impedanceSweepRunning = 0;
-    if (!app.m_freeAirStep) {
+    if (options.showsResult) {
         app.m_pDoc->Context().RefreshParametersBar();
         m_host.SetStatusText(resources::kIdleMessage);
     }
-    AutoRangeOhms();
+    AutoRangeOhms(options.ohmsRange);
     if (app.m_pView) app.m_pView->Invalidate();
-    return true;
 }
 
-void MeasurementSequences::AutoRangeOhms() {
+void MeasurementSequences::AutoRangeOhms(OhmsRange range) {
     CApp& app = m_app;
-    if (!app.m_autoRanging || app.m_vasStep || app.m_rnbTestStep) return;
+    if (!app.m_autoRanging || range == OhmsRange::Kept) return;
     const CDocZ& workbench = app.m_pDoc->m_z[0];
     const double largest =
         engine::LargestImpedanceForAutoRange(workbench.m_magnitude, workbench.m_fftSize, workbench.m_sampleRate);
-    app.m_maxZ = engine::AutoRangeFullScale(largest, app.m_rnbReferenceStep != 0);
-    if (auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow()))
+    app.m_maxZ = engine::AutoRangeFullScale(largest, range == OhmsRange::AutoCoarser);
+    if (CMainFrame* frame = FrameOf(app))
         frame->BarOf(Bar::Impedance).select(frame->ControlId(Ctl::ZRange), engine::ZRangeItem(app.m_maxZ));
-}
-
-void MeasurementSequences::RunImpedanceProcedures() {
-    for (size_t i = 0; i < m_impedanceProcedures.size(); ++i) {
-        const auto procedure = static_cast<ImpedanceProcedure>(i);
-        if (m_impedanceProcedures[i] && ProcedureFlagSet(m_app, procedure)) m_impedanceProcedures[i]();
-    }
-}
-
-void MeasurementSequences::RestoreImpedanceSweepStart(ImpedanceSweepStart& start) {
-    CApp& app = m_app;
-    app.m_measurementRunning = 0;
-    app.m_impedanceSweepRunning = 0;
-    app.m_inputRunning = 0;
-    app.m_generatorOn = 0;
-    start.PutBack(app);
-    ClearProcedureFlags(app);
-    if (app.m_pDoc) app.m_pDoc->m_sweepTableReady = 0;
-    if (start.request.rollBack) start.request.rollBack();
-    if (app.m_pDoc) app.m_pDoc->Context().RefreshParametersBar();
-    if (app.m_pView) app.m_pView->Invalidate();
-    m_host.SetStatusText(resources::kIdleMessage);
-    m_host.RefreshBars();
 }
 
 }  // namespace shell

@@ -113,8 +113,6 @@ void MeasurementSequences::Bind() {
     app.onCommand(app.Id(resources::Cmd::ImpedanceSweep), [this] { OnImpedanceSweep(); });
     app.onUpdate(app.Id(resources::Cmd::ImpedanceSweep),
                  [this](platform::CmdUI& ui) { ui.enable(ImpedanceSweepAllowed()); });
-    app.onCommand(app.Id(resources::Cmd::TestLeadsCalibration), [this] { OnTestLeadsCalibration(); });
-    SetImpedanceProcedure(ImpedanceProcedure::TestLeads, [this] { FinishTestLeadsCalibration(); });
     // A running sequence is stepped (and watched) by the tick, whatever else runs.
     app.Hooks().stepSequence = {[this](CApp&) { m_runner.Tick(); }, [this](CApp&) { return m_runner.Running(); }};
 }

@@ -5,11 +5,13 @@
 #include "memories/AppDoc.h"
 #include "memories/DriverResults.h"
 #include "shell/App.h"
+#include "shell/ImpedanceRun.h"
 #include "shell/LoudspeakerProcedures.h"
 #include "view/AppView.h"
 
 using resources::Ctl;
 using resources::ProcedureDialog;
+namespace procedures = engine::procedures;
 
 namespace shell {
 namespace {
@@ -21,17 +23,16 @@ CDocZ& Workbench(CApp& app) { return app.m_pDoc->m_z[0]; }
 
 }  // namespace
 
-MeterDialog::MeterDialog(CApp& app, LoudspeakerProcedures& procedures, MeasurementSequences& sequences, Meter meter,
+MeterDialog::MeterDialog(CApp& app, LoudspeakerProcedures& procedures, MeasurementSequences& sequences,
                          ProcedureDialog dialog, std::vector<Ctl> readings)
     : m_app(app),
       m_sequences(sequences),
       m_dialog(resources::ProcedureDialogTemplate(resources::EditionFromId(app.m_editionId), dialog)),
-      m_procedures(procedures),
-      m_meter(meter),
-      m_readings(std::move(readings)) {
-    m_initialStatus = m_dialog.text(Id(Ctl::MeterStatus));
+      m_procedures(procedures) {
+    m_texts.push_back(Ctl::MeterStatus);
+    m_texts.insert(m_texts.end(), readings.begin(), readings.end());
     m_dialog.onClicked(platform::kIdOk, [this] { OnTest(); });
-    // Close, Esc and the close button wait for a pending sweep.
+    // Close, Esc and the close button wait for a running sweep.
     m_dialog.setCancelGuard([this] { return !m_procedures.MeterRefused(); });
 }
 
@@ -42,32 +43,38 @@ int MeterDialog::Id(Ctl control) const {
 void MeterDialog::ShowReading(Ctl control, const std::string& text) { m_dialog.setText(Id(control), text); }
 
 void MeterDialog::OnTest() {
-    if (m_procedures.MeterRefused() || !m_app.m_pDoc) return;
-    m_app.m_meterSweepPending[m_meter] = 1;
-    Workbench(m_app).Clear();
-    if (m_app.m_pView) m_app.m_pView->Invalidate();
-    m_dialog.setText(Id(Ctl::MeterStatus), kMeasuring);
-    for (Ctl reading : m_readings) ShowReading(reading, "");
-    ImpedanceSweepRequest request;
-    // A sweep that fails or is stopped leaves the meter ready for another Test.
-    request.rollBack = [this] { m_dialog.setText(Id(Ctl::MeterStatus), m_initialStatus); };
-    if (!m_sequences.StartImpedanceSweep(std::move(request))) {
-        m_app.m_meterSweepPending[m_meter] = 0;
-        m_dialog.setText(Id(Ctl::MeterStatus), m_initialStatus);
-    }
+    auto start = std::make_shared<ImpedanceRunOnly>();
+    if (m_procedures.MeterRefused() || !m_sequences.BeginImpedanceRun(*start)) return;
+    // A sweep that fails or is stopped leaves the dialog as it was, ready for another Test.
+    std::vector<std::string> shown;
+    for (Ctl control : m_texts) shown.push_back(m_dialog.text(Id(control)));
+    const auto showAgain = [this, shown] {
+        for (size_t i = 0; i < m_texts.size(); ++i) m_dialog.setText(Id(m_texts[i]), shown[i]);
+    };
+    ImpedanceSweepOptions fixedLevel;
+    fixedLevel.level = SweepLevel::Fixed;
+    m_sequences.StartImpedanceSequence("Meter", start,
+                                       {
+                                           procedures::Compute([this] {
+                                               Workbench(m_app).Clear();
+                                               if (m_app.m_pView) m_app.m_pView->Invalidate();
+                                               m_dialog.setText(Id(Ctl::MeterStatus), kMeasuring);
+                                               for (size_t i = 1; i < m_texts.size(); ++i) ShowReading(m_texts[i], "");
+                                           }),
+                                           m_sequences.ImpedanceSweep(start, fixedLevel),
+                                           procedures::Store([this] { OnSweepFinished(); }),
+                                       },
+                                       showAgain);
     // The dialog's own clicks are no commands: the render tick must be woken.
     if (m_app.Host()) m_app.Host()->requestRenderTick();
 }
 
-void MeterDialog::Complete() {
-    m_dialog.setText(Id(Ctl::MeterStatus), kComplete);
-    m_app.m_meterSweepPending[m_meter] = 0;
-}
+void MeterDialog::Complete() { m_dialog.setText(Id(Ctl::MeterStatus), kComplete); }
 
 // ---- Resistor ---------------------------------------------------------------------
 
 CMeasure_R::CMeasure_R(CApp& app, LoudspeakerProcedures& procedures, MeasurementSequences& sequences)
-    : MeterDialog(app, procedures, sequences, kResistor, ProcedureDialog::Resistor, {Ctl::MeterResistance}) {}
+    : MeterDialog(app, procedures, sequences, ProcedureDialog::Resistor, {Ctl::MeterResistance}) {}
 
 void CMeasure_R::OnSweepFinished() {
     CDocZ& workbench = Workbench(m_app);
@@ -80,8 +87,8 @@ void CMeasure_R::OnSweepFinished() {
 // ---- Inductor -----------------------------------------------------------------------
 
 CMeasure_L::CMeasure_L(CApp& app, LoudspeakerProcedures& procedures, MeasurementSequences& sequences)
-    : MeterDialog(app, procedures, sequences, kInductor, ProcedureDialog::Inductor,
-                  {Ctl::MeterInductance, Ctl::MeterInductorRe}) {}
+    : MeterDialog(app, procedures, sequences, ProcedureDialog::Inductor, {Ctl::MeterInductance, Ctl::MeterInductorRe}) {
+}
 
 void CMeasure_L::OnSweepFinished() {
     EvaluateSweep();
@@ -91,8 +98,7 @@ void CMeasure_L::OnSweepFinished() {
 void CMeasure_L::EvaluateSweep() {
     CDocZ& workbench = Workbench(m_app);
     const engine::InductorReading reading = engine::MeasureInductor(memories::CurveOf(workbench));
-    if (!reading.m_isInductor)
-        m_sequences.AfterSweep([this] { m_sequences.Host().ShowMessage(engine::kNotAnInductor); });
+    if (!reading.m_isInductor) m_sequences.Runner().Tell(engine::kNotAnInductor);
     ShowReading(Ctl::MeterInductorRe, engine::InductorResistanceText(reading.m_re));
     ShowReading(Ctl::MeterInductance, engine::InductanceText(reading.m_mh));
     workbench.m_notes += engine::InductorNotes(reading.m_mh, reading.m_re);
@@ -101,7 +107,7 @@ void CMeasure_L::EvaluateSweep() {
 // ---- Capacitor ------------------------------------------------------------------------
 
 CMeasure_C::CMeasure_C(CApp& app, LoudspeakerProcedures& procedures, MeasurementSequences& sequences)
-    : MeterDialog(app, procedures, sequences, kCapacitor, ProcedureDialog::Capacitor, {Ctl::MeterCapacitance}) {}
+    : MeterDialog(app, procedures, sequences, ProcedureDialog::Capacitor, {Ctl::MeterCapacitance}) {}
 
 void CMeasure_C::OnSweepFinished() {
     EvaluateSweep();
@@ -118,38 +124,23 @@ void CMeasure_C::EvaluateSweep() {
 // ---- Launchers ------------------------------------------------------------------------
 
 bool LoudspeakerProcedures::MeterRefused() const {
-    const CApp& app = m_app;
-    for (int pending : app.m_meterSweepPending)
-        if (pending) return true;
-    return app.m_sysCalPending || app.m_freeAirStep || app.m_vasStep || app.m_testLeadsStep || app.m_zCalStep ||
-           app.m_rnbTestStep || app.m_rnbReferenceStep || m_sequences.Runner().Running();
+    // A pending sound-system calibration belongs to the next Quick Sweep.
+    return m_app.m_sysCalPending || m_sequences.Runner().Running();
 }
 
-void LoudspeakerProcedures::RunMeter(std::unique_ptr<MeterDialog> dialog, int meter) {
-    CApp& app = m_app;
+namespace {
+
+void RunMeter(CApp& app, MeterDialog&& dialog) {
     if (!app.m_pDoc) return;
     app.m_pDoc->m_z[0].Clear();
     if (app.m_pView) app.m_pView->Invalidate();
-    m_meterDialogs.at(static_cast<size_t>(meter)) = dialog.get();
-    dialog->DoModal();
-    m_meterDialogs.at(static_cast<size_t>(meter)) = nullptr;
+    dialog.DoModal();
 }
 
-void LoudspeakerProcedures::OnMeasureResistor() {
-    RunMeter(std::make_unique<CMeasure_R>(m_app, *this, m_sequences), MeterDialog::kResistor);
-}
+}  // namespace
 
-void LoudspeakerProcedures::OnMeasureInductor() {
-    RunMeter(std::make_unique<CMeasure_L>(m_app, *this, m_sequences), MeterDialog::kInductor);
-}
-
-void LoudspeakerProcedures::OnMeasureCapacitor() {
-    RunMeter(std::make_unique<CMeasure_C>(m_app, *this, m_sequences), MeterDialog::kCapacitor);
-}
-
-void LoudspeakerProcedures::MeterSweepFinished(int meter) {
-    if (MeterDialog* dialog = m_meterDialogs.at(static_cast<size_t>(meter))) dialog->OnSweepFinished();
-    m_app.m_meterSweepPending.at(static_cast<size_t>(meter)) = 0;
-}
+void LoudspeakerProcedures::OnMeasureResistor() { RunMeter(m_app, CMeasure_R(m_app, *this, m_sequences)); }
+void LoudspeakerProcedures::OnMeasureInductor() { RunMeter(m_app, CMeasure_L(m_app, *this, m_sequences)); }
+void LoudspeakerProcedures::OnMeasureCapacitor() { RunMeter(m_app, CMeasure_C(m_app, *this, m_sequences)); }
 
 }  // namespace shell

@@ -2,11 +2,11 @@
 // The resistor, inductor and capacitor meters: small modal dialogs whose Test
 // button runs one impedance sweep of the part on the jig. The view keeps
 // drawing and the sweep keeps running while the dialog is open (the render
-// tick runs inside its modal loop); the sweep's end hands the curve to the
-// open dialog (OnSweepFinished), which shows the value and writes it into the
-// Workbench notes. While a sweep is pending neither Test nor Close of any
-// meter acts; a sweep that fails clears the pending flag, so the dialog can
-// always be closed after it.
+// tick runs inside its modal loop); the sweep's sequence ends with the
+// dialog's reading of the curve (OnSweepFinished), which shows the value and
+// writes it into the Workbench notes. While a sequence runs neither Test nor
+// Close of any meter acts; whichever way it ends, the dialog can be closed
+// after it.
 
 #include "platform/qt/ModalDialog.h"
 #include "resources/Resources.h"
@@ -23,9 +23,6 @@ class MeasurementSequences;
 
 class MeterDialog {
 public:
-    // The meters in the order their sweeps' ends are evaluated.
-    enum Meter { kResistor = 0, kInductor = 1, kCapacitor = 2 };
-
     virtual ~MeterDialog() = default;
     MeterDialog(const MeterDialog&) = delete;
     MeterDialog& operator=(const MeterDialog&) = delete;
@@ -39,12 +36,12 @@ public:
     virtual void OnSweepFinished() = 0;
 
 protected:
-    MeterDialog(CApp& app, LoudspeakerProcedures& procedures, MeasurementSequences& sequences, Meter meter,
+    MeterDialog(CApp& app, LoudspeakerProcedures& procedures, MeasurementSequences& sequences,
                 resources::ProcedureDialog dialog, std::vector<resources::Ctl> readings);
 
     int Id(resources::Ctl control) const;
     void ShowReading(resources::Ctl control, const std::string& text);
-    // The status line's "Measurement Complete." and the pending flag cleared.
+    // The status line's "Measurement Complete.".
     void Complete();
 
     CApp& m_app;
@@ -53,9 +50,8 @@ protected:
 
 private:
     LoudspeakerProcedures& m_procedures;
-    Meter m_meter;
-    std::vector<resources::Ctl> m_readings;
-    std::string m_initialStatus;
+    // The status line, then the readings.
+    std::vector<resources::Ctl> m_texts;
 };
 
 class CMeasure_R final : public MeterDialog {

@@ -14,17 +14,21 @@
 #include "platform/qt/ModalDialog.h"
 #include "resources/Resources.h"
 #include "shell/App.h"
+#include "shell/ImpedanceRun.h"
 #include "shell/LoudspeakerProcedures.h"
 #include "shell/MemoryCommands.h"
 #include "view/AppView.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 using resources::Ctl;
 using resources::ProcedureDialog;
+namespace procedures = engine::procedures;
 
 namespace shell {
 namespace {
@@ -40,6 +44,9 @@ constexpr const char* kReferenceDone =
 constexpr const char* kReferenceUnusable =
     "The reference unit gave no resonance to test against, so it was not kept.\n\nConnect a known good unit "
     "and initialize the Rub and Buzz Test again.";
+constexpr const char* kNoReference =
+    "There is no reference unit in Memory 1 to test against.\n\nConnect a known good unit and initialize the Rub "
+    "and Buzz Test first.";
 
 constexpr double kSmoothingOctaves = 0.05;
 constexpr int kReferenceMemory = 1, kUnitMemory = 2;
@@ -71,6 +78,48 @@ void SmoothForJudging(CDocZ& workbench) {
 void Redraw(CApp& app) {
     if (app.m_pView) app.m_pView->Invalidate();
 }
+
+// A message or dialog opened from the render tick holds the tick up: the
+// picture under it is composed at once, with the curve just measured.
+void RedrawAtOnce(CApp& app) {
+    if (app.m_pView) app.m_pView->ComposeNow();
+}
+
+bool HasReference(const CAppDoc& doc) {
+    const CDocZ& reference = doc.m_z[kReferenceMemory];
+    return reference.m_hasData && engine::HasResonance({reference.m_fs, reference.m_zmax});
+}
+
+// What the reference run changes besides its run: the memories it hides and Memory 1.
+struct ReferenceRunStart final : KeptImpedanceRun<ReferenceRunStart> {
+    std::array<int, CAppDoc::kProjectRecords> impedanceShown{}, rtaShown{};
+    std::unique_ptr<CDocZ> reference = std::make_unique<CDocZ>();
+    bool accepted = false;  // the reference went into Memory 1
+
+    template <class F>
+    void Fields(CApp& app, F f) {
+        RunFields(app, f);
+        if (CAppDoc* doc = app.m_pDoc) {
+            for (size_t slot = 0; slot < impedanceShown.size(); ++slot)
+                f(doc->m_z[slot].m_visible, impedanceShown[slot]), f(doc->m_rta[slot].m_visible, rtaShown[slot]);
+            f(doc->m_z[kReferenceMemory], *reference);
+        }
+    }
+};
+
+// What a unit's run changes besides its run: Memory 2 and the unit's errors.
+struct UnitRunStart final : KeptImpedanceRun<UnitRunStart> {
+    std::unique_ptr<CDocZ> unit = std::make_unique<CDocZ>();
+    double fsError = 0, zmaxError = 0;
+    std::optional<LoudspeakerProcedures::Verdict> verdict;  // none: no verdict to show
+
+    template <class F>
+    void Fields(CApp& app, F f) {
+        RunFields(app, f);
+        f(app.m_rnbFsError, fsError), f(app.m_rnbZmaxError, zmaxError);
+        if (CAppDoc* doc = app.m_pDoc) f(doc->m_z[kUnitMemory], *unit);
+    }
+};
 
 }  // namespace
 
@@ -104,103 +153,104 @@ void LoudspeakerProcedures::OnRubAndBuzzSetup() {
 
 void LoudspeakerProcedures::OnRubAndBuzzInit() {
     CApp& app = m_app;
-    if (!app.m_pDoc || m_sequences.Runner().Running() || app.m_measurementRunning) return;
-    if (!app.m_rnbSkipConnectDialog &&
-        !m_sequences.Host().AskOkCancel(app.m_rnbContinuousTesting ? kConnectReference : kConnectUnit)) {
-        app.m_rnbReferenceStep = 0;
-        app.m_rnbTestStep = 0;
-        return;
-    }
-    HideAllMemories(*app.m_pDoc);
-    app.m_rnbReferenceStep = 1;
-    if (!OnMeasureFreeAirParameters()) {
-        app.m_rnbReferenceStep = 0;
-        return;
-    }
+    auto start = std::make_shared<ReferenceRunStart>();
+    if (!m_sequences.BeginImpedanceRun(*start)) return;
+    std::vector<procedures::Step> steps;
+    if (!app.m_rnbSkipConnectDialog)
+        steps.push_back(procedures::Prompt(app.m_rnbContinuousTesting ? kConnectReference : kConnectUnit));
+    steps.push_back(procedures::Compute([&app] {
+        HideAllMemories(*app.m_pDoc);
+        // The reference's notes are its own: another measurement's (a meter's reading) go.
+        app.m_pDoc->m_z[0].m_notes = DriverRecord().m_notes;
+    }));
+    steps.push_back(FreeAirSweep(start, FreeAirSubject::RubAndBuzzReference));
+    steps.push_back(FreeAirFit(FreeAirSubject::RubAndBuzzReference));
+    steps.push_back(procedures::Store([this, start] { start->accepted = AcceptReference(); }));
+    steps.push_back(procedures::Next([this, start] {
+        if (!start->accepted) return;
+        RedrawAtOnce(m_app);
+        const platform::MsgAnswer answer =
+            platform::showMessage(m_app.m_rnbContinuousTesting ? kReferenceDoneContinuous : kReferenceDone,
+                                  platform::MsgButtons::OkCancel, platform::MsgIcon::Information);
+        if (answer == platform::MsgAnswer::Ok) OnRubAndBuzzNext();
+    }));
+    if (!m_sequences.StartImpedanceSequence("Rub and Buzz Reference", start, std::move(steps))) return;
     app.m_rnbAwaitingReference = 1;
     Redraw(app);
 }
 
 void LoudspeakerProcedures::OnRubAndBuzzNext() {
     CApp& app = m_app;
-    if (!app.m_pDoc || m_sequences.Runner().Running() || app.m_measurementRunning) return;
+    auto start = std::make_shared<UnitRunStart>();
+    if (!m_sequences.BeginImpedanceRun(*start)) return;
+    if (!HasReference(*app.m_pDoc)) return m_sequences.Host().ShowMessage(kNoReference);
+    std::vector<procedures::Step> steps;
     // Cancel here ends the test: the unit is not measured and the Workbench stays.
-    if (!app.m_rnbSkipConnectDialog && app.m_rnbAwaitingReference && !m_sequences.Host().AskOkCancel(kConnectDriver)) {
-        app.m_rnbTestStep = 0;
-        return;
-    }
-    app.m_pDoc->m_z[0].Clear();
-    app.m_rnbTestStep = 1;
-    if (!OnMeasureFreeAirParameters()) app.m_rnbTestStep = 0;
-    Redraw(app);
+    if (!app.m_rnbSkipConnectDialog && app.m_rnbAwaitingReference) steps.push_back(procedures::Prompt(kConnectDriver));
+    steps.push_back(procedures::Compute([&app] {
+        app.m_pDoc->m_z[0].Clear();
+        Redraw(app);
+    }));
+    steps.push_back(FreeAirSweep(start, FreeAirSubject::RubAndBuzzUnit));
+    steps.push_back(FreeAirFit(FreeAirSubject::RubAndBuzzUnit));
+    steps.push_back(procedures::Store([this, start] { start->verdict = JudgeUnit(); }));
+    // Without continuous testing each unit is started by hand ("Resume Testing").
+    steps.push_back(procedures::Next([this, start] {
+        if (start->verdict && ShowVerdict(*start->verdict) && m_app.m_rnbContinuousTesting) OnRubAndBuzzNext();
+    }));
+    m_sequences.StartImpedanceSequence("Rub and Buzz Unit", start, std::move(steps));
 }
 
-void LoudspeakerProcedures::EvaluateRubAndBuzz() {
-    if (m_app.m_rnbTestStep)
-        JudgeUnit();
-    else if (m_app.m_rnbReferenceStep)
-        AcceptReference();
-}
-
-void LoudspeakerProcedures::JudgeUnit() {
+std::optional<LoudspeakerProcedures::Verdict> LoudspeakerProcedures::JudgeUnit() {
     CApp& app = m_app;
     CAppDoc& doc = *app.m_pDoc;
     SmoothForJudging(doc.m_z[0]);
-    ComputeFreeAirQ(true, false);
+    ComputeFreeAirQ(true);
+    doc.Context().RefreshParametersBar();  // the bar beside the verdict shows what it was judged from
     SaveToMemory(doc, kUnitMemory);
     const CDocZ& reference = doc.m_z[kReferenceMemory];
     const CDocZ& unit = doc.m_z[kUnitMemory];
     const engine::RubAndBuzzVerdict verdict = engine::JudgeRubAndBuzz(
         {reference.m_fs, reference.m_zmax}, {unit.m_fs, unit.m_zmax}, {app.m_rnbFsTolerance, app.m_rnbZmaxTolerance});
+    // Memory 1 lost its reference while the unit was measured.
     if (verdict.m_outcome == engine::RubAndBuzzOutcome::ReferenceWithoutResonance) {
-        app.m_rnbTestStep = 0;
-        m_sequences.AfterSweep([this] { m_sequences.Host().ShowMessage(kReferenceUnusable); });
-        return;
+        m_sequences.Runner().Tell(kNoReference);
+        return std::nullopt;
     }
     app.m_rnbFsError = verdict.m_fsErrorPercent;
     app.m_rnbZmaxError = verdict.m_zmaxErrorPercent;
     if (app.m_rnbContinuousTesting) app.m_rnbAwaitingReference = 0;
-    const bool passed = verdict.m_outcome == engine::RubAndBuzzOutcome::Pass;
-    const bool measured = verdict.m_outcome != engine::RubAndBuzzOutcome::UnitWithoutResonance;
-    m_sequences.AfterSweep([this, passed, measured] {
-        // Without continuous testing each unit is started by hand ("Resume Testing").
-        ContinueAfter(ShowVerdict(passed, measured) && m_app.m_rnbContinuousTesting);
-    });
+    return Verdict{verdict.m_outcome == engine::RubAndBuzzOutcome::Pass,
+                   verdict.m_outcome != engine::RubAndBuzzOutcome::UnitWithoutResonance};
 }
 
-void LoudspeakerProcedures::AcceptReference() {
+bool LoudspeakerProcedures::AcceptReference() {
     CApp& app = m_app;
     CAppDoc& doc = *app.m_pDoc;
     SmoothForJudging(doc.m_z[0]);
-    ComputeFreeAirQ(false, false);
-    app.m_rnbReferenceStep = 0;
+    ComputeFreeAirQ(false);
+    doc.Context().RefreshParametersBar();
     app.m_rnbAwaitingReference = 0;
     const CDocZ& workbench = doc.m_z[0];
     // A reference without a resonance would make every unit's error infinite:
     // the one in Memory 1 stays.
-    if (!(workbench.m_fs > 0 && workbench.m_zmax > 0)) {
-        app.m_rnbTestStep = 0;
-        m_sequences.AfterSweep([this] { m_sequences.Host().ShowMessage(kReferenceUnusable); });
-        return;
+    if (!engine::HasResonance({workbench.m_fs, workbench.m_zmax})) {
+        m_sequences.Runner().Tell(kReferenceUnusable);
+        return false;
     }
     SaveToMemory(doc, kReferenceMemory);
-    m_sequences.AfterSweep([this, &app] {
-        const platform::MsgAnswer answer =
-            platform::showMessage(app.m_rnbContinuousTesting ? kReferenceDoneContinuous : kReferenceDone,
-                                  platform::MsgButtons::OkCancel, platform::MsgIcon::Information);
-        ContinueAfter(answer == platform::MsgAnswer::Ok);
-    });
+    return true;
 }
 
-bool LoudspeakerProcedures::ShowVerdict(bool passed, bool measured) {
+bool LoudspeakerProcedures::ShowVerdict(const Verdict& verdict) {
     CApp& app = m_app;
-    const VerdictLook& look = passed ? kPassLook : kFailLook;
+    const VerdictLook& look = verdict.passed ? kPassLook : kFailLook;
     platform::ModalDialog dialog(
         resources::ProcedureDialogTemplate(resources::EditionFromId(app.m_editionId), look.dialog));
     std::string fsLine = Percent("F(s) error = ", app.m_rnbFsError);
     std::string zmaxLine = Percent("Z(max) error = ", app.m_rnbZmaxError);
     std::string notes = std::string("The Driver ") + look.word + " the rub and buzz test.\r\n";
-    if (measured) {
+    if (verdict.measured) {
         notes += Percent("The error in F(s) was ", app.m_rnbFsError) + "\r\n";
         notes += Percent("The error in Z(max) was ", app.m_rnbZmaxError) + "\r\n";
     } else {
@@ -211,22 +261,15 @@ bool LoudspeakerProcedures::ShowVerdict(bool passed, bool measured) {
     }
     dialog.setInit([&] {
         dialog.setTextStyle(Id(app, Ctl::RnbVerdict), {"Arial", look.pixelHeight, true, look.color});
-        Redraw(app);
+        RedrawAtOnce(app);
         dialog.setText(Id(app, Ctl::RnbFsError), fsLine);
         dialog.setText(Id(app, Ctl::RnbZmaxError), zmaxLine);
         if (!app.m_rnbContinuousTesting) dialog.setText(Id(app, Ctl::RnbNextUnit), "");
         CDocZ& workbench = app.m_pDoc->m_z[0];
         workbench.m_notes += notes;
-        Redraw(app);
+        RedrawAtOnce(app);
     });
     return dialog.DoModal() == platform::ModalDialog::Result::Ok;
-}
-
-void LoudspeakerProcedures::ContinueAfter(bool nextUnit) {
-    if (nextUnit)
-        OnRubAndBuzzNext();
-    else
-        m_app.m_rnbTestStep = 0;
 }
 
 }  // namespace shell

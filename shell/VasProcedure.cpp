@@ -8,7 +8,10 @@
 #include "memories/AppDoc.h"
 #include "memories/DriverResults.h"
 #include "shell/App.h"
+#include "shell/ImpedanceRun.h"
 #include "shell/LoudspeakerProcedures.h"
+
+namespace procedures = engine::procedures;
 
 namespace shell {
 namespace {
@@ -21,6 +24,18 @@ constexpr const char* kAddTheMass = "Add the mass to the driver and click OK";
 
 CDocZ& FirstWorkRecord(CAppDoc& doc) { return doc.m_z[CAppDoc::kProjectRecords]; }
 CDocZ& SecondWorkRecord(CAppDoc& doc) { return doc.m_z[CAppDoc::kProjectRecords + 1]; }
+
+// What a V(as) second sweep changes besides its run: the two work records.
+struct VasRunStart final : KeptImpedanceRun<VasRunStart> {
+    std::unique_ptr<CDocZ> first = std::make_unique<CDocZ>(), second = std::make_unique<CDocZ>();
+    engine::FreeAirParameters secondFit;  // the second curve's fit, for the store after it
+
+    template <class F>
+    void Fields(CApp& app, F f) {
+        RunFields(app, f);
+        if (CAppDoc* doc = app.m_pDoc) f(FirstWorkRecord(*doc), *first), f(SecondWorkRecord(*doc), *second);
+    }
+};
 
 }  // namespace
 
@@ -42,23 +57,11 @@ void LoudspeakerProcedures::OnMeasureVas() {
     const engine::VasInputs inputs = memories::VasInputsOf(workbench, app.m_spl283VMode != 0);
     const engine::FreeAirDriver freeAir = memories::FreeAirDriverOf(workbench);
     const auto tell = [this](VasOutcome outcome) { m_sequences.Host().ShowMessage(engine::VasMessage(outcome)); };
-    // A method that goes ahead keeps S(D) and its number with the record; a
-    // refusal or Cancel changes nothing. The known M(md) leaves the method as it was.
-    const auto goAhead = [&] {
-        memories::StorePistonArea(workbench);
-        if (vasMethod != VasMethod::KnownMmd) workbench.m_vasMethod = method;
-    };
-
+    // A refusal changes nothing.
     if (vasMethod == VasMethod::TestBox || vasMethod == VasMethod::AddedMass) {
         if (const VasOutcome refusal = engine::CheckVasInputs(vasMethod, inputs, freeAir); refusal != VasOutcome::Done)
             return tell(refusal);
-        if (!m_sequences.Host().AskOkCancel(vasMethod == VasMethod::TestBox ? kPlaceOnTheBox : kAddTheMass)) return;
-        goAhead();
-        FirstWorkRecord(doc).CopyContentFrom(workbench);
-        app.m_vasStep = 1;
-        if (!m_sequences.StartImpedanceSweep()) app.m_vasStep = 0;
-        doc.Context().RefreshParametersBar();
-        return;
+        return StartVasSecondSweep(method);
     }
 
     engine::VasResult result;
@@ -69,21 +72,55 @@ void LoudspeakerProcedures::OnMeasureVas() {
     else
         return;  // no method chosen
     if (result.m_outcome != VasOutcome::Done) return tell(result.m_outcome);
-    goAhead();
+    GoAheadWithVas(method);
     memories::StoreVasParameters(workbench, result.m_parameters);
     if (vasMethod == VasMethod::KnownSpl) SecondWorkRecord(doc).Clear();
     doc.Context().RefreshParametersBar();
     doc.Context().InvalidateView();
 }
 
-void LoudspeakerProcedures::ComputeVasFromSecondSweep() {
+void LoudspeakerProcedures::GoAheadWithVas(int method) {
+    CDocZ& workbench = m_app.m_pDoc->m_z[0];
+    memories::StorePistonArea(workbench);
+    // The known M(md) leaves the method as it was.
+    if (static_cast<VasMethod>(method) != VasMethod::KnownMmd) workbench.m_vasMethod = method;
+}
+
+// The test box and the added mass: the driver measured once more, its second
+// fit against the free-air one.
+void LoudspeakerProcedures::StartVasSecondSweep(int method) {
+    auto start = std::make_shared<VasRunStart>();
+    if (!m_sequences.BeginImpedanceRun(*start)) return;
+    const bool testBox = static_cast<VasMethod>(method) == VasMethod::TestBox;
+    ImpedanceSweepOptions second;
+    second.resetsParameters = false;  // the free-air values stay for the fit's fallback
+    second.ohmsRange = OhmsRange::Kept;
+    m_sequences.StartImpedanceSequence(
+        "V(as)", start,
+        {
+            procedures::Prompt(testBox ? kPlaceOnTheBox : kAddTheMass),
+            procedures::Compute([this, method] {
+                GoAheadWithVas(method);
+                CAppDoc& doc = *m_app.m_pDoc;
+                FirstWorkRecord(doc).CopyContentFrom(doc.m_z[0]);
+                doc.Context().RefreshParametersBar();
+            }),
+            m_sequences.ImpedanceSweep(start, second),
+            procedures::Compute([this, start] {
+                start->secondFit = ComputeFreeAirQ(false);
+                if (!start->secondFit.m_resonanceFound) m_sequences.Runner().Tell(engine::kResonanceNotFound);
+                CAppDoc& doc = *m_app.m_pDoc;
+                SecondWorkRecord(doc).CopyContentFrom(doc.m_z[0]);
+                // The Workbench shows the free-air measurement again.
+                doc.m_z[0].CopyContentFrom(FirstWorkRecord(doc));
+            }),
+            procedures::Store([this, start] { StoreVasFromSecondSweep(start->secondFit); }),
+        });
+}
+
+void LoudspeakerProcedures::StoreVasFromSecondSweep(const engine::FreeAirParameters& second) {
     CApp& app = m_app;
-    CAppDoc& doc = *app.m_pDoc;
-    CDocZ& workbench = doc.m_z[0];
-    const engine::FreeAirParameters second = ComputeFreeAirQ(false, true);
-    SecondWorkRecord(doc).CopyContentFrom(workbench);
-    // The Workbench shows the free-air measurement again.
-    workbench.CopyContentFrom(FirstWorkRecord(doc));
+    CDocZ& workbench = app.m_pDoc->m_z[0];
     const engine::VasInputs inputs = memories::VasInputsOf(workbench, app.m_spl283VMode != 0);
     const engine::FreeAirDriver freeAir = memories::FreeAirDriverOf(workbench);
     const engine::VasResult result = workbench.m_vasMethod == static_cast<int>(VasMethod::TestBox)
@@ -92,11 +129,8 @@ void LoudspeakerProcedures::ComputeVasFromSecondSweep() {
     if (result.m_outcome == VasOutcome::Done)
         memories::StoreVasParameters(workbench, result.m_parameters);
     else
-        m_sequences.AfterSweep(
-            [this, outcome = result.m_outcome] { m_sequences.Host().ShowMessage(engine::VasMessage(outcome)); });
-    doc.Context().RefreshParametersBar();
-    app.m_freeAirStep = 0;
-    app.m_vasStep = 0;
+        m_sequences.Runner().Tell(engine::VasMessage(result.m_outcome));
+    app.m_pDoc->Context().RefreshParametersBar();
 }
 
 }  // namespace shell

@@ -185,13 +185,10 @@ public:
     int m_useMetricVolumes = 0, m_metricUnits = 0, m_spl283VMode = 0;
     int m_parametersTestMethod = 0;
     int m_impedanceBufferCount = 0;
-    int m_freeAirStep = 0, m_vasStep = 0, m_testLeadsStep = 0;
     int m_showPhase = 1;
     int m_zPhasePlotMode = 1;
-    int m_zCalStep = 0;
     int m_autoRanging = 0, m_measureLeAt10kHz = 0, m_skipInitialConnectDialog = 0;
     int m_rnbAwaitingReference = 0;
-    int m_resetAfterCalRerun = 0, m_resetAfterLeadsRerun = 0;
     int m_inputDeviceFound = 0, m_outputDeviceFound = 0, m_audioReady = 0;
     int m_inputDeviceId = 55, m_outputDeviceId = 55;
     double m_impedanceCalFactor = 0.0;
@@ -205,10 +202,8 @@ public:
     double m_rnbTestLevelDb = 0.0, m_rnbFsTolerance = 0.0, m_rnbFsError = 0.0, m_rnbZmaxTolerance = 0.0,
            m_rnbZmaxError = 0.0;
     int m_rnbContinuousTesting = 0, m_rnbSkipConnectDialog = 0;
-    int m_rnbTestStep = 0, m_rnbReferenceStep = 0;
     double m_estimatedRe = 0.0;
     int m_resonanceBin = 0;
-    std::array<int, 3> m_meterSweepPending{};  // resistor, inductor, capacitor
     int m_plotRealImaginary = 0;
     std::array<std::string, kDeviceNameSlots> m_inputDeviceNames;
     std::array<std::string, kDeviceNameSlots> m_outputDeviceNames;

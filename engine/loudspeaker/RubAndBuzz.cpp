@@ -8,8 +8,6 @@ namespace engine {
 
 namespace {
 
-bool Positive(double x) { return std::isfinite(x) && x > 0; }
-
 // Rounds the size of an error and keeps its sign.
 double RoundKeepingSign(double error, double (*round)(double)) { return std::copysign(round(std::abs(error)), error); }
 
@@ -20,14 +18,19 @@ bool Within(double value, double reference, double percent) {
 
 }  // namespace
 
+bool HasResonance(const ResonancePeak& peak) {
+    const auto positive = [](double x) { return std::isfinite(x) && x > 0; };
+    return positive(peak.m_fs) && positive(peak.m_zmax);
+}
+
 RubAndBuzzVerdict JudgeRubAndBuzz(const ResonancePeak& reference, const ResonancePeak& unit,
                                   const RubAndBuzzTolerances& tolerances) {
     RubAndBuzzVerdict verdict;
-    if (!Positive(reference.m_fs) || !Positive(reference.m_zmax)) {
+    if (!HasResonance(reference)) {
         verdict.m_outcome = RubAndBuzzOutcome::ReferenceWithoutResonance;
         return verdict;
     }
-    if (!Positive(unit.m_fs) || !Positive(unit.m_zmax)) {
+    if (!HasResonance(unit)) {
         verdict.m_outcome = RubAndBuzzOutcome::UnitWithoutResonance;
         return verdict;
     }

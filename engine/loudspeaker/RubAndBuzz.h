@@ -14,6 +14,9 @@ struct RubAndBuzzTolerances {
     double m_zmaxPercent = 100;  // the same for Z(max)
 };
 
+// A run found a resonance to judge by: its f(s) and Z(max) are numbers above 0.
+bool HasResonance(const ResonancePeak& peak);
+
 // Only peaks below this many times the reference's f(s) are looked at when a
 // unit's resonance is searched.
 inline constexpr double kUnitPeakSearchSpan = 8;

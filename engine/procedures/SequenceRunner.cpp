@@ -12,10 +12,11 @@ Step Prompt(std::string text, bool cancelGoesOn) {
     return step;
 }
 
-Step Sweep(std::function<DuplexStreamParams()> params) {
+Step Sweep(std::function<DuplexStreamParams()> params, std::function<void()> end) {
     Step step;
     step.kind = StepKind::Sweep;
     step.sweep = std::move(params);
+    step.work = std::move(end);
     return step;
 }
 
@@ -74,19 +75,14 @@ void SequenceRunner::Fail(std::string message) {
     if (!m_stepping) Advance();
 }
 
+void SequenceRunner::Tell(std::string message) {
+    if (m_active) m_active->told.push_back(std::move(message));
+}
+
 void SequenceRunner::StopSweepStreams() {
     if (!m_active || !m_active->streamsOpen) return;
     m_active->streamsOpen = false;
     m_host.StopStreams();
-}
-
-void SequenceRunner::AfterEnd(std::function<void()> work) {
-    if (m_active)
-        m_active->afterEnd.push_back({false, std::move(work)});
-    else if (m_stepping || m_runningAfterEnd)
-        m_afterEnd.push_back(std::move(work));
-    else
-        work();
 }
 
 void SequenceRunner::Advance() {
@@ -100,7 +96,8 @@ void SequenceRunner::Advance() {
                 End(SequenceEnd::Completed);
                 break;
             }
-            done = RunStep(active);
+            if (active.sequence.steps[active.step].kind != StepKind::Next) ShowTold(active);
+            if (!m_pendingEnd) done = RunStep(active);
         }
         if (m_pendingEnd) {
             const SequenceEnd how = *std::exchange(m_pendingEnd, std::nullopt);
@@ -123,7 +120,7 @@ bool SequenceRunner::RunStep(Active& active) {
         case StepKind::Sweep:
             return AdvanceSweep(active);
         case StepKind::Next:
-            active.afterEnd.push_back({true, step.work});
+            active.next.push_back(step.work);
             return true;
         case StepKind::Compute:
         case StepKind::Store:
@@ -131,6 +128,15 @@ bool SequenceRunner::RunStep(Active& active) {
             return true;
     }
     return true;
+}
+
+void SequenceRunner::ShowTold(Active& active) {
+    // Shown in turn: the user's Stop in a message's modal loop keeps the rest for after the end.
+    while (!active.told.empty() && !m_pendingEnd) {
+        const std::string message = std::move(active.told.front());
+        active.told.erase(active.told.begin());
+        m_host.ShowMessage(message);
+    }
 }
 
 bool SequenceRunner::AdvanceSweep(Active& active) {
@@ -156,6 +162,8 @@ bool SequenceRunner::AdvanceSweep(Active& active) {
     }
     if (count >= active.buffersNeeded) {
         active.sweepStarted = false;
+        const Step& step = active.sequence.steps[active.step];
+        if (step.work) step.work();
         return true;
     }
     if (now - active.lastProgress >= kBufferWatchdog) {
@@ -170,8 +178,10 @@ void SequenceRunner::End(SequenceEnd how, std::string message) {
     m_active.reset();
     if (finished.streamsOpen) m_host.StopStreams();
     if (how != SequenceEnd::Completed && finished.sequence.restore) finished.sequence.restore();
-    for (auto& [isNext, work] : finished.afterEnd)
-        if (!isNext || how == SequenceEnd::Completed) m_afterEnd.push_back(std::move(work));
+    for (std::string& told : finished.told)
+        m_afterEnd.push_back([this, told = std::move(told)] { m_host.ShowMessage(told); });
+    if (how == SequenceEnd::Completed)
+        for (auto& work : finished.next) m_afterEnd.push_back(std::move(work));
     if (!message.empty()) m_afterEnd.push_back([this, message] { m_host.ShowMessage(message); });
     m_lastEnd = how;
 }

@@ -6,9 +6,11 @@
 //   Prompt   an OK/Cancel question; Cancel ends the sequence as cancelled
 //            (or goes on, for a prompt whose both answers go on)
 //   Sweep    opens the full-duplex stream and waits, render tick by render
-//            tick, until the stream has captured its sequence buffers
-//   Compute  work on what was captured (the analysis, the impedance)
-//   Store    results into records, calibration and settings; the sweep's end
+//            tick, until the stream has captured its sequence buffers; then
+//            its end runs (the streams stopped, the curve stored). A sequence
+//            may hold several sweeps.
+//   Compute  work on what was captured (the analysis, a procedure's fit)
+//   Store    results into records, calibration and settings
 //   Next     work for after the end: the next sequence of a chain, a dialog
 //
 // Every step has a way out. A sweep whose stream does not open or start ends
@@ -16,11 +18,13 @@
 // Stop) ends it as cancelled; a sweep that captures no buffer for
 // kBufferWatchdog ends it as timed out, with a message. Each of these stops
 // the sweep's streams and runs the sequence's `restore`, which puts back what
-// the sequence's start changed; then the message, if any, is shown.
+// the sequence changed since its start; then the message, if any, is shown.
 //
 // Messages, dialogs and the Next steps of a sequence run after its end, when
 // the runner is idle again, so a modal loop never runs inside a half-ended
-// sequence and a Next step may start the following sequence.
+// sequence and a Next step may start the following sequence. A message a step
+// tells (Tell) shows before the sequence's next step instead, as its prompts
+// do, when such a step follows.
 //
 // Threads: every member is for the UI thread. Tick() belongs to the render
 // tick, before the view draws; it runs whether the window is shown, hidden or
@@ -57,11 +61,11 @@ struct Step {
     bool cancelGoesOn = false;                  // Prompt: Cancel goes on as OK does
     std::function<DuplexStreamParams()> sweep;  // Sweep: made when the step starts; it ends once
                                                 // `capture.sequenceBuffers` buffers are in
-    std::function<void()> work;                 // Compute, Store, Next
+    std::function<void()> work;                 // Compute, Store, Next; Sweep: its end
 };
 
 Step Prompt(std::string text, bool cancelGoesOn = false);
-Step Sweep(std::function<DuplexStreamParams()> params);
+Step Sweep(std::function<DuplexStreamParams()> params, std::function<void()> end = {});
 Step Compute(std::function<void()> work);
 Step Store(std::function<void()> work);
 Step Next(std::function<void()> work);
@@ -97,12 +101,14 @@ public:
     // From within a Compute or Store step: ends the sequence as failed once
     // the step returns; `message` is shown after the end.
     void Fail(std::string message);
+    // From within a step: `message` is shown once the step has returned,
+    // before the sequence's next prompt, sweep, compute or store step; when
+    // none follows, or the sequence ends otherwise, after its end (before its
+    // Next steps' work).
+    void Tell(std::string message);
     // Stops the streams the running sequence's sweep opened (a Store step
     // stops them where its end wants them stopped); harmless otherwise.
     void StopSweepStreams();
-    // Work to run once the running sequence has ended (at once when none
-    // runs): a message, a dialog, the start of the next sequence.
-    void AfterEnd(std::function<void()> work);
 
     bool Running() const { return m_active.has_value(); }
     // The running sequence's name; empty when none runs.
@@ -121,8 +127,9 @@ private:
         int buffersNeeded = 0;
         int lastCount = 0;
         std::chrono::steady_clock::time_point lastProgress{};
-        // Work for after the end; Next steps' work only runs after a completed end.
-        std::vector<std::pair<bool, std::function<void()>>> afterEnd;
+        std::vector<std::string> told;  // messages waiting for the next step
+        // The Next steps' work, run once the sequence has completed.
+        std::vector<std::function<void()>> next;
     };
 
     // Runs steps until one waits or the sequence ends, then the work queued for after the end.
@@ -130,6 +137,8 @@ private:
     // True when the current step is done and the next may run.
     bool RunStep(Active& active);
     bool AdvanceSweep(Active& active);
+    // The messages told so far, before a step that does not wait for the end.
+    void ShowTold(Active& active);
     void End(SequenceEnd how, std::string message = {});
     void RunAfterEnd();
 

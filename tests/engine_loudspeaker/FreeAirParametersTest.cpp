@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <optional>
 
@@ -74,6 +75,60 @@ TEST(FreeAirParameters, WithoutAResonanceOnlyREAndLEAreMeasured) {
     }
     // A unit is judged on peaks below 8 times its reference's f(s).
     EXPECT_TRUE(ComputeFreeAirQ(DriverCurve().View(), engine::kUnitPeakSearchSpan * 40).m_resonanceFound);
+}
+
+// Two resonances: the larger peak is f(s), whichever comes first, unless it
+// lies beyond a rub-and-buzz unit's search.
+TEST(FreeAirParameters, TheLargerOfTwoPeaksIsTheResonance) {
+    const auto twoResonances = [](double firstRes, double secondRes) {
+        return CurveOf([=](double f) {
+            const auto motional = [f](double fs, double res) {
+                return res / std::complex<double>(1, 4 * (f / fs - fs / f));
+            };
+            return 6.0 + motional(40, firstRes) + motional(160, secondRes);
+        });
+    };
+    const struct {
+        const char* name;
+        MeasuredCurve curve;
+        std::optional<double> peaksBelowHz;
+        double fs;
+    } cases[] = {
+        {"the larger one second", twoResonances(20, 40), std::nullopt, 160},
+        {"the larger one first", twoResonances(40, 20), std::nullopt, 40},
+        {"the larger one beyond a unit's search", twoResonances(20, 40), 100.0, 40},
+    };
+    for (const auto& c : cases) {
+        const FreeAirParameters p = ComputeFreeAirQ(c.curve.View(), c.peaksBelowHz);
+        EXPECT_TRUE(p.m_resonanceFound) << c.name;
+        EXPECT_NEAR(p.m_fs, c.fs, 2 * c.curve.m_binWidth) << c.name;
+    }
+}
+
+// Each Q beyond its limit (Q(ms) 50, Q(es) and Q(ts) 25) reads 0; Q(ts) is
+// worked out from the two before they are limited. The curves are read
+// unsmoothed, so the fit finds the model's Q values (within 2 %: a small
+// Q(ms)/Q(es) leaves Z(max) close to R(e), whose estimate then weighs).
+TEST(FreeAirParameters, QValuesBeyondTheirLimitsReadZero) {
+    const struct {
+        double qms, qes;  // the model's
+        bool qmsKept, qesKept, qtsKept;
+    } cases[] = {
+        {49, 0.5, true, true, true}, {52, 0.5, false, true, true},  {4, 24, true, true, true},
+        {4, 26, true, false, true},  {60, 60, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const MeasuredCurve curve =
+            CurveOf([&](double f) { return JigDevice::loudspeaker(6, 0, 400, c.qms, c.qes).impedance(f); }, 48000,
+                    65536, Smoothing::None);
+        const FreeAirParameters p = ComputeFreeAirQ(curve.View());
+        const double qts = c.qms * c.qes / (c.qms + c.qes);
+        SCOPED_TRACE(testing::Message() << "Q(ms) " << c.qms << ", Q(es) " << c.qes);
+        ASSERT_TRUE(p.m_resonanceFound);
+        EXPECT_NEAR(p.m_qms, c.qmsKept ? c.qms : 0, 0.02 * c.qms);
+        EXPECT_NEAR(p.m_qes, c.qesKept ? c.qes : 0, 0.02 * c.qes);
+        EXPECT_NEAR(p.m_qts, c.qtsKept ? qts : 0, 0.02 * qts);
+    }
 }
 
 TEST(FreeAirParameters, PeakSearchReadsOnlyTheBinsTheCurveHolds) {

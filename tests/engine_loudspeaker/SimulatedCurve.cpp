@@ -23,7 +23,7 @@ JigDevice Retuned(double factor, double massFactor) {
 
 }  // namespace
 
-MeasuredCurve CurveOf(const Impedance& impedance, double sampleRate, int fftSize) {
+MeasuredCurve CurveOf(const Impedance& impedance, double sampleRate, int fftSize, Smoothing smoothing) {
     const int half = fftSize / 2;
     MeasuredCurve curve{std::vector<double>(fftSize, 0.0), std::vector<double>(fftSize, 0.0), fftSize,
                         sampleRate / fftSize};
@@ -34,6 +34,7 @@ MeasuredCurve CurveOf(const Impedance& impedance, double sampleRate, int fftSize
     }
     curve.m_magnitude[0] = curve.m_magnitude[1];
     curve.m_phase[0] = curve.m_phase[1];
+    if (smoothing == Smoothing::None) return curve;
     std::vector<double> work(engine::SmoothingWorkSize(half));
     for (std::vector<double>* values : {&curve.m_phase, &curve.m_magnitude})
         engine::SmoothFractionalOctave(*values, half, engine::kImpedanceSmoothingOctaves, curve.m_binWidth, work);

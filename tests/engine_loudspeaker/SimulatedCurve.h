@@ -23,9 +23,12 @@ struct MeasuredCurve {
     engine::ImpedanceCurve View() const { return {m_magnitude, m_phase, m_fftSize, m_binWidth}; }
 };
 
-// The curve of an impedance given per frequency (Hz).
+// The curve of an impedance given per frequency (Hz); unsmoothed, the
+// model's own values (but for the loading correction) bin by bin.
 using Impedance = std::function<std::complex<double>(double)>;
-MeasuredCurve CurveOf(const Impedance& impedance, double sampleRate = 48000, int fftSize = 65536);
+enum class Smoothing { Sweep, None };
+MeasuredCurve CurveOf(const Impedance& impedance, double sampleRate = 48000, int fftSize = 65536,
+                      Smoothing smoothing = Smoothing::Sweep);
 
 // The curve of the device's analogue impedance.
 MeasuredCurve MeasureThroughJig(const JigDevice& device, double sampleRate = 48000, int fftSize = 65536);

@@ -167,7 +167,7 @@ TEST_F(SequenceRunnerTest, TicksInsideAPromptDoNothingAndItsCancelWaitsForTheAns
 TEST_F(SequenceRunnerTest, AFailedStepEndsTheSequenceAndItsMessagesComeAfterTheRestore) {
     Sequence sequence = Chain(1);
     sequence.steps[2] = Compute([this] {
-        runner.AfterEnd([this] { host.ShowMessage("queued by the step"); });
+        runner.Tell("told by the step");
         runner.Fail("implausible result");
         host.calls.push_back("rest of the step");
     });
@@ -176,7 +176,77 @@ TEST_F(SequenceRunnerTest, AFailedStepEndsTheSequenceAndItsMessagesComeAfterTheR
     EXPECT_EQ(runner.LastEnd(), SequenceEnd::Failed);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"Ask Connect and click OK", "StartDuplexStream", "rest of the step",
                                                     "StopStreams", "restore", "ShowMessage", "ShowMessage"}));
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"queued by the step", "implausible result"}));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"told by the step", "implausible result"}));
+}
+
+// A host that notes, with each message, whether the sequence was still
+// running, and may press Stop while a message is open.
+class MessageHost : public RecordingSequenceHost {
+public:
+    SequenceRunner* runner = nullptr;
+    bool stopInMessage = false;
+    void ShowMessage(std::string_view text) override {
+        RecordingSequenceHost::ShowMessage(std::string(text) + (runner->Running() ? " (running)" : " (ended)"));
+        if (stopInMessage) runner->Cancel();
+    }
+};
+
+// Two sweeps in one sequence, each with its own end; a message told by a step
+// shows before the next step, or after the end when only Next steps follow.
+TEST_F(SequenceRunnerTest, EachSweepEndsOnItsOwnBuffersAndToldMessagesShowBeforeTheNextStep) {
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "Stop in the first message" : "no Stop");
+        MessageHost host;
+        SequenceRunner runner(host);
+        host.runner = &runner;
+        host.stopInMessage = stop;
+        const auto sweep = [&](const char* end) {
+            return Sweep(
+                [] {
+                    DuplexStreamParams params;
+                    params.capture.sequenceBuffers = 2;
+                    return params;
+                },
+                [&, end] {
+                    host.calls.push_back(end);
+                    runner.StopSweepStreams();
+                });
+        };
+        Sequence sequence;
+        sequence.steps = {
+            sweep("first end"),
+            Compute([&] {
+                runner.Tell("between");
+                runner.Tell("also between");
+            }),
+            sweep("second end"),
+            Store([&] { runner.Tell("last"); }),
+            Next([&] { host.calls.push_back("next"); }),
+        };
+        sequence.restore = [&] { host.calls.push_back("restore"); };
+        runner.Start(std::move(sequence));
+        host.buffers = 2;
+        runner.Tick();
+        if (stop) {
+            EXPECT_EQ(runner.LastEnd(), SequenceEnd::Cancelled);
+            EXPECT_EQ(host.calls, (std::vector<std::string>{"StartDuplexStream", "first end", "StopStreams",
+                                                            "ShowMessage", "restore", "ShowMessage"}));
+            EXPECT_EQ(host.messages, (std::vector<std::string>{"between (running)", "also between (ended)"}));
+            continue;
+        }
+        EXPECT_TRUE(runner.Running()) << "the second sweep waits for its own buffers";
+        host.buffers = 1;
+        runner.Tick();
+        EXPECT_TRUE(runner.Running());
+        host.buffers = 2;
+        runner.Tick();
+        EXPECT_EQ(runner.LastEnd(), SequenceEnd::Completed);
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"StartDuplexStream", "first end", "StopStreams", "ShowMessage",
+                                                        "ShowMessage", "StartDuplexStream", "second end", "StopStreams",
+                                                        "ShowMessage", "next"}));
+        EXPECT_EQ(host.messages,
+                  (std::vector<std::string>{"between (running)", "also between (running)", "last (ended)"}));
+    }
 }
 
 TEST_F(SequenceRunnerTest, ANextStepStartsTheFollowingSequenceOnceThisOneHasEnded) {

@@ -26,16 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Scripted message boxes that let the test look at the program as each box comes up.
-struct WatchedMessages : platform::ScriptedMessageService {
-    platform::MsgAnswer messageBox(std::string_view text, std::string_view caption, platform::MsgButtons buttons,
-                                   platform::MsgIcon icon) override {
-        if (onMessage) onMessage();
-        return ScriptedMessageService::messageBox(text, caption, buttons, icon);
-    }
-    std::function<void()> onMessage;
-};
-
 // The whole program of one edition over settings folders of its own, its message boxes
 // scripted; `settings` (INI text) is its settings file before the start.
 struct Session {
@@ -61,7 +51,7 @@ struct Session {
     platform::AppHost& host = testHost();
     testsupport::TempDir folder;
     std::filesystem::path settingsFile;
-    WatchedMessages messages;
+    platform::ScriptedMessageService messages;
     platform::ScopedMessageService scripted{messages};
     std::unique_ptr<CApp> app;
 };

@@ -178,14 +178,14 @@ TEST_F(ImpedanceRecordTest, ClearKeepsLeadResistanceAndMethodAndTheWorkbenchPres
     EXPECT_EQ(memory.m_hasData, 0);
 }
 
-TEST_F(ImpedanceRecordTest, ResetMeasuredParametersKeepsReDuringTheCalibrationRerun) {
-    for (int rerun : {0, 1}) {
-        world.app->m_resetAfterCalRerun = rerun;
+TEST_F(ImpedanceRecordTest, ResetMeasuredParametersKeepsReOnlyWhenAsked) {
+    using MeasuredRe = CDocZ::MeasuredRe;
+    for (MeasuredRe re : {MeasuredRe::Cleared, MeasuredRe::Kept}) {
         workbench.m_re = 6.2;
         workbench.m_fs = 30.0;
         workbench.m_xmax = 4.0;
-        workbench.ResetMeasuredParameters();
-        EXPECT_EQ(workbench.m_re, rerun ? 6.2 : 0.0);
+        workbench.ResetMeasuredParameters(re);
+        EXPECT_EQ(workbench.m_re, re == MeasuredRe::Kept ? 6.2 : 0.0);
         EXPECT_EQ(workbench.m_fs, 0.0);
         EXPECT_EQ(workbench.m_xmax, 4.0);
     }

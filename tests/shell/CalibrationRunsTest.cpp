@@ -7,6 +7,7 @@
 #include "memories/CalibrationFiles.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
+#include "shell/LoudspeakerProcedures.h"
 #include "tests/shell/JigSession.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,10 @@ double EstimatedRe(CApp& app) {
     return engine::EstimateRe({wb.m_magnitude, wb.m_phase, wb.m_fftSize, wb.m_binWidth}).m_re;
 }
 
-using CalibrationRunsTest = JigSession;
+class CalibrationRunsTest : public JigSession {
+public:
+    static shell::LoudspeakerProcedures& Procedures(CApp& app) { return shell::ProceduresOf(app); }
+};
 
 TEST_F(CalibrationRunsTest, TestLeadsAreMeasuredKeptWithTheirRateAndMeasuredOnceMore) {
     Session([&](CApp& app) {
@@ -41,21 +45,17 @@ TEST_F(CalibrationRunsTest, TestLeadsAreMeasuredKeptWithTheirRateAndMeasuredOnce
         app.handleCommand(command);  // the prompt answered Cancel
         EXPECT_EQ(session.messages().lastText(), "Short the test leads and click OK");
         EXPECT_FALSE(sequences.Runner().Running()) << "Cancel measures nothing";
-        EXPECT_EQ(app.m_testLeadsStep, 0);
 
         Connect(JigDevice::seriesRL(0.2, 0.5e-6));
         session.messages().queueAnswer(platform::MsgAnswer::Ok);
         app.handleCommand(command);
         ASSERT_TRUE(sequences.Runner().Running());
-        EXPECT_EQ(app.m_testLeadsStep, 1);
         EXPECT_EQ(app.m_leadResistance, 0.25);
         Deliver(app, 11);
         EXPECT_EQ(app.m_leadResistance, 0.2);
         EXPECT_EQ(Workbench(app).m_testLeadResistance, 0.2);
         EXPECT_EQ(app.m_testLeadsCalExists, 1);
         EXPECT_EQ(app.m_leadCalSampleRate, 44100);
-        EXPECT_EQ(std::filesystem::file_size(DataFile(app, CDocTestLeadsCal::kFileName)), 1048576u);
-        EXPECT_EQ(platform::readWholeTextFile(DataFile(app, CDocTestLeadsCal::kRateFileName), 64), "44100\n");
         // The curve the later sweeps subtract: 5 milliohm above the one measured (unsmoothed).
         for (int bin : {1, 1488, 20000, 32767})
             EXPECT_EQ(app.m_leadCalMagnitude[bin], Workbench(app).m_magnitude[bin] + 0.005) << bin;
@@ -63,14 +63,16 @@ TEST_F(CalibrationRunsTest, TestLeadsAreMeasuredKeptWithTheirRateAndMeasuredOnce
         // The shorted leads once more, now corrected: the 5 milliohm left are
         // pulled down (x 0.6, then x 0.7) to 2.1 milliohm.
         ASSERT_TRUE(sequences.Runner().Running()) << "the second run";
-        EXPECT_EQ(app.m_testLeadsStep, 0);
-        EXPECT_EQ(app.m_resetAfterLeadsRerun, 1);
+        EXPECT_FALSE(std::filesystem::exists(DataFile(app, CDocTestLeadsCal::kFileName)))
+            << "written once it is through";
         Connect(JigDevice::seriesRL(0.2, 0.5e-6));
         Deliver(app, 11);
         EXPECT_EQ(sequences.Runner().LastEnd(), SequenceEnd::Completed);
-        EXPECT_EQ(app.m_resetAfterLeadsRerun, 0);
         EXPECT_NEAR(ReadingAt(app, 1000), 0.0021, 1e-4);
+        EXPECT_EQ(Workbench(app).m_re, 0) << "the second run's parameters are cleared";
         EXPECT_EQ(app.m_leadResistance, 0.2);
+        EXPECT_EQ(std::filesystem::file_size(DataFile(app, CDocTestLeadsCal::kFileName)), 1048576u);
+        EXPECT_EQ(platform::readWholeTextFile(DataFile(app, CDocTestLeadsCal::kRateFileName), 64), "44100\n");
         EXPECT_EQ(session.messages().messages().size(), 2u)
             << "the two prompts alone: " << session.messages().lastText();
     });
@@ -136,18 +138,18 @@ TEST_F(CalibrationRunsTest, AKnownResistorGivesTheFactorThatReadsItRight) {
         app.m_calResistor = 1.0;
         app.m_impedanceCalFactor = 1.1;
         Connect(JigDevice::resistor(1000), lowA);
-        ASSERT_TRUE(Sequences(app).StartImpedanceCalibration());
+        ASSERT_TRUE(Procedures(app).StartImpedanceCalibration());
         EXPECT_EQ(app.m_impedanceCalFactor, 1.0) << "measured without a factor";
         EXPECT_EQ(app.m_previousImpedanceCalFactor, 1.1);
         Deliver(app, 11);
         EXPECT_NEAR(app.m_impedanceCalFactor, 1.0203, 5e-5);
         ASSERT_TRUE(Sequences(app).Runner().Running()) << "the resistor once more, with the factor";
-        EXPECT_EQ(app.m_zCalStep, 0);
-        EXPECT_EQ(app.m_resetAfterCalRerun, 1);
         Connect(JigDevice::resistor(1000), lowA);
         Deliver(app, 11);
         EXPECT_NEAR(EstimatedRe(app), 1000, 0.5) << "the resistor reads its value";
-        EXPECT_EQ(app.m_resetAfterCalRerun, 0);
+        // The second run's parameters are cleared, all but the resistor's R(e).
+        EXPECT_EQ(Workbench(app).m_re, app.m_estimatedRe);
+        EXPECT_EQ(Workbench(app).m_le1k, 0);
 
         Connect(JigDevice::resistor(8), lowA);
         ASSERT_TRUE(Sequences(app).StartImpedanceSweep());
@@ -173,7 +175,7 @@ TEST_F(CalibrationRunsTest, AFactorOutOfRangeOrFromNothingIsRefused) {
             app.m_calResistor = 1.0;
             app.m_impedanceCalFactor = 1.05;
             Connect(row.device);
-            ASSERT_TRUE(Sequences(app).StartImpedanceCalibration());
+            ASSERT_TRUE(Procedures(app).StartImpedanceCalibration());
             Deliver(app, 11);
             EXPECT_EQ(session.messages().lastText(), kFactorInvalid);
             EXPECT_EQ(app.m_impedanceCalFactor, 1.05);
@@ -183,25 +185,49 @@ TEST_F(CalibrationRunsTest, AFactorOutOfRangeOrFromNothingIsRefused) {
     }
 }
 
+// An old calibration in memory and on disk; a run that fails to start, or is
+// stopped in its second run with the new value already in use, leaves it.
 TEST_F(CalibrationRunsTest, ARunThatDoesNotCompleteLeavesTheOldCalibration) {
     Session([&](CApp& app) {
         app.m_impedanceCalFactor = 1.05;
         app.m_leadResistance = Workbench(app).m_testLeadResistance = 0.3;
+        app.m_leadCalMagnitude.fill(0.125);
+        app.m_leadCalPhase.fill(0.0);
+        app.m_leadCalSampleRate = 44100;
+        app.m_testLeadsCalExists = 1;
+        ASSERT_TRUE(Sequences(app).Host().SaveTestLeadsCalibration());
+        const auto file = DataFile(app, CDocTestLeadsCal::kFileName);
+        const std::string onDisk = platform::readWholeTextFile(file, 2 << 20);
+
         fake->startResult = -9985;
-        EXPECT_FALSE(Sequences(app).StartImpedanceCalibration());
+        EXPECT_FALSE(Procedures(app).StartImpedanceCalibration());
         EXPECT_EQ(app.m_impedanceCalFactor, 1.05);
-        EXPECT_EQ(app.m_zCalStep, 0);
         fake->startResult = 0;
+
+        app.m_calResistor = 1.0;
+        Connect(JigDevice::resistor(1000));
+        ASSERT_TRUE(Procedures(app).StartImpedanceCalibration());
+        Deliver(app, 11);
+        ASSERT_TRUE(Sequences(app).Runner().Running());
+        EXPECT_NE(app.m_impedanceCalFactor, 1.05) << "the second run measures with the new factor";
+        Deliver(app, 3);
+        Sequences(app).Runner().Cancel();
+        EXPECT_EQ(app.m_impedanceCalFactor, 1.05);
 
         Connect(JigDevice::seriesRL(0.2, 0.5e-6));
         session.messages().queueAnswer(platform::MsgAnswer::Ok);
         app.handleCommand(app.Id(resources::Cmd::TestLeadsCalibration));
+        Deliver(app, 11);
+        ASSERT_TRUE(Sequences(app).Runner().Running());
+        EXPECT_NE(app.m_leadResistance, 0.3) << "the second run measures with the new leads";
         Deliver(app, 3);
         Sequences(app).Runner().Cancel();
-        EXPECT_EQ(app.m_testLeadsStep, 0);
         EXPECT_EQ(app.m_leadResistance, 0.3);
         EXPECT_EQ(Workbench(app).m_testLeadResistance, 0.3);
-        EXPECT_EQ(app.m_testLeadsCalExists, 0);
+        EXPECT_EQ(app.m_leadCalMagnitude[100], 0.125);
+        EXPECT_EQ(app.m_leadCalSampleRate, 44100);
+        EXPECT_EQ(app.m_testLeadsCalExists, 1);
+        EXPECT_EQ(platform::readWholeTextFile(file, 2 << 20), onDisk);
     });
 }
 

@@ -68,7 +68,6 @@ TEST_F(FreeAirAndVasTest, TheDriversParametersReachTheRecordAndTheBar) {
         // The resonance below the 50 Hz low limit brings the limit down to 20 Hz.
         EXPECT_EQ(app.m_zMinFreq, 20);
         EXPECT_EQ(frame.BarOf(Bar::Impedance).selection(frame.ControlId(Ctl::ZLowFreq)), 8);
-        EXPECT_EQ(app.m_freeAirStep, 0);
         EXPECT_EQ(StatusText(app), "Ready");
     });
 }
@@ -85,15 +84,10 @@ TEST_F(FreeAirAndVasTest, CancelAtAPromptChangesNothing) {
         wb.m_boxVolumeCuFt = 1;
         wb.m_vasMethod = 2;
         app.m_parametersTestMethod = 1;
-        app.m_vasStep = 1;
         app.handleCommand(app.Id(Cmd::MeasureFreeAirParameters));  // answered Cancel
         EXPECT_EQ(session.messages().lastText(), "Connect the driver and click OK.");
-        EXPECT_EQ(app.m_freeAirStep, 0);
-        EXPECT_EQ(app.m_vasStep, 1);
-        app.m_vasStep = 0;
         app.handleCommand(app.Id(Cmd::MeasureVas));  // answered Cancel
         EXPECT_EQ(session.messages().lastText(), "Place the driver on the test box and click OK");
-        EXPECT_EQ(app.m_vasStep, 0);
         EXPECT_EQ(wb.m_sd, 0);
         EXPECT_EQ(wb.m_vasMethod, 2);
         EXPECT_EQ(wb.m_fs, kFs);
@@ -194,10 +188,8 @@ TEST_F(FreeAirAndVasTest, SecondSweepMethodsAddVasToTheFreeAirRecord) {
             app.handleCommand(app.Id(Cmd::MeasureVas));
             EXPECT_EQ(session.messages().lastText(), m.prompt);
             ASSERT_TRUE(Sequences(app).Runner().Running()) << m.what;
-            EXPECT_EQ(app.m_vasStep, 1);
             DeliverToTheEnd(app);
 
-            EXPECT_EQ(app.m_vasStep, 0);
             EXPECT_EQ(session.messages().lastText(), m.prompt) << "no warning";
             EXPECT_NEAR(wb.m_vasLiters, kVasLitres, 0.1 * kVasLitres) << m.what;
             EXPECT_NEAR(wb.m_mmsGrams, kMmsGrams, 0.1 * kMmsGrams) << m.what;
@@ -228,7 +220,6 @@ TEST_F(FreeAirAndVasTest, UnsuitableSecondSweepsWarnAndKeepTheVasResults) {
         EXPECT_EQ(session.messages().lastText(), engine::VasMessage(engine::VasOutcome::TestBoxTooLarge));
         EXPECT_EQ(wb.m_vasLiters, 1.5);
         EXPECT_NEAR(wb.m_fs, kFs, 2 * wb.m_binWidth);
-        EXPECT_EQ(app.m_vasStep, 0);
     });
 }
 

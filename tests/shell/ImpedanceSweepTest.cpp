@@ -1,10 +1,11 @@
 // The impedance sweep through the application, its sound card faked and wired
 // through the simulated jig: the sequence ends after its 11th buffer and
 // stores the curve; every other way it ends puts back what it changed and
-// stores nothing; the procedures' parts run in their order after the end.
+// stores nothing; the sweep step plays at the level its procedure chose.
 
 #include "engine/impedance/ImpedanceRange.h"
 #include "platform/qt/WaitCursor.h"
+#include "shell/ImpedanceRun.h"
 #include "shell/MainFrame.h"
 #include "tests/shell/JigSession.h"
 #include "view/AppView.h"
@@ -27,19 +28,20 @@ constexpr int kN = 65536;
 // What an end other than completed must leave as the start found it.
 struct Looks {
     int window, fftModeWindow, waveform, sweepLength, measurementRunning, impedanceSweepRunning, inputRunning,
-        generatorOn, freeAirStep, meterPending;
+        generatorOn;
     std::string status;
     int waitCursors;
     int hasData;
     double fs, magnitude;
+    bool modified;  // the project asks to be saved
     bool operator==(const Looks&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Looks& l) {
     return out << "window " << l.window << "/" << l.fftModeWindow << " waveform " << l.waveform << " length "
                << l.sweepLength << " running " << l.measurementRunning << l.impedanceSweepRunning << l.inputRunning
-               << l.generatorOn << " steps " << l.freeAirStep << l.meterPending << " status \"" << l.status
-               << "\" wait cursors " << l.waitCursors << " record " << l.hasData << " " << l.fs << " " << l.magnitude;
+               << l.generatorOn << " status \"" << l.status << "\" wait cursors " << l.waitCursors << " record "
+               << l.hasData << " " << l.fs << " " << l.magnitude << " modified " << l.modified;
 }
 
 Looks LooksOf(CApp& app) {
@@ -53,13 +55,12 @@ Looks LooksOf(CApp& app) {
             app.m_impedanceSweepRunning,
             app.m_inputRunning,
             app.m_generatorOn,
-            app.m_freeAirStep,
-            app.m_meterSweepPending[2],
             frame ? frame->StatusBar().message() : "",
             platform::waitCursorDepth(),
             workbench.m_hasData,
             workbench.m_fs,
-            workbench.m_magnitude[1000]};
+            workbench.m_magnitude[1000],
+            app.Document()->IsModified()};
 }
 
 class ImpedanceSweepTest : public JigSession {
@@ -140,43 +141,36 @@ TEST_F(ImpedanceSweepTest, EndsAfterItsEleventhBufferAndStoresTheCurve) {
 // The sweep's level: the impedance level at the output, the fixed level of
 // the calibrations and meters, or the rub-and-buzz test level. The level of
 // the synthesised table is read back from its designed spectrum.
-TEST_F(ImpedanceSweepTest, TheSweepLevelFollowsTheProcedure) {
+TEST_F(ImpedanceSweepTest, TheSweepPlaysAtTheLevelItsProcedureChose) {
     Session([&](CApp& app) {
         const double atOutput = engine::kSweepAmplitude * 1.23 * (app.m_zeroDbuVolts / app.m_outputCalibration) *
                                 std::pow(10.0, app.m_zSweepLevelDb / 20.0);
         app.m_rnbTestLevelDb = -6;
         struct Row {
             const char* what;
-            int CAppState::*flag;
+            shell::SweepLevel level;
             double amplitude;
         };
         const Row rows[] = {
-            {"plain", nullptr, atOutput},
-            {"impedance calibration", &CAppState::m_zCalStep, engine::kSweepAmplitude},
-            {"test leads", &CAppState::m_testLeadsStep, engine::kSweepAmplitude},
-            {"rub-and-buzz reference", &CAppState::m_rnbReferenceStep, engine::kSweepAmplitude},
-            {"rub-and-buzz test", &CAppState::m_rnbTestStep, engine::kSweepAmplitude * std::pow(10.0, -6 / 20.0)},
+            {"at the output", shell::SweepLevel::Output, atOutput},
+            {"fixed", shell::SweepLevel::Fixed, engine::kSweepAmplitude},
+            {"rub-and-buzz test", shell::SweepLevel::RubAndBuzzTest,
+             engine::kSweepAmplitude * std::pow(10.0, -6 / 20.0)},
         };
         const double rate = app.m_inputSampleRate;
+        shell::MeasurementSequences& sequences = Sequences(app);
         for (const Row& row : rows) {
-            if (row.flag) app.*row.flag = 1;
-            ASSERT_TRUE(Sequences(app).StartImpedanceSweep()) << row.what;
+            auto start = std::make_shared<shell::ImpedanceRunOnly>();
+            ASSERT_TRUE(sequences.BeginImpedanceRun(*start));
+            shell::ImpedanceSweepOptions options;
+            options.level = row.level;
+            ASSERT_TRUE(sequences.StartImpedanceSequence(row.what, start, {sequences.ImpedanceSweep(start, options)}));
             // Bin 0 carries H = a / sqrt(L) sqrt(20) 0.85 sqrt(R / 96000).
             const double amplitude = app.m_pDoc->m_sweepMagnitude[0] * std::sqrt(32768.0) /
                                      (std::sqrt(20.0) * 0.85 * std::sqrt(rate / 96000));
             EXPECT_NEAR(amplitude, row.amplitude, 1e-9 * row.amplitude) << row.what;
-            Sequences(app).Runner().Cancel();
-            if (row.flag) {
-                EXPECT_EQ(app.*row.flag, 0) << row.what << ": a stopped sweep leaves no step";
-            }
+            sequences.Runner().Cancel();
         }
-        app.m_meterSweepPending = {0, 1, 0};
-        ASSERT_TRUE(Sequences(app).StartImpedanceSweep());
-        EXPECT_NEAR(
-            app.m_pDoc->m_sweepMagnitude[0] * std::sqrt(32768.0) / (std::sqrt(20.0) * 0.85 * std::sqrt(rate / 96000)),
-            engine::kSweepAmplitude, 1e-9);
-        Sequences(app).Runner().Cancel();
-        EXPECT_EQ(app.m_meterSweepPending[1], 0);
     });
 }
 
@@ -234,19 +228,12 @@ TEST_F(ImpedanceSweepTest, EveryOtherEndPutsBackWhatItChangedAndStoresNothing) {
             app.m_peakHold = 1;
             Connect(JigDevice::resistor(8));
             const Looks before = LooksOf(app);
-            // A procedure's sweep: its flags go with it.
-            app.m_freeAirStep = 1;
-            app.m_meterSweepPending[2] = 1;
-            bool rolledBack = false;
             way.beforeStart(*fake);
-            Sequences(app).StartImpedanceSweep({{}, [&] { rolledBack = true; }});
+            Sequences(app).StartImpedanceSweep();
             way.afterStart(app, *this);
             EXPECT_FALSE(Sequences(app).Runner().Running());
             EXPECT_EQ(Sequences(app).Runner().LastEnd(), way.end);
-            EXPECT_TRUE(rolledBack) << "the procedure puts back its own";
-            Looks expected = before;
-            expected.status = "Ready";
-            EXPECT_EQ(LooksOf(app), expected);
+            EXPECT_EQ(LooksOf(app), before);
             EXPECT_EQ(app.m_peakHold, 1);
             if (way.message) {
                 EXPECT_EQ(session.messages().lastText().rfind(way.message, 0), 0u) << session.messages().lastText();
@@ -278,51 +265,6 @@ TEST_F(ImpedanceSweepTest, DamagedSamplesNeverReachTheRecord) {
             ASSERT_TRUE(std::isfinite(workbench.m_magnitude[i])) << i;
             ASSERT_TRUE(std::isfinite(workbench.m_phase[i])) << i;
         }
-    });
-}
-
-// The procedures' parts after the end, in their order, each when its flag is
-// set at its turn; their messages and next sweeps come after the end.
-TEST_F(ImpedanceSweepTest, TheProceduresTakeTheCurveInTheirOrder) {
-    Session([&](CApp& app) {
-        shell::MeasurementSequences& sequences = Sequences(app);
-        std::vector<std::string> ran;
-        const auto part = [&](const char* name) {
-            return [&ran, &app, name] {
-                ran.push_back(name);
-                EXPECT_EQ(app.m_measurementRunning, 0) << name;
-                EXPECT_EQ(app.m_pDoc->m_z[0].m_hasData, 1) << name << " sees the stored curve";
-            };
-        };
-        using shell::ImpedanceProcedure;
-        sequences.SetImpedanceProcedure(ImpedanceProcedure::CapacitorMeter, part("C"));
-        sequences.SetImpedanceProcedure(ImpedanceProcedure::InductorMeter, part("L"));
-        sequences.SetImpedanceProcedure(ImpedanceProcedure::ResistorMeter, part("R"));
-        sequences.SetImpedanceProcedure(ImpedanceProcedure::TestLeads, part("test leads"));
-        sequences.SetImpedanceProcedure(ImpedanceProcedure::Vas, part("V(as)"));
-        sequences.SetImpedanceProcedure(ImpedanceProcedure::FreeAir, [&] {
-            ran.push_back("free air");
-            app.m_testLeadsStep = 0;  // a part before decides for the parts after it
-            sequences.AfterSweep([&] {
-                ran.push_back("message");
-                EXPECT_FALSE(sequences.Runner().Running()) << "shown after the end";
-                app.m_freeAirStep = 0;
-                Connect(JigDevice::resistor(8));
-                EXPECT_TRUE(sequences.StartImpedanceSweep()) << "the next sweep of the procedure";
-            });
-        });
-        app.m_vasStep = app.m_freeAirStep = app.m_testLeadsStep = 1;
-        app.m_meterSweepPending = {1, 0, 1};
-        Connect(JigDevice::resistor(100));
-        ASSERT_TRUE(sequences.StartImpedanceSweep({[&] { ran.push_back("completion"); }, {}}));
-        Deliver(app, 11);
-        EXPECT_EQ(ran, (std::vector<std::string>{"V(as)", "free air", "R", "C", "completion", "message"}));
-        EXPECT_TRUE(sequences.Runner().Running());
-        app.m_vasStep = 0;
-        app.m_meterSweepPending = {};
-        Deliver(app, 11);
-        EXPECT_EQ(sequences.Runner().LastEnd(), SequenceEnd::Completed);
-        EXPECT_NEAR(ReadingAt(app, 1000), 8.0007, 1e-3);
     });
 }
 

@@ -5,9 +5,8 @@
 // cannot start lets the dialog close.
 
 #include "engine/loudspeaker/ComponentMeters.h"
-#include "engine/loudspeaker/MeterText.h"
 #include "engine/procedures/SequenceRunner.h"
-#include "memories/DriverResults.h"
+#include "platform/core/NumberText.h"
 #include "platform/qt/ModalDialog.h"
 #include "resources/Resources.h"
 #include "tests/shell/LoudspeakerSession.h"
@@ -15,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -46,9 +46,6 @@ TEST_F(MeterDialogsTest, EachMeterShowsAndNotesItsReading) {
         {"8 ohm resistor as an inductor", Cmd::MeasureInductor, JigDevice::resistor(8), Ctl::MeterInductance, "< .05",
          " \r\nThe inductor's value is:   L < .05 mH\r\nThe inductor's series resistance is:   Re = 7.9957 Ohms",
          engine::kNotAnInductor},
-        // The jig's digital model reads a capacitor's reactance low at the top
-        // frequencies (see JigModel.h): the reading is the engine's of the swept curve.
-        {"1 uF capacitor", Cmd::MeasureCapacitor, JigDevice::capacitor(1e-6), Ctl::MeterCapacitance, "", "", ""},
     };
     for (const auto& m : meters) {
         Session([&](CApp& app) {
@@ -62,25 +59,43 @@ TEST_F(MeterDialogsTest, EachMeterShowsAndNotesItsReading) {
                 Click(dialog, platform::kIdCancel);
             });
             app.handleCommand(app.Id(m.command));
-            if (m.shown.empty()) {
-                const double uf = engine::MeasureCapacitor(memories::CurveOf(Workbench(app))).m_uf;
-                EXPECT_NEAR(uf, 1, 0.06);
-                EXPECT_EQ(shown, engine::CapacitanceText(uf));
-                EXPECT_EQ(Workbench(app).m_notes, engine::CapacitorNotes(uf));
-            } else {
-                EXPECT_EQ(shown, m.shown) << m.what;
-            }
+            EXPECT_EQ(shown, m.shown) << m.what;
             EXPECT_EQ(status, kComplete) << m.what;
-            if (!m.notes.empty()) {
-                EXPECT_EQ(Workbench(app).m_notes, m.notes) << m.what;
-            }
+            EXPECT_EQ(Workbench(app).m_notes, m.notes) << m.what;
             if (!m.message.empty()) {
                 EXPECT_EQ(session.messages().lastText(), m.message) << m.what;
             }
-            EXPECT_EQ(app.m_meterSweepPending, (std::array<int, 3>{0, 0, 0})) << m.what;
+            EXPECT_FALSE(Sequences(app).Runner().Running()) << m.what;
             EXPECT_EQ(Workbench(app).m_hasData, 1) << m.what;
         });
     }
+}
+
+// The jig's digital model reads a capacitor's reactance low towards the top
+// (see JigModel.h), so the expected reading is the model's: 1 / (2 pi f |Z|)
+// averaged over the meter's windows from 500 Hz to 10 kHz, where a 1 uF
+// capacitor lies inside their ohm ranges (below, above their 500 ohm limit).
+TEST_F(MeterDialogsTest, TheCapacitorMeterReadsTheJigsCapacitor) {
+    const JigDevice capacitor = JigDevice::capacitor(1e-6);
+    testsupport::JigDivider model(capacitor, 44100);
+    double expected = 0;
+    for (const double hz : {500.0, 1000.0, 2000.0, 5000.0, 10000.0})
+        expected += 1e6 / (2 * M_PI * hz * std::abs(model.impedance(hz))) / 5;
+    Session([&](CApp& app) {
+        Connect(capacitor);
+        std::string shown;
+        platform::ScopedModalDriver driver([&](ModalDialog& dialog) {
+            Click(dialog, platform::kIdOk);
+            Deliver(app, 11);
+            shown = dialog.text(Id(app, Ctl::MeterCapacitance));
+            Click(dialog, platform::kIdCancel);
+        });
+        app.handleCommand(app.Id(Cmd::MeasureCapacitor));
+        const std::optional<double> uf = platform::parseDouble(shown);
+        ASSERT_TRUE(uf) << shown;
+        EXPECT_NEAR(*uf, expected, 0.003 * expected);
+        EXPECT_EQ(Workbench(app).m_notes, "\nThe capacitor's value is:   C = " + shown + " uF\r\n");
+    });
 }
 
 TEST_F(MeterDialogsTest, APendingSweepKeepsTheDialogOpenAndRefusesAnotherTest) {
@@ -125,7 +140,7 @@ TEST_F(MeterDialogsTest, ASweepThatCannotStartLetsTheDialogClose) {
         EXPECT_TRUE(closed);
         EXPECT_EQ(session.messages().lastText().rfind(engine::procedures::kSweepFailedMessage, 0), 0u)
             << session.messages().lastText();
-        EXPECT_EQ(app.m_meterSweepPending[2], 0);
+        EXPECT_FALSE(Sequences(app).Runner().Running());
     });
 }
 

@@ -3,6 +3,7 @@
 // the stream refusing to start, the stream going silent, the user's Stop)
 // leaves the window, the waveform, the flags, the sound-system correction and the status text as they were.
 
+#include "engine/dsp/BandTables.h"
 #include "memories/AppDoc.h"
 #include "memories/CalibrationFiles.h"
 #include "platform/core/Paths.h"
@@ -21,7 +22,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,7 @@ struct Looks {
     double sysCalValue;  // one value of the sound-system correction
     std::string status;
     int waitCursors;
+    bool modified;  // the project asks to be saved
     bool operator==(const Looks&) const = default;
 };
 
@@ -41,7 +46,7 @@ std::ostream& operator<<(std::ostream& out, const Looks& l) {
     return out << "window " << l.window << "/" << l.fftModeWindow << " waveform " << l.waveform << " running "
                << l.measurementRunning << l.inputRunning << l.generatorOn << " pending " << l.sysCalPending
                << " correction " << l.sysCalUsed << " " << l.sysCalValue << " status \"" << l.status
-               << "\" wait cursors " << l.waitCursors;
+               << "\" wait cursors " << l.waitCursors << " modified " << l.modified;
 }
 
 Looks LooksOf(CApp& app) {
@@ -56,7 +61,8 @@ Looks LooksOf(CApp& app) {
             app.m_sysCalUsed,
             app.m_sysCalCurve[1488],
             frame ? frame->StatusBar().message() : "",
-            platform::waitCursorDepth()};
+            platform::waitCursorDepth(),
+            app.Document()->IsModified()};
 }
 
 class QuickSweepTest : public testing::Test {
@@ -83,11 +89,20 @@ public:
 
     // One full-duplex buffer of a 1 kHz tone in both inputs, then a render tick.
     void Deliver(CApp& app, int buffers = 1) {
-        std::vector<float> input(2 * kFrames), output(kFrames);
+        Deliver(app, buffers, [](int n, const std::vector<float>&) {
+            return float(0.1 * std::sin(2 * M_PI * 1000.0 * n / 44100.0));
+        });
+    }
+    // A wire from the output to both inputs, one buffer late (the card's latency).
+    void DeliverLoopback(CApp& app, int buffers) {
+        Deliver(app, buffers, [](int n, const std::vector<float>& played) { return played[n]; });
+    }
+    void Deliver(CApp& app, int buffers, const std::function<float(int, const std::vector<float>&)>& input) {
+        std::vector<float> frames(2 * kFrames), output(kFrames), played(kFrames, 0.0f);
         for (int b = 0; b < buffers; ++b) {
-            for (int n = 0; n < kFrames; ++n)
-                input[2 * n] = input[2 * n + 1] = float(0.1 * std::sin(2 * M_PI * 1000.0 * n / 44100.0));
-            ASSERT_TRUE(fake->deliverDuplex(input.data(), output.data(), kFrames));
+            for (int n = 0; n < kFrames; ++n) frames[2 * n] = frames[2 * n + 1] = input(n, played);
+            ASSERT_TRUE(fake->deliverDuplex(frames.data(), output.data(), kFrames));
+            played = output;
             app.Hooks().renderTick(app);
         }
     }
@@ -117,14 +132,35 @@ TEST_F(QuickSweepTest, EndsAfterItsNinthBufferAndPutsTheUsersSettingsBack) {
         Deliver(app);
         EXPECT_FALSE(Sequences(app).Runner().Running());
         EXPECT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
-        EXPECT_EQ(LooksOf(app), before);
+        Looks completed = before;
+        completed.modified = true;
+        EXPECT_EQ(LooksOf(app), completed);
         EXPECT_EQ(app.m_pView->m_warmupCount, engine::kNoWarmupPending);
-        EXPECT_TRUE(app.Document()->IsModified());
         EXPECT_EQ(app.m_pDoc->m_rta[0].m_fftSize, 65536);  // 1/24 octave at 20 Hz
         EXPECT_TRUE(session.messages().messages().empty()) << session.messages().lastText();
         // The notes say how the curve was taken, although the sweep is over when they are written.
         const std::string& notes = app.m_pDoc->m_rta[0].m_notes;
         EXPECT_NE(notes.find("\r\n.4. Data acquired by Quick Sweep\t"), std::string::npos) << notes;
+    });
+}
+
+// The measured result of a wire: the 1/24-octave levels lie flat from 50 Hz to 15 kHz.
+TEST_F(QuickSweepTest, ALoopbackMeasuresFlat) {
+    Session([&](CApp& app) {
+        app.m_sweepLength = 32768;
+        Sequences(app).OnQuickSweep();
+        DeliverLoopback(app, 9);
+        ASSERT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
+        const CAppDoc& doc = *app.m_pDoc;
+        const engine::BandBlock& block = *engine::BandBlockFor(24);
+        std::vector<std::pair<double, double>> levels;  // Hz, dB
+        for (int slot = block.first; slot < block.first + block.valueCount; ++slot)
+            if (const double hz = doc.m_bandCentreHz[slot]; hz >= 50 && hz <= 15000)
+                levels.emplace_back(hz, doc.m_rta[0].m_level[slot]);
+        ASSERT_GT(levels.size(), 190u);  // 8.2 octaves of 24 bands
+        double mean = 0;
+        for (const auto& [hz, level] : levels) mean += level / double(levels.size());
+        for (const auto& [hz, level] : levels) EXPECT_NEAR(level, mean, 0.5) << hz << " Hz";
     });
 }
 

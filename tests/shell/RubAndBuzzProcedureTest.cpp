@@ -3,14 +3,20 @@
 // PASS and FAIL verdicts, continuous testing that measures the next unit from
 // the verdict's OK, and the prompts that the skip option leaves out.
 
+#include "platform/core/NumberText.h"
 #include "platform/qt/ModalDialog.h"
+#include "platform/qt/ViewWidget.h"
 #include "resources/Resources.h"
 #include "shell/LoudspeakerProcedures.h"
 #include "tests/shell/LoudspeakerSession.h"
 #include "tests/support/QtUser.h"
+#include "view/AppView.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QMainWindow>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,12 +27,17 @@ using platform::ModalDialog;
 using resources::Cmd;
 using resources::Ctl;
 
+constexpr const char* kNoReference =
+    "There is no reference unit in Memory 1 to test against.\n\nConnect a known good unit and initialize the Rub "
+    "and Buzz Test first.";
 constexpr const char* kReferenceDone =
     "\nRub and Buzz Initialization Complete.\n\nConnect the First Test Unit\nand Press OK.\n";
 
 struct Verdict {
     int templateId;
     std::string fsError, zmaxError, nextUnit;
+    std::string barFs, barRe;  // the parameters bar beside the dialog
+    bool pictureCurrent;
 };
 
 class RubAndBuzzProcedureTest : public LoudspeakerSession {
@@ -40,13 +51,26 @@ public:
         app.m_rnbZmaxTolerance = 100;
     }
 
+    static std::string BarText(CApp& app, Ctl control) {
+        return Frame(app).BarOf(resources::Bar::Parameters).text(Frame(app).ControlId(control));
+    }
+
+    // The picture on screen is the one the program's state draws now.
+    static bool PictureIsCurrent(CApp& app) {
+        auto* widget = qobject_cast<platform::ViewWidget*>(Frame(app).qtWindow()->centralWidget());
+        const QImage shown = widget->ShownImage();
+        app.m_pView->ComposeNow();
+        return !shown.isNull() && shown == widget->ShownImage();
+    }
+
     // Records each verdict dialog and answers it with the next of `answers`.
     platform::ScopedModalDriver VerdictDriver(CApp& app, std::vector<Verdict>& verdicts,
                                               std::vector<ModalDialog::Result> answers) {
         return platform::ScopedModalDriver([&app, &verdicts, answers](ModalDialog& dialog) mutable {
             const auto text = [&](Ctl control) { return dialog.text(Frame(app).ControlId(control)); };
-            verdicts.push_back(
-                {dialog.TemplateId(), text(Ctl::RnbFsError), text(Ctl::RnbZmaxError), text(Ctl::RnbNextUnit)});
+            verdicts.push_back({dialog.TemplateId(), text(Ctl::RnbFsError), text(Ctl::RnbZmaxError),
+                                text(Ctl::RnbNextUnit), BarText(app, Ctl::Fs), BarText(app, Ctl::Re),
+                                PictureIsCurrent(app)});
             const bool ok = !answers.empty() && answers.front() == ModalDialog::Result::Ok;
             if (!answers.empty()) answers.erase(answers.begin());
             testsupport::click(dialog.qtControl(ok ? platform::kIdOk : platform::kIdCancel));
@@ -73,7 +97,6 @@ TEST_F(RubAndBuzzProcedureTest, ContinuousTestingPassesAGoodUnitAndFailsAnother)
         const CDocZ& reference = app.m_pDoc->m_z[1];
         EXPECT_NEAR(reference.m_fs, kFs, 2 * reference.m_binWidth);
         ASSERT_TRUE(Sequences(app).Runner().Running()) << "the reference's OK measures the first unit";
-        EXPECT_EQ(app.m_rnbTestStep, 1);
 
         DeliverToTheEnd(app);  // the same driver: PASS, then OK measures the next unit
         ASSERT_EQ(verdicts.size(), 1u);
@@ -89,14 +112,81 @@ TEST_F(RubAndBuzzProcedureTest, ContinuousTestingPassesAGoodUnitAndFailsAnother)
         EXPECT_EQ(verdicts[1].templateId, 199);
         EXPECT_EQ(verdicts[1].fsError.rfind("F(s) error = 4", 0), 0u) << verdicts[1].fsError;
         EXPECT_FALSE(Sequences(app).Runner().Running());
-        EXPECT_EQ(app.m_rnbTestStep, 0);
-        EXPECT_NEAR(app.m_pDoc->m_z[2].m_fs, 60, 2 * reference.m_binWidth);
+        const CDocZ& failed = app.m_pDoc->m_z[2];
+        EXPECT_NEAR(failed.m_fs, 60, 2 * reference.m_binWidth);
         EXPECT_EQ(app.m_pDoc->m_z[1].m_fs, reference.m_fs) << "the reference stays";
+        // The bar beside the verdict shows the values the verdict was computed from.
+        EXPECT_EQ(verdicts[1].barFs, platform::formatNumber("%.15g", failed.m_fs));
+        EXPECT_EQ(verdicts[1].barRe, platform::formatNumber("%.15g", failed.m_re));
         EXPECT_NE(Workbench(app).m_notes.find("The Driver FAILED the rub and buzz test.\r\nThe error in F(s) was"),
                   std::string::npos)
             << Workbench(app).m_notes;
         EXPECT_EQ(session.messages().messages().size(), 1u) << session.messages().lastText();
     });
+}
+
+// Each curve is drawn as its sweep ends: the initialisation message and each
+// verdict come up over the picture of the measurement they are about.
+TEST_F(RubAndBuzzProcedureTest, TheMessageAndEachVerdictShowOverTheirOwnCurve) {
+    Session([&](CApp& app) {
+        Setup(app, true);
+        std::vector<Verdict> verdicts;
+        const auto driver = VerdictDriver(app, verdicts, {ModalDialog::Result::Ok, ModalDialog::Result::Cancel});
+        std::vector<bool> currentAtMessages;
+        session.messages().onMessage = [&] { currentAtMessages.push_back(PictureIsCurrent(app)); };
+        MeasureReference(app);
+        DeliverToTheEnd(app);
+        ConnectAt48k(app, Driver(60));
+        DeliverToTheEnd(app);
+        session.messages().onMessage = nullptr;
+        ASSERT_EQ(currentAtMessages.size(), 1u);
+        EXPECT_TRUE(currentAtMessages[0]) << "the initialisation message";
+        ASSERT_EQ(verdicts.size(), 2u);
+        EXPECT_TRUE(verdicts[0].pictureCurrent) << "PASS";
+        EXPECT_TRUE(verdicts[1].pictureCurrent) << "FAIL";
+    });
+}
+
+// A meter's reading left in the Workbench notes is no note of the reference.
+TEST_F(RubAndBuzzProcedureTest, TheReferenceKeepsNoNoteOfAnotherMeasurement) {
+    Session([&](CApp& app) {
+        Setup(app, false);
+        Workbench(app).m_notes = "\nThe capacitor's value is:   C = 10.007 uF\r\n";
+        MeasureReference(app);
+        EXPECT_EQ(app.m_pDoc->m_z[1].m_notes, " ") << "blank, as a cleared record's";
+        Sequences(app).Runner().Cancel();  // the first unit
+    });
+}
+
+// "Resume Testing" measures against the reference in Memory 1: without one
+// nothing is measured and the user is told to initialise the test.
+TEST_F(RubAndBuzzProcedureTest, ResumingWithoutAReferenceIsRefusedBeforeTheSweep) {
+    const struct {
+        const char* what;
+        std::function<void(CDocZ&)> memory1;
+    } cases[] = {
+        {"an empty Memory 1", [](CDocZ& memory) { memory.Clear(); }},
+        {"a Memory 1 without a resonance",
+         [](CDocZ& memory) {
+             memory.m_hasData = 1;
+             memory.m_fs = 0;
+             memory.m_zmax = 12;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.messages().clear();
+        Session([&](CApp& app) {
+            Setup(app, true, true);
+            c.memory1(app.m_pDoc->m_z[1]);
+            Workbench(app).m_fs = kFs;
+            app.handleCommand(app.Id(Cmd::RubAndBuzzNextUnit));
+            EXPECT_EQ(session.messages().lastText(), kNoReference);
+            EXPECT_EQ(session.messages().messages().size(), 1u) << "no connection prompt first";
+            EXPECT_EQ(fake->streams().size(), 0u);
+            EXPECT_EQ(Workbench(app).m_fs, kFs) << "the Workbench stays";
+        });
+    }
 }
 
 TEST_F(RubAndBuzzProcedureTest, WithoutContinuousTestingEachUnitIsStartedByHand) {
@@ -111,7 +201,6 @@ TEST_F(RubAndBuzzProcedureTest, WithoutContinuousTestingEachUnitIsStartedByHand)
         ASSERT_EQ(verdicts.size(), 1u);
         EXPECT_EQ(verdicts[0].nextUnit, "");
         EXPECT_FALSE(Sequences(app).Runner().Running());
-        EXPECT_EQ(app.m_rnbTestStep, 0);
 
         app.handleCommand(app.Id(Cmd::RubAndBuzzNextUnit));  // "Resume Testing"
         EXPECT_TRUE(Sequences(app).Runner().Running());
@@ -138,14 +227,15 @@ TEST_F(RubAndBuzzProcedureTest, CancelAtAConnectionPromptMeasuresNothing) {
         Session([&](CApp& app) {
             Setup(app, p.continuous, true);
             app.m_rnbAwaitingReference = p.awaitingReference ? 1 : 0;
-            app.m_pDoc->m_z[1].m_visible = 1;
+            CDocZ& reference = app.m_pDoc->m_z[1];  // an earlier reference
+            reference.m_hasData = reference.m_visible = 1;
+            reference.m_fs = kFs;
+            reference.m_zmax = 30;
             Workbench(app).m_fs = kFs;
             app.handleCommand(app.Id(p.command));  // answered Cancel
             EXPECT_EQ(session.messages().lastText(), p.prompt) << p.what;
             EXPECT_FALSE(Sequences(app).Runner().Running()) << p.what;
             EXPECT_EQ(fake->streams().size(), 0u) << p.what;
-            EXPECT_EQ(app.m_rnbTestStep, 0) << p.what;
-            EXPECT_EQ(app.m_rnbReferenceStep, 0) << p.what;
             EXPECT_EQ(app.m_pDoc->m_z[1].m_visible, 1) << p.what << ": the memories stay shown";
             EXPECT_EQ(Workbench(app).m_fs, kFs) << p.what << ": the Workbench stays";
         });
@@ -161,8 +251,6 @@ TEST_F(RubAndBuzzProcedureTest, AReferenceWithoutAResonanceIsRefused) {
         EXPECT_EQ(session.messages().lastText().rfind("The reference unit gave no resonance", 0), 0u)
             << session.messages().lastText();
         EXPECT_FALSE(Sequences(app).Runner().Running()) << "no unit is measured against it";
-        EXPECT_EQ(app.m_rnbTestStep, 0);
-        EXPECT_EQ(app.m_rnbReferenceStep, 0);
         EXPECT_EQ(app.m_pDoc->m_z[1].m_hasData, 0) << "Memory 1 keeps what it held";
     });
 }
@@ -184,8 +272,7 @@ TEST_F(RubAndBuzzProcedureTest, SetupClampsItsEntriesAndInitializeStartsTheRefer
         EXPECT_EQ(app.m_rnbFsTolerance, 500);
         EXPECT_EQ(app.m_rnbZmaxTolerance, 50);
         EXPECT_EQ(app.m_rnbContinuousTesting, 1);
-        EXPECT_TRUE(Sequences(app).Runner().Running()) << "Initialize measures the reference";
-        EXPECT_EQ(app.m_rnbReferenceStep, 1);
+        EXPECT_EQ(Sequences(app).Runner().RunningName(), "Rub and Buzz Reference") << "Initialize measures it";
         Sequences(app).Runner().Cancel();
     });
 }

@@ -130,7 +130,7 @@ TEST_F(LoudspeakerOnJack, FreeAirParametersOfTheSimulatedDriver) {
     EXPECT_NEAR(wb.m_qts, qts, 0.03 * qts);
     EXPECT_TRUE(wb.m_qms >= 0.94 * kQms && wb.m_qms <= 1.01 * kQms) << "Q(ms) " << wb.m_qms;
     EXPECT_DOUBLE_EQ(wb.m_sd, 0.01327);
-    EXPECT_EQ(app.m_freeAirStep, 0);
+    EXPECT_FALSE(Running());
 }
 
 TEST_F(LoudspeakerOnJack, RubAndBuzzPassesTheSameUnitAndFailsAnother) {
@@ -165,7 +165,7 @@ TEST_F(LoudspeakerOnJack, RubAndBuzzPassesTheSameUnitAndFailsAnother) {
     EXPECT_EQ(verdicts[1].templateId, 199);
     EXPECT_NEAR(Record(1).m_fs, kFs, 2 * Record(1).m_binWidth);
     EXPECT_NEAR(Record(2).m_fs, 60, 2 * Record(2).m_binWidth);
-    EXPECT_EQ(app.m_rnbTestStep, 0);
+    EXPECT_FALSE(Running());
     ASSERT_EQ(m_messages.messages().size(), 1u) << "no connection prompt with the skip option";
     EXPECT_EQ(m_messages.lastText(),
               "\nRub and Buzz Initialization Complete.\n\nConnect the First Test Unit\nand Press OK.\n");

@@ -208,7 +208,6 @@ TEST_F(CalibrationCommands, ImpedanceCalibrationStartsTheRunOrKeepsTheFactor) {
     EXPECT_EQ(shown, "1");
     EXPECT_EQ(App().m_calResistor, 0.82);
     EXPECT_EQ(App().m_impedanceCalFactor, 1.1);
-    EXPECT_EQ(App().m_zCalStep, 0);
 
     fake->startResult = 0;
     shell::MeasurementSequences& sequences = shell::SequencesOf(App());
@@ -216,13 +215,12 @@ TEST_F(CalibrationCommands, ImpedanceCalibrationStartsTheRunOrKeepsTheFactor) {
         auto answer = Answer(Ctl::CalResistor, "1.2");
         Run(Cmd::ImpedanceCalibration);
     }
-    EXPECT_TRUE(sequences.Runner().Running());
-    EXPECT_EQ(App().m_zCalStep, 1);
+    EXPECT_EQ(sequences.Runner().RunningName(), "Impedance Calibration");
     EXPECT_EQ(App().m_impedanceCalFactor, 1.0);
     EXPECT_EQ(App().m_previousImpedanceCalFactor, 1.1);
     sequences.Runner().Cancel();  // the user's Stop: the old factor comes back
     EXPECT_EQ(App().m_impedanceCalFactor, 1.1);
-    EXPECT_EQ(App().m_zCalStep, 0);
+    EXPECT_FALSE(sequences.Runner().Running());
 
     {
         auto answer = Answer(Ctl::CalResistor, "1", ControlId(Ctl::ImpedanceCalRestore));

@@ -14,6 +14,7 @@ void ScriptedMessageService::clear() {
 MsgAnswer ScriptedMessageService::messageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
                                              MsgIcon icon) {
     m_messages.push_back({std::string(text), std::string(caption), buttons, icon});
+    if (onMessage) onMessage();
     if (m_answers.empty()) return safeAnswer(buttons);
     const MsgAnswer answer = m_answers.front();
     m_answers.pop_front();

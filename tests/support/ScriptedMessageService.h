@@ -5,6 +5,7 @@
 #include "platform/core/MessageService.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     std::string lastText() const { return m_messages.empty() ? std::string() : m_messages.back().text; }
     std::size_t pendingAnswers() const { return m_answers.size(); }
     void clear();
+    // Called as each box comes up, before it is answered: the test may look at the program then.
+    std::function<void()> onMessage;
 
     MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
