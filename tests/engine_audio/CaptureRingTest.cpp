@@ -11,6 +11,17 @@
 namespace engine {
 namespace {
 
+// A float holds whole numbers exactly up to 2^24 only, and a writer that runs
+// until the reader had its turns can pass that: the numbers start again at 1
+// after kNumbers, a multiple of every ring length used here, and the threaded
+// tests compare them modulo kNumbers.
+constexpr long kNumbers = 16000000;
+
+// Whether number `later` comes `steps` after `earlier`, counting modulo kNumbers.
+bool StepsApart(double later, double earlier, double steps) {
+    return std::fmod(later - earlier - steps, kNumbers) == 0;
+}
+
 // Writes stereo buffers whose samples count on from where the last one ended
 // (1, 2, 3, ...), so a copy shows which samples it holds and in which order.
 class NumberedWriter {
@@ -18,10 +29,11 @@ public:
     explicit NumberedWriter(CaptureRing& ring) : m_ring(ring) {}
     void Write(long samples, int length, bool rollMode = false) {
         m_buffer.resize(static_cast<size_t>(samples));
-        for (float& sample : m_buffer) sample = static_cast<float>(++m_written);
+        for (float& sample : m_buffer) sample = static_cast<float>(m_written++ % kNumbers + 1);
         m_ring.Write(m_buffer.data(), samples, 1.0, length, rollMode);
     }
-    long written() const { return m_written; }
+    // The number of the last sample written.
+    long lastNumber() const { return (m_written - 1) % kNumbers + 1; }
 
 private:
     CaptureRing& m_ring;
@@ -130,12 +142,12 @@ TEST(CaptureRing, ReaderNeverGetsATornCopyWhileTheWriterRuns) {
     ring.Restart(0, 2);
     std::atomic<bool> done{false};
     std::atomic<long> copies{0};
-    long written = 0;
+    long last = 0;
     std::thread writerThread([&] {
         NumberedWriter writer(ring);
         for (int b = 0; b < kLeastBuffers || !ReaderHadItsTurns(copies); ++b)
             writer.Write(64, b % 500 < 400 ? 1024 : 768, b % 1000 / 100 == 8);
-        written = writer.written();
+        last = writer.lastNumber();
         done.store(true, std::memory_order_release);
     });
     std::vector<double> copy(700);
@@ -146,7 +158,7 @@ TEST(CaptureRing, ReaderNeverGetsATornCopyWhileTheWriterRuns) {
         if (n == 0) return;
         copies.fetch_add(1, std::memory_order_relaxed);
         for (size_t k = 1; k < n; ++k)
-            if (copy[k] != copy[k - 1] + 1.0) ++torn;
+            if (!StepsApart(copy[k], copy[k - 1], 1)) ++torn;
     };
     while (!done.load(std::memory_order_acquire)) check();
     writerThread.join();
@@ -154,7 +166,7 @@ TEST(CaptureRing, ReaderNeverGetsATornCopyWhileTheWriterRuns) {
     EXPECT_EQ(torn, 0);
     EXPECT_GT(copies.load(), kReaderTurns);
     ASSERT_EQ(n, copy.size());
-    EXPECT_EQ(copy.back(), double(written));
+    EXPECT_EQ(copy.back(), double(last));
 }
 
 // The same for the element copy the oscilloscope takes: ring index j must hold
@@ -183,7 +195,8 @@ TEST(CaptureRing, ElementCopiesStayConsistentWhileTheWriterRuns) {
             const long back = (p - 1 - j + kLength) % kLength;
             const bool window = (j - p + kLength) % kLength < kSamples;
             const double value = mirror[static_cast<size_t>(j)];
-            if (window ? value > 0 && std::fmod(newest - value - back, kLength) != 0 : value != newest - back) ++torn;
+            if (window ? value > 0 && std::fmod(newest - value - back, kLength) != 0 : !StepsApart(newest, value, back))
+                ++torn;
         }
     };
     while (!done.load(std::memory_order_acquire)) check();
