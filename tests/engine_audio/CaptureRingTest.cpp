@@ -113,13 +113,17 @@ TEST(CaptureRing, ElementCopyLeavesTheNextBuffersIndicesAndMirrorsTheRing) {
 }
 
 // The two threads below meet only if the reader gets its turns while the
-// writer runs: on a loaded machine the writer could finish its buffers before
-// the reader was scheduled once, so it writes on until the reader has copied
-// often enough.
-constexpr int kLeastBuffers = 100000;
-constexpr long kReaderTurns = 100;
-bool ReaderHadItsTurns(const std::atomic<long>& copies) {
-    return copies.load(std::memory_order_relaxed) >= kReaderTurns;
+// writer runs: on a loaded machine the writer could finish before the reader
+// was scheduled once. So every kBuffersPerTurn buffers the writer waits until
+// the reader has copied once more. (It cannot simply write on: the numbered
+// samples are floats, exact only up to 2^24.)
+constexpr int kBuffers = 100000, kBuffersPerTurn = 1000;
+constexpr long kReaderTurns = kBuffers / kBuffersPerTurn;
+
+void WaitForTheReader(int buffer, const std::atomic<long>& copies, long& seen) {
+    if (buffer % kBuffersPerTurn != kBuffersPerTurn - 1) return;
+    while (copies.load(std::memory_order_relaxed) <= seen) std::this_thread::yield();
+    seen = copies.load(std::memory_order_relaxed);
 }
 
 // The writer runs on its own thread, changing the length and roll mode now
@@ -133,8 +137,11 @@ TEST(CaptureRing, ReaderNeverGetsATornCopyWhileTheWriterRuns) {
     long written = 0;
     std::thread writerThread([&] {
         NumberedWriter writer(ring);
-        for (int b = 0; b < kLeastBuffers || !ReaderHadItsTurns(copies); ++b)
+        long seen = 0;
+        for (int b = 0; b < kBuffers; ++b) {
             writer.Write(64, b % 500 < 400 ? 1024 : 768, b % 1000 / 100 == 8);
+            WaitForTheReader(b, copies, seen);
+        }
         written = writer.written();
         done.store(true, std::memory_order_release);
     });
@@ -152,7 +159,7 @@ TEST(CaptureRing, ReaderNeverGetsATornCopyWhileTheWriterRuns) {
     writerThread.join();
     check();
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(copies.load(), kReaderTurns);
+    EXPECT_GE(copies.load(), kReaderTurns);
     ASSERT_EQ(n, copy.size());
     EXPECT_EQ(copy.back(), double(written));
 }
@@ -168,7 +175,11 @@ TEST(CaptureRing, ElementCopiesStayConsistentWhileTheWriterRuns) {
     std::atomic<long> copies{0};
     std::thread writerThread([&] {
         NumberedWriter writer(ring);
-        for (int b = 0; b < kLeastBuffers || !ReaderHadItsTurns(copies); ++b) writer.Write(kSamples, kLength);
+        long seen = 0;
+        for (int b = 0; b < kBuffers; ++b) {
+            writer.Write(kSamples, kLength);
+            WaitForTheReader(b, copies, seen);
+        }
         done.store(true, std::memory_order_release);
     });
     std::vector<double> mirror(kLength, 0.0);
@@ -190,7 +201,7 @@ TEST(CaptureRing, ElementCopiesStayConsistentWhileTheWriterRuns) {
     writerThread.join();
     check();
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(copies.load(), kReaderTurns);
+    EXPECT_GE(copies.load(), kReaderTurns);
 }
 
 }  // namespace
