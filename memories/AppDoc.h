@@ -68,6 +68,10 @@ public:
     // averaged spectrum; an empty one changes nothing.
     void RestoreWorkbenchRawSpectrum(const std::vector<double>& raw);
 
+    // Whether a project file holds `note`, a record's notes: the analyzer's
+    // projects hold the RTA records, the test system's the impedance records.
+    bool ProjectHoldsNote(const std::string* note) const;
+
     CAppState* m_pApp;
     std::array<double, kSweepSpectrumBins> m_sweepMagnitude{};
     std::array<double, kSweepSpectrumBins> m_sweepPhase{};

@@ -90,6 +90,16 @@ void CAppDoc::SerializeProjectZOnly(platform::ArchiveWriter& ar) {
     memories::WriteProjectSettings(io, *m_pApp);
 }
 
+// ---- What the file holds -----------------------------------------------
+
+bool CAppDoc::ProjectHoldsNote(const std::string* note) const {
+    if (IsTestSystem())
+        return std::any_of(m_z.begin(), m_z.begin() + kProjectRecords,
+                           [note](const CDocZ& r) { return &r.m_notes == note; });
+    return std::any_of(m_rta.begin(), m_rta.begin() + kProjectRecords,
+                       [note](const CDocRTA& r) { return &r.m_notes == note || &r.m_scopeNotes == note; });
+}
+
 // ---- Loading: read everything into staging -------------------------------
 
 void CAppDoc::ReadArchive(platform::ArchiveReader& ar) {

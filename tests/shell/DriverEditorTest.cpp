@@ -188,7 +188,7 @@ TEST(DriverEditor, DriverFileSavedAfterEditingReadsBackByteIdentical) {
         d = DriverRecord{};
         ASSERT_TRUE(app.m_pDoc->m_driverDoc.OnOpenDocument(first));
         EXPECT_EQ(d.m_manufacturer, "Acme \"Pro\" ");
-        EXPECT_EQ(d.m_notes, "two\nlines");
+        EXPECT_EQ(d.m_notes, "two\r\nlines") << "the record keeps its lines with \"\\r\\n\"";
         EXPECT_EQ(d.m_netWeightKg, 1.25);
         EXPECT_EQ(d.m_vasCuFt, 2) << "stored as its box shows it";
         platform::ScopedPropertySheetDriver visit([&](PropertySheet& sheet) {
