@@ -111,6 +111,9 @@ private:
     void WriteCapture(platform::ArchiveWriter& ar) const;
     void CommitCapture(const memories::ProjectStaging& staged);
     void ApplyScreenSizeRule();
+    // The view and the bars show the document's new contents at once:
+    // nothing of the previous project stays on screen or reaches this one.
+    void ShowNewContents();
 
     memories::DocContext& m_context;
     std::unique_ptr<memories::ProjectStaging> m_staged;

@@ -166,8 +166,7 @@ void CAppDoc::CommitLoaded() {
     else
         CommitProjectRtaOnly(*m_staged);
     m_staged.reset();
-    m_context.SetWarmupCount(engine::kNoWarmupPending);
-    m_context.InvalidateView();
+    ShowNewContents();
 }
 
 void CAppDoc::CommitCapture(const ProjectStaging& staged) {

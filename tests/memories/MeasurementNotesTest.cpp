@@ -67,10 +67,11 @@ TEST(NotesDate, TwelveHourClockWithEnglishMonths) {
 }
 
 TEST_F(MeasurementNotesTest, RtaBlockFollowsTheUsersLineAndIsRebuiltInPlace) {
+    const int shownBefore = world.context->notesShown;
     const std::string first = Build("abc");
     EXPECT_EQ(first, "abc\r\n" + kPlainRtaBlock);
     EXPECT_EQ(world.context->notesTaken, 1);
-    EXPECT_EQ(world.context->notesShown, 1);
+    EXPECT_EQ(world.context->notesShown, shownBefore + 1);
     EXPECT_EQ(Build(first), first);
 
     // Text written around the block stays, even text that looks like the block's end.
