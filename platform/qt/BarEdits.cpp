@@ -29,9 +29,7 @@ void BarLineEdit::focusOutEvent(QFocusEvent* event) {
     if (focusLost) focusLost();
 }
 
-BarTextEdit::BarTextEdit(int limit, QWidget* parent) : QPlainTextEdit(parent), m_limit(limit), m_allowed(limit) {
-    connect(this, &QPlainTextEdit::textChanged, this, &BarTextEdit::userChanged);
-}
+BarTextEdit::BarTextEdit(int limit, QWidget* parent) : QPlainTextEdit(parent), m_limit(limit), m_allowed(limit) {}
 
 void BarTextEdit::showText(std::string_view text) {
     const QSignalBlocker block(this);
@@ -72,7 +70,10 @@ void BarTextEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void BarTextEdit::insertFromMimeData(const QMimeData* source) {
-    if (!source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
     // Counted as the editor will hold it: every line end one character.
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');

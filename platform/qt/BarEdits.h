@@ -21,7 +21,8 @@ public:
     // `limit` 0 is none.
     BarLineEdit(int limit, QWidget* parent);
 
-    // Shows the whole of `text`; the user may add to it up to the limit.
+    // Shows the whole of `text`, also a longer one than the limit (which the
+    // user may then shorten but not lengthen).
     void showText(std::string_view text);
 
     // Called when the edit loses the focus, which QLineEdit does not signal.
@@ -44,9 +45,6 @@ public:
 
     void showText(std::string_view text);
     std::string text() const;
-
-signals:
-    void userChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

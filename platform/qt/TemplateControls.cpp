@@ -55,7 +55,7 @@ QWidget* TemplateControls::makeControl(const ControlTemplate& design, QWidget* p
         case ControlKind::MultiLineEdit: {
             auto* edit = new BarTextEdit(design.maxLength, parent);
             edit->setMinimumHeight(60);
-            QObject::connect(edit, &BarTextEdit::userChanged, edit, [this, id] { notify({id, Kind::TextChanged}); });
+            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this, id] { notify({id, Kind::TextChanged}); });
             return edit;
         }
         case ControlKind::DropList: {
