@@ -337,6 +337,11 @@ private:
     // Copies the ring the trace reads (the document's, or the running
     // capture's as published): its first `count` values, fewer where the ring ends.
     std::span<double> TakeScopeRing(size_t count);
+    // The trigger search and the traces of the chosen input; nothing is
+    // traced without an edge, auto trigger, free run or pan.
+    void TraceScopeInput(platform::DrawingContext& dc);
+    // On paper, under the plot: the time base, the sensitivity and the scope notes.
+    void DrawScopeSettingsText(platform::DrawingContext& dc);
     // One trace of the ring into `dc` with the current pen.
     void DrawTrace(platform::DrawingContext& dc, std::span<const double> ring, const view::TraceSource& source,
                    const view::TraceShape& shape);

@@ -9,6 +9,7 @@
 
 #include "memories/AppDoc.h"
 #include "platform/core/NumberText.h"
+#include "platform/core/Utf8.h"
 #include "state/AppState.h"
 #include "view/AppView.h"
 #include "view/PageMapping.h"
@@ -157,7 +158,7 @@ void CAppView::FormatDriverSummary(DrawingContext& dc, const CDocZ& record) {
         dc.DrawText(line, {box.left + (landscape ? 0 : 300), box.top, box.right, box.bottom}, kWrappedFormat);
     box.top += m_notesAdvance;
 
-    m_paramText[3] = record.m_notes.substr(0, kSummaryNotesLength);
+    m_paramText[3] = platform::utf8Prefix(record.m_notes, kSummaryNotesLength);
     m_notesAdvance = dc.DrawText(m_paramText[3], box, kWrappedFormat);
     box.top += m_notesAdvance;
 }

@@ -95,10 +95,14 @@ void CAppView::DrawTrace(DrawingContext& dc, std::span<const double> ring, const
 }
 
 void CAppView::DrawScopeTrace(DrawingContext& dc) {
-    CAppState& app = *m_pApp;
-    CDocRTA& wb = Rta(0);
-    m_host.ShowNotesInNotesBar(wb.m_scopeNotes);
+    m_host.ShowNotesInNotesBar(Rta(0).m_scopeNotes);
+    TraceScopeInput(dc);
+    // Every printed scope page carries its settings and notes, with or without a trace.
+    if (dc.IsPrinting()) DrawScopeSettingsText(dc);
+}
 
+void CAppView::TraceScopeInput(DrawingContext& dc) {
+    CAppState& app = *m_pApp;
     const double ms = app.m_msPerDiv;
     const int channels = std::max(m_inputChannels, 1);
     const engine::ScopeCapture capture =
@@ -164,13 +168,9 @@ void CAppView::DrawScopeTrace(DrawingContext& dc) {
     const view::TraceSource left{0, m_dcLeft};
     const view::TraceSource right{1, m_dcRight};
     const auto trace = [&](int colour, const view::TraceSource& source, double centre, bool clamp) {
-        const Pen oldPen = dc.SelectPen((*m_curPens)[colour]);
-        const platform::Brush oldBrush = dc.SelectBrush((*m_curBrushes)[colour]);
         shape.centre = centre;
         shape.clampToArea = clamp;
-        DrawTrace(dc, ring, source, shape);
-        dc.SelectPen(oldPen);
-        dc.SelectBrush(oldBrush);
+        WithCurvePen(dc, colour, [&] { DrawTrace(dc, ring, source, shape); });
     };
     switch (app.m_scopeInput) {
         case engine::kInputRight:
@@ -189,16 +189,21 @@ void CAppView::DrawScopeTrace(DrawingContext& dc) {
             trace(0, left, h / 2, true);
             break;
     }
+}
 
-    if (!dc.IsPrinting()) return;
+void CAppView::DrawScopeSettingsText(DrawingContext& dc) {
+    const CAppState& app = *m_pApp;
     const platform::Font oldFont = dc.SelectFont(view::fonts::kPanelText);
     const platform::Rgb oldColour = dc.SetTextColor({0, 0, 0});
     // The time base in as many digits as it has: 0.05 ms/div must not print as 0.
     const std::string text =
         platform::formatNumber("Oscilliscope Settings: \t\tVolts per division = %5.3f", app.m_voltsPerDiv) +
-        platform::formatNumber("\t\tmSec per division = %5G \r\n\r\n", ms) + wb.m_scopeNotes;
-    const int textRight = m_printLandscape ? static_cast<int>(w * kLandscapeTextWidth) : w;
-    dc.DrawText(text, {m_drawRect.left, h + 10, textRight, 2 * h - 100});
+        platform::formatNumber("\t\tmSec per division = %5G \r\n\r\n", app.m_msPerDiv) + Rta(0).m_scopeNotes;
+    const int w = m_drawRect.Width(), h = m_drawRect.Height();
+    const int right = m_printLandscape ? static_cast<int>(w * kLandscapeTextWidth) : w;
+    // Long notes stop above the title block, as the notes panels' do.
+    const int bottom = NotesBottomAboveTitleBlock(dc, 2 * h - 100);
+    dc.DrawText(text, {m_drawRect.left, h + 10, right, bottom}, {.wordBreak = true, .clip = true});
     dc.SelectFont(oldFont);
     dc.SetTextColor(oldColour);
 }

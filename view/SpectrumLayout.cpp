@@ -35,20 +35,17 @@ LevelMapping MapImpedance(double top, double bottom, double fullScale) {
     return {bottom, (top - bottom) / fullScale};
 }
 
-int ImpedanceDivisions(double fullScale, int otherwise) {
+int ImpedanceDivisions(double fullScale) {
     struct Row {
         std::array<double, 4> scales;
         int divisions;
     };
     static constexpr std::array<Row, 3> kRows{
         {{{7000, 700, 70, 7}, 14}, {{3000, 300, 30, 3}, 6}, {{1500, 150, 15, 1.5}, 15}}};
-    static constexpr std::array<double, 13> kTens{10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
-    for (double s : kTens)
-        if (fullScale == s) return 10;
     for (const Row& row : kRows)
         for (double s : row.scales)
             if (fullScale == s) return row.divisions;
-    return otherwise;
+    return 10;  // the decimal full scales (1, 2, 5 ... 10000 ohm) and every one off the list
 }
 
 int DbDivisions(double range, double heightForTests, bool exactRangeTable) {

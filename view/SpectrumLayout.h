@@ -37,8 +37,10 @@ int DbDivisions(double range, double heightForTests, bool exactRangeTable);
 // The impedance axis: y = bottom + Z (top - bottom) / fullScale.
 LevelMapping MapImpedance(double top, double bottom, double fullScale);
 // Divisions of the impedance axis for the full scales of the menu (10, 14, 6
-// or 15); any other full scale keeps `otherwise`.
-int ImpedanceDivisions(double fullScale, int otherwise);
+// or 15). Any other full scale (a hand-edited setting) is cut in ten like the
+// decimal ones: the axis and the phase scale that follows it depend on the
+// full scale alone, never on the dB limits or the window left from before.
+int ImpedanceDivisions(double fullScale);
 
 // Plot rectangle of the spectrum plots in a W x H area.
 PlotRect SpectrumPlotRect(int width, int height, bool keyboardStrip);

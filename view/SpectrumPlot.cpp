@@ -84,7 +84,7 @@ void CAppView::ComputeImpedanceLayout(DrawingContext& dc) {
     m_labelRow = TruncPixel(m_plotBottom + 2);
     if (app.m_displayMode == kImpedanceDisplay) {
         const double fullScale = view::PlotFullScale(app.m_maxZ);
-        m_dbDivisions = view::ImpedanceDivisions(fullScale, m_dbDivisions);
+        m_dbDivisions = view::ImpedanceDivisions(fullScale);
         lm = view::MapImpedance(m_plotTop, m_plotBottom, fullScale);
     }
     m_dbOffset = lm.offset;

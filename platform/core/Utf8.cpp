@@ -60,6 +60,12 @@ char32_t takeUtf8CodePoint(std::string_view& text) {
     return kReplacementCharacter;
 }
 
+std::string_view utf8Prefix(std::string_view text, std::size_t characters) {
+    std::string_view rest = text;
+    for (; characters > 0 && !rest.empty(); --characters) takeUtf8CodePoint(rest);
+    return text.substr(0, text.size() - rest.size());
+}
+
 std::string utf8FromUtf16le(const unsigned char* data, std::size_t units) {
     std::string out;
     out.reserve(units);

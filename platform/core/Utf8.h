@@ -17,6 +17,11 @@ void appendUtf8(std::string& out, char32_t cp);
 // Precondition: `text` is not empty.
 char32_t takeUtf8CodePoint(std::string_view& text);
 
+// The first `characters` characters (code points) of `text`, all of it when
+// shorter: a cut of user text never splits a character's bytes. A byte that
+// starts no valid sequence counts as one character.
+std::string_view utf8Prefix(std::string_view text, std::size_t characters);
+
 // UTF-16LE bytes (`units` code units) to UTF-8; unpaired surrogates become U+FFFD.
 std::string utf8FromUtf16le(const unsigned char* data, std::size_t units);
 

@@ -74,13 +74,40 @@ engine::TriggerSearch Search(double ms, int margin, bool right = false) {
     return s;
 }
 
-TEST(ScopeTrigger, FindsTheRisingEdgeOfTheChosenChannel) {
-    // A ramp that rises through the window on the right channel only.
-    auto ring = Ring(
-        1000, [](size_t) { return -0.5; }, [](size_t n) { return 0.004 + 0.0001 * double(n); });
-    EXPECT_EQ(engine::FindScopeTrigger(ring, Search(0.05, 1000, true)), 3);
-    EXPECT_EQ(engine::FindScopeTrigger(ring, Search(0.05, 1000, false)), 0);
+TEST(ScopeTrigger, FiresOnTheChosenChannelWhereTheAverageBeforeTheEdgeReachesTheSliderLevel) {
+    // A ramp of 1/1024 a frame through 0 at frame 512 on the searched channel,
+    // 0 on the other. At 1 V/div the level is (slider + 4) / 200 V. The value
+    // before the edge is one sample below 0.2 ms/div, else the mean of four or
+    // five samples step / 2 frames apart: the ramp c frames on, c = 0, 1.5 or
+    // 2 times step / 2 (steps 2, 4 and 8 here). So the edge is at the first
+    // frame n with (n + c - 512) / 1024 >= level.
+    struct TimeBase {
+        double ms;
+        double centreFrames;
+    };
+    const TimeBase timeBases[] = {{0.1, 0}, {1, 1.5 * 2}, {10, 2 * 4}};
+    const auto ramp = [](size_t n) { return (double(n) - 512) / 1024; };
+    const auto zero = [](size_t) { return 0.0; };
+    for (bool right : {false, true}) {
+        const auto ring = right ? Ring(2000, zero, ramp) : Ring(2000, ramp, zero);
+        for (const TimeBase& t : timeBases) {
+            for (double slider : {50.0, -50.0, 100.0, -100.0}) {
+                SCOPED_TRACE(testing::Message()
+                             << (right ? "right " : "left ") << t.ms << " ms/div, slider " << slider);
+                const double level = (slider + 4) / 200;
+                const int frame = static_cast<int>(std::ceil(level * 1024 + 512 - t.centreFrames));
+                engine::TriggerSearch search = Search(t.ms, 4000, right);
+                search.voltsPerDiv = 1;
+                search.triggerPos = slider;
+                EXPECT_EQ(engine::FindScopeTrigger(ring, search), (right ? 3 : 2) + 2 * frame);
+                search.onRight = !right;  // the silent channel has no edge
+                EXPECT_EQ(engine::FindScopeTrigger(ring, search), 0);
+            }
+        }
+    }
+}
 
+TEST(ScopeTrigger, AnEdgeSteeperThanTheWindowFiresWhereItCrossesTheLevel) {
     // A 1 kHz sine at 48 kHz starting at phase pi rises through 0 after half
     // a period (24 frames), by 0.013 a frame: more than the whole trigger
     // window. The edge is where the averages before it start: at most three

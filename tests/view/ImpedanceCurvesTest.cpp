@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,12 +87,46 @@ TEST_F(ImpedancePlot, PhaseLabelsStandAtTheRightOnTheDivisionRows) {
     EXPECT_EQ(TextAt("180\u00B0"), (DcPoint{797, -2}));
     EXPECT_EQ(TextAt("60\u00B0"), (DcPoint{797, 189}));
     EXPECT_EQ(TextAt("-180\u00B0"), (DcPoint{797, 577}));
+}
 
-    // 4 ohm is not a range of the list: the divisions come from the dB limits, with no phase scale.
-    world.app->m_maxZ = 4;
-    Draw();
-    EXPECT_EQ(dc.FindText("deg"), nullptr);
-    EXPECT_EQ(dc.FindText("180\u00B0"), nullptr);
+TEST_F(ImpedancePlot, OneFullScaleGivesOnePhaseAxisWhateverCameBefore) {
+    // The phase labels as drawn, with their places.
+    const auto phaseAxis = [&] {
+        std::vector<std::pair<std::string, DcPoint>> labels;
+        for (const auto& t : dc.Texts())
+            if (t.text == "0" || t.text == "deg" || t.text.ends_with("\u00B0")) labels.emplace_back(t.text, t.logical);
+        return labels;
+    };
+    // The RTA limits as a project left them, as a microphone calibration file sets them, and the defaults.
+    struct History {
+        const char* name;
+        double topDb, bottomDb;
+    };
+    const History histories[] = {{"project", 0, -100}, {"mic calibration", 10, -10}, {"defaults", 10, -140}};
+    world.app->m_showPhase = 1;
+    for (int mode : {1, 2}) {
+        world.app->m_zPhasePlotMode = mode;
+        // 25 and 4 ohm (a hand-edited setting) are not ranges of the list: cut in ten like 50 ohm.
+        world.app->m_maxZ = 50;
+        Draw();
+        const auto decimal = phaseAxis();
+        ASSERT_EQ(decimal.size(), mode == 1 ? 6u : 10u);
+        for (double fullScale : {25.0, 4.0, 50.0, 7.0}) {
+            world.app->m_maxZ = fullScale;
+            std::optional<std::vector<std::pair<std::string, DcPoint>>> first;
+            for (const History& h : histories) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << fullScale << " ohm after " << h.name);
+                world.app->m_rtaMaxDb = h.topDb;
+                world.app->m_rtaMinDb = h.bottomDb;
+                Draw();
+                if (!first) first = phaseAxis();
+                EXPECT_EQ(phaseAxis(), *first);
+                if (fullScale != 7) {
+                    EXPECT_EQ(phaseAxis(), decimal);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ImpedancePlot, ClickPlacesTheCursorAndItsReadout) {

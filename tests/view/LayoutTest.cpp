@@ -28,9 +28,10 @@ TEST(ImpedanceAxis, DivisionsFollowTheFullScale) {
         double fullScale;
         int divisions;
     };
+    // A full scale off the list (a hand-edited setting) is cut in ten, whatever the dB limits.
     for (Case c : {Case{10000, 10}, Case{2, 10}, Case{7, 14}, Case{700, 14}, Case{3, 6}, Case{1.5, 15}, Case{150, 15},
-                   Case{4, 9}, Case{0, 9}}) {
-        EXPECT_EQ(view::ImpedanceDivisions(c.fullScale, 9), c.divisions) << c.fullScale;
+                   Case{4, 10}, Case{25, 10}, Case{0, 10}}) {
+        EXPECT_EQ(view::ImpedanceDivisions(c.fullScale), c.divisions) << c.fullScale;
     }
     view::LevelMapping lm = view::MapImpedance(2, 585, 0);  // no full scale: still finite
     EXPECT_TRUE(std::isfinite(lm.scale));

@@ -104,21 +104,36 @@ TEST(PrintedMarker, ReadoutIsAWhiteBoxWithBlackTextInThePagesFont) {
     }
 }
 
-TEST(NotesPanels, LongNotesOnALandscapePageStopAboveTheTitleBlock) {
-    constexpr int kTitleBlockTop = 2202;  // row of the block's top edge on a landscape Letter page
+TEST(NotesPanels, LongNotesStopAboveTheTitleBlockOnEveryPage) {
+    struct Case {
+        const char* name;
+        int mode;
+        platform::DcSize page;
+        int titleTop;  // row of the title block's top edge (PrintedPageTest.cpp)
+    };
+    const Case cases[] = {
+        {"oscilloscope portrait", 1, kLetterPortrait, 2962}, {"oscilloscope landscape", 1, kLetterLandscape, 2202},
+        {"RTA portrait", 3, kLetterPortrait, 2962},          {"RTA landscape", 3, kLetterLandscape, 2202},
+        {"impedance portrait", 4, kLetterPortrait, 2962},    {"impedance landscape", 4, kLetterLandscape, 2202},
+    };
     std::string notes;
     for (int i = 0; i < 80; ++i) notes += "line " + std::to_string(i) + "\n";
-    for (int mode : {3, 4}) {
-        SCOPED_TRACE(mode);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         viewtest::ImpedanceWorld world;
-        world.app->m_displayMode = mode;
+        world.app->m_displayMode = c.mode;
         world.Workbench().m_notes = notes;
+        world.Workbench().m_scopeNotes = notes;
         world.Z(0).m_notes = notes;
-        const RecordedPage page(world.view, kLetterLandscape);
+        const RecordedPage page(world.view, c.page);
         const auto lines = page.TextsWith("line ");
         ASSERT_GT(lines.size(), 5u);
         EXPECT_LT(lines.size(), 80u);
-        for (const auto& line : lines) EXPECT_LT(line.device.y + 30, kTitleBlockTop) << line.text;
+        const int pitch = lines[1].device.y - lines[0].device.y;
+        for (const auto& line : lines) {
+            EXPECT_LE(line.device.y + pitch, c.titleTop) << line.text;
+            EXPECT_GE(line.device.x, 0) << line.text;
+        }
     }
 }
 
@@ -191,6 +206,33 @@ TEST(ImpedanceNotesPanel, AThirdShownCurveShrinksEveryEntryToASummary) {
         Find(page, std::string(120, 'x'));
         EXPECT_EQ(page.FindText("Memory 2 Notes:"), nullptr);
         EXPECT_TRUE(page.TextsWith("R(e)").empty());
+    }
+}
+
+TEST(ImpedanceNotesPanel, SummaryNotesAreCutAfter120CharactersNotBytes) {
+    const auto repeated = [](std::string_view text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    const std::string x119(119, 'x');
+    struct Case {
+        std::string notes, printed;
+    };
+    // Ohm, degree and micro signs take two bytes, the euro sign three.
+    const Case cases[] = {
+        {x119 + "\u03A9 load", x119 + "\u03A9"},
+        {x119 + "\u00B0C", x119 + "\u00B0"},
+        {"x" + x119 + "\u20AC", "x" + x119},
+        {x119.substr(1) + "\u20AC\u20AC\u20AC", x119.substr(1) + "\u20AC\u20AC"},
+        {repeated("\u00B5", 200), repeated("\u00B5", 120)},
+    };
+    for (const Case& c : cases) {
+        DriverPages world;
+        world.doc->m_z[2].m_visible = 1;  // a third shown curve: the summary layout
+        world.Z(1).m_notes = c.notes;
+        const RecordedPage page(world.view, kLetterPortrait);
+        EXPECT_NE(page.FindText(c.printed), nullptr) << c.printed;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/qt/ImageSurface.h"
 #include "tests/support/RecordingDrawingContext.h"
 #include "tests/view/PixelAt.h"
+#include "tests/view/PrintFixture.h"
 #include "tests/view/ViewFixture.h"
 #include "view/ColorSchemes.h"
 
@@ -54,9 +55,21 @@ protected:
                                               [&](const auto& line) { return line.pen.color == colour; }));
     }
 
+    // The points a trace of this colour runs through, in order: where each of its lines starts.
+    std::vector<platform::DcPoint> TraceVertices(const platform::RecordingDrawingContext& dc, Rgb colour) {
+        std::vector<platform::DcPoint> points;
+        for (const auto& line : dc.Lines())
+            if (line.pen.color == colour) points.push_back(line.from);
+        return points;
+    }
+
     viewtest::ViewWorld world;
     platform::ImageSurface surface{800, 600};
 };
+
+// Two channels of one period (24 frames) in different phases and levels.
+double LeftWave(int n) { return 0.05 * std::sin(2 * M_PI * n / 24); }
+double RightWave(int n) { return 0.03 * std::cos(2 * M_PI * n / 24) + 0.01; }
 
 TEST_F(ScopeDisplay, GraticuleLinesAndCentreTicks) {
     world.view.DrawFrame(surface);
@@ -142,15 +155,26 @@ TEST_F(ScopeDisplay, CaptureLengthAndTriggerStepFollowTheTimeBase) {
     EXPECT_EQ(world.view.m_triggerStep, 4);
 }
 
-TEST_F(ScopeDisplay, TriggerFindsTheEdgeAndNothingIsDrawnWithoutOneUnlessPanned) {
-    // A left ramp that rises through the trigger window (0.02 .. 0.04 at 1 V/div) at frame 500.
-    FillRing([](int n) { return 0.0001 * (n - 300); }, [](int) { return 0.0; });
-    world.app->m_msPerDiv = 0.05;
+TEST_F(ScopeDisplay, TriggerFindsTheEdgeAtTheSliderLevelAndNothingIsDrawnWithoutOneUnlessPanned) {
+    // A left ramp of 1 mV a frame; at 1 V/div the trigger level is (slider + 4) / 200 V.
+    static constexpr auto ramp = [](int n) { return 0.001 * (n - 300) + 0.0005; };
+    FillRing(ramp, [](int) { return 0.0; });
+    world.app->m_msPerDiv = 0.05;  // the value before the edge is one sample
     platform::RecordingDrawingContext dc;
-    world.view.DrawFrame(dc);
-    EXPECT_EQ(world.view.m_triggerIndex, 2 + 2 * 500 + 2);
-    EXPECT_EQ(world.view.m_scopeStart, world.view.m_triggerIndex);
-    EXPECT_GT(LinesIn(dc, kBlack.curves[0]), 0);
+    for (double slider : {0.0, 50.0, -50.0}) {
+        SCOPED_TRACE(slider);
+        int edge = 0;
+        while (ramp(edge) < (slider + 4) / 200) ++edge;
+        world.view.m_triggerPos = slider;
+        dc.Clear();
+        world.view.DrawFrame(dc);
+        EXPECT_EQ(world.view.m_triggerIndex, 2 + 2 * edge + 2);
+        EXPECT_EQ(world.view.m_scopeStart, world.view.m_triggerIndex);
+        // The trace starts a frame after the edge, 600 pixels a volt off the centre row.
+        const auto trace = TraceVertices(dc, kBlack.curves[0]);
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.front(), (platform::DcPoint{0, static_cast<int>(300 - 600 * ramp(edge + 1))}));
+    }
 
     // A falling ramp has no rising edge: with auto trigger off no trace.
     FillRing([](int n) { return -0.0001 * n; }, [](int) { return 0.0; });
@@ -164,6 +188,33 @@ TEST_F(ScopeDisplay, TriggerFindsTheEdgeAndNothingIsDrawnWithoutOneUnlessPanned)
     world.view.DrawFrame(dc);
     EXPECT_EQ(world.view.m_scopeStart, 4);
     EXPECT_GT(LinesIn(dc, kBlack.curves[0]), 0);
+}
+
+TEST_F(ScopeDisplay, DifferenceAndSumTakeTheRightChannelTheInterchannelOffsetLater) {
+    FillRing(LeftWave, RightWave);
+    world.app->m_msPerDiv = 0.05;    // 24 frames across 800 columns: a line to every frame
+    world.app->m_voltsPerDiv = 0.5;  // 1200 pixels a volt
+    struct Case {
+        int input, sign, offset;
+    };
+    for (const Case& c : {Case{4, -1, 3}, Case{5, +1, 3}, Case{4, -1, 0}, Case{5, +1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "input " << c.input << ", offset " << c.offset);
+        world.app->m_scopeInput = c.input;
+        world.app->m_interchannelSampleOffset = c.offset;
+        platform::RecordingDrawingContext dc;
+        world.view.DrawFrame(dc);
+        const auto trace = TraceVertices(dc, kBlack.curves[0]);
+        ASSERT_GE(trace.size(), 24u);
+        // Ring index start + 2k holds the left sample of frame (start - 2) / 2 + k.
+        const int first = (world.view.m_scopeStart - 2) / 2;
+        for (int k = 0; k < static_cast<int>(trace.size()); ++k) {
+            const int n = first + k;
+            const double value = LeftWave(n) + c.sign * RightWave(n + c.offset);
+            EXPECT_EQ(trace[k],
+                      (platform::DcPoint{static_cast<int>(2.0 * k * 800 / 48), static_cast<int>(300 - 1200 * value)}))
+                << "frame " << k;
+        }
+    }
 }
 
 TEST_F(ScopeDisplay, RemovesANegativeDcOffsetWhileRunning) {
@@ -196,28 +247,29 @@ TEST_F(ScopeDisplay, SlowTimeBasesDrawOnlyWhatIsCaptured) {
     EXPECT_EQ(rightmost, 400);  // the column of ring index 2402
 }
 
-TEST_F(ScopeDisplay, PaperCarriesTheSettingsAndTheScopeNotesUnderThePlot) {
+TEST_F(ScopeDisplay, PaperCarriesTheSettingsAndTheScopeNotesUnderThePlotWithOrWithoutATrace) {
+    // A silent input has no rising edge: with auto trigger off no trace is drawn.
     FillRing([](int) { return 0.0; }, [](int) { return 0.0; });
     world.app->m_voltsPerDiv = 0.05;
-    world.app->m_msPerDiv = 20;
+    world.app->m_printInColor = 1;  // the trace in a colour of its own
     world.Workbench().m_scopeNotes = "probe at TP3";
-    platform::RecordingDrawingContext paper(true);
-    world.view.m_drawRect = {0, 0, 555, 500};
-    world.view.SelectColorScheme(paper);
-    world.view.DrawScopeTrace(paper);
-    std::string all;
-    for (const auto& t : paper.Texts()) all += t.text + "|";
-    EXPECT_NE(all.find("Oscilliscope Settings:"), std::string::npos) << all;
-    EXPECT_NE(all.find("Volts per division = 0.050"), std::string::npos) << all;
-    EXPECT_NE(all.find("mSec per division =|20|"), std::string::npos) << all;
-    EXPECT_NE(all.find("probe at TP3"), std::string::npos) << all;
-    // A time base below 1 ms prints as itself, not as 0.
-    world.app->m_msPerDiv = 0.05;
-    paper.Clear();
-    world.view.DrawScopeTrace(paper);
-    all.clear();
-    for (const auto& t : paper.Texts()) all += t.text + "|";
-    EXPECT_NE(all.find("mSec per division =|0.05|"), std::string::npos) << all;
+    for (int autoTrigger : {1, 0}) {
+        SCOPED_TRACE(autoTrigger ? "traced" : "no trace");
+        world.app->m_autoTrigger = autoTrigger;
+        // A time base below 1 ms prints as itself, not as 0.
+        for (double ms : {20.0, 0.05}) {
+            world.app->m_msPerDiv = ms;
+            const viewtest::RecordedPage page(world.view, viewtest::kLetterPortrait);
+            EXPECT_EQ(LinesIn(page, view::kPrintColour.curves[0]) > 0, autoTrigger == 1);
+            std::string all;
+            for (const auto& t : page.Texts()) all += t.text + "|";
+            EXPECT_NE(all.find("Oscilliscope Settings:"), std::string::npos) << all;
+            EXPECT_NE(all.find("Volts per division = 0.050"), std::string::npos) << all;
+            EXPECT_NE(all.find(ms == 20 ? "mSec per division =    20" : "mSec per division =  0.05"), std::string::npos)
+                << all;
+            EXPECT_NE(all.find("probe at TP3"), std::string::npos) << all;
+        }
+    }
     // On screen there is no such text.
     platform::RecordingDrawingContext screen;
     world.view.DrawScopeTrace(screen);

@@ -83,16 +83,16 @@ TEST(ScopeTrace, FastTimeBaseDrawsALineThroughEverySample) {
 }
 
 TEST(ScopeTrace, CombinesChannelsAndKeepsTheLeftTraceOnScreen) {
+    // Every value its own, so a trace that reads the wrong index shows it.
     std::vector<double> ring(400);
-    for (size_t j = 0; j < ring.size(); j += 2) {
-        ring[j] = 0.5;       // left
-        ring[j + 1] = 0.25;  // right
-    }
+    for (size_t j = 0; j < ring.size(); ++j) ring[j] = 0.01 * static_cast<double>(j);
+    // The right channel two frames later than the left (an offset of 2: index + 5).
     std::vector<TraceMark> marks;
-    view::DecimateTrace(ring, 0, {0, 0.1, -1, 1, 0.05}, Shape(96), marks);
-    EXPECT_EQ(marks[1].y, static_cast<int>(300 - 250 * (0.4 - 0.2)));
-    view::DecimateTrace(ring, 0, {0, 0.0, +1, 1, 0.0}, Shape(96), marks);
-    EXPECT_EQ(marks[1].y, static_cast<int>(300 - 250 * 0.75));
+    view::DecimateTrace(ring, 10, {0, 0.1, -1, 5, 0.052}, Shape(96), marks);
+    EXPECT_EQ(marks[1].y, static_cast<int>(300 - 250 * ((ring[10] - 0.1) - (ring[15] - 0.052))));
+    view::DecimateTrace(ring, 10, {0, 0.0, +1, 5, 0.0}, Shape(96), marks);
+    EXPECT_EQ(marks[1].y, static_cast<int>(300 - 250 * (ring[10] + ring[15])));
+    EXPECT_EQ(marks[2].y, static_cast<int>(300 - 250 * (ring[12] + ring[17])));
     // 10 units above the centre: the left trace's lines stop at row 0, the right one's do not.
     std::vector<double> loud(400, 10.0);
     view::TraceShape shape = Shape(96);
