@@ -3,9 +3,9 @@
 // write and read of the same bytes is the reference the ratios compare with.
 
 #include "memories/AppDoc.h"
-#include "memories/DocContext.h"
 #include "platform/core/AtomicFile.h"
 #include "state/AppState.h"
+#include "tests/memories/NullDocContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,7 @@ struct Project {
     ~Project() { std::filesystem::remove_all(folder); }
 
     std::unique_ptr<CAppState> app = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
-    std::unique_ptr<memories::DocContext> context = std::make_unique<memories::DocContext>(*app);
+    std::unique_ptr<memories::DocContext> context = std::make_unique<testsupport::NullDocContext>(*app);
     std::unique_ptr<CAppDoc> doc = std::make_unique<CAppDoc>(*context);
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("bench_project_" + std::to_string(getpid()));

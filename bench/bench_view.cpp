@@ -13,9 +13,9 @@
 
 #include "engine/audio/InputSelect.h"
 #include "memories/AppDoc.h"
-#include "memories/DocContext.h"
 #include "platform/qt/ImageSurface.h"
 #include "state/AppState.h"
+#include "tests/memories/NullDocContext.h"
 #include "view/AppView.h"
 
 namespace {
@@ -75,7 +75,7 @@ struct Scene {
     Scene() {
         platform::EnsureGuiApplication();
         app->m_startingUp = 0;
-        app->m_displayMode = 3;
+        app->m_displayMode = kRtaDisplay;
         app->m_barsPerOctave = 24;
         app->m_rtaMinFreq = 20;
         app->m_rtaMaxFreq = 20000;
@@ -85,7 +85,7 @@ struct Scene {
         app->m_inputSampleRate = 48000;
         app->m_blocksPerFrame = 8;
         app->m_averages = 4;
-        app->m_window = 5;
+        app->m_window = engine::kWindowBlackHarris2;
         app->m_dvmLevelCal = app->m_dvmLevelCalDefault / 1000;
         doc->OnNewDocument();
         for (int slot = 0; slot < CAppDoc::kRtaRecords; ++slot) {
@@ -99,7 +99,7 @@ struct Scene {
     }
 
     std::unique_ptr<CAppState> app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
-    memories::DocContext context{*app};
+    testsupport::NullDocContext context{*app};
     std::unique_ptr<CAppDoc> doc = std::make_unique<CAppDoc>(context);
     ImageWindow window;
     CAppView view{*app, *doc, std::make_unique<FreshFrames>()};
@@ -159,11 +159,11 @@ private:
 void BM_ScopeFrame_200msPerDiv_96kHz_LeftAndRight(benchmark::State& state) {
     platform::EnsureGuiApplication();
     auto app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
-    memories::DocContext context{*app};
+    testsupport::NullDocContext context{*app};
     auto doc = std::make_unique<CAppDoc>(context);
     doc->OnNewDocument();
     app->m_startingUp = 0;
-    app->m_displayMode = 1;
+    app->m_displayMode = kScopeDisplay;
     app->m_inputRunning = 1;
     app->m_inputSampleRate = kScopeRate;
     app->m_inputFramesPerBuffer = kScopeFramesPerBuffer;

@@ -4,9 +4,9 @@
 // A committed file is written back, so the writer sees every state a file can
 // put the document in.
 
-#include "memories/DocContext.h"
 #include "platform/core/Archive.h"
 #include "state/AppState.h"
+#include "tests/memories/NullDocContext.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +41,7 @@ void OpenAndSaveAgain(Exposed<Doc>& doc, const std::uint8_t* data, std::size_t s
 // One application state and context for the whole run (they are large).
 struct World {
     explicit World(const appstate::EditionBuild& build)
-        : app(std::make_unique<CAppState>(build, 1u)), context(std::make_unique<memories::DocContext>(*app)) {
+        : app(std::make_unique<CAppState>(build, 1u)), context(std::make_unique<testsupport::NullDocContext>(*app)) {
         app->m_startingUp = 0;
     }
     std::unique_ptr<CAppState> app;

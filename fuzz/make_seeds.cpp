@@ -5,6 +5,7 @@
 #include "memories/SingleMemoryFile.h"
 #include "state/AppState.h"
 #include "tests/memories/Bytes.h"
+#include "tests/memories/NullDocContext.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace {
 struct World {
     explicit World(const appstate::EditionBuild& build)
         : app(std::make_unique<CAppState>(build, 1u)),
-          context(std::make_unique<memories::DocContext>(*app)),
+          context(std::make_unique<testsupport::NullDocContext>(*app)),
           doc(std::make_unique<CAppDoc>(*context)) {
         app->m_startingUp = 0;
     }

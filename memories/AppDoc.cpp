@@ -41,7 +41,7 @@ bool CAppDoc::OnNewDocument() {
 }
 
 void CAppDoc::ShowNewContents() {
-    m_context.SetWarmupCount(engine::kNoWarmupPending);
+    m_context.SkipViewWarmup();
     m_context.InvalidateView();
     m_context.ShowNotesBarText();
     m_context.RefreshParametersBar();

@@ -111,7 +111,7 @@ bool ImportImpedancePoints(CAppDoc& doc, const TextCurve& curve, const std::stri
     FillBins(wb.m_magnitude, magnitudeSpline, wb.m_binWidth);
     FillBins(wb.m_phase, phaseSpline, wb.m_binWidth);
     wb.m_notes = "This data was imported from the file named:  " + fileName;
-    doc.Context().SetWarmupCount(engine::kNoWarmupPending);
+    doc.Context().SkipViewWarmup();
     wb.m_visible = 1;
     doc.Context().InvalidateView();
     doc.Context().RefreshParametersBar();

@@ -1,10 +1,8 @@
 #pragma once
 // What the document and its records need from the layers above them: the
 // application's state, the notes bar, the main frame's bars and the view.
-// The main frame implements it; the defaults do nothing, so the records build
-// and run alone (tests, tools).
-
-#include "engine/dsp/SpectrumPipeline.h"
+// The main frame implements all of it (shell/MainFrameDocContext); tests and
+// tools that run the records alone give their own.
 
 #include <cstddef>
 #include <utility>
@@ -30,32 +28,29 @@ public:
 
     // The notes bar writes its text into the Workbench field it edits in the
     // current display mode, so that text typed and not yet taken is stored.
-    virtual void TakeNotesBarText() {}
+    virtual void TakeNotesBarText() = 0;
     // The notes bar shows the Workbench note of the display mode again.
-    virtual void ShowNotesBarText() {}
+    virtual void ShowNotesBarText() = 0;
     // The parameters bar shows the Workbench impedance record's values again.
-    virtual void RefreshParametersBar() {}
-    // The parameters bar's values go into the Workbench impedance record (the
-    // inputs of a measurement, taken before it starts).
-    virtual void TakeParametersBarValues() {}
+    virtual void RefreshParametersBar() = 0;
     // Stops a running analyzer (and generator); the input is off afterwards
     // unless stopping failed.
-    virtual void StopInput() {}
+    virtual void StopInput() = 0;
     // After a project load: the analyzer bar's combo boxes follow the loaded settings.
-    virtual void SyncBarsAfterProjectLoad(BarSync which) {}
+    virtual void SyncBarsAfterProjectLoad(BarSync which) = 0;
     // The view rebuilds its pens and fonts and its plot layout.
-    virtual void RecreateViewResources() {}
-    // The view's warm-up counter; engine::kNoWarmupPending draws the next frame at once.
-    virtual void SetWarmupCount(int count) {}
-    virtual void InvalidateView() {}
+    virtual void RecreateViewResources() = 0;
+    // The view draws its next frame at once, without waiting for a warm-up.
+    virtual void SkipViewWarmup() = 0;
+    virtual void InvalidateView() = 0;
     // The view's averaged spectrum per FFT bin (the raw spectrum of an old-format Workbench).
-    virtual void RestoreAveragedSpectrum(const double* values, std::size_t count) {}
+    virtual void RestoreAveragedSpectrum(const double* values, std::size_t count) = 0;
     // Re-reads the microphone-calibration or house-curve file named in the
     // application's fields (the caller raises m_startingUp so no dialog shows).
-    virtual void RereadMicCalibration() {}
-    virtual void RereadHouseCurve() {}
+    virtual void RereadMicCalibration() = 0;
+    virtual void RereadHouseCurve() = 0;
     // Width and height of the screen in pixels.
-    virtual std::pair<int, int> ScreenSize() const { return {1920, 1080}; }
+    virtual std::pair<int, int> ScreenSize() const = 0;
 
 private:
     CAppState& m_app;

@@ -149,7 +149,7 @@ void RemoveMeasurementNotes(std::string& notes, bool rta) {
 void BuildMeasurementNotes(CAppDoc& doc, const NotesClock& clock, Acquisition acquisition,
                            const ArraySimulationInputs& arraySimulation) {
     const CAppState& app = *doc.m_pApp;
-    const int mode = app.m_displayMode;
+    const DisplayMode mode = app.m_displayMode;
     if (!app.m_autoNotes || (mode != kRtaDisplay && mode != kImpedanceDisplay && mode != kArraySimDisplay)) return;
     doc.Context().TakeNotesBarText();
     std::string& notes = mode == kImpedanceDisplay ? doc.m_z[0].m_notes : doc.m_rta[0].m_notes;

@@ -88,6 +88,8 @@ void Transfer(Io& io, T& v) {
     using V = std::remove_const_t<T>;
     if constexpr (std::is_same_v<V, int>)
         io.i32(v);
+    else if constexpr (std::is_enum_v<V>)
+        io.i32(static_cast<int>(v));  // written only: a load stages the number, not the name
     else if constexpr (std::is_same_v<V, double>)
         io.f64(v);
     else
@@ -125,9 +127,19 @@ void KeepLimitsUnlessValid(double& low, double& high, double currentLow, double 
     }
 }
 
-template <class T>
-void KeepUnless(bool valid, T& value, const T& current) {
+template <class Staged, class Current>
+void KeepUnless(bool valid, Staged& value, const Current& current) {
     if (!valid) value = current;
+}
+
+// A staged item into its application field. The numbers of named values
+// were checked by RefuseInvalidSettings, so each names one.
+template <class Field, class Staged>
+void Commit(Field& field, const Staged& staged) {
+    if constexpr (std::is_enum_v<Field>)
+        field = static_cast<Field>(staged);
+    else
+        field = staged;
 }
 
 }  // namespace
@@ -192,7 +204,7 @@ void RefuseInvalidSettings(ProjectSettings& s, const CAppState& app, const Setti
 
 void CommitProjectSettings(const ProjectSettings& s, CAppState& app, const SettingsScope& scope) {
     ForEachSetting(app, s, scope.testSystem, [&](int item, auto& field, const auto& staged) {
-        if (!IsIgnoredOnLoad(item, scope)) field = staged;
+        if (!IsIgnoredOnLoad(item, scope)) Commit(field, staged);
     });
 }
 

@@ -13,7 +13,9 @@ namespace memories {
 class FieldReader;
 class FieldWriter;
 
-// Same names as the application's fields, so one field list serves both.
+// Same names as the application's fields, so one field list serves both. The
+// display mode, inputs, windows and waveform are staged as the numbers the file
+// holds; they become the application's named values only once checked.
 struct ProjectSettings {
     int m_inputSampleRate = 0, m_outputSampleRate = 0, m_backgroundColor = 0, m_memoryBarVisible = 0,
         m_notesBarVisible = 0, m_printInColor = 0, m_displayBoldLines = 0, m_printBoldLines = 0, m_printMeters = 0,

@@ -63,7 +63,7 @@ bool LoadWorkbenchFromMemoryFile(CAppDoc& doc, const std::string& path) {
     // The open reports its own failure, once: "The file was not found." for a missing file,
     // the damaged-file message for one it cannot read.
     if (!SingleMemoryFile(doc).OnOpenDocument(path)) return false;
-    doc.Context().SetWarmupCount(engine::kNoWarmupPending);
+    doc.Context().SkipViewWarmup();
     doc.m_rta[0].m_visible = 1;
     doc.Context().InvalidateView();
     return true;

@@ -38,7 +38,7 @@ void ShowCurveOnWorkbench(CAppDoc& doc, const std::function<float(float log10Hz)
     engine::BandLevels().Update(input, wb.m_level.data(), wb.m_liveLevel.data());
 
     doc.Context().RestoreAveragedSpectrum(spectrum.data(), spectrum.size());
-    doc.Context().SetWarmupCount(engine::kNoWarmupPending);
+    doc.Context().SkipViewWarmup();
     wb.m_visible = 1;
     doc.Context().InvalidateView();
 }

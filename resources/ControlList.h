@@ -101,7 +101,6 @@ RESOURCE_CONTROL(DisplayBoldPlots,      1258,    1258)
 RESOURCE_CONTROL(ScopeLineMode,         1286,    1286)
 RESOURCE_CONTROL(ScopeRemoveDc,         1288,    1288)
 RESOURCE_CONTROL(UseAutomaticNotes,     1594,    1594)
-RESOURCE_CONTROL(DontShowStopWarning,   1101,    1101)
 // ---- Meters and the rub-and-buzz test ---------------------------------------------------
 RESOURCE_CONTROL(MeterStatus,           1625,    1625)
 RESOURCE_CONTROL(MeterResistance,       1626,    1626)

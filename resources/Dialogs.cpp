@@ -141,18 +141,6 @@ DialogTemplate UserInformation(Edition edition) {
     return {206, "User Information", {fields, OkCancel()}};
 }
 
-DialogTemplate StopWarning(Edition edition) {
-    return {166,
-            "The Analyzer Has Been Stopped!",
-            {DialogText({"The analyzer has been stopped because it is demanding more CPU power than is available.",
-                         "NOTE:", "Try using a lower CPU Speed Setting.\n(Under the Audio I/O menu)"}),
-             {"",
-              1,
-              {DialogControl(ControlId(edition, Ctl::DontShowStopWarning), ControlKind::CheckBox,
-                             "Don't show this warning again."),
-               DialogControl(platform::kIdOk, ControlKind::DefaultPushButton, "OK")}}}};
-}
-
 }  // namespace
 
 platform::DialogTemplate DialogTemplate(Edition edition, Dialog dialog) {
@@ -171,8 +159,6 @@ platform::DialogTemplate DialogTemplate(Edition edition, Dialog dialog) {
             return DutyCycle(edition);
         case Dialog::Preferences:
             return Preferences(edition);
-        case Dialog::StopWarning:
-            return StopWarning(edition);
         case Dialog::UserInformation:
             return UserInformation(edition);
         case Dialog::MemoryAverage:

@@ -69,7 +69,6 @@ enum class Dialog {
     ImpedanceCal,
     DutyCycle,
     Preferences,
-    StopWarning,
     MemoryAverage,
     MemoryDifference,
     MemorySum,

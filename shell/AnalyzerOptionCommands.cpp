@@ -22,7 +22,7 @@ void Repaint(CApp& app) {
 }
 
 void RestartAveraging(CApp& app) {
-    if (app.m_pView) app.m_pView->m_averageCount = 1;
+    if (app.m_pView) app.m_pView->RestartAveraging();
 }
 
 // A running analyzer stops and starts again: the start sizes the FFT and the buffers anew.
@@ -97,7 +97,7 @@ void BindAnalyzerOptions(CApp& app) {
         app.m_barMode = !app.m_barMode;
         if (app.m_pView) {
             app.m_pView->m_recreateGdi = 1;
-            app.m_pView->m_warmupCount = engine::kNoWarmupPending;
+            app.m_pView->SkipWarmup();
         }
         if (!app.m_inputRunning) Repaint(app);
     });
@@ -114,7 +114,7 @@ void BindAnalyzerOptions(CApp& app) {
     app.onCommand(app.Id(Cmd::SplMode), [&app] { OnSplMode(app); });
     app.onUpdate(app.Id(Cmd::SplMode), [&app](platform::CmdUI& ui) {
         ui.setCheck(app.m_splMode != 0);
-        const int mode = app.m_displayMode;
+        const DisplayMode mode = app.m_displayMode;
         ui.enable(mode != kScopeDisplay && mode != kFftDisplay && mode != kImpedanceDisplay);
     });
     app.onCommand(app.Id(Cmd::KeyboardReference), [&app] {

@@ -53,6 +53,8 @@ public:
 
     // Routing of menu, toolbar and accelerator commands: view, document, frame, application.
     const platform::CommandRouter& Commands() const { return m_commands; }
+    // The rule by which the routing holds commands back: greyed and not run.
+    void SetCommandHold(std::function<bool(platform::CommandId)> held) { m_commands.setHold(std::move(held)); }
     // A command's id in this program's edition.
     platform::CommandId Id(resources::Cmd cmd) const {
         return resources::CommandId(resources::EditionFromId(m_editionId), cmd);

@@ -9,6 +9,7 @@ void BindViewFeature(CApp& app);
 void BindPrintCommands(CApp& app);
 void BindMainFrame(CApp& app);
 void BindMeasurementSequences(CApp& app);
+void BindSequenceHolds(CApp& app);
 void BindLoudspeakerProcedures(CApp& app);
 void BindAudioCommands(CApp& app);
 void BindCurveFileCommands(CApp& app);
@@ -29,8 +30,8 @@ void BindAppFeatures(CApp& app) {
     // Printing adds its commands to the view the view feature makes.
     BindPrintCommands(app);
     BindMainFrame(app);
-    // The sequences wrap the view's render tick, the audio commands both.
     BindMeasurementSequences(app);
+    BindSequenceHolds(app);
     BindLoudspeakerProcedures(app);
     BindAudioCommands(app);
     BindCurveFileCommands(app);

@@ -38,12 +38,23 @@ struct AppHooks {
     Step resetViewCounters;  // the view's averaging and warm-up counters
     Step turnOnSplMode;      // SPL mode as its command does it (sets m_splMode again)
 
-    // Runs every render tick once start-up is over: the view's frame dispatcher. The tick
-    // goes on while the input runs or a part still needs it (keepTicking: a frame to
-    // compose, a sequence running); then it sleeps until a command runs or the view asks
+    // The render tick, once start-up is over. Each part fills in its own stage; renderTick
+    // runs them in the order of kTickStages, whatever the order the parts were bound in.
+    // The tick goes on while the input runs or a stage wants another one (a sequence
+    // running, a frame to compose); then it sleeps until a command runs or the view asks
     // for a frame.
-    Step renderTick;
-    std::function<bool(CApp&)> keepTicking;
+    struct TickStage {
+        Step run;
+        std::function<bool(CApp&)> wantsAnotherTick;
+    };
+    TickStage pollEngine;    // what the audio callbacks did, into the application's counters
+    TickStage stepSequence;  // the running measurement sequence, before anything is drawn
+    TickStage composeView;   // the view's frame dispatcher: analysis, then the picture
+    TickStage updateFrame;   // the toolbars and bars follow what the tick changed
+
+    void renderTick(CApp& app) const;
+    bool keepTicking(CApp& app) const;
+
     // After every command that ran through the application's routing (the frame's update
     // pass follows).
     Step commandDone;
@@ -62,5 +73,9 @@ struct AppHooks {
     // told the user).
     std::function<bool(CApp&, const std::string& path)> openWorkbenchFile;
 };
+
+// The render tick's stages in the order they run.
+inline constexpr AppHooks::TickStage AppHooks::*kTickStages[] = {&AppHooks::pollEngine, &AppHooks::stepSequence,
+                                                                 &AppHooks::composeView, &AppHooks::updateFrame};
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include "shell/MainFrame.h"
 
 #include "platform/core/DocumentBase.h"
+#include "platform/core/FileDialogPlaces.h"
 #include "platform/core/MessageService.h"
 #include "platform/core/Paths.h"
 #include "platform/qt/FrameWindow.h"
@@ -77,7 +78,7 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
         Run(m_hooks.commandDone, *this);
     });
     host.setRenderTick([this] {
-        Run(m_hooks.renderTick, *this);
+        m_hooks.renderTick(*this);
         return RenderTickNeeded();
     });
     host.setTerminationHandler([this] { CloseMainWindow(false); });
@@ -85,9 +86,7 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     return true;
 }
 
-bool CApp::RenderTickNeeded() {
-    return m_inputRunning || m_measurementRunning || (m_hooks.keepTicking && m_hooks.keepTicking(*this));
-}
+bool CApp::RenderTickNeeded() { return m_inputRunning || m_measurementRunning || m_hooks.keepTicking(*this); }
 
 int CApp::ExitInstance() {
     m_commands.setExecutedObserver({});
@@ -113,6 +112,9 @@ bool CApp::CreateParts() {
     }
     m_frame->setCloseHook([this] { return OnMainWindowClosing(); });
     if (m_hooks.createView) m_view = m_hooks.createView(*this, *m_frame);
+    // File dialogs that name no folder open by the project's.
+    platform::fileDialogPlaces().SetProjectPath(
+        [this] { return m_document ? m_document->GetPathName() : std::string(); });
     m_commands.setTargets(
         {m_view.get(), m_document.get(), dynamic_cast<platform::CommandTarget*>(m_frame.get()), this});
     return true;
@@ -145,6 +147,7 @@ bool CApp::OnMainWindowClosing() {
 }
 
 void CApp::DestroyParts() {
+    platform::fileDialogPlaces().SetProjectPath({});
     m_commands.setTargets({this});
     m_view.reset();
     m_frame.reset();

@@ -6,7 +6,7 @@
 #include "shell/MeasurementSequences.h"
 #include "state/DisplayMode.h"
 
-#include <span>
+#include <cstddef>
 
 using resources::Cmd;
 
@@ -24,10 +24,12 @@ namespace shell {
 namespace {
 
 // A command and the value it stands for.
-struct RateCommand {
+template <class Value>
+struct CommandValue {
     Cmd cmd;
-    int rate;
+    Value value;
 };
+using RateCommand = CommandValue<int>;
 constexpr RateCommand kInputRates[] = {
     {Cmd::InputRate8000, 8000},   {Cmd::InputRate11025, 11025}, {Cmd::InputRate16000, 16000},
     {Cmd::InputRate22050, 22050}, {Cmd::InputRate24000, 24000}, {Cmd::InputRate32000, 32000},
@@ -37,7 +39,7 @@ constexpr RateCommand kOutputRates[] = {
     {Cmd::OutputRate44100, 44100}, {Cmd::OutputRate48000, 48000}, {Cmd::OutputRate96000, 96000}};
 constexpr RateCommand kCpuSpeeds[] = {
     {Cmd::CpuSpeed1, 1}, {Cmd::CpuSpeed2, 2}, {Cmd::CpuSpeed3, 3}, {Cmd::CpuSpeed4, 4}, {Cmd::CpuSpeed5, 5}};
-constexpr RateCommand kWaveforms[] = {
+constexpr CommandValue<engine::GeneratorWaveform> kWaveforms[] = {
     {Cmd::WaveSine, engine::kSine},           {Cmd::WaveSquare, engine::kSquare},
     {Cmd::WavePinkNoise, engine::kPinkNoise}, {Cmd::WaveWhiteNoise, engine::kWhiteNoise},
     {Cmd::WaveTriangle, engine::kTriangle},   {Cmd::WaveSawtooth, engine::kSawtooth},
@@ -50,10 +52,10 @@ constexpr RateCommand kSweepLengths[] = {
 
 // Radio items: each item's command runs `command` with its value, its update
 // handler runs `update` with the value.
-template <class Command, class Update>
-void BindChoices(CApp& app, std::span<const RateCommand> items, Command command, Update update) {
-    for (const RateCommand& item : items) {
-        const int value = item.rate;
+template <class Value, std::size_t Count, class Command, class Update>
+void BindChoices(CApp& app, const CommandValue<Value> (&items)[Count], Command command, Update update) {
+    for (const CommandValue<Value>& item : items) {
+        const Value value = item.value;
         app.onCommand(app.Id(item.cmd), [command, value] { command(value); });
         app.onUpdate(app.Id(item.cmd), [update, value](platform::CmdUI& ui) { update(ui, value); });
     }
@@ -83,11 +85,7 @@ void AudioCommands::Bind() {
         m_app.m_generatorOn = 0;
     };
     Hooks.terminateAudio = [this](CApp&) { m_engine.Terminate(); };
-    // Before the view looks at the engine, take in what the callbacks did.
-    Hooks.renderTick = [this, view = Hooks.renderTick](CApp& app) {
-        PollEngine();
-        if (view) view(app);
-    };
+    Hooks.pollEngine.run = [this](CApp&) { PollEngine(); };
 }
 
 void AudioCommands::BindInputCommands() {
@@ -123,8 +121,8 @@ void AudioCommands::BindGeneratorCommands() {
         ui.enable(!app.m_measurementRunning && app.m_audioReady);
     });
     BindChoices(
-        app, kWaveforms, [this](int waveform) { OnGeneratorWaveform(waveform); },
-        [&app](platform::CmdUI& ui, int waveform) {
+        app, kWaveforms, [this](engine::GeneratorWaveform waveform) { OnGeneratorWaveform(waveform); },
+        [&app](platform::CmdUI& ui, engine::GeneratorWaveform waveform) {
             ui.setCheck(app.m_waveform == waveform);
             if (waveform == engine::kWhiteNoise) ui.enable();
         });

@@ -30,7 +30,7 @@ constexpr const char* kSweepDropoutText = "Audio dropout: samples are missing fr
 constexpr const char* kRunningText = "The analyzer is running...press Alt+Space to stop.";
 constexpr const char* kStoppedText = "The analyzer is stopped...press Alt+Space to start.";
 
-engine::CaptureTarget CaptureTargetFor(int displayMode) {
+engine::CaptureTarget CaptureTargetFor(DisplayMode displayMode) {
     switch (displayMode) {
         case kScopeDisplay:
             return engine::CaptureTarget::kScope;
@@ -213,7 +213,7 @@ void AudioCommands::ClearAnalysisArrays(int fftSize) {
 }
 
 void AudioCommands::OnStartAudioInput() {
-    const int mode = m_app.m_displayMode;
+    const DisplayMode mode = m_app.m_displayMode;
     if (mode == kArraySimDisplay || (mode == kImpedanceDisplay && !m_app.IsTestSystem())) return;
     m_app.m_escStage1 = m_app.m_escStage2 = m_app.m_escStage3 = 0;
     if (m_app.m_inputRunning) {
@@ -223,7 +223,8 @@ void AudioCommands::OnStartAudioInput() {
     CAppDoc* doc = Doc();
     CAppView* view = View();
     // What the sizing below changes, put back if the stream does not start.
-    const int window = m_app.m_window, fftModeWindow = m_app.m_fftModeWindow, fftModeSize = m_app.m_fftModeSize;
+    const engine::FftWindow window = m_app.m_window, fftModeWindow = m_app.m_fftModeWindow;
+    const int fftModeSize = m_app.m_fftModeSize;
     const int workbenchFftSize = doc ? doc->m_rta[0].m_fftSize : 0;
     m_app.m_inputRunning = 1;
     if (doc) {
@@ -240,10 +241,7 @@ void AudioCommands::OnStartAudioInput() {
         view->m_scopeFreeRun = 0;
         view->m_dcAverageCount = 0;
     }
-    if (view && mode != kScopeDisplay) {
-        view->m_averageCount = 1;
-        view->m_warmupCount = 0;
-    }
+    if (view && mode != kScopeDisplay) view->StartWarmup();
     if (!m_app.m_measurementRunning) {
         ComputeFftSize();
         ComputeBufferSize();
@@ -288,7 +286,7 @@ void AudioCommands::OnStopAudioInput() {
     m_engine.StopInput();
     PollEngine();  // the last buffers' counts and averages
     m_app.m_inputRunning = 0;
-    if (CAppView* view = View()) view->m_averageCount = 1;
+    if (CAppView* view = View()) view->RestartAveraging();
     if (CAppDoc* doc = Doc()) m_engine.Capture().ClearRingTail(doc->m_captureLength);
     if (CAppView* view = View()) view->Invalidate();
     SetStatus(kStoppedText);
@@ -327,7 +325,7 @@ void AudioCommands::PollEngine() {
     }
     if (Capture.TakeAveragingRestart()) {
         m_app.m_averages = Capture.Averages();
-        if (CAppView* view = View()) view->m_averageCount = 1;
+        if (CAppView* view = View()) view->RestartAveraging();
     }
     if (m_engine.GeneratorRunning() || m_engine.DuplexRunning()) {
         m_app.m_outputFramesPerBuffer = m_engine.OutputFramesPerBuffer();
@@ -356,6 +354,9 @@ std::span<const double> AudioCommands::AcquireAnalysisFrame(bool& fresh) {
 }
 
 engine::AudioResult AudioCommands::StartSweepStreams(const engine::DuplexStreamParams& params) {
+    // A sweep has no edge to trigger on: the scope shows its capture from the
+    // ring's start until the analyzer starts again.
+    if (CAppView* view = View()) view->m_scopeFreeRun = 1;
     if (CAppDoc* doc = Doc()) m_engine.Capture().Ring().Use(doc->m_captureBuffer);
     m_engine.Capture().SetLive(LiveSettings());
     m_sweepFrame.assign(engine::kAnalysisFrameSize, 0.0);

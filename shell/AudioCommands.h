@@ -7,6 +7,7 @@
 // undo what the command set, close what it opened and say so.
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/Waveform.h"
 #include "platform/qt/ChoiceDialog.h"
 #include "resources/Controls.h"
 #include "resources/Resources.h"
@@ -44,7 +45,10 @@ public:
     // Plays the generator again with the current frequency and level (the
     // generator bar's spin buttons); only while it is on.
     void StartGeneratorSynthesis();
-    void OnGeneratorWaveform(int waveform);
+    // The generator bar's level spin: the amplitude follows the level in force
+    // and, while the generator is on, is heard from the next buffer on.
+    void TakeGeneratorLevel();
+    void OnGeneratorWaveform(engine::GeneratorWaveform waveform);
     void OnSweepLength(int length);
     void OnCpuSpeed(int speed);
     void OnInputSampleRate(int rate);

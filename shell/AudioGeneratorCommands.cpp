@@ -13,6 +13,15 @@ using resources::Bar;
 using resources::Ctl;
 
 namespace shell {
+namespace {
+
+// The generator's linear amplitude for the level in force and the output calibration.
+float AmplitudeOfLevel(const CApp& app) {
+    return engine::GeneratorAmplitude(app.m_generatorLevelDb, app.m_zeroDbuVolts, app.m_outputCalibration,
+                                      app.m_outputCalDefault / 1e8);
+}
+
+}  // namespace
 
 engine::GeneratorSettings AudioCommands::GeneratorSettingsNow() {
     engine::GeneratorSettings settings;
@@ -57,8 +66,7 @@ void AudioCommands::ReadGeneratorBar() {
         Ctl::GeneratorLevel, m_app.m_generatorLevelDb,
         [](double db) { return appstate::ClampLevel(db, appstate::kGeneratorLevelBounds); },
         &CMainFrame::ShowGeneratorLevel);
-    m_app.m_generatorAmplitude = engine::GeneratorAmplitude(m_app.m_generatorLevelDb, m_app.m_zeroDbuVolts,
-                                                            m_app.m_outputCalibration, m_app.m_outputCalDefault / 1e8);
+    m_app.m_generatorAmplitude = AmplitudeOfLevel(m_app);
     m_app.m_sineFrequency = m_app.m_generatorFrequency;
 }
 
@@ -99,6 +107,16 @@ void AudioCommands::StartGeneratorSynthesis() {
     }
 }
 
+void AudioCommands::TakeGeneratorLevel() {
+    m_app.m_generatorAmplitude = AmplitudeOfLevel(m_app);
+    if (!m_app.m_generatorOn) return;
+    // The sine starts again, at phase 0; the other waveforms go on at the new level.
+    if (m_app.m_waveform == engine::kSine)
+        StartGeneratorSynthesis();
+    else
+        m_engine.Generator().SetAmplitude(m_app.m_generatorAmplitude);
+}
+
 void AudioCommands::StopGenerator() {
     if (m_app.m_generatorOn) {
         m_app.m_generatorOn = 0;
@@ -115,7 +133,7 @@ static void RestartIfOn(AudioCommands& commands, CApp& app) {
     commands.OnGeneratorOnOff();
 }
 
-void AudioCommands::OnGeneratorWaveform(int waveform) {
+void AudioCommands::OnGeneratorWaveform(engine::GeneratorWaveform waveform) {
     if (m_app.m_measurementRunning) return;
     m_app.m_waveform = waveform;
     RestartIfOn(*this, m_app);

@@ -10,9 +10,7 @@
 #include "state/DefaultRestores.h"
 #include "view/AppView.h"
 
-using resources::Bar;
 using resources::Cmd;
-using resources::Ctl;
 
 namespace {
 
@@ -22,22 +20,30 @@ bool UserConfirmsRestore() {
                                  platform::MsgIcon::Question) == platform::MsgAnswer::Ok;
 }
 
-void Invalidate(CApp& app) {
+// The running input stops first: its stream must not outlive the restored sizes.
+void StopInput(CApp& app) {
+    if (app.m_inputRunning) shell::AudioCommandsOf(app).OnStopAudioInput();
+}
+
+// The restored display through its mode command (bars, sizes), and every bar
+// showing the restored values: the next generator start or pick from a list
+// must not bring the old ones back.
+void ShowRestored(CApp& app, Cmd modeCommand) {
+    app.Commands().execute(app.Id(modeCommand));
+    if (app.m_pFrame) app.m_pFrame->ShowSettingsInBars();
     if (app.m_pView) app.m_pView->Invalidate();
 }
 
 void OnRestoreDefaultSettings(CApp& app) {
     if (!UserConfirmsRestore()) return;
-    // The running input stops first: its stream must not outlive the flag.
-    if (app.m_inputRunning) shell::AudioCommandsOf(app).OnStopAudioInput();
+    StopInput(app);
     appstate::RestoreAnalyzerDefaults(app);
-    // The RTA display with its bars and sizes, as its command makes it.
-    app.Commands().execute(app.Id(Cmd::RtaMode));
-    Invalidate(app);
+    ShowRestored(app, Cmd::RtaMode);
 }
 
 void OnRestoreImpedanceDefaults(CApp& app) {
     if (!UserConfirmsRestore()) return;
+    StopInput(app);
     appstate::RestoreImpedanceDefaults(app);
     if (app.m_pDoc) {
         CDocZ& workbench = app.m_pDoc->m_z[0];
@@ -45,14 +51,7 @@ void OnRestoreImpedanceDefaults(CApp& app) {
         workbench.m_unitsFlag = 0;
         workbench.m_vasMethod = 1;
     }
-    if (CMainFrame* frame = app.m_pFrame) {
-        platform::DialogBar& impedance = frame->BarOf(Bar::Impedance);
-        impedance.select(frame->ControlId(Ctl::ZLowFreq), 12);  // 1 Hz
-        impedance.select(frame->ControlId(Ctl::ZHighFreq), 0);  // 20 kHz
-        impedance.select(frame->ControlId(Ctl::ZRange), 14);    // 50 ohms
-        frame->ShowParameters();
-    }
-    Invalidate(app);
+    ShowRestored(app, Cmd::ImpedanceMode);  // the parameters bar shows the Workbench's
 }
 
 }  // namespace

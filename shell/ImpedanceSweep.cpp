@@ -139,7 +139,6 @@ bool MeasurementSequences::StartImpedanceSweep(ImpedanceSweepRequest request) {
     auto start = std::make_shared<ImpedanceSweepStart>();
     start->request = std::move(request);
     start->waitCursor.emplace(m_host);
-    doc->Context().TakeParametersBarValues();
     start->Take(app);
     if (!app.m_vasStep) workbench.ResetMeasuredParameters();
     if (!app.m_freeAirStep) m_host.SetStatusText(kSweepInProgress);
@@ -160,10 +159,7 @@ bool MeasurementSequences::StartImpedanceSweep(ImpedanceSweepRequest request) {
     app.m_savedWaveform = app.m_waveform;
     app.m_peakHold = 0;
     app.m_waveform = engine::kLogSweep;
-    if (view) {
-        view->m_averageCount = 1;
-        view->m_captureIndex = 0;
-    }
+    if (view) view->m_captureIndex = 0;
     app.m_sweepFinished = app.m_duplexBufferCount = app.m_impedanceBufferCount = app.m_duplexCapturePosition = 0;
     workbench.m_visible = 1;
     app.m_msPerDiv = kSweepMsPerDiv;
@@ -177,7 +173,7 @@ bool MeasurementSequences::StartImpedanceSweep(ImpedanceSweepRequest request) {
     doc->SynthesizeLogSweep(rate, ImpedanceSweepAmplitude(app));
     app.BuildSweepReference(kImpedanceFftSize, rate);
 
-    if (view) view->m_warmupCount = 0;
+    if (view) view->StartWarmup();
     app.m_inputRunning = 1;
     app.m_generatorOn = 1;
     app.m_generatorAmplitude = 1.0f;

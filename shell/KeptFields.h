@@ -23,7 +23,9 @@ struct KeptFields {
 // generator's waveform and amplitude, the buffer and capture sizes, the sweep
 // counters and the view's pacing.
 struct SweepStartFields {
-    int window = 0, fftModeWindow = 0, fftModeSize = 0, waveform = 0, savedWaveform = 0, peakHold = 0;
+    engine::FftWindow window{}, fftModeWindow{};
+    engine::GeneratorWaveform waveform{}, savedWaveform{};
+    int fftModeSize = 0, peakHold = 0;
     double msPerDiv = 0;
     int inputFramesPerBuffer = 0, blocksPerFrame = 0, sweepFinished = 0, duplexBufferCount = 0;
     int duplexCapturePosition = 0;

@@ -56,7 +56,6 @@ void CMainFrame::OnCreate() {
     CreateBars();
     CreateArraySimulation();
     PresetBarControls();
-    DoDataExchange();
     ShowNotesBarText();
     ShowParameters();
 
@@ -86,7 +85,7 @@ platform::MenuBar::PromptSink CMainFrame::PromptSink() {
 }
 
 void CMainFrame::CreateBars() {
-    const int mode = m_app.m_displayMode;
+    const DisplayMode mode = m_app.m_displayMode;
     const CAppState& a = m_app;
     // Whether each bar shows when the frame opens, in creation order.
     const std::pair<Bar, bool> initial[] = {

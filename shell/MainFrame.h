@@ -15,6 +15,7 @@
 #include "platform/qt/UpdatePasses.h"
 #include "resources/Resources.h"
 #include "shell/ArraySimulation.h"
+#include "state/DisplayMode.h"
 
 #include <array>
 #include <functional>
@@ -46,6 +47,8 @@ public:
         std::function<void(double)> setTriggerPosition;
         // Plays the generator again with the frequency and level in force (while it is on).
         std::function<void()> restartGenerator;
+        // The amplitude of the level in force, played at once while the generator is on.
+        std::function<void()> takeGeneratorLevel;
         std::function<void()> buildMeasurementNotes;  // the automatic notes of a new curve
     };
 
@@ -105,6 +108,9 @@ public:
     // limits; `relist` also refills the level lists for the SPL mode in force
     // and selects the resolution and speed trade-off.
     void SyncAnalyzerBar(bool relist);
+    // Every bar's lists and edits show the settings in force (the analyzer bar's
+    // as SyncAnalyzerBar with `relist`): at start-up and after a restore of the defaults.
+    void ShowSettingsInBars();
     // Gives the generator-bar edit (frequency or level) that lost the focus last
     // the focus back with its whole text selected (the generator start and Quick Sweep).
     void RefocusLastGeneratorEdit();
@@ -127,11 +133,10 @@ public:
     // The array-simulation bar's values; Calculate takes them from the bar and simulates.
     CArraySimDlg& ArraySim() const { return *m_arraySimBar; }
 
-    // The frame's dialogs: the square wave's duty cycle, the analyzer
-    // edition's preferences, and the warning that the analyzer was stopped.
+    // The frame's dialogs: the square wave's duty cycle and the analyzer
+    // edition's preferences.
     void OnDutyCycle();
     void OnPreferences();
-    void ShowStopWarning();
 
     // The parameters bar shows the impedance record the view drew last (the
     // Workbench before it drew one).
@@ -161,7 +166,7 @@ private:
     // The number in a generator-bar edit (which takes the focus), if it holds one.
     std::optional<double> GeneratorEditValue(resources::Ctl edit);
     void RedrawView();
-    void BindModeCommand(resources::Cmd cmd, int mode, void (CMainFrame::*handler)());
+    void BindModeCommand(resources::Cmd cmd, DisplayMode mode, void (CMainFrame::*handler)());
     void BindBarToggle(resources::Cmd cmd, resources::Bar bar, int CAppState::*flag, int enabledInMode);
     void BindMemoryBarToggle();
     void CreateArraySimulation();
@@ -171,7 +176,7 @@ private:
     std::string* WorkbenchNote() const;
     // Shows each bar of the list with its flag, hides the rest of the mode-dependent ones.
     void ShowBars(std::initializer_list<std::pair<resources::Bar, bool>> shown);
-    void SwitchRestartingInput(int mode, resources::Bar modeBar, int CAppState::*modeBarFlag,
+    void SwitchRestartingInput(DisplayMode mode, resources::Bar modeBar, int CAppState::*modeBarFlag,
                                const std::function<void()>& resize);
     // Stops a running input for a mode switch; true when it ran.
     bool StopInputForSwitch();

@@ -92,7 +92,8 @@ void CMainFrame::BindBarControls() {
     onChoice(
         Bar::Fft, Ctl::FftWindow, [this] { return m_app.m_window; },
         [this](int item) {
-            m_app.m_window = m_app.m_fftModeWindow = item;
+            // The combo lists the windows in the order of their codes.
+            m_app.m_window = m_app.m_fftModeWindow = static_cast<engine::FftWindow>(item);
             RedrawView();
         });
     // The resolution and the speed change as their menu commands change them:

@@ -21,8 +21,7 @@ void BindMainFrame(CApp& app) {
     app.Hooks().commandDone = [](CApp& app) {
         if (CMainFrame* frame = FrameOf(app)) frame->RequestUpdatePass();
     };
-    app.Hooks().renderTick = [view = app.Hooks().renderTick](CApp& app) {
-        if (view) view(app);
+    app.Hooks().updateFrame.run = [](CApp& app) {
         if (CMainFrame* frame = FrameOf(app)) frame->AfterRenderTick();
     };
     if (!app.Hooks().createDocument)
@@ -64,6 +63,7 @@ void BindMainFrame(CApp& app) {
         };
 
         links.restartGenerator = [&app] { shell::AudioCommandsOf(app).StartGeneratorSynthesis(); };
+        links.takeGeneratorLevel = [&app] { shell::AudioCommandsOf(app).TakeGeneratorLevel(); };
         links.buildMeasurementNotes = [&app] {
             if (app.Hooks().buildMeasurementNotes) app.Hooks().buildMeasurementNotes(app);
         };

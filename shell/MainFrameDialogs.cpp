@@ -63,14 +63,3 @@ void CMainFrame::OnPreferences() {
         ShowNotesBarText();
     }
 }
-
-void CMainFrame::ShowStopWarning() {
-    platform::ModalDialog dialog(resources::DialogTemplate(m_edition, Dialog::StopWarning));
-    const int box = ControlId(Ctl::DontShowStopWarning);
-    // The box as it stands at OK decides, however often it was clicked.
-    dialog.onClicked(platform::kIdOk, [&] {
-        if (dialog.isChecked(box)) m_app.m_showStopWarning = m_app.m_stopWarningRequest = 0;
-        dialog.EndDialog(platform::ModalDialog::Result::Ok);
-    });
-    dialog.DoModal();
-}

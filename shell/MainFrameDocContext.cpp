@@ -8,6 +8,12 @@
 #include <algorithm>
 
 namespace shell {
+namespace {
+
+// A document made without the application host (a test) fits its window to this.
+constexpr std::pair<int, int> kScreenWithoutHost{1920, 1080};
+
+}  // namespace
 
 MainFrameDocContext::MainFrameDocContext(CApp& app) : DocContext(app), m_app(app) {}
 
@@ -37,8 +43,8 @@ void MainFrameDocContext::RecreateViewResources() {
     m_app.m_pView->ComputeSpectrumLayout();
 }
 
-void MainFrameDocContext::SetWarmupCount(int count) {
-    if (m_app.m_pView) m_app.m_pView->m_warmupCount = count;
+void MainFrameDocContext::SkipViewWarmup() {
+    if (m_app.m_pView) m_app.m_pView->SkipWarmup();
 }
 
 void MainFrameDocContext::InvalidateView() {
@@ -56,7 +62,7 @@ void MainFrameDocContext::RereadMicCalibration() { ReadCurveFile(m_app, memories
 void MainFrameDocContext::RereadHouseCurve() { ReadCurveFile(m_app, memories::CurveFile::HouseCurve); }
 
 std::pair<int, int> MainFrameDocContext::ScreenSize() const {
-    if (!m_app.Host()) return DocContext::ScreenSize();
+    if (!m_app.Host()) return kScreenWithoutHost;
     const platform::Size size = m_app.Host()->screenSize();
     return {size.width, size.height};
 }

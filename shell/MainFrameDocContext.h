@@ -21,7 +21,7 @@ public:
     void StopInput() override;
     void SyncBarsAfterProjectLoad(memories::BarSync which) override;
     void RecreateViewResources() override;
-    void SetWarmupCount(int count) override;
+    void SkipViewWarmup() override;
     void InvalidateView() override;
     void RestoreAveragedSpectrum(const double* values, std::size_t count) override;
     void RereadMicCalibration() override;

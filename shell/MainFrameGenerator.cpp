@@ -3,7 +3,6 @@
 // edit lost the focus last. Every value stays within its bounds
 // (state/GeneratorSteps.h); text that is no number keeps the value in force.
 
-#include "engine/audio/Waveform.h"
 #include "engine/dsp/DisplayRounding.h"
 #include "platform/core/NumberText.h"
 #include "shell/MainFrame.h"
@@ -56,10 +55,7 @@ void CMainFrame::BindGeneratorBar() {
                  const double typed = GeneratorEditValue(Ctl::GeneratorLevel).value_or(m_app.m_generatorLevelDb);
                  m_app.m_generatorLevelDb = appstate::StepLevel(typed, KeysOf(notice), appstate::kGeneratorLevelBounds);
                  DoDataExchange();
-                 // The generator's start works the amplitude out from the level; other waveforms than
-                 // the sine take the new level at their next start.
-                 if (m_app.m_generatorOn && m_app.m_waveform == engine::kSine && m_links.restartGenerator)
-                     m_links.restartGenerator();
+                 if (m_links.takeGeneratorLevel) m_links.takeGeneratorLevel();
              });
     OnNotice(Bar::Generator, ControlId(Ctl::ZSweepLevelSpin), Kind::SpinStepped, [this](const ControlNotice& notice) {
         if (m_app.m_measurementRunning) return;

@@ -25,11 +25,6 @@ namespace {
 
 CMainFrame* FrameOf(const CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow()); }
 
-void ShowStopWarning(CApp& app) {
-    app.m_stopWarningRequest = 0;
-    if (CMainFrame* frame = FrameOf(app)) frame->ShowStopWarning();
-}
-
 }  // namespace
 
 // ---- The application's side -----------------------------------------------------
@@ -74,7 +69,7 @@ void ApplicationSequenceHost::AnalyseNewestFrame() {
 
 void ApplicationSequenceHost::RedrawWithoutWarmup() {
     if (!m_app.m_pView) return;
-    m_app.m_pView->m_warmupCount = engine::kNoWarmupPending;
+    m_app.m_pView->SkipWarmup();
     m_app.m_pView->Invalidate();
 }
 
@@ -120,18 +115,8 @@ void MeasurementSequences::Bind() {
                  [this](platform::CmdUI& ui) { ui.enable(ImpedanceSweepAllowed()); });
     app.onCommand(app.Id(resources::Cmd::TestLeadsCalibration), [this] { OnTestLeadsCalibration(); });
     SetImpedanceProcedure(ImpedanceProcedure::TestLeads, [this] { FinishTestLeadsCalibration(); });
-    shell::AppHooks& hooks = app.Hooks();
-    // The sequence steps before the view draws; the audio commands take in the
-    // engine's counters before both.
-    hooks.renderTick = [this, view = hooks.renderTick](CApp& app) {
-        if (app.m_stopWarningRequest) ShowStopWarning(app);
-        m_runner.Tick();
-        if (view) view(app);
-    };
     // A running sequence is stepped (and watched) by the tick, whatever else runs.
-    hooks.keepTicking = [this, others = hooks.keepTicking](CApp& app) {
-        return m_runner.Running() || (others && others(app));
-    };
+    app.Hooks().stepSequence = {[this](CApp&) { m_runner.Tick(); }, [this](CApp&) { return m_runner.Running(); }};
 }
 
 engine::DuplexStreamParams MeasurementSequences::SweepStream(int inputChannels, int outputChannels, int fftSize,

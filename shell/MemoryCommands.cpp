@@ -61,7 +61,7 @@ bool IsMemoryShown(CAppDoc& doc, int slot) {
 }
 
 void RedrawAtOnce(CAppDoc& doc) {
-    doc.Context().SetWarmupCount(engine::kNoWarmupPending);
+    doc.Context().SkipViewWarmup();
     doc.Context().InvalidateView();
 }
 
@@ -84,7 +84,7 @@ void ShowWorkbench(CAppDoc& doc) {
     doc.Context().InvalidateView();
     // Hiding keeps what was typed in the notes bar with the Workbench.
     if (hidden) doc.Context().TakeNotesBarText();
-    doc.Context().SetWarmupCount(engine::kNoWarmupPending);
+    doc.Context().SkipViewWarmup();
 }
 
 void ShowMemory(CAppDoc& doc, int memory) {
@@ -99,7 +99,7 @@ void ShowMemory(CAppDoc& doc, int memory) {
         }
     });
     doc.Context().InvalidateView();
-    doc.Context().SetWarmupCount(engine::kNoWarmupPending);
+    doc.Context().SkipViewWarmup();
 }
 
 void ClearWorkbench(CAppDoc& doc) {

@@ -60,7 +60,7 @@ void CMainFrame::BindFrameCommands() {
     onUpdate(resources::kStringRecordTarget, [this](platform::CmdUI& ui) {
         ui.enable();
         std::optional<int> slot;
-        const int mode = m_app.m_displayMode;
+        const DisplayMode mode = m_app.m_displayMode;
         if ((mode == kRtaDisplay || mode == kArraySimDisplay) && m_links.currentRtaSlot)
             slot = m_links.currentRtaSlot();
         if (mode == kImpedanceDisplay && m_links.currentZSlot) slot = m_links.currentZSlot();
@@ -71,7 +71,7 @@ void CMainFrame::BindFrameCommands() {
     });
 }
 
-void CMainFrame::BindModeCommand(Cmd cmd, int mode, void (CMainFrame::*handler)()) {
+void CMainFrame::BindModeCommand(Cmd cmd, DisplayMode mode, void (CMainFrame::*handler)()) {
     onCommand(Id(cmd), [this, handler] { (this->*handler)(); });
     onUpdate(Id(cmd), [this, mode](platform::CmdUI& ui) {
         ui.setCheck(m_app.m_displayMode == mode);
@@ -122,7 +122,7 @@ bool CMainFrame::StopInputForSwitch() {
 
 // The oscilloscope, FFT and RTA displays: a running input stops, the buffers
 // take the new display's sizes, and the input starts again.
-void CMainFrame::SwitchRestartingInput(int mode, Bar modeBar, int CAppState::*modeBarFlag,
+void CMainFrame::SwitchRestartingInput(DisplayMode mode, Bar modeBar, int CAppState::*modeBarFlag,
                                        const std::function<void()>& resize) {
     if (m_app.m_measurementRunning) return;
     const bool restart = StopInputForSwitch();

@@ -146,10 +146,9 @@ void MeasurementSequences::OnQuickSweep() {
     app.BuildSweepReference(app.m_maxFftSize, app.m_inputSampleRate);
 
     app.m_measurementRunning = 1;
-    if (view) {
-        view->m_averageCount = 1;
-        view->m_warmupCount = 0;
-    }
+    // As the generator start does: the edit typed in last is ready for the next value.
+    if (auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow())) frame->RefocusLastGeneratorEdit();
+    if (view) view->StartWarmup();
     app.m_inputRunning = 1;
     audio.ClearAnalysisArrays(app.m_maxFftSize);
     app.m_generatorOn = 1;

@@ -32,11 +32,14 @@ constexpr Choice kVoltsPerDivision[] = {
     {Cmd::VoltsPerDiv1, 1},        {Cmd::VoltsPerDiv2, 2},        {Cmd::VoltsPerDiv5, 5},
 };
 constexpr Choice kDisplayChannels[] = {
-    {Cmd::DisplayLeft, 1},           {Cmd::DisplayRight, 2},         {Cmd::DisplayLeftAndRight, 3},
-    {Cmd::DisplayLeftMinusRight, 4}, {Cmd::DisplayLeftPlusRight, 5},
+    {Cmd::DisplayLeft, engine::kInputLeft},         {Cmd::DisplayRight, engine::kInputRight},
+    {Cmd::DisplayLeftAndRight, engine::kInputBoth}, {Cmd::DisplayLeftMinusRight, engine::kInputDifference},
+    {Cmd::DisplayLeftPlusRight, engine::kInputSum},
 };
-constexpr Choice kAnalyzerChannels[] = {
-    {Cmd::AnalyzerLeft, 1}, {Cmd::AnalyzerRight, 2}, {Cmd::AnalyzerDifference, 4}, {Cmd::AnalyzerSum, 5}};
+constexpr Choice kAnalyzerChannels[] = {{Cmd::AnalyzerLeft, engine::kInputLeft},
+                                        {Cmd::AnalyzerRight, engine::kInputRight},
+                                        {Cmd::AnalyzerDifference, engine::kInputDifference},
+                                        {Cmd::AnalyzerSum, engine::kInputSum}};
 constexpr Choice kBackgrounds[] = {
     {Cmd::BackgroundBlack, 1},     {Cmd::BackgroundWhite, 2},    {Cmd::BackgroundGreen, 3},
     {Cmd::BackgroundLightGray, 4}, {Cmd::BackgroundDarkGray, 5},
@@ -95,6 +98,8 @@ constexpr Toggle kMeterToggles[] = {
 
 using IdOf = std::function<platform::CommandId(Cmd)>;
 
+engine::InputSelect InputOf(const Choice& choice) { return static_cast<engine::InputSelect>(int(choice.value)); }
+
 // Binds every command of a family: `command(view, choice)` runs it and
 // `update(view, ui, choice)` is its update handler.
 template <class Command, class Update>
@@ -119,11 +124,11 @@ void BindViewCommands(CAppView& view, resources::Edition edition) {
         id, view, kVoltsPerDivision, [](V& v, C c) { v.OnVoltsPerDivision(c.value); },
         [](V& v, Ui& ui, C c) { v.OnUpdateVoltsPerDivision(ui, c.value); });
     BindFamily(
-        id, view, kDisplayChannels, [](V& v, C c) { v.OnDisplayChannel(int(c.value)); },
-        [](V& v, Ui& ui, C c) { v.OnUpdateDisplayChannel(ui, int(c.value)); });
+        id, view, kDisplayChannels, [](V& v, C c) { v.OnDisplayChannel(InputOf(c)); },
+        [](V& v, Ui& ui, C c) { v.OnUpdateDisplayChannel(ui, InputOf(c)); });
     BindFamily(
-        id, view, kAnalyzerChannels, [](V& v, C c) { v.OnAnalyzerChannel(int(c.value)); },
-        [](V& v, Ui& ui, C c) { v.OnUpdateAnalyzerChannel(ui, int(c.value)); });
+        id, view, kAnalyzerChannels, [](V& v, C c) { v.OnAnalyzerChannel(InputOf(c)); },
+        [](V& v, Ui& ui, C c) { v.OnUpdateAnalyzerChannel(ui, InputOf(c)); });
     BindFamily(
         id, view, kBackgrounds, [](V& v, C c) { v.OnBackgroundColor(int(c.value)); },
         [](V& v, Ui& ui, C c) { v.OnUpdateBackgroundColor(ui, int(c.value)); });

@@ -100,11 +100,11 @@ void BindViewFeature(CApp& app) {
     };
     Hooks.resetViewCounters = [](CApp& app) {
         if (!app.m_pView) return;
-        app.m_pView->m_averageCount = 1;
-        app.m_pView->m_warmupCount = engine::kNoWarmupPending;
+        app.m_pView->RestartAveraging();
+        app.m_pView->SkipWarmup();
     };
-    Hooks.renderTick = [](CApp& app) {
+    Hooks.composeView.run = [](CApp& app) {
         if (app.m_pView) app.m_pView->OnRenderTick();
     };
-    Hooks.keepTicking = [](CApp& app) { return app.m_pView && app.m_pView->RedrawPending(); };
+    Hooks.composeView.wantsAnotherTick = [](CApp& app) { return app.m_pView && app.m_pView->RedrawPending(); };
 }

@@ -8,6 +8,8 @@
 // ever live on the heap (std::make_unique), never on the stack or as a member
 // of a stack object.
 
+#include "engine/audio/InputSelect.h"
+#include "engine/audio/Waveform.h"
 #include "engine/dsp/FftWindow.h"
 #include "state/DisplayMode.h"
 #include "state/EditionBuild.h"
@@ -75,7 +77,7 @@ public:
     std::string m_version;
     double m_rtaRecordVersion = 5.0;
     double m_zRecordVersion = 1.0;
-    int m_displayMode = kRtaDisplay;
+    DisplayMode m_displayMode = kRtaDisplay;
     int m_scopeBarVisible = 0, m_rtaBarVisible = 0, m_fftBarVisible = 0, m_generatorBarVisible = 0;
     int m_notesBarVisible = 1, m_memoryBarVisible = 0, m_impedanceBarVisible = 1, m_parametersBarVisible = 1;
     int m_triggerLeftChannel = 0;
@@ -109,14 +111,14 @@ public:
     int m_sweepDetectThreshold = 0;
     int m_keyboardStrip = 0;
     int m_escStage1 = 0, m_escStage2 = 0, m_escStage3 = 0;
-    int m_waveform = 0;
-    int m_savedWaveform = 0;
+    engine::GeneratorWaveform m_waveform{};  // none until the settings are loaded
+    engine::GeneratorWaveform m_savedWaveform{};
     double m_generatorFrequency = 0.0;
     double m_generatorLevelDb = -10.0;
     double m_zSweepLevelDb = 5.0;
     double m_outputCalibration = 0.0;
     int m_sweepLength = 0;
-    int m_scopeInput = 0, m_analyzerInput = 0;
+    engine::InputSelect m_scopeInput{}, m_analyzerInput{};  // none until the settings are loaded
     int m_averages = 0;
     double m_scopeVoltsFactor = 0.00012523;
     double m_analyzerVoltsFactor = 0.001834;
@@ -130,8 +132,8 @@ public:
     int m_barsPerOctave = 0;
     int m_fftModeSize = 0;
     int m_fftLengthSetting = 0;
-    int m_window = engine::kWindowBlackHarris2;
-    int m_fftModeWindow = 0;
+    engine::FftWindow m_window = engine::kWindowBlackHarris2;
+    engine::FftWindow m_fftModeWindow = engine::kWindowRectangular;
     int m_cpuSpeed = 0;
     double m_fftMinFreq = 0.0, m_fftMaxFreq = 0.0;
     double m_rtaMinFreq = 0.0, m_rtaMaxFreq = 0.0;
@@ -164,7 +166,6 @@ public:
     int m_houseCurveUsed = 0, m_houseCurveLoaded = 0;
     std::string m_houseCurvePath, m_houseCurveName;
     std::string m_importPath, m_importName, m_memoryFilePath, m_memoryFileName;
-    int m_stopWarningRequest = 0;
     double m_dvmLevelCalDefault = 3450365.1;
     double m_outputCalDefault = 117109258.0;
     int m_noiseBlockLength = kNoiseBlockLength;

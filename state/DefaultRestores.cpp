@@ -16,7 +16,7 @@ void RestoreSharedDefaults(CAppState& a) {
     a.m_inputDeviceName.clear();
     a.m_outputDeviceName.clear();
     a.m_dvmLevelCal = a.m_dvmLevelCalDefault / 1000;
-    a.m_waveform = 1;
+    a.m_waveform = engine::kSine;
     a.m_generatorLevelDb = -10;
     a.m_outputCalibration = a.m_outputCalDefault / 100000000;
 }
@@ -46,9 +46,9 @@ void RestoreAnalyzerDefaults(CAppState& a) {
     a.m_interchannelSampleOffset = 1;
     a.m_splMode = 0;
     a.m_spectrogram = a.m_splitScreen = a.m_threeD = 0;
-    a.m_analyzerInput = 1;
+    a.m_analyzerInput = engine::kInputLeft;
     a.m_fftModeSize = 8192;
-    a.m_window = a.m_fftModeWindow = 5;
+    a.m_window = a.m_fftModeWindow = engine::kWindowBlackHarris2;
     a.m_cpuSpeed = 2;
     a.m_displayMode = kRtaDisplay;
     a.m_averages = 1;
@@ -65,7 +65,7 @@ void RestoreAnalyzerDefaults(CAppState& a) {
     a.m_fftLengthSetting = 8192;
     a.m_scopeDcEstimateL = a.m_scopeDcEstimateR = 0;
     a.m_inputRunning = 0;
-    a.m_scopeInput = 1;
+    a.m_scopeInput = engine::kInputLeft;
     a.m_dcLevel = 0;
     a.m_scopeBarVisible = 1;
     a.m_triggerLeftChannel = 1;

@@ -8,6 +8,7 @@
 #include "state/SettingsTable.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -23,31 +24,44 @@ double ReadNumber(const Key& key, const platform::ProfileStore& profile, const C
     return key.legal.Accepts(value) ? value : byDefault;
 }
 
+// The value of a number field from the number read. A named value's number
+// has passed its key's legal values, so it names one.
+template <class Field>
+Field FromNumber(double value) {
+    if constexpr (std::is_enum_v<Field>)
+        return static_cast<Field>(static_cast<int>(value));
+    else
+        return static_cast<Field>(value);
+}
+
 void ReadKeys(std::span<const Key> keys, const platform::ProfileStore& profile, CAppState& app) {
     for (const Key& key : keys) {
         if (key.direction == Direction::WriteOnly) continue;
-        if (const auto* text = std::get_if<TextField>(&key.field)) {
-            app.*(*text) = profile.readString(key.section, key.name, "");
-            continue;
-        }
-        const double value = ReadNumber(key, profile, app);
-        if (const auto* integer = std::get_if<IntField>(&key.field))
-            app.*(*integer) = static_cast<int>(value);
-        else
-            app.*std::get<RealField>(key.field) = value;
+        std::visit(
+            [&](auto field) {
+                using Field = std::remove_reference_t<decltype(app.*field)>;
+                if constexpr (std::is_same_v<Field, std::string>)
+                    app.*field = profile.readString(key.section, key.name, "");
+                else
+                    app.*field = FromNumber<Field>(ReadNumber(key, profile, app));
+            },
+            key.field);
     }
 }
 
 void WriteKeys(std::span<const Key> keys, const CAppState& app, platform::ProfileStore& profile) {
     for (const Key& key : keys) {
         if (key.direction == Direction::ReadOnly) continue;
-        if (const auto* text = std::get_if<TextField>(&key.field)) {
-            profile.writeString(key.section, key.name, app.*(*text));
-            continue;
-        }
-        const auto* integer = std::get_if<IntField>(&key.field);
-        const double value = integer ? app.*(*integer) : app.*std::get<RealField>(key.field);
-        profile.writeInt(key.section, key.name, Encode(key, value, StoredDefault(key, app)));
+        std::visit(
+            [&](auto field) {
+                using Field = std::remove_cvref_t<decltype(app.*field)>;
+                if constexpr (std::is_same_v<Field, std::string>)
+                    profile.writeString(key.section, key.name, app.*field);
+                else
+                    profile.writeInt(key.section, key.name,
+                                     Encode(key, static_cast<double>(app.*field), StoredDefault(key, app)));
+            },
+            key.field);
     }
 }
 

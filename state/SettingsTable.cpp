@@ -1,8 +1,5 @@
 #include "state/SettingsTable.h"
 
-#include "engine/audio/InputSelect.h"
-#include "engine/audio/Waveform.h"
-
 #include "state/AppState.h"
 
 #include <algorithm>
@@ -24,6 +21,9 @@ constexpr const char* kGen = "Generator";
 constexpr const char* kWnd = "WndProperties";
 
 constexpr int kAnalyzerModes[] = {kScopeDisplay, kRtaDisplay};
+constexpr Legal kInputSelections{engine::kInputLeft, engine::kInputSum};
+constexpr Legal kWindowCodes{engine::kWindowRectangular, engine::kWindowBlackHarris3};
+constexpr Legal kWaveforms{engine::kSine, engine::kImpulse};
 
 constexpr Legal kAny{};
 constexpr Legal kFlag{0, 1};
@@ -39,6 +39,11 @@ constexpr Key Flag(const char* section, const char* name, int byDefault, IntFiel
     return {section, name, byDefault, Storage::Int, 1, field, kFlag};
 }
 constexpr Key Integer(const char* section, const char* name, int byDefault, IntField field, Legal legal = kAny) {
+    return {section, name, byDefault, Storage::Int, 1, field, legal};
+}
+// A named value: its number is stored, and its legal values are named too.
+template <class Enum>
+constexpr Key Named(const char* section, const char* name, Enum byDefault, Enum CAppState::*field, Legal legal) {
     return {section, name, byDefault, Storage::Int, 1, field, legal};
 }
 constexpr Key Whole(const char* section, const char* name, int byDefault, RealField field, Legal legal) {
@@ -155,24 +160,23 @@ const Key kAnalyzerSetupAndRta[] = {
 };
 
 const Key kAnalyzerFftScopeMeterGenerator[] = {
-    Integer(kFft, "3_FFTInput", 1, &A::m_analyzerInput, Range(engine::kInputLeft, engine::kInputSum)),
+    Named(kFft, "3_FFTInput", engine::kInputLeft, &A::m_analyzerInput, kInputSelections),
     Integer(kFft, "3_FFTSize FFT", 8192, &A::m_fftModeSize, OneOf(kFftSizes)),
-    Integer(kFft, "3_FFTWindow", 5, &A::m_window, Range(engine::kWindowRectangular, engine::kWindowBlackHarris3)),
-    Integer(kFft, "3_FFTWindow FFT", 5, &A::m_fftModeWindow,
-            Range(engine::kWindowRectangular, engine::kWindowBlackHarris3)),
+    Named(kFft, "3_FFTWindow", engine::kWindowBlackHarris2, &A::m_window, kWindowCodes),
+    Named(kFft, "3_FFTWindow FFT", engine::kWindowBlackHarris2, &A::m_fftModeWindow, kWindowCodes),
     Integer(kFft, "3_CPUSpeed", 2, &A::m_cpuSpeed, Range(1, 5)),
     ReadOnly(Whole(kFft, "3_FFT_MIN_F", 20, &A::m_fftMinFreq, kFrequency)),
     ReadOnly(Whole(kFft, "3_FFT_MAX_F", 20000, &A::m_fftMaxFreq, kFrequency)),
     LevelDb(kFft, "3_FFT_MIN_DB", 860, &A::m_fftMinDb),
     LevelDb(kFft, "3_FFT_MAX_DB", 1010, &A::m_fftMaxDb),
-    Integer(kFft, "3_Mode", 3, &A::m_displayMode, OneOf(kAnalyzerModes)),
+    Named(kFft, "3_Mode", kRtaDisplay, &A::m_displayMode, OneOf(kAnalyzerModes)),
     Integer(kFft, "3_Averages", 1, &A::m_averages, Range(1, std::numeric_limits<int>::max())),
     Flag(kFft, "3_FFT_Bar", 1, &A::m_fftBarVisible),
     Flag(kFft, "3_Grid In Front", 0, &A::m_fftGridInFront),
     Integer(kFft, "FFTFFTSize", 8192, &A::m_fftLengthSetting, OneOf(kFftSizes)),
 
     WriteOnly(Integer(kScope, "3_Run", 0, &A::m_inputRunning)),
-    Integer(kScope, "3_ScopeInput", 1, &A::m_scopeInput, Range(engine::kInputLeft, engine::kInputSum)),
+    Named(kScope, "3_ScopeInput", engine::kInputLeft, &A::m_scopeInput, kInputSelections),
     Flag(kScope, "3_ScopeBar", 1, &A::m_scopeBarVisible),
     Scaled(kScope, "3_msec_per_div", 200, 100, &A::m_msPerDiv, PositiveUpTo(10000)),
     Scaled(kScope, "3_volts_per_div", 200, 1000, &A::m_voltsPerDiv, PositiveUpTo(1000)),
@@ -197,7 +201,7 @@ const Key kAnalyzerFftScopeMeterGenerator[] = {
     {kGen, "3_amplitude", 19000, Storage::GeneratorLevel, 1, &A::m_generatorLevelDb, Range(-200, 20)},
     DefaultFrom(Scaled(kGen, "3.5_Output Calibration", 117109258, 100000000, &A::m_outputCalibration, PositiveUpTo(40)),
                 &A::m_outputCalDefault, 1),
-    Integer(kGen, "3_waveform", 1, &A::m_waveform, Range(engine::kSine, engine::kImpulse)),
+    Named(kGen, "3_waveform", engine::kSine, &A::m_waveform, kWaveforms),
     Scaled(kGen, "3_sq_duty_cycle", 500000, 1000000, &A::m_dutyCycle, Range(0, 1)),
 };
 
@@ -225,7 +229,7 @@ const Key kRubAndBuzzKeys[] = {
 };
 
 const Key kTestSystemScope[] = {
-    Integer(kScope, "3_ScopeInput", 3, &A::m_scopeInput, Range(engine::kInputLeft, engine::kInputSum)),
+    Named(kScope, "3_ScopeInput", engine::kInputBoth, &A::m_scopeInput, kInputSelections),
     Scaled(kScope, "3_msec_per_div", 200, 100, &A::m_msPerDiv, PositiveUpTo(10000)),
     Scaled(kScope, "3_volts_per_div", 200, 1000, &A::m_voltsPerDiv, PositiveUpTo(1000)),
     Flag(kScope, "3_Trig_L_Ch", 0, &A::m_triggerLeftChannel),

@@ -3,7 +3,10 @@
 // as stored, how the stored integer maps to the field, which values are legal.
 // The loaders and the writer walk these tables; nothing else names a key.
 
+#include "engine/audio/InputSelect.h"
+#include "engine/audio/Waveform.h"
 #include "engine/dsp/FftWindow.h"
+#include "state/DisplayMode.h"
 
 #include <cstdint>
 #include <limits>
@@ -40,6 +43,11 @@ enum class Direction { ReadWrite, ReadOnly, WriteOnly };
 using IntField = int CAppState::*;
 using RealField = double CAppState::*;
 using TextField = std::string CAppState::*;
+// Fields of a named value, stored as its number.
+using DisplayModeField = DisplayMode CAppState::*;
+using WaveformField = engine::GeneratorWaveform CAppState::*;
+using InputField = engine::InputSelect CAppState::*;
+using WindowField = engine::FftWindow CAppState::*;
 
 // The values a setting may take when read: an inclusive range (the lower end
 // exclusive for values that must be positive) or, when `set` is not empty,
@@ -59,7 +67,7 @@ struct Key {
     std::int64_t storedDefault;
     Storage storage;
     double factor;
-    std::variant<IntField, RealField, TextField> field;
+    std::variant<IntField, RealField, TextField, DisplayModeField, WaveformField, InputField, WindowField> field;
     Legal legal;
     Direction direction = Direction::ReadWrite;
     // When set, the default comes from this field (times defaultScale,

@@ -89,7 +89,7 @@ void CAppView::OnWindowResized(DcSize client) {
 
 void CAppView::OnMouseDown(platform::MouseButton button, DcPoint at, platform::MouseKeys) {
     if (button != platform::MouseButton::Left) return;
-    const int mode = m_pApp->m_displayMode;
+    const DisplayMode mode = m_pApp->m_displayMode;
     if (mode == kRtaDisplay || mode == kArraySimDisplay || mode == kImpedanceDisplay) {
         m_clickPoint = at;
         m_repaintRequest = 1;

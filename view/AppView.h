@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/audio/InputSelect.h"
 #include "engine/dsp/BandTables.h"
 #include "engine/dsp/FftBuffer.h"
 #include "engine/dsp/FftWindow.h"
@@ -64,6 +65,18 @@ public:
     }
     // A frame waits to be composed (a minimised window waits until it shows again).
     bool RedrawPending() const;
+
+    // The pace of the running average (m_averageCount, m_warmupCount).
+    // The next analysed frame starts a new average.
+    void RestartAveraging() { m_averageCount = 1; }
+    // A stream has just started: the first frames only fill the sliding
+    // frame, and the new average starts after them.
+    void StartWarmup() {
+        m_warmupCount = 0;
+        RestartAveraging();
+    }
+    // No warm-up is waited for: the next frame is drawn at once.
+    void SkipWarmup() { m_warmupCount = engine::kNoWarmupPending; }
 
     // The render tick: runs the frame dispatcher when there is something to draw.
     void OnRenderTick();
@@ -133,8 +146,8 @@ public:
     void OnUpdateTimePerDivision(platform::CmdUI& ui, double ms) const;
     void OnVoltsPerDivision(double volts);
     void OnUpdateVoltsPerDivision(platform::CmdUI& ui, double volts) const;
-    void OnDisplayChannel(int select);
-    void OnUpdateDisplayChannel(platform::CmdUI& ui, int select) const;
+    void OnDisplayChannel(engine::InputSelect select);
+    void OnUpdateDisplayChannel(platform::CmdUI& ui, engine::InputSelect select) const;
     void OnBackgroundColor(int scheme);
     void OnUpdateBackgroundColor(platform::CmdUI& ui, int scheme) const;
     void OnToggleMeter(int CAppState::*flag);
@@ -145,8 +158,8 @@ public:
     void OnUpdateMetersAllOff(platform::CmdUI& ui) const;
     void OnTriggerSource(bool left);
     void OnUpdateTriggerSource(platform::CmdUI& ui, bool left) const;
-    void OnAnalyzerChannel(int select);
-    void OnUpdateAnalyzerChannel(platform::CmdUI& ui, int select) const;
+    void OnAnalyzerChannel(engine::InputSelect select);
+    void OnUpdateAnalyzerChannel(platform::CmdUI& ui, engine::InputSelect select) const;
     void OnHighFrequencyLimit(double hz, int item);
     void OnUpdateHighFrequencyLimit(platform::CmdUI& ui, double hz) const;
     void OnLowFrequencyLimit(double hz, int item);

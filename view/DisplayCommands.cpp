@@ -51,7 +51,7 @@ void CAppView::OnVoltsPerDivision(double volts) {
 
 void CAppView::OnUpdateVoltsPerDivision(CmdUI& ui, double volts) const { ui.setCheck(m_pApp->m_voltsPerDiv == volts); }
 
-void CAppView::OnDisplayChannel(int select) {
+void CAppView::OnDisplayChannel(engine::InputSelect select) {
     CAppState& app = *m_pApp;
     if (app.m_displayMode == kScopeDisplay) {
         app.m_scopeInput = select;
@@ -63,8 +63,8 @@ void CAppView::OnDisplayChannel(int select) {
     Invalidate();
 }
 
-void CAppView::OnUpdateDisplayChannel(CmdUI& ui, int select) const {
-    const int mode = m_pApp->m_displayMode;
+void CAppView::OnUpdateDisplayChannel(CmdUI& ui, engine::InputSelect select) const {
+    const DisplayMode mode = m_pApp->m_displayMode;
     if (mode == kScopeDisplay) ui.setCheck(m_pApp->m_scopeInput == select);
     if (mode == kFftDisplay || mode == kRtaDisplay) ui.setCheck(m_pApp->m_analyzerInput == select);
     if (select == engine::kInputBoth && mode != kScopeDisplay) {
@@ -127,13 +127,15 @@ void CAppView::OnUpdateTriggerSource(CmdUI& ui, bool left) const {
     ui.enable(m_pApp->m_displayMode != kImpedanceDisplay);
 }
 
-void CAppView::OnAnalyzerChannel(int select) {
+void CAppView::OnAnalyzerChannel(engine::InputSelect select) {
     m_pApp->m_analyzerInput = select;
     m_host.ComputeBufferSize();
     Invalidate();
 }
 
-void CAppView::OnUpdateAnalyzerChannel(CmdUI& ui, int select) const { ui.setCheck(m_pApp->m_analyzerInput == select); }
+void CAppView::OnUpdateAnalyzerChannel(CmdUI& ui, engine::InputSelect select) const {
+    ui.setCheck(m_pApp->m_analyzerInput == select);
+}
 
 void CAppView::SetLimit(double& limit, double value, BarList list, int item) {
     limit = value;
@@ -182,7 +184,7 @@ void CAppView::OnUpdateFftLength(CmdUI& ui, int size) const { ui.setCheck(Rta(0)
 
 void CAppView::OnAverages(int averages) {
     m_pApp->m_averages = averages;
-    m_averageCount = 1;
+    RestartAveraging();
     // The capture reads the box with every buffer: no redraw is needed.
     m_host.SetAveragesText(std::to_string(averages));
 }

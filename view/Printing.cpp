@@ -37,7 +37,7 @@ void CAppView::OnBeginPrinting(DrawingContext&, PrintInfo& info) {
 
 void CAppView::OnPrepareDC(DrawingContext& dc, PrintInfo&) {
     if (!dc.IsPrinting()) return;
-    const int mode = m_pApp->m_displayMode;
+    const DisplayMode mode = m_pApp->m_displayMode;
     const platform::DcSize window = view::PlotWindowExtent(mode == kImpedanceDisplay);
     dc.SetMapMode(platform::MapMode::Anisotropic);
     dc.SetWindowOrg(0, 0);

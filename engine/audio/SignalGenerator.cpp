@@ -37,10 +37,11 @@ void SignalGenerator::Start(const GeneratorSettings& settings) {
     m_noiseBlock = 0;
     m_noise = settings.waveform == kPinkNoise ? settings.pinkNoise : settings.whiteNoise;
     m_noiseBlocks = settings.noiseBlockLength > 0 ? static_cast<long>(m_noise.size()) / settings.noiseBlockLength : 0;
+    m_amplitude.store(settings.amplitude, std::memory_order_relaxed);
     // Seeded so that the first sample is A sin(omega): the tone starts at phase 0.
     const double omega = 2.0 * std::numbers::pi * settings.frequency / settings.sampleRate;
     m_sineCoefficient = 2.0 * std::cos(omega);
-    m_sine2 = -std::sin(omega) * settings.amplitude;
+    m_sine2 = -std::sin(omega);
     m_sine1 = 0.0;
 }
 
@@ -53,11 +54,10 @@ void SignalGenerator::AdvancePeriod() noexcept {
     }
 }
 
-double SignalGenerator::NextNoise(double factor) noexcept {
+double SignalGenerator::NextNoise(double level) noexcept {
     if (m_noiseBlocks == 0) return 0.0;
     const long blockLength = m_settings.noiseBlockLength;
-    const double value =
-        m_settings.amplitude * factor * m_noise[static_cast<size_t>(m_noiseBlock * blockLength + m_position)];
+    const double value = level * m_noise[static_cast<size_t>(m_noiseBlock * blockLength + m_position)];
     if (++m_position >= blockLength) {
         m_position = 0;
         m_noiseBlock = static_cast<int>((m_noiseBlock + 1) % m_noiseBlocks);
@@ -65,8 +65,7 @@ double SignalGenerator::NextNoise(double factor) noexcept {
     return value;
 }
 
-double SignalGenerator::Next() noexcept {
-    const double a = m_settings.amplitude;
+double SignalGenerator::Next(double a) noexcept {
     const LevelFactors& f = m_settings.factors;
     const double s = m_samplesPerPeriod;
     const double p = m_periodPosition;
@@ -78,14 +77,14 @@ double SignalGenerator::Next() noexcept {
             value = m_sineCoefficient * m_sine1 - m_sine2;
             m_sine2 = m_sine1;
             m_sine1 = value;
-            return value;
+            return a * value;
         case kSquare:
             value = s * m_settings.dutyCycle <= p ? -a * f.square : a * f.square;
             break;
         case kPinkNoise:
-            return NextNoise(f.pink);
+            return NextNoise(a * f.pink);
         case kWhiteNoise:
-            return NextNoise(f.white);
+            return NextNoise(a * f.white);
         case kTriangle: {
             const double u = fraction();
             const double b = a * f.triangle;
@@ -120,12 +119,13 @@ void SignalGenerator::Fill(float* output, unsigned long frames, int channels) no
         for (int c = 0; c < channels; ++c)
             output[n * static_cast<unsigned long>(channels) + static_cast<unsigned long>(c)] = sample;
     };
+    const double amplitude = m_amplitude.load(std::memory_order_relaxed);
     if (m_settings.waveform != kLogSweep) {
-        for (unsigned long n = 0; n < frames; ++n) put(n, Next());
+        for (unsigned long n = 0; n < frames; ++n) put(n, Next(amplitude));
         return;
     }
     const long length = std::min<long>(m_settings.sweepLength, static_cast<long>(m_settings.sweepTable.size()));
-    const double scale = m_settings.amplitude * m_settings.factors.sweep;
+    const double scale = amplitude * m_settings.factors.sweep;
     const bool finished = SweepFinished();
     for (unsigned long n = 0; n < frames; ++n) {
         const long i = m_position + static_cast<long>(n);

@@ -2,8 +2,9 @@
 // The signal generator: sine, square with a duty cycle, pink and white noise
 // from tables, the log sweep from its table, triangle, sawtooth and impulse,
 // synthesised buffer by buffer on the audio thread from settings fixed when
-// the stream starts. Samples are clipped to +-1 so that a level above full
-// scale clips instead of wrapping.
+// the stream starts, all but the level, which the generator bar may change
+// while it plays. Samples are clipped to +-1 so that a level above full scale
+// clips instead of wrapping.
 
 #include "engine/audio/Waveform.h"
 
@@ -33,7 +34,7 @@ struct LevelFactors {
 struct GeneratorSettings {
     int waveform = kSine;
     double frequency = 1000.0;  // Hz
-    float amplitude = 0.0f;     // from generatorAmplitude
+    float amplitude = 0.0f;     // from generatorAmplitude; SetAmplitude changes it while playing
     double dutyCycle = 0.5;     // square: high for this part of the period
     int sampleRate = 44100;
     LevelFactors factors;
@@ -49,6 +50,9 @@ public:
     // UI thread, with no stream running that fills from this generator.
     void Start(const GeneratorSettings& settings);
     void ClearSweepFinished() { m_sweepFinished.store(false, std::memory_order_relaxed); }
+    // UI thread, while a stream may play: every waveform plays at `amplitude`
+    // from its next buffer on.
+    void SetAmplitude(float amplitude) noexcept { m_amplitude.store(amplitude, std::memory_order_relaxed); }
 
     // Audio thread: `frames` frames of `channels` channels, each channel the same.
     void Fill(float* output, unsigned long frames, int channels) noexcept;
@@ -57,19 +61,21 @@ public:
     double SamplesPerPeriod() const { return m_samplesPerPeriod; }
 
 private:
-    double Next() noexcept;
-    double NextNoise(double factor) noexcept;
+    double Next(double a) noexcept;  // the next sample at amplitude `a`
+    double NextNoise(double level) noexcept;
     void AdvancePeriod() noexcept;
 
     GeneratorSettings m_settings;
     double m_sineCoefficient = 0.0;
-    double m_sine1 = 0.0, m_sine2 = 0.0;  // the last two sine values
+    double m_sine1 = 0.0, m_sine2 = 0.0;  // the last two values of a sine of amplitude 1
     double m_samplesPerPeriod = 0.0;
     double m_periodPosition = 0.0;
     long m_position = 0;  // into the noise block or the sweep table
     int m_noiseBlock = 0;
-    std::span<const double> m_noise;  // the table of the noise waveform
-    long m_noiseBlocks = 0;           // its whole blocks
+    std::span<const double> m_noise;       // the table of the noise waveform
+    long m_noiseBlocks = 0;                // its whole blocks
+    std::atomic<float> m_amplitude{0.0f};  // read once per buffer
+    static_assert(std::atomic<float>::is_always_lock_free);
     std::atomic<bool> m_sweepFinished{false};
 };
 

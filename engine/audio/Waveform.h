@@ -3,7 +3,7 @@
 namespace engine {
 
 // The generator's waveforms. The numbers are what the settings and project files hold.
-enum Waveform {
+enum GeneratorWaveform : int {
     kSine = 1,
     kSquare = 2,
     kPinkNoise = 3,

@@ -61,6 +61,7 @@ bool CommandTarget::handleUpdate(CmdUI& ui) {
 }
 
 bool CommandRouter::execute(CommandId id) const {
+    if (Held(id)) return false;
     // A handler may change the targets (a view going away), so copy the list.
     const std::vector<CommandTarget*> targets = m_targets;
     for (CommandTarget* target : targets) {
@@ -74,9 +75,11 @@ bool CommandRouter::execute(CommandId id) const {
 
 bool CommandRouter::update(CmdUI& ui) const {
     const std::vector<CommandTarget*> targets = m_targets;
-    for (CommandTarget* target : targets)
-        if (target && target->handleUpdate(ui)) return true;
-    return false;
+    const bool handled = std::any_of(targets.begin(), targets.end(),
+                                     [&ui](CommandTarget* target) { return target && target->handleUpdate(ui); });
+    if (!Held(ui.id())) return handled;
+    ui.enable(false);
+    return true;
 }
 
 CommandStatus CommandRouter::status(CommandId id) const {

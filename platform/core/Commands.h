@@ -105,13 +105,17 @@ public:
     void setTargets(std::vector<CommandTarget*> targets) { m_targets = std::move(targets); }
     const std::vector<CommandTarget*>& targets() const { return m_targets; }
 
-    // Runs the first handler found; false when no target handles the id.
+    // Runs the first handler found; false when no target handles the id or it is held.
     bool execute(CommandId id) const;
     // Called after every command that ran through the router (the states its update
     // handlers show may have changed). One observer; an empty function removes it.
     void setExecutedObserver(std::function<void(CommandId)> observer) { m_executed = std::move(observer); }
-    // Runs the first update handler found; false when there is none ("no
-    // handler": the caller disables the item).
+    // Holds commands back while `held(id)` says so: every update pass greys
+    // them (after their own update handler, so their check marks stay) and
+    // they do not run. One rule; an empty function holds none.
+    void setHold(std::function<bool(CommandId)> held) { m_held = std::move(held); }
+    // Runs the first update handler found and greys a held command; false
+    // when there is neither ("no handler": the caller disables the item).
     bool update(CmdUI& ui) const;
     // The update pass of a menu item or toolbar button.
     CommandStatus status(CommandId id) const;
@@ -120,8 +124,11 @@ public:
     bool executeIfEnabled(CommandId id) const;
 
 private:
+    bool Held(CommandId id) const { return m_held && m_held(id); }
+
     std::vector<CommandTarget*> m_targets;
     std::function<void(CommandId)> m_executed;
+    std::function<bool(CommandId)> m_held;
 };
 
 }  // namespace platform

@@ -89,4 +89,11 @@ ScopedMessageService::ScopedMessageService(MessageService& service) : m_previous
 
 ScopedMessageService::~ScopedMessageService() { g_service = m_previous; }
 
+std::string filterExtension(const FileFilter& entry) {
+    if (entry.patterns.empty()) return {};
+    const std::string_view pattern = entry.patterns.front();
+    if (!pattern.starts_with("*.") || pattern.find_first_of("*?", 2) != std::string_view::npos) return {};
+    return std::string(pattern.substr(2));
+}
+
 }  // namespace platform

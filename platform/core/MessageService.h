@@ -59,6 +59,9 @@ bool answerFits(MsgButtons buttons, MsgAnswer answer);
 
 // Splits "Text (*.txt)|*.txt;*.text|All Files (*.*)|*.*||" into its entries.
 std::vector<FileFilter> parseFileFilter(std::string_view filter);
+// The extension an entry's first pattern names ("zma" for "*.zma"); empty for
+// "*.*" and other wildcards.
+std::string filterExtension(const FileFilter& entry);
 
 // Installs a service for one scope (a test) and puts the previous one back.
 class ScopedMessageService {

@@ -8,12 +8,6 @@
 namespace platform {
 namespace {
 
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return ".";
-}
-
 // An XDG base folder: the variable when it holds an absolute path (relative
 // ones are ignored, as the base-directory rules ask), else the default below home.
 std::filesystem::path xdgFolder(const char* variable, const char* defaultBelowHome) {
@@ -38,6 +32,12 @@ std::string_view lastName(std::string_view path) {
 }
 
 }  // namespace
+
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return ".";
+}
 
 std::filesystem::path settingsFilePath(std::string_view programName, bool createFolder) {
     return programFolder("XDG_CONFIG_HOME", ".config", programName, createFolder) / (std::string(programName) + ".INI");

@@ -16,6 +16,9 @@ std::filesystem::path settingsFilePath(std::string_view programName, bool create
 // the calibration files.
 std::filesystem::path dataFolder(std::string_view programName, bool createFolder = false);
 
+// The user's home folder ($HOME, else the account's); "." when there is none.
+std::filesystem::path homeFolder();
+
 // "C:/x/Lab.Project.rta" -> ".rta"; "" when the name has no dot (a dot that
 // starts the name, ".hidden", is no extension).
 std::string fileExtension(std::string_view path);

@@ -57,15 +57,7 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// The extension a filter entry names ("zma" for "*.zma"); empty for "*.*" and other wildcards.
-QString filterExtension(const FileFilter& entry) {
-    if (entry.patterns.empty()) return {};
-    const std::string_view pattern = entry.patterns.front();
-    if (!pattern.starts_with("*.") || pattern.find_first_of("*?", 2) != std::string_view::npos) return {};
-    return qtString(pattern.substr(2));
-}
-
-std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool save) {
+std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool save, FileDialogPlaces& places) {
     QFileDialog dialog(dialogParent(), qtString(request.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -77,21 +69,22 @@ std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool 
     const std::vector<FileFilter> entries = parseFileFilter(request.filter);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
         const qsizetype index = dialog.nameFilters().indexOf(chosen);
-        const QString chosenExtension =
-            index >= 0 && index < static_cast<qsizetype>(entries.size()) ? filterExtension(entries[index]) : QString();
+        const QString chosenExtension = index >= 0 && index < static_cast<qsizetype>(entries.size())
+                                            ? qtString(filterExtension(entries[index]))
+                                            : QString();
         dialog.setDefaultSuffix(chosenExtension.isEmpty() ? qtString(extension) : chosenExtension);
     });
-    if (!request.initialFileName.empty()) {
-        const QFileInfo initial(qtString(request.initialFileName));
-        if (initial.isDir()) {
-            dialog.setDirectory(initial.absoluteFilePath());
-        } else {
-            if (initial.absoluteDir().exists()) dialog.setDirectory(initial.absoluteDir());
-            dialog.selectFile(initial.fileName());
-        }
+    const QFileInfo initial(qtString(places.StartPath(request)));
+    if (initial.isDir()) {
+        dialog.setDirectory(initial.absoluteFilePath());
+    } else {
+        dialog.setDirectory(initial.absoluteDir());
+        dialog.selectFile(initial.fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    std::string chosen = dialog.selectedFiles().front().toStdString();
+    places.Remember(request, chosen);
+    return chosen;
 }
 
 }  // namespace
@@ -116,11 +109,12 @@ std::string toQtNameFilters(std::string_view filter) {
 // AcceleratorDispatcher). It belongs to its parent window, which may go first.
 struct QtMessageService::Impl {
     QPointer<QMessageBox> lastAnswered;
+    FileDialogPlaces& places;
 
     void dropAnswered() { delete lastAnswered.data(); }
 };
 
-QtMessageService::QtMessageService() : m_impl(std::make_unique<Impl>()) {}
+QtMessageService::QtMessageService(FileDialogPlaces& places) : m_impl(std::make_unique<Impl>(Impl{{}, places})) {}
 
 QtMessageService::~QtMessageService() { m_impl->dropAnswered(); }
 
@@ -148,11 +142,11 @@ MsgAnswer QtMessageService::messageBox(std::string_view text, std::string_view c
 }
 
 std::optional<std::string> QtMessageService::openFileDialog(const FileDialogRequest& request) {
-    return runFileDialog(request, false);
+    return runFileDialog(request, false, m_impl->places);
 }
 
 std::optional<std::string> QtMessageService::saveFileDialog(const FileDialogRequest& request) {
-    return runFileDialog(request, true);
+    return runFileDialog(request, true, m_impl->places);
 }
 
 }  // namespace platform

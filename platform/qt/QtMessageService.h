@@ -1,7 +1,9 @@
 #pragma once
 // Message boxes and file dialogs shown with Qt. The application host installs it; tests
-// install platform::ScriptedMessageService in its place.
+// install platform::ScriptedMessageService in its place. The file dialogs open where
+// `places` says and tell it the file chosen.
 
+#include "platform/core/FileDialogPlaces.h"
 #include "platform/core/MessageService.h"
 
 #include <memory>
@@ -12,7 +14,7 @@ namespace platform {
 
 class QtMessageService : public MessageService {
 public:
-    QtMessageService();
+    explicit QtMessageService(FileDialogPlaces& places = fileDialogPlaces());
     ~QtMessageService() override;
 
     MsgAnswer messageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon) override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -116,6 +117,30 @@ TEST(SignalGenerator, SineStartsAtPhaseZeroAndJoinsAcrossBuffers) {
     const std::vector<float> out = play(generator, 48000, 1000);
     const double omega = 2 * std::numbers::pi * 997.0 / 48000;
     for (size_t i = 0; i < out.size(); i += 97) ASSERT_NEAR(out[i], 0.8 * std::sin(omega * double(i + 1)), 1e-5) << i;
+}
+
+TEST(SignalGenerator, ANewAmplitudeTakesEffectAtTheNextBuffer) {
+    std::vector<double> noise(5 * 64), sweep(4096);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = std::sin(0.1 * double(i));
+    for (size_t i = 0; i < sweep.size(); ++i) sweep[i] = std::cos(0.01 * double(i));
+    for (int waveform : {kSine, kSquare, kPinkNoise, kWhiteNoise, kLogSweep, kTriangle, kSawtooth, kImpulse}) {
+        SCOPED_TRACE(waveform);
+        GeneratorSettings settings = tone(waveform, 200.0, 44100, 0.25f);  // no waveform clips
+        settings.pinkNoise = settings.whiteNoise = noise;
+        settings.noiseBlockLength = 64;
+        settings.sweepTable = sweep;
+        settings.sweepLength = 4096;
+        SignalGenerator steady, stepped;
+        steady.Start(settings);
+        stepped.Start(settings);
+        play(steady, 1000, 1000);
+        play(stepped, 1000, 1000);
+        stepped.SetAmplitude(0.025f);  // 20 dB down
+        const std::vector<float> loud = play(steady, 1000, 1000);
+        const std::vector<float> quiet = play(stepped, 1000, 1000);
+        for (size_t i = 0; i < loud.size(); ++i) ASSERT_NEAR(quiet[i], loud[i] / 10, 1e-6) << i;
+        EXPECT_GT(*std::max_element(loud.begin(), loud.end()), 0.1f);
+    }
 }
 
 TEST(SignalGenerator, ZeroFrequencyHoldsTheFirstValue) {

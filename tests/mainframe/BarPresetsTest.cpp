@@ -52,7 +52,7 @@ TEST(BarPresets, ImpedanceLimits) {
 TEST(BarPresets, SelectionListsScopeAndTexts) {
     FrameFixture f(Edition::Kelb);
     f.app->m_fftLengthSetting = 32768;
-    f.app->m_window = 6;
+    f.app->m_window = engine::kWindowBlackHarris3;
     f.app->m_barsPerOctave = 12;
     f.app->m_speedTradeoff = 1;
     f.app->m_generatorFrequency = 440;
@@ -117,15 +117,16 @@ TEST(BarPresets, ProjectLoadBringsTheAnalyzerBarInLine) {
 
 TEST(BarPresets, TypedNotesGoToTheWorkbenchNoteOfTheMode) {
     struct Case {
-        int mode;
+        DisplayMode mode;
         const char* typed;
         const char* scopeNote;
         const char* rtaNote;
         const char* zNote;
     };
     for (const Case& c :
-         {Case{1, "scope", "scope", " ", "old"}, Case{3, "rta", " ", "rta", "old"}, Case{4, "", " ", " ", " "},
-          Case{4, "driver", " ", " ", "driver"}, Case{7, "none", " ", " ", "old"}}) {
+         {Case{kScopeDisplay, "scope", "scope", " ", "old"}, Case{kRtaDisplay, "rta", " ", "rta", "old"},
+          Case{kImpedanceDisplay, "", " ", " ", " "}, Case{kImpedanceDisplay, "driver", " ", " ", "driver"},
+          Case{kArraySimDisplay, "none", " ", " ", "old"}}) {
         FrameFixture f(Edition::Kelb);
         f.app->m_displayMode = c.mode;
         f.doc->m_z[0].m_notes = "old";
@@ -144,7 +145,7 @@ TEST(BarPresets, TypedNotesGoToTheWorkbenchNoteOfTheMode) {
 
 TEST(BarPresets, ABarThatOnlyShowsANoteNeverOverwritesANewerOne) {
     FrameFixture f(Edition::Kelb);
-    f.app->m_displayMode = 4;
+    f.app->m_displayMode = kImpedanceDisplay;
     f.frame->ShowNotesBarText();
     f.doc->m_z[0].m_notes = "loaded with a project";
     f.frame->TakeNotesBarText();  // as a copy between records does first

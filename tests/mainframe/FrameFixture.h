@@ -4,10 +4,10 @@
 // scripted, for driving commands by id, menus, toolbars and keys.
 
 #include "memories/AppDoc.h"
-#include "memories/DocContext.h"
 #include "resources/Resources.h"
 #include "shell/MainFrame.h"
 #include "state/AppState.h"
+#include "tests/memories/NullDocContext.h"
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/support/qt/TestHost.h"
 
@@ -17,15 +17,15 @@
 #include <optional>
 
 // The document's view of the layers above it, counting what it is asked.
-class CountingDocContext : public memories::DocContext {
+class CountingDocContext : public testsupport::NullDocContext {
 public:
-    using DocContext::DocContext;
+    using NullDocContext::NullDocContext;
     void TakeNotesBarText() override { ++notesTaken; }
-    void SetWarmupCount(int count) override { warmup = count; }
+    void SkipViewWarmup() override { warmupSkipped = true; }
     void InvalidateView() override { ++invalidations; }
 
     int notesTaken = 0;
-    int warmup = 0;
+    bool warmupSkipped = false;
     int invalidations = 0;
 };
 

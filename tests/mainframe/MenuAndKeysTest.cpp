@@ -89,7 +89,7 @@ TEST(MainFrameMenu, ShowMemoryTextsFollowTheUpdateAndNameTheRealKey) {
     };
     for (const Case& c : cases) {
         FrameFixture f(c.edition);
-        f.app->m_displayMode = c.edition == Edition::Kelb ? 4 : 3;
+        f.app->m_displayMode = c.edition == Edition::Kelb ? kImpedanceDisplay : kRtaDisplay;
         const int id = f.id(resources::ShowMemory(c.memory));
         // Before the first update the item shows its resource text.
         EXPECT_NE(f.frame->Menu().itemState(id).text.find('\t'), std::string::npos);
@@ -116,7 +116,7 @@ TEST(MainFrameMenu, WorkbenchItemTexts) {
 TEST(MainFrameKeys, ShiftedDigitsReachTheirMemoryOnTheKeyNotTheCharacter) {
     for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
         FrameFixture f(edition);
-        f.app->m_displayMode = edition == Edition::Kelb ? 4 : 3;
+        f.app->m_displayMode = edition == Edition::Kelb ? kImpedanceDisplay : kRtaDisplay;
         f.run(resources::SaveToMemory(11));  // shown now
         // A US layout reports Ctrl+Shift+1 as "!"; other layouts as the digit.
         pressKey(*f.frame, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, "!");
@@ -136,7 +136,7 @@ TEST(MainFrameKeys, Memory20KeyPerEdition) {
     for (const Case& c : {Case{Edition::Quorvix, Qt::Key_Z, true}, Case{Edition::Quorvix, Qt::Key_0, false},
                           Case{Edition::Kelb, Qt::Key_0, true}, Case{Edition::Kelb, Qt::Key_Z, false}}) {
         FrameFixture f(c.edition);
-        f.app->m_displayMode = 3;
+        f.app->m_displayMode = kRtaDisplay;
         f.run(resources::SaveToMemory(20));
         f.run(resources::ShowMemory(20));  // hidden again
         pressKey(*f.frame, c.key, Qt::ControlModifier | Qt::ShiftModifier);
@@ -146,7 +146,7 @@ TEST(MainFrameKeys, Memory20KeyPerEdition) {
 
 TEST(MainFrameKeys, DisabledCommandsDoNotRunFromTheirKeys) {
     FrameFixture f(Edition::Quorvix);
-    f.app->m_displayMode = 3;
+    f.app->m_displayMode = kRtaDisplay;
     f.StartInput();
     // Alt+1 saves to memory 1 only while the input is stopped.
     pressKey(*f.frame, Qt::Key_1, Qt::AltModifier);
@@ -163,7 +163,7 @@ TEST(MainFrameKeys, DisabledCommandsDoNotRunFromTheirKeys) {
 
 TEST(MainFrameKeys, DialogsKeepTheirKeys) {
     FrameFixture f(Edition::Quorvix);
-    f.app->m_displayMode = 3;
+    f.app->m_displayMode = kRtaDisplay;
     QDialog dialog(f.frame->qtWindow());
     QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::AltModifier);
     QApplication::sendEvent(&dialog, &press);
@@ -205,7 +205,7 @@ TEST(MainFrameMenu, PointingAtAnItemOrButtonShowsItsPrompt) {
 TEST(MainFrameKeys, BothEditionsTakeTheSameKeysWhereverTheFocusIs) {
     for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
         FrameFixture f(edition);
-        f.app->m_displayMode = 3;
+        f.app->m_displayMode = kRtaDisplay;
         const auto inBar = [&f](resources::Bar bar, resources::Ctl control) {
             return f.frame->BarOf(bar).qtControl(f.ctl(control));
         };
@@ -233,7 +233,7 @@ TEST(MainFrameKeys, BothEditionsTakeTheSameKeysWhereverTheFocusIs) {
 // the focus back to the frame; they run there. While a box is up, the frame's keys wait.
 TEST(MainFrameKeys, KeysForABoxJustAnsweredReachTheFrame) {
     FrameFixture f(Edition::Kelb);
-    f.app->m_displayMode = 3;
+    f.app->m_displayMode = kRtaDisplay;
     f.frame->show();
     QMessageBox box(QMessageBox::Question, "Kelb", "Permanently Delete the Contents of this Memory?",
                     QMessageBox::Ok | QMessageBox::Cancel, f.frame->qtWindow());

@@ -94,7 +94,7 @@ TEST(ModeSwitch, RunningInputIsRestartedOnceForModesOneToThreeAndStoppedForImped
 TEST(ModeSwitch, NothingChangesWhileAMeasurementRuns) {
     for (Cmd command : {Cmd::ScopeMode, Cmd::FftMode, Cmd::RtaMode, Cmd::ImpedanceMode, Cmd::ArraySimMode}) {
         FrameFixture f(Edition::Kelb);
-        f.app->m_displayMode = 3;
+        f.app->m_displayMode = kRtaDisplay;
         f.app->m_spectrogram = 1;
         f.app->m_measurementRunning = 1;
         f.StartInput();
@@ -140,7 +140,7 @@ TEST(ModeSwitch, FftModeTakesOnlyAnFftSizeOfTheDisplay) {
         FrameFixture f(Edition::Quorvix);
         f.app->m_inputFramesPerBuffer = 1024;
         f.app->m_fftModeSize = c.stored;
-        f.app->m_fftModeWindow = 3;
+        f.app->m_fftModeWindow = engine::kWindowBlackman;
         f.run(Cmd::FftMode);
         EXPECT_EQ(f.doc->m_rta[0].m_fftSize, c.used) << c.stored;
         EXPECT_EQ(f.app->m_fftModeSize, c.used);

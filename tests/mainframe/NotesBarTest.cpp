@@ -87,7 +87,7 @@ TEST(NotesBar, LineEndsStayCrLfInTheRecord) {
 TEST(NotesBar, TypingMarksTheProjectModifiedWhereItsFileHoldsTheNote) {
     const struct {
         Edition edition;
-        int mode;
+        DisplayMode mode;
         bool modified;
     } cases[] = {
         {Edition::Quorvix, kRtaDisplay, true},

@@ -87,7 +87,7 @@ TEST_F(CorrectionCurveTest, OpeningAMicFileSwitchesTheCorrectionOnAndShowsTheCur
     EXPECT_EQ(wb.m_sampleRate, 96000);
     for (int j = 0; j < 36; ++j) EXPECT_NEAR(wb.m_level[50 + j], 0.0, 1e-4) << "band " << j;
     EXPECT_EQ(world.context->averagedSpectrum.size(), 65536u);
-    EXPECT_EQ(world.context->warmup, 999);
+    EXPECT_TRUE(world.context->warmupSkipped);
 
     const engine::DbCurveInput input = curve.Input(true, true);
     ASSERT_TRUE(input.loaded && input.used);

@@ -61,7 +61,7 @@ TEST_F(CurveImportTest, ImpedanceTableBecomesTheWorkbenchCurve) {
     EXPECT_EQ(z.m_notes, "This data was imported from the file named:  z.zma");
     EXPECT_EQ(z.m_fs, 0);  // the old driver record went with the old curve
     EXPECT_EQ(z.m_visible, 1);
-    EXPECT_EQ(world.context->warmup, 999);
+    EXPECT_TRUE(world.context->warmupSkipped);
     EXPECT_EQ(world.context->parameterRefreshes, 1);
     EXPECT_EQ(app.m_importPath, (dir / "z.zma").string());
 

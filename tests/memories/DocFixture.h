@@ -3,8 +3,8 @@
 // document asked of the layers above it.
 
 #include "memories/AppDoc.h"
-#include "memories/DocContext.h"
 #include "state/AppState.h"
+#include "tests/memories/NullDocContext.h"
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/support/TempDir.h"
 
@@ -17,9 +17,9 @@
 
 namespace memtest {
 
-class RecordingContext : public memories::DocContext {
+class RecordingContext : public testsupport::NullDocContext {
 public:
-    using memories::DocContext::DocContext;
+    using NullDocContext::NullDocContext;
 
     void TakeNotesBarText() override {
         ++notesTaken;
@@ -33,7 +33,7 @@ public:
     }
     void SyncBarsAfterProjectLoad(memories::BarSync which) override { barSyncs.push_back(which); }
     void RecreateViewResources() override { ++recreates; }
-    void SetWarmupCount(int count) override { warmup = count; }
+    void SkipViewWarmup() override { warmupSkipped = true; }
     void RestoreAveragedSpectrum(const double* values, std::size_t count) override {
         averagedSpectrum.assign(values, values + count);
     }
@@ -44,7 +44,7 @@ public:
     std::optional<std::string> notesBarText;
     bool inputStuck = false;
     int notesTaken = 0, stops = 0, recreates = 0, houseRereads = 0, parameterRefreshes = 0, notesShown = 0;
-    int warmup = 0;
+    bool warmupSkipped = false;
     std::vector<memories::BarSync> barSyncs;
     std::vector<double> averagedSpectrum;
     std::vector<int> micRereadWhileStartingUp;

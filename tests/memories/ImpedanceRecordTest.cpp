@@ -120,7 +120,7 @@ TEST_F(ImpedanceRecordTest, CopiesTakeTheBinsBelowHalfTheFftSize) {
     EXPECT_EQ(memory.m_hasData, 1);
     EXPECT_EQ(memory.m_slot, 4);
 
-    world.app->m_displayMode = 4;
+    world.app->m_displayMode = kImpedanceDisplay;
     workbench.m_hasData = 0;
     memory.m_magnitude[0] = 50.0;
     memory.CopyToWorkbench();

@@ -32,7 +32,7 @@ protected:
         app.m_autoNotes = 1;
         app.m_displayMode = kRtaDisplay;
         app.m_inputSampleRate = app.m_outputSampleRate = 48000;
-        app.m_analyzerInput = 1;
+        app.m_analyzerInput = engine::kInputLeft;
         app.m_averages = 1;
         doc.m_rta[0].m_fftSize = 65536;
     }
@@ -99,7 +99,7 @@ TEST_F(MeasurementNotesTest, EverySettingTheBlockNames) {
     app.m_inputSampleRate = 11025;
     app.m_outputSampleRate = 96000;
     doc.m_rta[0].m_fftSize = 8192;
-    app.m_analyzerInput = 5;
+    app.m_analyzerInput = engine::kInputSum;
     app.m_averages = 20;
     app.m_sysCalUsed = app.m_relativeMode = app.m_peakHold = 1;
     EXPECT_EQ(Build(" ", kMarch5th, memories::Acquisition::QuickSweep),

@@ -32,7 +32,7 @@ protected:
 }  // namespace
 
 TEST_F(MemoryUtilitiesTest, AverageGoesIntoTheResultMemoryInEveryDisplay) {
-    for (int mode : {kScopeDisplay, kRtaDisplay, kImpedanceDisplay}) {
+    for (DisplayMode mode : {kScopeDisplay, kRtaDisplay, kImpedanceDisplay}) {
         doc.OnNewDocument();
         world.app->m_displayMode = mode;
         Store(1, 60).m_fftSize = 4096;

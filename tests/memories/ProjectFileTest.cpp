@@ -17,9 +17,9 @@ void SetPlausibleSettings(CAppState& app) {
     app.m_outputSampleRate = 48000;
     app.m_barsPerOctave = 3;
     app.m_speedTradeoff = 1;
-    app.m_analyzerInput = app.m_scopeInput = 3;
+    app.m_analyzerInput = app.m_scopeInput = engine::kInputBoth;
     app.m_fftModeSize = 8192;
-    app.m_window = app.m_fftModeWindow = 5;
+    app.m_window = app.m_fftModeWindow = engine::kWindowBlackHarris2;
     app.m_cpuSpeed = 2;
     app.m_rtaMinFreq = 20;
     app.m_rtaMaxFreq = 20000;
@@ -27,13 +27,13 @@ void SetPlausibleSettings(CAppState& app) {
     app.m_zMaxFreq = 1000;
     app.m_rtaMinDb = -140;
     app.m_rtaMaxDb = 10;
-    app.m_displayMode = app.IsTestSystem() ? 4 : 3;
+    app.m_displayMode = app.IsTestSystem() ? kImpedanceDisplay : kRtaDisplay;
     app.m_averages = 4;
     app.m_rtaBarVisible = 1;
     app.m_msPerDiv = 2;
     app.m_voltsPerDiv = 0.2;
     app.m_generatorFrequency = 440;
-    app.m_waveform = 1;
+    app.m_waveform = engine::kSine;
     app.m_sweepLength = 16384;
     app.m_windowX = 10;
     app.m_windowY = 20;
@@ -143,7 +143,7 @@ TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdenticalInBothEditions) {
             EXPECT_EQ(doc.m_z[20].m_magnitude[127], 6.0 + 20 + 127);
             EXPECT_EQ(doc.m_z[12].m_hasData, 0);
         }
-        EXPECT_EQ(reader.context->warmup, 999);
+        EXPECT_TRUE(reader.context->warmupSkipped);
         EXPECT_FALSE(doc.IsModified());
     }
 }
@@ -152,7 +152,7 @@ TEST_F(ProjectFileTest, AnalyzerLoadAppliesItsLimitsAndRefusesWhatTheProgramCann
     DocWorld world(appstate::kQuorvixBuild);
     CAppState& app = *world.app;
     SetPlausibleSettings(app);
-    app.m_displayMode = 2;
+    app.m_displayMode = kFftDisplay;
     app.m_backgroundColor = 2;
     const Bytes settings = SettingsBlock(
         56, {{1, 12345},  {2, 48000}, {3, 4},    {10, 7}, {14, 5}, {16, 0}, {17, 5000}, {18, 9},   {20, 0},  {21, 5},
@@ -311,7 +311,7 @@ TEST_F(ProjectFileTest, TestSystemSaveAndLoadForceTheirFlags) {
     EXPECT_EQ(app.m_scopeBarVisible, 1);
 
     world.doc->m_z[CAppDoc::kProjectRecords].m_notes = "V(as) work";
-    app.m_displayMode = 1;
+    app.m_displayMode = kScopeDisplay;
     app.m_zMinFreq = 3.0;
     app.m_scopeBarVisible = 0;
     ASSERT_TRUE(world.doc->OnOpenDocument(path));

@@ -45,7 +45,7 @@ TEST_F(SingleMemoryFileTest, PathsEndingInRt1GoToTheWorkbenchAndOthersOpenAsProj
     EXPECT_EQ(workbench.m_visible, 1);
     EXPECT_EQ(doc.m_rta[5].m_hasData, 1);  // the project is left alone
     EXPECT_EQ(world.app->m_memoryFileName, rt1);
-    EXPECT_EQ(world.context->warmup, 999);
+    EXPECT_TRUE(world.context->warmupSkipped);
 
     // The same file under an upper-case extension is opened as a project, and fails as one.
     const std::string upper = (dir / "m.RT1").string();

@@ -96,6 +96,26 @@ TEST_F(RouterTest, ExecuteIfEnabledRefusesADisabledCommand) {
     EXPECT_EQ(log, (std::vector<std::string>{"run", "no update handler"}));
 }
 
+TEST_F(RouterTest, AHeldCommandIsGreyedWithItsCheckMarkAndDoesNotRun) {
+    bool holding = true;
+    router.setHold([&holding](CommandId id) { return holding && id == kShared; });
+    app.onCommand(kShared, logger("held"));
+    app.onUpdate(kShared, [](CmdUI& ui) { ui.setCheck(true); });
+    app.onCommand(kAppOnly, logger("free"));
+
+    const CommandStatus held = router.status(kShared);
+    EXPECT_FALSE(held.enabled());
+    EXPECT_EQ(held.ui.check(), 1);
+    EXPECT_FALSE(router.status(kNobody).enabled());
+    EXPECT_FALSE(router.execute(kShared));
+    EXPECT_FALSE(router.executeIfEnabled(kShared));
+    EXPECT_TRUE(router.execute(kAppOnly));
+    holding = false;
+    EXPECT_TRUE(router.status(kShared).enabled());
+    EXPECT_TRUE(router.execute(kShared));
+    EXPECT_EQ(log, (std::vector<std::string>{"free", "held"}));
+}
+
 // A frame that passes what it does not handle itself on to a bar of its own.
 class ForwardingFrame : public CommandTarget {
 public:

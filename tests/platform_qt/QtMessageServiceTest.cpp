@@ -107,6 +107,36 @@ TEST(QtMessageService, FileDialogsShowTheFiltersAndAddTheDefaultExtension) {
     EXPECT_EQ(service.openFileDialog(request), std::nullopt);  // cancelled
 }
 
+TEST(QtMessageService, ABareNameOpensInTheProjectsFolderThenWhereTheLastFileOfItsKindWas) {
+    testHost();
+    testsupport::TempDir project, exports;
+    platform::FileDialogPlaces places;
+    places.SetProjectPath([&project] { return (project / "Lab.rta").string(); });
+    platform::QtMessageService service(places);
+    platform::FileDialogRequest request;
+    request.defaultExtension = "txt";
+    request.initialFileName = "Exported RTA Data";
+    request.filter = "Exported RTA Data (*.txt)|*.txt||";
+    QString directory;
+    auto answer = [&](const QString& chosen) {
+        QTimer::singleShot(0, [&, chosen] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            directory = dialog->directory().absolutePath();
+            dialog->selectFile(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+
+    const std::string woofer = (exports / "woofer.txt").string();
+    answer(QString::fromStdString(woofer));
+    EXPECT_EQ(service.saveFileDialog(request), woofer);
+    EXPECT_EQ(directory.toStdString(), project.path().string());
+    answer("tweeter");
+    EXPECT_EQ(service.saveFileDialog(request), (exports / "tweeter.txt").string());
+    EXPECT_EQ(directory.toStdString(), exports.path().string());
+}
+
 TEST(QtMessageService, ASaveDialogAddsTheExtensionOfTheFilterChosen) {
     testHost();
     testsupport::TempDir folder;

@@ -76,7 +76,7 @@ TEST(AppLifecycle, FreshStartWritesTheSettingsAndTheNextStartRestoresThem) {
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) {
         EXPECT_EQ(app.m_displayMode, 3);
         EXPECT_DOUBLE_EQ(app.m_generatorLevelDb, -10.0);
-        app.m_displayMode = 1;
+        app.m_displayMode = kScopeDisplay;
         app.m_generatorFrequency = 440;
     }));
     std::string edited = session.settingsText(kQuorvixBuild);
@@ -158,7 +158,7 @@ TEST(AppLifecycle, StartUpRunsThePartsInOrderAndTheRenderTickAfterwards) {
                 log.push_back(app.m_splMode ? "SPL mode already on" : "SPL mode");
                 app.m_splMode = 1;
             };
-            Hooks.renderTick = [&](CApp&) { ++ticks; };
+            Hooks.composeView.run = [&](CApp&) { ++ticks; };
             logStep(Hooks.stopStreams, log, "stop streams");
             logStep(Hooks.terminateAudio, log, "terminate audio");
         },

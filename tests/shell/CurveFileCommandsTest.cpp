@@ -50,14 +50,14 @@ TEST(CurveFileCommands, CorrectionSwitchesFollowTheLoadedCurvesAndTheDisplay) {
 
         app.m_micCalLoaded = 1;
         app.m_micCalUsed = 1;
-        app.m_displayMode = 3;
+        app.m_displayMode = kRtaDisplay;
         EXPECT_TRUE(router.status(mic).enabled());
         EXPECT_EQ(router.status(mic).ui.check(), true);
         EXPECT_TRUE(router.executeIfEnabled(mic));
         EXPECT_EQ(app.m_micCalUsed, 0);
         EXPECT_EQ(router.status(mic).ui.check(), false);
 
-        app.m_displayMode = 1;
+        app.m_displayMode = kScopeDisplay;
         EXPECT_FALSE(router.status(mic).enabled());
         EXPECT_EQ(router.status(mic).ui.check(), false);
 
@@ -80,9 +80,9 @@ TEST(CurveTextCommands, ExportsAndImportsRunOnTheApplicationsDocument) {
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [&](CApp& app) {
         const platform::CommandRouter& router = app.Commands();
         const int exportRta = app.Id(Cmd::ExportRtaData);
-        app.m_displayMode = 1;
+        app.m_displayMode = kScopeDisplay;
         EXPECT_FALSE(router.status(exportRta).enabled());
-        app.m_displayMode = 3;
+        app.m_displayMode = kRtaDisplay;
         app.m_inputRunning = 1;
         EXPECT_FALSE(router.status(exportRta).enabled());
         app.m_inputRunning = 0;

@@ -12,10 +12,13 @@
 #include "shell/MeasurementSequences.h"
 #include "tests/shell/AppSession.h"
 #include "tests/support/FakeAudioBackend.h"
+#include "tests/support/RecordingDrawingContext.h"
 #include "view/AppView.h"
+#include "view/ColorSchemes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
@@ -228,6 +231,37 @@ TEST_F(QuickSweepTest, TheCommandIsOffWhileTheInputRunsAndTheSweepIsMadeAtTheStr
         EXPECT_TRUE(app.Commands().status(quickSweep).enabled());
         // The generator makes its own table for its own rate.
         EXPECT_EQ(app.m_pDoc->m_sweepTableReady, 0);
+    });
+}
+
+TEST_F(QuickSweepTest, TheScopeShowsTheSweepsCaptureWithoutATriggerUntilTheNextStart) {
+    Session([&](CApp& app) {
+        app.m_backgroundColor = 1;
+        const platform::Rgb trace = view::kScreenColours[0].curves[0];
+        const auto traceLines = [&app, trace] {
+            platform::RecordingDrawingContext dc;
+            app.m_pView->DrawFrame(dc);
+            return std::count_if(dc.Lines().begin(), dc.Lines().end(),
+                                 [trace](const auto& line) { return line.pen.color == trace; });
+        };
+        Sequences(app).OnQuickSweep();
+        Deliver(app, 9);
+        ASSERT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
+        ASSERT_TRUE(app.Commands().execute(app.Id(resources::Cmd::ScopeMode)));
+        // The 0.1 tone never reaches the trigger window, 0.5 to 0.52 at 1 V/div.
+        app.m_autoTrigger = 0;
+        app.m_voltsPerDiv = 1;
+        app.m_pView->m_triggerPos = 96;
+        EXPECT_GT(traceLines(), 0);
+
+        // A start of the analyzer triggers again: the same signal shows no trace.
+        ASSERT_TRUE(app.Commands().execute(app.Id(resources::Cmd::StartAudioInput)));
+        std::vector<float> input(2 * 4096);
+        for (size_t n = 0; n < input.size(); ++n)
+            input[n] = float(0.1 * std::sin(2 * M_PI * 1000.0 * double(n / 2) / 44100.0));
+        ASSERT_TRUE(fake->deliverInput(input.data(), 4096));
+        EXPECT_EQ(traceLines(), 0);
+        app.Commands().execute(app.Id(resources::Cmd::StopAudioInput));
     });
 }
 

@@ -25,7 +25,7 @@ TEST(ScopeStart, TheFirstBufferAlreadyFillsTheScopesRingLeftAtEvenIndices) {
     const bool ran = session.run(kQuorvixBuild, {}, {}, [&fake](CApp& app) {
         auto* doc = dynamic_cast<CAppDoc*>(app.Document());
         ASSERT_TRUE(doc && fake);
-        app.m_displayMode = 1;
+        app.m_displayMode = kScopeDisplay;
         app.m_msPerDiv = 0.2;
         app.m_inputSampleRate = 48000;
         app.m_cpuSpeed = 2;

@@ -25,7 +25,7 @@ struct Expected {
     int check[5];
 };
 
-constexpr int kModes[5] = {1, 2, 3, 4, 7};
+constexpr DisplayMode kModes[5] = {kScopeDisplay, kFftDisplay, kRtaDisplay, kImpedanceDisplay, kArraySimDisplay};
 
 // With 2 ms/div, 0.2 V/div, the scope on L and R, the analyzer on R, the
 // Black background, only the mV meter and the scales on, the trigger on L,
@@ -64,8 +64,8 @@ TEST(ViewCommands, CheckAndEnabledStatesInEveryDisplayMode) {
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) {
         app.m_msPerDiv = 2;
         app.m_voltsPerDiv = 0.2;
-        app.m_scopeInput = 3;
-        app.m_analyzerInput = 2;
+        app.m_scopeInput = engine::kInputBoth;
+        app.m_analyzerInput = engine::kInputRight;
         app.m_backgroundColor = 1;
         app.m_meterLevelInMv = 1;
         app.m_meterLevelInDb = app.m_meterCrestFactorRatio = app.m_meterCrestFactorInDb = 0;
@@ -95,7 +95,7 @@ TEST(ViewCommands, LimitsAveragesAndFftLengthWriteTheirBarControls) {
         auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow());
         ASSERT_NE(frame, nullptr);
         platform::DialogBar& analyzer = frame->BarOf(resources::Bar::Analyzer);
-        app.m_displayMode = 3;
+        app.m_displayMode = kRtaDisplay;
         app.m_rtaMinFreq = 20;
         app.m_rtaMaxFreq = 20000;
         ASSERT_TRUE(app.Commands().execute(app.Id(Cmd::LowFreq10k)));
@@ -108,7 +108,7 @@ TEST(ViewCommands, LimitsAveragesAndFftLengthWriteTheirBarControls) {
         EXPECT_EQ(analyzer.text(frame->ControlId(resources::Ctl::Averages)), "20");
         EXPECT_EQ(frame->AveragesBoxValue(), 20);  // what the capture reads from now on
 
-        app.m_displayMode = 2;
+        app.m_displayMode = kFftDisplay;
         ASSERT_TRUE(app.Commands().execute(app.Id(Cmd::FftLength32k)));
         EXPECT_EQ(dynamic_cast<CAppDoc*>(app.Document())->m_rta[0].m_fftSize, 32768);
         EXPECT_EQ(app.m_fftModeSize, 32768);

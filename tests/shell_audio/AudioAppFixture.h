@@ -25,13 +25,13 @@ protected:
         };
         app = std::make_unique<CApp>(build, 1u);
         shell::makeAudioBackend = m_previousBackend;
-        app->m_displayMode = 3;
+        app->m_displayMode = kRtaDisplay;
         app->m_inputSampleRate = app->m_outputSampleRate = 44100;
         app->m_barsPerOctave = 3;
         app->m_speedTradeoff = 2;
         app->m_cpuSpeed = 2;
         app->m_averages = 1;
-        app->m_waveform = 1;
+        app->m_waveform = engine::kSine;
         app->m_generatorFrequency = 1000.0;
     }
     ~AudioAppTest() override { app.reset(); }

@@ -73,7 +73,7 @@ TEST_F(AudioAppTest, StartOpensTheSizedStreamAndAltSpaceStopsAndClosesIt) {
 TEST_F(AudioAppTest, FailedStartsRollBackAndSaySo) {
     initAudio();
     fake->startResult = -9985;
-    app->m_window = 2;
+    app->m_window = engine::kWindowHann;
     run(Cmd::StartAudioInput);
     EXPECT_EQ(app->m_inputRunning, 0);
     EXPECT_EQ(app->m_window, 2);  // the start's window choice is undone too
@@ -204,12 +204,12 @@ namespace {
 TEST_F(KelbAudioTest, GeneratorSwitchesTheInputWithItInOscilloscopeMode) {
     initAudio();
     messages.clear();
-    app->m_displayMode = 3;
+    app->m_displayMode = kRtaDisplay;
     run(Cmd::GeneratorOnOff);  // only in the generator (oscilloscope) mode
     EXPECT_EQ(app->m_generatorOn, 0);
     EXPECT_EQ(fake->openStreamCount(), 0);
 
-    app->m_displayMode = 1;
+    app->m_displayMode = kScopeDisplay;
     run(Cmd::GeneratorOnOff);
     EXPECT_EQ(app->m_generatorOn, 1);
     EXPECT_EQ(app->m_inputRunning, 1);

@@ -38,7 +38,7 @@ protected:
         CApp& app = *application;
         app.m_inputDeviceName = app.m_outputDeviceName = "system";
         app.m_inputSampleRate = app.m_outputSampleRate = rate;
-        app.m_displayMode = 3;
+        app.m_displayMode = kRtaDisplay;
         app.m_barsPerOctave = 3;
         app.m_speedTradeoff = 2;
         app.m_cpuSpeed = 5;

@@ -8,7 +8,7 @@ using resources::Cmd;
 
 TEST_F(AudioAppTest, StartInTheOscilloscopeDisplayOpensAStreamSizedByTheTimeBase) {
     initAudio();
-    app->m_displayMode = 1;
+    app->m_displayMode = kScopeDisplay;
     app->m_msPerDiv = 2;
     app->m_inputSampleRate = 48000;
     ASSERT_TRUE(status(Cmd::StartAudioInput).enabled());

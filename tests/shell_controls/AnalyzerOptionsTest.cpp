@@ -118,7 +118,7 @@ TEST_F(AnalyzerOptions, UpdateHandlersFollowTheModeAndTheRunningAnalyzer) {
     ASSERT_TRUE(Start());
     const struct {
         Cmd cmd;
-        int mode;
+        DisplayMode mode;
         bool running;
         bool enabled;
     } cases[] = {

@@ -1,6 +1,5 @@
 #include "tests/shell_controls/AppFixture.h"
 
-#include "state/BarLimits.h"
 #include "tests/support/QtUser.h"
 
 #include <QComboBox>
@@ -55,8 +54,16 @@ TEST_F(BarControls, AnArrowKeyOntoTheOtherLimitIsRefusedAndTheListGoesBack) {
     testsupport::pressKey(BarOf(Bar::Impedance).qtControl(ControlId(Ctl::ZHighFreq)), Qt::Key_Down);
     EXPECT_EQ(App().m_zMaxFreq, 20);
     EXPECT_EQ(Shown(Bar::Impedance, Ctl::ZHighFreq), "20 Hz");
+    // The Z range has no other limit: its arrows step through the list's values.
+    App().m_maxZ = 50;
+    Frame().ShowSettingsInBars();
     testsupport::click(Arrow(Bar::Impedance, Ctl::ZRangeSpin, false));
-    EXPECT_EQ(App().m_maxZ, appstate::kZRangeList.Value(BarOf(Bar::Impedance).selection(ControlId(Ctl::ZRange))));
+    EXPECT_EQ(App().m_maxZ, 30);
+    EXPECT_EQ(Shown(Bar::Impedance, Ctl::ZRange), "30 Ohms");
+    testsupport::click(Arrow(Bar::Impedance, Ctl::ZRangeSpin, true));
+    testsupport::click(Arrow(Bar::Impedance, Ctl::ZRangeSpin, true));
+    EXPECT_EQ(App().m_maxZ, 70);
+    EXPECT_EQ(Shown(Bar::Impedance, Ctl::ZRange), "70 Ohms");
 }
 
 TEST_F(BarControls, NothingMovesWhileAMeasurementRuns) {

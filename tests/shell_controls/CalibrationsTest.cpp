@@ -6,6 +6,9 @@
 #include "platform/core/NumberText.h"
 #include "tests/support/QtUser.h"
 
+#include <cmath>
+#include <vector>
+
 using platform::ModalDialog;
 using resources::Cmd;
 using resources::Ctl;
@@ -29,7 +32,29 @@ protected:
         ASSERT_EQ(App().m_generatorOn, 1);
         ASSERT_NEAR(App().m_generatorAmplitude, 0.2091629, 5e-8);
     }
+    // Buffers of a 1 kHz sine of raw peak `peak` into the running analyzer, each with a render tick.
+    void Feed(double peak, int buffers) {
+        const unsigned long frames = fake->streams().back().request.framesPerBuffer;
+        std::vector<float> input(2 * frames);
+        for (int b = 0; b < buffers; ++b) {
+            for (unsigned long n = 0; n < frames; ++n)
+                input[2 * n] = input[2 * n + 1] =
+                    float(peak * std::sin(2 * M_PI * 1000.0 * double(m_fed + n) / 44100.0));
+            m_fed += frames;
+            ASSERT_TRUE(fake->deliverInput(input.data(), frames));
+            App().Hooks().renderTick(App());
+        }
+    }
+    // Feeds until the meters have measured a level; the buffers that took (0: none came).
+    int FeedUntilMetered(double peak) {
+        for (int buffers = 1; buffers <= 1000; ++buffers) {
+            Feed(peak, 1);
+            if (View().m_levelRawRms > 0) return buffers;
+        }
+        return 0;
+    }
     std::string shown;
+    unsigned long m_fed = 0;
 };
 
 TEST_F(CalibrationCommands, LineOutTakesTheReadingWhileTheSineIsPlayingAndPlaysOn) {
@@ -105,21 +130,21 @@ TEST_F(CalibrationCommands, SplWhileRunningMakesTheMeterReadTheEnteredLevel) {
     EXPECT_EQ(App().m_splCal, 90);
 
     StartInput();
-    CDocRTA& wb = Doc().m_rta[0];
-    wb.m_rmsLevelMv = wb.m_peakLevelMv = 774.597 * std::pow(10.0, -30 / 20.0);  // -30 dBu
-    const auto read = [&] {
-        return engine::ReadMeters(wb.m_rmsLevelMv, wb.m_peakLevelMv, wb.m_splCal, false, true, true,
-                                  App().m_zeroDbuVolts);
-    };
-    View().m_meters = read();
+    // A sine of -30 dBu at the line input: its raw peak by the line-input calibration (mV per raw unit).
+    const double minus30Dbu = std::sqrt(2.0) * 774.597 * std::pow(10.0, -30 / 20.0) / App().m_dvmLevelCal;
+    const int buffersPerReading = FeedUntilMetered(minus30Dbu);
+    ASSERT_GT(buffersPerReading, 0);
     {
         auto answer = Answer(Ctl::SplCalValue, "94");
         Run(Cmd::SplCalibration);
     }
-    EXPECT_NEAR(App().m_splCal, 124, 1e-3);
-    EXPECT_EQ(wb.m_splCal, App().m_splCal);
-    const engine::MeterReading shownNow = read();
-    EXPECT_EQ(platform::formatNumber("%.1f", shownNow.levelDbu + shownNow.splCal), "94.0");
+    EXPECT_NEAR(App().m_splCal, 124, 0.01);
+    EXPECT_EQ(Doc().m_rta[0].m_splCal, App().m_splCal);
+    // Twice the voltage at the microphone reads 6 dB more on the calibrated scale.
+    Feed(2 * minus30Dbu, 3 * buffersPerReading);
+    ASSERT_TRUE(Run(Cmd::SplMode));
+    App().Hooks().renderTick(App());
+    EXPECT_NEAR(View().m_meters.levelDbu + View().m_meters.splCal, 94 + 20 * std::log10(2.0), 0.01);
 }
 
 TEST_F(CalibrationCommands, SplRestoreActsAtOnceAndAZeroKeepsIt) {

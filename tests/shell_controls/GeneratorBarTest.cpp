@@ -8,6 +8,9 @@
 #include <QMainWindow>
 #include <QToolButton>
 
+#include <cmath>
+#include <vector>
+
 using platform::ModalDialog;
 using resources::Bar;
 using resources::Cmd;
@@ -26,6 +29,20 @@ protected:
         testsupport::typeInto(BarOf(Bar::Generator).qtControl(ControlId(edit)), text);
     }
     std::string Text(Ctl edit) { return BarOf(Bar::Generator).text(ControlId(edit)); }
+    // The rms of what the playing generator puts out over its next 131072 frames (long
+    // enough for the noises' level to settle).
+    double OutputRms() {
+        const engine::StreamRequest& stream = fake->streams().back().request;
+        std::vector<float> output(stream.framesPerBuffer * static_cast<size_t>(stream.outputChannels));
+        double sum = 0;
+        size_t samples = 0;
+        for (unsigned long frames = 0; frames < 131072; frames += stream.framesPerBuffer) {
+            EXPECT_TRUE(fake->deliverOutput(output.data(), stream.framesPerBuffer));
+            for (float sample : output) sum += double(sample) * sample;
+            samples += output.size();
+        }
+        return std::sqrt(sum / double(samples));
+    }
 };
 
 TEST_F(GeneratorBar, FrequencyStepsBySemitoneOctaveAndHertzWithinItsBounds) {
@@ -69,6 +86,22 @@ TEST_F(GeneratorBar, LevelStepsStayWithinBothBoundsAndReachThePlayingSine) {
     Type(Ctl::GeneratorLevel, "-199.5");
     Step(Ctl::GeneratorLevelSpin, false);
     EXPECT_EQ(App().m_generatorLevelDb, -200);
+}
+
+TEST_F(GeneratorBar, ALevelStepReachesEveryWaveformWhileItPlays) {
+    ASSERT_TRUE(Start());
+    for (engine::GeneratorWaveform waveform : {engine::kSine, engine::kSquare, engine::kPinkNoise}) {
+        SCOPED_TRACE(waveform);
+        App().m_waveform = waveform;
+        Type(Ctl::GeneratorLevel, "-10");
+        ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
+        const double before = OutputRms();
+        ASSERT_GT(before, 0);
+        Step(Ctl::GeneratorLevelSpin, false, Qt::ShiftModifier);
+        EXPECT_NEAR(20 * std::log10(OutputRms() / before), -10, 0.5);
+        ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
+        ASSERT_EQ(App().m_generatorOn, 0);
+    }
 }
 
 TEST_F(GeneratorBar, TheGeneratorStartTakesOnlyNumbersAndKeepsThemInBounds) {
@@ -163,6 +196,20 @@ TEST_F(GeneratorBar, EditCommandsActOnTheFocusedEditAndTheGeneratorStartRefocuse
 
     BarOf(resources::Bar::Scope).qtControl(ControlId(Ctl::AutoTrigger))->setFocus();
     EXPECT_FALSE(Status(Cmd::EditCopy).enabled());
+}
+
+TEST_F(GeneratorBar, QuickSweepGivesTheEditThatLostTheFocusLastItBackWithItsTextSelected) {
+    ASSERT_TRUE(Start());
+    QApplication::setActiveWindow(Frame().qtWindow());
+    QWidget* frequency = BarOf(Bar::Generator).qtControl(ControlId(Ctl::GeneratorFrequency));
+    Type(Ctl::GeneratorFrequency, "440");
+    frequency->setFocus();
+    BarOf(Bar::Analyzer).qtControl(ControlId(Ctl::Averages))->setFocus();
+    ASSERT_TRUE(Run(Cmd::QuickSweep));
+    ASSERT_EQ(App().m_measurementRunning, 1);
+    EXPECT_EQ(QApplication::focusWidget(), frequency);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(frequency)->selectedText(), "440");
+    ASSERT_TRUE(Run(Cmd::StopAudioInput));  // the sweep ends
 }
 
 }  // namespace

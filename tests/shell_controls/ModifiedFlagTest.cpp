@@ -54,7 +54,7 @@ std::function<void(PropertySheet&)> EditDriver(const char* manufacturer, int but
 class ModifiedFlag : public AppFixture {
 protected:
     // Each case on a project just opened: memories 1 and 2 hold curves, nothing is modified.
-    void Check(const appstate::EditionBuild& build, int displayMode, const std::vector<Case>& cases) {
+    void Check(const appstate::EditionBuild& build, DisplayMode displayMode, const std::vector<Case>& cases) {
         for (const Case& c : cases) {
             ASSERT_TRUE(Start(build));
             App().m_displayMode = displayMode;

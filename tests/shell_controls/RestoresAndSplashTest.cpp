@@ -4,6 +4,7 @@
 #include "tests/support/QtUser.h"
 #include "tests/support/RecordingDrawingContext.h"
 
+#include <QComboBox>
 #include <QWidget>
 
 using platform::MsgAnswer;
@@ -35,6 +36,64 @@ TEST_F(Restores, ThreeEscPressesOfferTheRestoreAndItLastsIntoTheNextStart) {
     const std::string written = SettingsText();
     for (const char* line : {"3_width=800", "3_amplitude=19000", "3.5_DVM_Level_Cal=3450365", "3_RTA_MIN_DB=930"})
         EXPECT_NE(written.find(std::string(line) + "\r\n"), std::string::npos) << line << " missing from\n" << written;
+}
+
+TEST_F(Restores, EveryBarShowsTheRestoredValuesAndTheNextGeneratorStartPlaysThem) {
+    ASSERT_TRUE(Start(appstate::kQuorvixBuild, "[FFTSetup]\r\n3_FFT_MIN_DB=900\r\n3_FFT_MAX_DB=1000\r\n"));
+    ASSERT_EQ(BarOf(Bar::Fft).text(ControlId(Ctl::FftDbTop)), "0 dBu");
+    App().m_rtaMaxDb = 0;
+    App().m_rtaMinDb = -100;
+    Frame().SyncAnalyzerBar(false);
+    BarOf(Bar::Generator).setText(ControlId(Ctl::GeneratorFrequency), "440");
+    BarOf(Bar::Generator).setText(ControlId(Ctl::GeneratorLevel), "-30");
+    for (Cmd cmd : {Cmd::SplMode, Cmd::RtaResolution24, Cmd::SpeedTradeoff20, Cmd::FftLength32k, Cmd::Averages10})
+        ASSERT_TRUE(Run(cmd)) << resources::CommandName(cmd);
+    auto* fftWindow = qobject_cast<QComboBox*>(BarOf(Bar::Fft).qtControl(ControlId(Ctl::FftWindow)));
+    fftWindow->setCurrentIndex(1);
+    emit fftWindow->activated(1);
+    ASSERT_EQ(BarOf(Bar::Analyzer).text(ControlId(Ctl::RtaDbTop)), "160 dB SPL");
+
+    messages.queueAnswer(MsgAnswer::Ok);
+    ASSERT_TRUE(Run(Cmd::RestoreDefaultSettings));
+    struct Shown {
+        Bar bar;
+        Ctl control;
+        const char* text;
+    };
+    const Shown shown[] = {
+        {Bar::Generator, Ctl::GeneratorFrequency, " 1000"},
+        {Bar::Generator, Ctl::GeneratorLevel, "-10.0"},
+        {Bar::Analyzer, Ctl::RtaDbTop, "0 dBu"},  // the level range itself is kept
+        {Bar::Analyzer, Ctl::RtaDbBottom, "-100 dBu"},
+        {Bar::Analyzer, Ctl::RtaResolution, "1 Oct."},
+        {Bar::Analyzer, Ctl::SpeedTradeoff, "80 Hz (fast)"},
+        {Bar::Analyzer, Ctl::Averages, "    1"},
+        {Bar::Fft, Ctl::FftLength, "8k samples"},
+        {Bar::Fft, Ctl::FftWindow, "Black-Harris 2"},
+        {Bar::Fft, Ctl::FftDbTop, "10 dBu"},
+        {Bar::Fft, Ctl::FftDbBottom, "-140 dBu"},
+    };
+    for (const Shown& s : shown)
+        EXPECT_EQ(BarOf(s.bar).text(ControlId(s.control)), s.text) << "control " << ControlId(s.control);
+
+    ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
+    EXPECT_EQ(App().m_generatorFrequency, 1000);
+    EXPECT_EQ(App().m_generatorLevelDb, -10);
+}
+
+TEST_F(Restores, TheTestSystemsRestoreStopsTheInputAndSwitchesTheBarsAsItsModeCommandDoes) {
+    ASSERT_TRUE(Start(appstate::kKelbBuild));
+    ASSERT_TRUE(Run(Cmd::ScopeMode));
+    StartInput();
+    ASSERT_TRUE(BarOf(Bar::Scope).isVisible());
+    messages.queueAnswer(MsgAnswer::Ok);
+    ASSERT_TRUE(Run(Cmd::RestoreImpedanceDefaults));
+    EXPECT_EQ(App().m_inputRunning, 0);
+    EXPECT_EQ(fake->openStreamCount(), 0);
+    EXPECT_EQ(App().m_displayMode, kImpedanceDisplay);
+    EXPECT_FALSE(BarOf(Bar::Scope).isVisible());
+    EXPECT_TRUE(BarOf(Bar::Impedance).isVisible());
+    EXPECT_TRUE(BarOf(Bar::Parameters).isVisible());
 }
 
 TEST_F(Restores, AStartBetweenThePressesOrACancelRestoresNothing) {
@@ -138,19 +197,6 @@ TEST_F(FrameDialogs, PreferencesKeepTheUsersNotesAndTheScopeOptionsActAtOnce) {
     }
     EXPECT_EQ(App().m_scopeLineMode, 0);  // not undone by Cancel
     EXPECT_EQ(App().m_printMeters, printMeters);
-}
-
-TEST_F(FrameDialogs, TheStopWarningGoesByTheBoxAsItStandsAtOk) {
-    ASSERT_TRUE(Start());
-    for (int clicks : {2, 1}) {
-        App().m_showStopWarning = 1;
-        platform::ScopedModalDriver driver([this, clicks](platform::ModalDialog& dialog) {
-            for (int i = 0; i < clicks; ++i) testsupport::click(dialog.qtControl(ControlId(Ctl::DontShowStopWarning)));
-            testsupport::click(dialog.qtControl(platform::kIdOk));
-        });
-        Frame().ShowStopWarning();
-        EXPECT_EQ(App().m_showStopWarning, clicks == 2 ? 1 : 0) << clicks;
-    }
 }
 
 }  // namespace

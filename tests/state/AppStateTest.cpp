@@ -3,8 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
+
+// The fields of a named value take that name only: no bare number, and no
+// name of another kind (an input is no window).
+template <class Field, class Value>
+constexpr bool kTakes = std::is_assignable_v<Field&, Value>;
+static_assert(!kTakes<decltype(CAppState::m_displayMode), int>);
+static_assert(!kTakes<decltype(CAppState::m_waveform), int>);
+static_assert(!kTakes<decltype(CAppState::m_window), int>);
+static_assert(!kTakes<decltype(CAppState::m_window), engine::InputSelect>);
+static_assert(!kTakes<decltype(CAppState::m_scopeInput), engine::FftWindow>);
+static_assert(!kTakes<decltype(CAppState::m_analyzerInput), DisplayMode>);
 
 TEST(AppState, EachEditionGetsItsIdentityAndCalibrationDefaults) {
     const struct {
@@ -60,7 +72,7 @@ TEST(AppState, StartupFixesTheWindowOnTinyScreensAndTinyWindows) {
 
 TEST(AppState, TheTestSystemStartsInTheImpedanceDisplayAt44100Hz) {
     auto app = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
-    app->m_displayMode = 1;
+    app->m_displayMode = kScopeDisplay;
     app->m_spectrogram = 1;
     app->m_inputSampleRate = app->m_outputSampleRate = 96000;
     app->m_windowWidth = app->m_windowHeight = 500;
@@ -73,7 +85,8 @@ TEST(AppState, TheTestSystemStartsInTheImpedanceDisplayAt44100Hz) {
 
 TEST(AppState, AProgramClosedInTheFftDisplayStartsInTheRtaDisplay) {
     auto app = std::make_unique<CAppState>(appstate::kQuorvixBuild, 1u);
-    for (const auto& [mode, expected] : {std::pair{2, 3}, {1, 1}, {3, 3}}) {
+    for (const auto& [mode, expected] :
+         {std::pair{kFftDisplay, kRtaDisplay}, {kScopeDisplay, kScopeDisplay}, {kRtaDisplay, kRtaDisplay}}) {
         app->m_displayMode = mode;
         app->FinishStartupFixups();
         EXPECT_EQ(app->m_displayMode, expected);

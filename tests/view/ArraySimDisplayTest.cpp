@@ -12,7 +12,7 @@ namespace {
 constexpr int kTwentyFourthFirst = 530;
 
 TEST(ArraySimDisplay, ARunningInputLeavesTheSimulatedCurveAlone) {
-    for (int mode : {3, 7}) {
+    for (DisplayMode mode : {kRtaDisplay, kArraySimDisplay}) {
         viewtest::ViewWorld world;
         viewtest::FakeWindow window;
         world.view.AttachWindow(&window);

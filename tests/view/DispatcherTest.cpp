@@ -62,7 +62,7 @@ TEST_F(Dispatcher, NotesBarShowsTheLastDrawnRecordWhileStoppedAndTheWorkbenchWhi
 TEST_F(Dispatcher, ARunningSequenceHidesItsFramesAndItsAnalysisRunsEvenWhenMinimised) {
     world.app->m_inputRunning = 1;
     world.app->m_measurementRunning = 1;
-    world.app->m_window = 0;
+    world.app->m_window = engine::kWindowRectangular;
     world.app->m_dvmLevelCal = 1.0;
     world.host.frame.assign(65536, 0.0);
     for (size_t i = 0; i < world.host.frame.size(); ++i)

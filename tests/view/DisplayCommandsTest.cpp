@@ -48,12 +48,12 @@ TEST_F(DisplayCommands, AveragesAndFftLength) {
     EXPECT_EQ(view.m_averageCount, 1);
     EXPECT_EQ(world.host.averagesText, "20");
 
-    app.m_displayMode = 2;
+    app.m_displayMode = kFftDisplay;
     view.OnFftLength(32768, 3);
     EXPECT_EQ(world.Workbench().m_fftSize, 32768);
     EXPECT_EQ(app.m_fftModeSize, 32768);
     EXPECT_EQ(world.host.barItems.back(), std::pair(BarList::FftLength, 3));
-    app.m_displayMode = 3;
+    app.m_displayMode = kRtaDisplay;
     view.OnFftLength(8192, 1);
     EXPECT_EQ(world.Workbench().m_fftSize, 8192);
     EXPECT_EQ(app.m_fftModeSize, 32768);
@@ -75,24 +75,24 @@ TEST_F(DisplayCommands, TimeBaseChangedWhileRunningRestartsTheInput) {
 }
 
 TEST_F(DisplayCommands, ChannelsInTheScopeAndInTheAnalyzer) {
-    app.m_displayMode = 1;
+    app.m_displayMode = kScopeDisplay;
     app.m_triggerLeftChannel = 1;
-    view.OnDisplayChannel(2);
+    view.OnDisplayChannel(engine::kInputRight);
     EXPECT_EQ(app.m_scopeInput, 2);
     EXPECT_EQ(app.m_triggerLeftChannel, 0);
-    view.OnDisplayChannel(4);
+    view.OnDisplayChannel(engine::kInputDifference);
     EXPECT_EQ(app.m_triggerLeftChannel, 0);
-    view.OnDisplayChannel(3);
+    view.OnDisplayChannel(engine::kInputBoth);
     EXPECT_EQ(app.m_scopeInput, 3);
 
-    app.m_displayMode = 3;
-    app.m_analyzerInput = 1;
-    view.OnDisplayChannel(3);
+    app.m_displayMode = kRtaDisplay;
+    app.m_analyzerInput = engine::kInputLeft;
+    view.OnDisplayChannel(engine::kInputBoth);
     EXPECT_EQ(app.m_analyzerInput, 1);
     EXPECT_EQ(app.m_scopeInput, 3);
-    view.OnDisplayChannel(5);
+    view.OnDisplayChannel(engine::kInputSum);
     EXPECT_EQ(app.m_analyzerInput, 5);
-    view.OnAnalyzerChannel(2);
+    view.OnAnalyzerChannel(engine::kInputRight);
     EXPECT_EQ(app.m_analyzerInput, 2);
     EXPECT_EQ(world.host.calls, std::vector<std::string>{"ComputeBufferSize"});
 }
@@ -121,7 +121,7 @@ TEST_F(DisplayCommands, MetersBackgroundAndTrigger) {
 }
 
 TEST_F(DisplayCommands, ClicksPlaceTheMarkerOnlyInThePlotsThatHaveOne) {
-    for (int mode : {1, 2, 3, 4, 7}) {
+    for (DisplayMode mode : {kScopeDisplay, kFftDisplay, kRtaDisplay, kImpedanceDisplay, kArraySimDisplay}) {
         app.m_displayMode = mode;
         view.m_repaintRequest = 0;
         view.OnMouseDown(platform::MouseButton::Left, {120, 80}, {});

@@ -21,7 +21,7 @@ constexpr int kPhaseRowZero = 118, kPhaseRowMinusOne = 155;
 
 struct ImpedanceWorld : ViewWorld {
     ImpedanceWorld() {
-        app->m_displayMode = 4;
+        app->m_displayMode = kImpedanceDisplay;
         app->m_zMinFreq = 1;
         app->m_zMaxFreq = 20000;
         app->m_maxZ = 50;

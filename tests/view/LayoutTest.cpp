@@ -112,7 +112,7 @@ TEST_F(Axes, KeyboardStripRaisesThePlotBottom) {
 }
 
 TEST_F(Axes, ImpedanceLayoutMapsOhmsAndStoresItsFrequencyMapping) {
-    world.app->m_displayMode = 4;
+    world.app->m_displayMode = kImpedanceDisplay;
     world.app->m_zMinFreq = 10;
     world.app->m_zMaxFreq = 10000;
     world.app->m_maxZ = 7;

@@ -13,8 +13,8 @@
 
 #include "engine/impedance/ImpedanceComputation.h"
 #include "memories/AppDoc.h"
-#include "memories/DocContext.h"
 #include "state/AppState.h"
+#include "tests/memories/NullDocContext.h"
 #include "tests/support/JigModel.h"
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/view/ProgramOnScreen.h"
@@ -84,7 +84,7 @@ protected:
         platform::ScriptedMessageService messages;
         platform::ScopedMessageService scripted(messages);
         auto state = std::make_unique<CAppState>(appstate::kKelbBuild, 1u);
-        memories::DocContext context(*state);
+        testsupport::NullDocContext context(*state);
         auto doc = std::make_unique<CAppDoc>(context);
         EXPECT_TRUE(doc->OnOpenDocument(path.string())) << messages.lastText();
         auto workbench = std::make_unique<CDocZ>();

@@ -103,7 +103,7 @@ TEST_F(Marker, LineModeNeedsTheClickNearTheCurve) {
 }
 
 TEST_F(Marker, ClicksOutsideThePlotDisplaysAreIgnored) {
-    world.app->m_displayMode = 1;
+    world.app->m_displayMode = kScopeDisplay;
     Click(470, 300);
     EXPECT_EQ(world.view.m_repaintRequest, 0);
 }

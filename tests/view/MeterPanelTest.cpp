@@ -21,7 +21,7 @@ class MeterPanel : public ::testing::Test {
 protected:
     MeterPanel() {
         CAppState& app = *world.app;
-        app.m_displayMode = 2;  // the FFT display: grid and meters only
+        app.m_displayMode = kFftDisplay;  // the FFT display: grid and meters only
         app.m_dvmLevelCal = 3450.365;
         app.m_zeroDbuVolts = 0.774597;
         app.m_inputFramesPerBuffer = kBlock;
@@ -124,7 +124,7 @@ TEST_F(MeterPanel, RowsAndColumnsFollowTheSwitches) {
     EXPECT_EQ(window.context.FindText("dBu rms")->logical.y, 62 + 16);
 
     // The oscilloscope's columns and its scale captions.
-    world.app->m_displayMode = 1;
+    world.app->m_displayMode = kScopeDisplay;
     world.app->m_showTimeVoltScales = 1;
     world.app->m_msPerDiv = 0.5;
     world.app->m_voltsPerDiv = 0.02;

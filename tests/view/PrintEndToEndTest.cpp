@@ -138,7 +138,7 @@ protected:
         const std::string settings = Settings("");
         const std::string project =
             SaveProject(appstate::kKelbBuild, settings, "driver.tzz", [&](viewtest::ViewWorld& w) {
-                w.app->m_displayMode = 4;
+                w.app->m_displayMode = kImpedanceDisplay;
                 std::string longNotes;
                 for (int i = 0; i < 30; ++i) longNotes += platform::formatNumber("note%02d ", i);
                 auto curve = [&](int slot, double fs, double qts, const std::string& notes) -> CDocZ& {
@@ -182,7 +182,7 @@ protected:
 TEST_F(PrintEndToEnd, AnalyzerPagePrintsToPdfAsThePageImageDrawsIt) {
     const std::string settings = Settings("Analytical Engines Ltd");
     const std::string project = SaveProject(appstate::kQuorvixBuild, settings, "page.rta", [](viewtest::ViewWorld& w) {
-        w.app->m_displayMode = 3;
+        w.app->m_displayMode = kRtaDisplay;
         w.Workbench().m_notes = "Measured at the listening seat";
         w.Memory(3).m_level.fill(-60);
         w.Memory(3).m_notes = "Left speaker";

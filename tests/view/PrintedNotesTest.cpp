@@ -107,14 +107,17 @@ TEST(PrintedMarker, ReadoutIsAWhiteBoxWithBlackTextInThePagesFont) {
 TEST(NotesPanels, LongNotesStopAboveTheTitleBlockOnEveryPage) {
     struct Case {
         const char* name;
-        int mode;
+        DisplayMode mode;
         platform::DcSize page;
         int titleTop;  // row of the title block's top edge (PrintedPageTest.cpp)
     };
     const Case cases[] = {
-        {"oscilloscope portrait", 1, kLetterPortrait, 2962}, {"oscilloscope landscape", 1, kLetterLandscape, 2202},
-        {"RTA portrait", 3, kLetterPortrait, 2962},          {"RTA landscape", 3, kLetterLandscape, 2202},
-        {"impedance portrait", 4, kLetterPortrait, 2962},    {"impedance landscape", 4, kLetterLandscape, 2202},
+        {"oscilloscope portrait", kScopeDisplay, kLetterPortrait, 2962},
+        {"oscilloscope landscape", kScopeDisplay, kLetterLandscape, 2202},
+        {"RTA portrait", kRtaDisplay, kLetterPortrait, 2962},
+        {"RTA landscape", kRtaDisplay, kLetterLandscape, 2202},
+        {"impedance portrait", kImpedanceDisplay, kLetterPortrait, 2962},
+        {"impedance landscape", kImpedanceDisplay, kLetterLandscape, 2202},
     };
     std::string notes;
     for (int i = 0; i < 80; ++i) notes += "line " + std::to_string(i) + "\n";

@@ -37,19 +37,19 @@ bool Dark(Rgb c) { return c.r < 128 && c.g < 128 && c.b < 128; }
 
 struct PageCase {
     const char* name;
-    int mode;
+    DisplayMode mode;
     DcSize page;
     int left, right, top, bottom;  // the plot frame's lines
     int titleTop, titleBottom;
 };
 
 const PageCase kPages[] = {
-    {"RTA portrait", 3, kLetterPortrait, 342, 2415, 204, 1669, 2962, 3279},
-    {"impedance portrait", 4, kLetterPortrait, 342, 2341, 204, 1669, 2962, 3279},
-    {"oscilloscope portrait", 1, kLetterPortrait, 178, 2403, 198, 1715, 2962, 3279},
-    {"RTA landscape", 3, kLetterLandscape, 491, 3224, 109, 1684, 2202, 2528},
-    {"impedance landscape", 4, kLetterLandscape, 491, 3152, 109, 1684, 2202, 2528},
-    {"oscilloscope landscape", 1, kLetterLandscape, 330, 3200, 102, 1736, 2202, 2528},
+    {"RTA portrait", kRtaDisplay, kLetterPortrait, 342, 2415, 204, 1669, 2962, 3279},
+    {"impedance portrait", kImpedanceDisplay, kLetterPortrait, 342, 2341, 204, 1669, 2962, 3279},
+    {"oscilloscope portrait", kScopeDisplay, kLetterPortrait, 178, 2403, 198, 1715, 2962, 3279},
+    {"RTA landscape", kRtaDisplay, kLetterLandscape, 491, 3224, 109, 1684, 2202, 2528},
+    {"impedance landscape", kImpedanceDisplay, kLetterLandscape, 491, 3152, 109, 1684, 2202, 2528},
+    {"oscilloscope landscape", kScopeDisplay, kLetterLandscape, 330, 3200, 102, 1736, 2202, 2528},
 };
 
 TEST(PrintedPage, PlotAndTitleFramesStandWhereThePageMappingPutsThem) {
@@ -132,15 +132,15 @@ TEST(PrintedPage, LogoRedStaysInsideTheLogoBox) {
     struct Case {
         const char* name;
         const char* edition;
-        int mode;
+        DisplayMode mode;
         std::optional<DcSize> page;  // none: the screen
     };
-    for (const Case& c :
-         {Case{"analyzer screen", "Quorvix_3", 3, std::nullopt}, Case{"test system screen", "Kelb", 4, std::nullopt},
-          Case{"analyzer portrait", "Quorvix_3", 3, kLetterPortrait},
-          Case{"analyzer landscape", "Quorvix_3", 3, kLetterLandscape},
-          // (A portrait page starts the test system's name 0.2 w left of its box.)
-          Case{"test system landscape", "Kelb", 4, kLetterLandscape}}) {
+    for (const Case& c : {Case{"analyzer screen", "Quorvix_3", kRtaDisplay, std::nullopt},
+                          Case{"test system screen", "Kelb", kImpedanceDisplay, std::nullopt},
+                          Case{"analyzer portrait", "Quorvix_3", kRtaDisplay, kLetterPortrait},
+                          Case{"analyzer landscape", "Quorvix_3", kRtaDisplay, kLetterLandscape},
+                          // (A portrait page starts the test system's name 0.2 w left of its box.)
+                          Case{"test system landscape", "Kelb", kImpedanceDisplay, kLetterLandscape}}) {
         SCOPED_TRACE(c.name);
         viewtest::ImpedanceWorld world;
         world.app->m_editionId = c.edition;
@@ -168,7 +168,7 @@ TEST(PrintedPage, MonochromePrintingDrawsTheLogoWithoutRed) {
 
 TEST(KeyboardStrip, KeysOutsideThePianoAreDarkGreyOnScreen) {
     constexpr Rgb kDarkGrey{64, 64, 64};
-    for (int mode : {3, 4}) {
+    for (DisplayMode mode : {kRtaDisplay, kImpedanceDisplay}) {
         SCOPED_TRACE(mode);
         viewtest::ImpedanceWorld world;
         world.app->m_displayMode = mode;
@@ -235,7 +235,7 @@ TEST(KeyboardStrip, BlackKeysComeInGroupsOfTwoAndThree) {
 }
 
 TEST(PrintedPage, ScreenPictureAndMappingComeBackAfterPrinting) {
-    for (int mode : {3, 4}) {
+    for (DisplayMode mode : {kRtaDisplay, kImpedanceDisplay}) {
         SCOPED_TRACE(mode);
         viewtest::ImpedanceWorld world;
         world.app->m_displayMode = mode;

@@ -89,9 +89,9 @@ TEST_F(RtaImage, WorkbenchAndMemoriesDrawInTheirColours) {
     world.app->m_barMode = 1;
     world.app->m_backgroundColor = 2;
     world.Workbench().m_level[kBand1016] = -20;
-    world.Memory(1).m_level[kBand1016 - 3] = -30;  // 508 Hz band, x 378..403
-    world.Memory(7).m_level[kBand1016 + 3] = -30;  // 2032 Hz band, x 528..553
-    world.app->m_analyzerInput = 2;                // the right channel draws the Workbench in colour 1
+    world.Memory(1).m_level[kBand1016 - 3] = -30;      // 508 Hz band, x 378..403
+    world.Memory(7).m_level[kBand1016 + 3] = -30;      // 2032 Hz band, x 528..553
+    world.app->m_analyzerInput = engine::kInputRight;  // the right channel draws the Workbench in colour 1
     Draw();
     const view::ColourSet& white = Scheme(2);
     EXPECT_EQ(At(kBandMid + 3, kFreeRow), white.bars[1]);

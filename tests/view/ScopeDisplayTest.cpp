@@ -26,8 +26,8 @@ class ScopeDisplay : public ::testing::Test {
 protected:
     ScopeDisplay() {
         CAppState& app = *world.app;
-        app.m_displayMode = 1;
-        app.m_scopeInput = 1;
+        app.m_displayMode = kScopeDisplay;
+        app.m_scopeInput = engine::kInputLeft;
         app.m_triggerLeftChannel = 1;
         app.m_autoTrigger = 1;
         app.m_scopeLineMode = 1;
@@ -136,11 +136,11 @@ TEST_F(ScopeDisplay, SilentInputAtASlowTimeBaseIsVisible) {
 
 TEST_F(ScopeDisplay, BothChannelsSitAtAQuarterAndThreeQuartersDotModeDrawsDots) {
     FillRing([](int) { return 0.0; }, [](int) { return 0.0; });
-    world.app->m_scopeInput = 3;
+    world.app->m_scopeInput = engine::kInputBoth;
     world.view.DrawFrame(surface);
     EXPECT_EQ(At(210, 150), kBlack.curves[0]);
     EXPECT_EQ(At(210, 450), kBlack.curves[1]);
-    world.app->m_scopeInput = 1;
+    world.app->m_scopeInput = engine::kInputLeft;
     world.app->m_scopeLineMode = 0;
     world.app->m_msPerDiv = 0.05;  // 48 values for 800 columns: a dot every 33 columns
     world.view.DrawFrame(surface);
@@ -195,9 +195,11 @@ TEST_F(ScopeDisplay, DifferenceAndSumTakeTheRightChannelTheInterchannelOffsetLat
     world.app->m_msPerDiv = 0.05;    // 24 frames across 800 columns: a line to every frame
     world.app->m_voltsPerDiv = 0.5;  // 1200 pixels a volt
     struct Case {
-        int input, sign, offset;
+        engine::InputSelect input;
+        int sign, offset;
     };
-    for (const Case& c : {Case{4, -1, 3}, Case{5, +1, 3}, Case{4, -1, 0}, Case{5, +1, 0}}) {
+    for (const Case& c : {Case{engine::kInputDifference, -1, 3}, Case{engine::kInputSum, +1, 3},
+                          Case{engine::kInputDifference, -1, 0}, Case{engine::kInputSum, +1, 0}}) {
         SCOPED_TRACE(testing::Message() << "input " << c.input << ", offset " << c.offset);
         world.app->m_scopeInput = c.input;
         world.app->m_interchannelSampleOffset = c.offset;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "memories/AppDoc.h"
-#include "memories/DocContext.h"
 #include "platform/core/DrawingWindow.h"
 #include "state/AppState.h"
+#include "tests/memories/NullDocContext.h"
 #include "tests/support/RecordingDrawingContext.h"
 #include "view/AppView.h"
 
@@ -75,7 +75,7 @@ struct ViewWorld {
     explicit ViewWorld(const appstate::EditionBuild& build = appstate::kQuorvixBuild)
         : app(std::make_unique<CAppState>(build, 1u)) {
         app->m_startingUp = 0;
-        app->m_displayMode = 3;
+        app->m_displayMode = kRtaDisplay;
         app->m_barsPerOctave = 3;
         app->m_rtaMinFreq = 20;
         app->m_rtaMaxFreq = 20000;
@@ -99,7 +99,7 @@ struct ViewWorld {
     }
 
     std::unique_ptr<CAppState> app;
-    memories::DocContext context{*app};
+    testsupport::NullDocContext context{*app};
     std::unique_ptr<CAppDoc> doc = std::make_unique<CAppDoc>(context);
     RecordingHost host;
     CAppView view{*app, *doc, host};
