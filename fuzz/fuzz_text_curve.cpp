@@ -11,8 +11,10 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const memories::TextCurve curve =
-        memories::ReadTextCurve(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    (void)memories::ReadTextCurve(text, memories::CurveValues::Decibels);
+    // Read as ohms, the points may hold any number the reader takes.
+    const memories::TextCurve curve = memories::ReadTextCurve(text, memories::CurveValues::Ohms);
     memories::CubicSpline withGuards;
     if (memories::BuildCorrectionSpline(curve, withGuards))
         for (float x : {-2.0f, 0.0f, 1.3f, 3.0f, 4.4f, 7.0f}) (void)withGuards.Evaluate(x);

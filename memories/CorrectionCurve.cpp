@@ -127,7 +127,7 @@ void OpenCorrectionCurveFile(CAppDoc& doc, CurveFile which, CorrectionCurve& cur
         SwitchOff(doc, kind);
         return;
     }
-    const TextCurve points = ReadTextCurve(text);
+    const TextCurve points = ReadTextCurve(text, CurveValues::Decibels);
     if (points.tooMany) platform::showMessage(kind.tooMany);
     CubicSpline spline;
     if (!BuildCorrectionSpline(points, spline)) {

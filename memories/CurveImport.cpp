@@ -1,5 +1,6 @@
 #include "memories/CurveImport.h"
 
+#include "engine/dsp/BandTables.h"
 #include "memories/AppDoc.h"
 #include "memories/CubicSpline.h"
 #include "memories/WorkbenchCurve.h"
@@ -21,12 +22,14 @@ constexpr std::size_t kLargestImportFile = 64u << 20;
 // Points past the data carry its end values up to here; the FFT bins end below.
 constexpr double kExtensionLimitHz = 100000.0;
 constexpr const char* kNoData = "No data was found in the imported file";
+// The RTA export writes frequencies to three decimals.
+constexpr double kExportedHzStep = 0.001;
 
 float Log10(double frequency) { return static_cast<float>(std::log10(frequency)); }
 
-// Asks for the file and reads its points; nothing when cancelled, unreadable
-// or short of two points (the user has been told).
-std::optional<TextCurve> AskAndRead(CAppDoc& doc, const char* filter) {
+// Asks for the file and reads its points; nothing when cancelled or
+// unreadable (the user has been told).
+std::optional<TextCurve> AskAndRead(CAppDoc& doc, const char* filter, CurveValues values) {
     CAppState& app = *doc.m_pApp;
     platform::FileDialogRequest request;
     request.defaultExtension = "txt";
@@ -43,11 +46,25 @@ std::optional<TextCurve> AskAndRead(CAppDoc& doc, const char* filter) {
         platform::showMessage("The Imported Data file was not found.");
         return std::nullopt;
     }
-    TextCurve curve = ReadTextCurve(text);
+    TextCurve curve = ReadTextCurve(text, values);
     if (curve.tooMany)
         platform::showMessage(
             "The Imported File Has Too Many Data Points. \n\n Please reduce the number of points to less than 5000.");
     return curve;
+}
+
+// The band centre of the shown resolution that the export wrote as
+// `frequency` (to its three decimals), or `frequency` itself: the band then
+// reads the file's level, not the spline's a rounding away from it.
+double AtBandCentre(const CAppDoc& doc, double frequency) {
+    const engine::BandBlock* block = engine::BandBlockFor(doc.m_pApp->m_barsPerOctave);
+    if (!block) return frequency;
+    const double* first = doc.m_bandCentreHz.data() + block->first;
+    const double* last = first + block->count;
+    const double* above = std::lower_bound(first, last, frequency);
+    if (above != last && *above - frequency < kExportedHzStep) return *above;
+    if (above != first && frequency - above[-1] < kExportedHzStep) return above[-1];
+    return frequency;
 }
 
 // A curve per FFT bin of the Workbench impedance record, bin 0 taking bin 1's value.
@@ -61,7 +78,9 @@ void FillBins(CDocZ::Curve& bins, const CubicSpline& spline, double binWidth) {
 bool ImportRtaPoints(CAppDoc& doc, const TextCurve& curve) {
     std::vector<float> x, y;
     for (const CurvePoint& point : curve.points) {
-        x.push_back(Log10(point.frequency));
+        const float at = Log10(AtBandCentre(doc, point.frequency));
+        if (!x.empty() && at <= x.back()) continue;  // two points named the same centre: the first holds
+        x.push_back(at);
         y.push_back(static_cast<float>(point.value));
     }
     CubicSpline spline;
@@ -119,13 +138,13 @@ bool ImportImpedancePoints(CAppDoc& doc, const TextCurve& curve, const std::stri
 }
 
 bool ImportRtaData(CAppDoc& doc) {
-    const std::optional<TextCurve> curve = AskAndRead(doc, "Data Files (*.txt)|*.txt||");
+    const std::optional<TextCurve> curve = AskAndRead(doc, "Data Files (*.txt)|*.txt||", CurveValues::Decibels);
     return curve && ImportRtaPoints(doc, *curve);
 }
 
 bool ImportImpedanceData(CAppDoc& doc) {
     const std::optional<TextCurve> curve =
-        AskAndRead(doc, "Impedance Data Files (*.txt, *.zma)|*.txt;*.zma|All Files (*.*)|*.*||");
+        AskAndRead(doc, "Impedance Data Files (*.txt, *.zma)|*.txt;*.zma|All Files (*.*)|*.*||", CurveValues::Ohms);
     return curve && ImportImpedancePoints(doc, *curve, doc.m_pApp->m_importName);
 }
 

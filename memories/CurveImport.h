@@ -12,9 +12,11 @@ class CAppDoc;
 
 namespace memories {
 
-// The Workbench RTA record from points: outside them the end levels hold.
-// False, after "No data was found in the imported file", for fewer than two
-// points; the Workbench is then left as it was.
+// The Workbench RTA record from points: the bands of the shown resolution
+// read the curve through them (a point the RTA export wrote for a band gives
+// that band its level to the last decimal), and outside them the end levels
+// hold. False, after "No data was found in the imported file", for fewer
+// than two points; the Workbench is then left as it was.
 bool ImportRtaPoints(CAppDoc& doc, const TextCurve& curve);
 // The Workbench impedance record from the points from 1 Hz up (two at
 // least, as above): below the first point and above the last the end values

@@ -55,7 +55,10 @@ void CDocZ::Visit(Io& io, Rec& r) {
     io.f64(r.m_spareValueD);
     io.f64(r.m_spareValueE);
     for (auto& t : r.m_spareTexts) io.text(t);
-    if constexpr (Io::kLoading) memories::CheckedCount(r.m_fftSize, 1, kCurveCapacity, "curve length");
+    if constexpr (Io::kLoading) {
+        memories::CheckedCount(r.m_fftSize, 1, kCurveCapacity, "curve length");
+        memories::CheckedBinWidth(r.m_binWidth, r.m_sampleRate);
+    }
     io.doubles(r.m_magnitude.data(), r.m_fftSize);
     io.doubles(r.m_phase.data(), r.m_fftSize);
     io.f64(r.m_testLeadResistance);

@@ -1,5 +1,7 @@
 #include "memories/RecordIo.h"
 
+#include "platform/core/NumberText.h"
+
 #include <string>
 
 namespace memories {
@@ -8,6 +10,12 @@ int CheckedCount(int n, int first, int last, const char* what) {
     if (n < first || n > last)
         throw platform::ArchiveError(std::string("damaged file: ") + what + " " + std::to_string(n) + " out of range");
     return n;
+}
+
+double CheckedBinWidth(double binWidth, int sampleRate) {
+    if (binWidth == 0.0 || (binWidth > 0.0 && binWidth <= sampleRate / 2.0)) return binWidth;
+    throw platform::ArchiveError("damaged file: bin width " + platform::formatShortest(binWidth) + " Hz at " +
+                                 std::to_string(sampleRate) + " Hz out of range");
 }
 
 }  // namespace memories

@@ -43,6 +43,11 @@ private:
 // A count taken from a file, refused unless first <= n <= last.
 int CheckedCount(int n, int first, int last, const char* what);
 
+// A record's bin width taken from a file, refused unless a measurement at
+// the record's rate can have it (above 0, at most half the rate) or it is 0,
+// which says that it was never set.
+double CheckedBinWidth(double binWidth, int sampleRate);
+
 // The first three items of every stored record: its version and its two
 // flags. The rest follows only for a record that holds data; false otherwise.
 template <class Io, class Record>

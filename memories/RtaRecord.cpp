@@ -94,6 +94,7 @@ void CDocRTA::Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpe
     VisitHeader(io, *this);
     if (m_hasData == 0) return;
     const int n = memories::CheckedCount(m_fftSize, 1, kMaxFftSize, "FFT size");
+    memories::CheckedBinWidth(m_binWidth, m_sampleRate);
     if (!IsOldFormat()) {
         std::vector<double> bands(kBandDataValues);
         io.doubles(bands.data(), bands.size());

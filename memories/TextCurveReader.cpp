@@ -50,11 +50,31 @@ std::array<std::optional<double>, wanted> LeadingNumbers(std::string_view line) 
     return numbers;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "20,5 -1,2": decimal commas in fields that blanks alone separate. The
+// comma-separated reading (20, 5, -1, 2) is as possible as the intended one.
+bool HasBlankSeparatedDecimalCommas(std::string_view line) {
+    if (line.find_first_of(".;\t") != std::string_view::npos) return false;
+    bool decimalComma = false, blankSeparator = false;
+    for (std::size_t i = 1; i + 1 < line.size(); ++i) {
+        if (line[i] == ',' && IsDigit(line[i - 1]) && IsDigit(line[i + 1])) decimalComma = true;
+    }
+    // A run of blanks between two fields, neither side a comma.
+    for (std::size_t start = line.find(' '); start != std::string_view::npos;) {
+        const std::size_t end = line.find_first_not_of(' ', start);
+        if (end == std::string_view::npos) break;
+        if (start > 0 && line[start - 1] != ',' && line[end] != ',') blankSeparator = true;
+        start = line.find(' ', end);
+    }
+    return decimalComma && blankSeparator;
+}
+
 float Log10AsFloat(double frequency) { return static_cast<float>(std::log10(frequency)); }
 
 }  // namespace
 
-TextCurve ReadTextCurve(std::string_view text) {
+TextCurve ReadTextCurve(std::string_view text, CurveValues values) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     TextCurve curve;
     while (!text.empty()) {
@@ -62,8 +82,12 @@ TextCurve ReadTextCurve(std::string_view text) {
         const std::size_t first = line.find_first_not_of(" \t");
         // Data lines start with a number; blanks before it are fine.
         if (first == std::string_view::npos || line[first] == ';' || line[first] == ',') continue;
-        const auto [frequency, value, second] = LeadingNumbers<3>(line.substr(first));
-        if (!frequency || !value || !(*frequency > 0)) continue;
+        const std::string_view fields = line.substr(first);
+        const auto [frequency, value, second] = LeadingNumbers<3>(fields);
+        if (!frequency || !value) continue;
+        if (HasBlankSeparatedDecimalCommas(fields)) return {};
+        if (!(*frequency > 0)) continue;
+        if (values == CurveValues::Decibels && std::fabs(*value) > kLargestLevelDb) return {};
         if (curve.points.size() >= static_cast<std::size_t>(kMaxCurvePoints)) {
             curve.tooMany = true;
             continue;

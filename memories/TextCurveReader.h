@@ -12,13 +12,18 @@
 //   and so is a line that starts with "NaN" or "inf".
 // - Fields are separated by blanks, tabs, ";" and ",". A line with no "."
 //   that separates its fields with ";" or a tab may use decimal commas
-//   ("20,5;-1,2" is 20.5 and -1.2).
+//   ("20,5;-1,2" is 20.5 and -1.2). A data line with no "." that separates
+//   its fields with blanks alone and holds a comma between two digits
+//   ("20,5 -1,2") reads as other numbers in the other dialect: the file is
+//   refused.
 // - Numbers are read the same in every locale; infinities, NaN, values
 //   beyond +-1e12 and fields with text after the digits ("1dB") are not
 //   numbers here.
 // - A point is a frequency above 0 Hz followed by a value (the level in dB,
 //   or |Z| in ohms); a further number (the phase in degrees) is kept when
-//   present. A frequency without a value is not a point.
+//   present. A frequency without a value is not a point. A level beyond
+//   +-300 dB, which no microphone or measurement gives, refuses the file.
+// - A refused file gives no points, so its loader says it holds no data.
 // - At most kMaxCurvePoints points are stored; further data lines are
 //   counted, not stored, and the result says so.
 // - The points are sorted by frequency and a point whose log10 frequency
@@ -31,6 +36,10 @@
 namespace memories {
 
 inline constexpr int kMaxCurvePoints = 5000;
+inline constexpr double kLargestLevelDb = 300.0;
+
+// What a file's second column holds.
+enum class CurveValues { Decibels, Ohms };
 
 struct CurvePoint {
     double frequency = 0;  // Hz, > 0
@@ -43,6 +52,6 @@ struct TextCurve {
     bool tooMany = false;            // more than kMaxCurvePoints data lines: only the first were stored
 };
 
-TextCurve ReadTextCurve(std::string_view text);
+TextCurve ReadTextCurve(std::string_view text, CurveValues values);
 
 }  // namespace memories

@@ -1,5 +1,6 @@
 #include "memories/WorkbenchCurve.h"
 
+#include "engine/dsp/BandLevelFit.h"
 #include "engine/dsp/BandLevels.h"
 #include "memories/AppDoc.h"
 #include "state/AppState.h"
@@ -18,7 +19,7 @@ void ShowCurveOnWorkbench(CAppDoc& doc, const std::function<float(float log10Hz)
     wb.m_binWidth = static_cast<double>(wb.m_sampleRate) / kFftSize;
 
     // The band level of bins of magnitude m is 20 log10(m sqrt(96000 / r) g 1.4295)
-    // at a resolution of factor g: this scale makes it the curve's level.
+    // at a resolution of factor g: this scale puts the bins at the curve's level.
     const engine::BandBlock* block = engine::BandBlockFor(app.m_barsPerOctave);
     const double g = block ? block->resolutionFactor : 1.0;
     const double scale = 1.0 / (std::sqrt(96000.0 / wb.m_sampleRate) * g * engine::kBandLevelFactor);
@@ -35,6 +36,14 @@ void ShowCurveOnWorkbench(CAppDoc& doc, const std::function<float(float log10Hz)
     input.binWidth = wb.m_binWidth;
     input.inputSampleRate = app.m_inputSampleRate;
     input.averagedSpectrum = input.latestSpectrum = spectrum.data();
+    // Power averaged over a band is not the curve at its centre where the
+    // curve bends or climbs steeply: the bands shown get their levels exactly.
+    if (block) {
+        std::vector<double> levels(block->valueCount);
+        for (int j = 0; j < block->valueCount; ++j)
+            levels[j] = levelAt(static_cast<float>(std::log10(doc.m_bandCentreHz[block->first + j + 1])));
+        engine::FitSpectrumToBandLevels(input, *block, levels, spectrum);
+    }
     engine::BandLevels().Update(input, wb.m_level.data(), wb.m_liveLevel.data());
 
     doc.Context().RestoreAveragedSpectrum(spectrum.data(), spectrum.size());

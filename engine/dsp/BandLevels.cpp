@@ -25,6 +25,20 @@ bool IsUsable(double value) { return value > 0.0 && std::isfinite(value); }
 
 }  // namespace
 
+std::optional<BandScale> BandScaleOf(const BandLevelInput& input) {
+    const int n = input.fftSize;
+    if (n < 2) return std::nullopt;
+    const double binWidth = IsUsable(input.binWidth) ? input.binWidth : input.inputSampleRate / n;
+    const double rate = IsUsable(input.sampleRate) ? input.sampleRate : binWidth * n;
+    if (!IsUsable(binWidth) || !IsUsable(rate)) return std::nullopt;
+    return BandScale{n, binWidth, rate};
+}
+
+double BandLevelOffsetDb(const BandScale& scale, const BandBlock& block) {
+    return 10.0 * std::log10(scale.fftSize / 65536.0 * 96000.0 / scale.rate) +
+           20.0 * std::log10(block.resolutionFactor * kBandLevelFactor);
+}
+
 BandLevels::BandLevels() { BuildBandUpperEdges(m_upperEdgeHz); }
 
 void BandLevels::PrepareRanges(int fftSize, double binWidth) {
@@ -42,20 +56,16 @@ void BandLevels::PrepareRanges(int fftSize, double binWidth) {
 }
 
 bool BandLevels::Update(const BandLevelInput& input, double* level, double* liveLevel) {
-    const int n = input.fftSize;
-    if (n < 2 || input.averagedSpectrum == nullptr || input.latestSpectrum == nullptr) return false;
-    const double binWidth = IsUsable(input.binWidth) ? input.binWidth : input.inputSampleRate / n;
-    const double rate = IsUsable(input.sampleRate) ? input.sampleRate : binWidth * n;
-    if (!IsUsable(binWidth) || !IsUsable(rate)) return false;
-    PrepareRanges(n, binWidth);
+    const std::optional<BandScale> scale = BandScaleOf(input);
+    if (!scale || input.averagedSpectrum == nullptr || input.latestSpectrum == nullptr) return false;
+    PrepareRanges(scale->fftSize, scale->binWidth);
 
-    const int filled = n / 2;  // bins 0..N/2-1 hold the spectrum
+    const int filled = scale->fftSize / 2;  // bins 0..N/2-1 hold the spectrum
     const double* averaged = input.averagedSpectrum;
     const double* latest = input.latestSpectrum;
-    const double sizeAndRateDb = 10.0 * std::log10(n / 65536.0 * 96000.0 / rate);
 
     for (const BandBlock& block : kBandBlocks) {
-        const double offsetDb = sizeAndRateDb + 20.0 * std::log10(block.resolutionFactor * kBandLevelFactor);
+        const double offsetDb = BandLevelOffsetDb(*scale, block);
         const bool tracksPeak = block.bandsPerOctave > 1;
         for (int j = 0; j < block.valueCount; ++j) {
             const int slot = block.first + j;

@@ -3,6 +3,7 @@
 #include "engine/dsp/BandTables.h"
 
 #include <array>
+#include <optional>
 
 namespace engine {
 
@@ -19,6 +20,19 @@ struct BandLevelInput {
     const double* averagedSpectrum = nullptr;  // bins 0..N/2-1
     const double* latestSpectrum = nullptr;    // bins 0..N/2-1
 };
+
+// The N, bin width and rate an input's levels are computed with, its
+// fallbacks applied; nothing when they are unusable.
+struct BandScale {
+    int fftSize;
+    double binWidth;
+    double rate;
+};
+std::optional<BandScale> BandScaleOf(const BandLevelInput& input);
+
+// What a block's levels add to 10 log10 of the band power:
+// 10 log10(N / 65536 * 96000 / r) + 20 log10(sqrt(6 / k) * 1.4295).
+double BandLevelOffsetDb(const BandScale& scale, const BandBlock& block);
 
 // The level of every band value of all five resolutions, from the averaged
 // magnitude spectrum:
@@ -45,12 +59,12 @@ public:
     // N, the bin width or the rate is unusable.
     bool Update(const BandLevelInput& input, double* level, double* liveLevel);
 
-    // The bin range of a slot for the N and bin width of the last Update.
+    // The bin range of every slot for N and a bin width (Update prepares its own).
+    void PrepareRanges(int fftSize, double binWidth);
+    // The bin range of a slot as last prepared.
     const BinRange& Range(int slot) const { return m_ranges[slot]; }
 
 private:
-    void PrepareRanges(int fftSize, double binWidth);
-
     std::array<double, kBandSlots> m_upperEdgeHz{};
     std::array<BinRange, kBandSlots> m_ranges{};
     int m_rangesFftSize = 0;

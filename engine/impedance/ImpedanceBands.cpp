@@ -27,7 +27,9 @@ ImpedanceBandRange ComputeImpedanceBandValues(int fftSize, double binWidth, doub
     ImpedanceBandRange range;
     const double df = binWidth != 0.0 ? binWidth : sampleRate / fftSize;
     if (fftSize < 2 || !(df > 0) || !std::isfinite(df)) return range;
-    const long long nyquistHz = static_cast<long long>(fftSize * df) / 2;
+    // trunc(N df) / 2 in whole hertz, kept a double: a bin width from a file
+    // may make N df larger than any integer.
+    const double nyquistHz = std::floor(std::trunc(fftSize * df) / 2);
     const int bins = static_cast<int>(std::min({std::size_t(fftSize / 2), magnitude.size(), phase.size()}));
     const int maxBands = static_cast<int>(
         std::min({std::size_t(kImpedanceBands), bands.frequency.size(), bands.magnitude.size(), bands.phase.size()}));

@@ -68,6 +68,15 @@ TEST(ImpedanceBands, StopBelowNyquist) {
     }
 }
 
+// N df beyond any integer (a bin width from a damaged file): every band lies
+// below the Nyquist frequency and, holding no bin, takes bin 0.
+TEST(ImpedanceBands, ABinWidthBeyondTheBandsStillBandsByTheRules) {
+    const Bands bands(1e15, 44100, std::vector<double>(32768, 6.0), std::vector<double>(32768, 0.5));
+    EXPECT_EQ(bands.range.first, 0);
+    EXPECT_EQ(bands.range.last, engine::kImpedanceBands - 1);
+    EXPECT_DOUBLE_EQ(bands.magnitude[engine::kImpedanceBands - 1], 6.0);
+}
+
 TEST(ImpedanceBands, ShortArraysLimitTheBands) {
     // Curves of 1000 bins at 0.673 Hz reach 673 Hz: band 224 (658 .. 677 Hz) would need bin 1000.
     const Bands shortCurve(0.0, 44100, std::vector<double>(1000, 3.0), std::vector<double>(1000, 0.0));

@@ -21,7 +21,8 @@ std::vector<float> Log10s(std::initializer_list<double> frequencies) {
 
 memories::CubicSpline SplineOf(const std::string& text) {
     memories::CubicSpline spline;
-    EXPECT_TRUE(memories::BuildCorrectionSpline(memories::ReadTextCurve(text), spline)) << text;
+    EXPECT_TRUE(memories::BuildCorrectionSpline(memories::ReadTextCurve(text, memories::CurveValues::Decibels), spline))
+        << text;
     return spline;
 }
 
@@ -61,7 +62,8 @@ TEST(CorrectionSpline, GuardPointsOfZeroDecibelsAtBothEnds) {
     EXPECT_EQ(wide.X(), Log10s({1.25, 2.5, 10, 25000, 250000, 500000}));
 
     memories::CubicSpline none;
-    EXPECT_FALSE(memories::BuildCorrectionSpline(memories::ReadTextCurve("Frequency dB\n"), none));
+    EXPECT_FALSE(memories::BuildCorrectionSpline(
+        memories::ReadTextCurve("Frequency dB\n", memories::CurveValues::Decibels), none));
 }
 
 TEST_F(CorrectionCurveTest, OpeningAMicFileSwitchesTheCorrectionOnAndShowsTheCurve) {

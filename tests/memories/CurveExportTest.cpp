@@ -1,5 +1,8 @@
 #include "DocFixture.h"
 
+#include "engine/dsp/BandLevels.h"
+#include "engine/dsp/FftWindow.h"
+#include "engine/dsp/RealFft.h"
 #include "memories/CurveExport.h"
 #include "memories/CurveImport.h"
 #include "platform/core/NumberText.h"
@@ -7,6 +10,8 @@
 #include "tests/support/Files.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 using memories::ImpedanceLayout;
 using memtest::DocWorld;
@@ -28,6 +33,34 @@ std::string WithCrLf(std::string text) {
     return out;
 }
 
+constexpr int kMeasuredFftSize = 65536;
+
+// The bins of a 250 Hz tone as the analyzer measures it (its default window)
+// over a faint noise floor: a peak a few bins wide with steep skirts.
+std::vector<double> ToneSpectrum(double rate) {
+    std::vector<double> x(kMeasuredFftSize);
+    for (int i = 0; i < kMeasuredFftSize; ++i)
+        x[i] = std::sin(2 * M_PI * 250.0 * i / rate) *
+               engine::WindowValue(engine::kWindowBlackHarris2, i, kMeasuredFftSize);
+    engine::RealFft(x.data(), kMeasuredFftSize);
+    std::vector<double> bins(kMeasuredFftSize / 2);
+    for (int k = 1; k < kMeasuredFftSize / 2; ++k) bins[k] = std::hypot(x[k], x[kMeasuredFftSize - k]) + 1e-7;
+    return bins;
+}
+
+// A loudspeaker's response: a fourth-order roll-off below 60 Hz and a broad
+// presence hump at 2.5 kHz.
+std::vector<double> SmoothSpectrum(double rate) {
+    std::vector<double> bins(kMeasuredFftSize / 2);
+    for (int k = 1; k < kMeasuredFftSize / 2; ++k) {
+        const double f = k * rate / kMeasuredFftSize;
+        const double rolloff = std::pow(f / 60, 4);
+        const double db = 10 * std::log10(rolloff / (1 + rolloff)) + 4 * std::exp(-std::pow(std::log2(f / 2500), 2));
+        bins[k] = 0.01 * std::pow(10.0, db / 20);
+    }
+    return bins;
+}
+
 class CurveExportTest : public memtest::MemoriesTest {
 protected:
     explicit CurveExportTest(const appstate::EditionBuild& build = appstate::kQuorvixBuild) : world(build) {
@@ -43,6 +76,20 @@ protected:
         messages.queueFile(path);
         command(doc);
         return testsupport::readFile(path);
+    }
+
+    // The Workbench as the analyzer leaves it after measuring `bins`.
+    void Measure(const std::vector<double>& bins) {
+        CDocRTA& wb = doc.m_rta[0];
+        wb.m_fftSize = kMeasuredFftSize;
+        wb.m_sampleRate = app.m_inputSampleRate;
+        wb.m_binWidth = double(wb.m_sampleRate) / kMeasuredFftSize;
+        engine::BandLevelInput input;
+        input.fftSize = wb.m_fftSize;
+        input.sampleRate = wb.m_sampleRate;
+        input.binWidth = wb.m_binWidth;
+        input.averagedSpectrum = input.latestSpectrum = bins.data();
+        ASSERT_TRUE(engine::BandLevels().Update(input, wb.m_level.data(), wb.m_liveLevel.data()));
     }
 
     DocWorld world;
@@ -120,6 +167,31 @@ TEST_F(CurveExportTest, ExportedRtaDataImportsBackToTheSameLevels) {
     messages.queueFile((dir / "flat.txt").string());
     ASSERT_TRUE(memories::ImportRtaData(doc));
     for (int j = 0; j < 36; ++j) EXPECT_NEAR(doc.m_rta[0].m_level[50 + j], -40.0, 1e-4) << "band " << j;
+}
+
+// The import fills the bins so that the band computation gives back the
+// file's levels, however steep the curve between two band centres.
+TEST_F(CurveExportTest, MeasurementsComeBackFromAnExportAndImportToTheLastDecimal) {
+    const std::pair<const char*, std::vector<double>> measurements[] = {
+        {"tone", ToneSpectrum(app.m_inputSampleRate)},
+        {"smooth", SmoothSpectrum(app.m_inputSampleRate)},
+    };
+    for (const auto& [name, bins] : measurements) {
+        for (const int bands : {1, 24}) {
+            SCOPED_TRACE(std::string(name) + " at 1/" + std::to_string(bands) + " octave");
+            app.m_barsPerOctave = bands;
+            Measure(bins);
+            const std::string exported = Export(memories::ExportRtaData, "measured.txt");
+            messages.queueFile((dir / "measured.txt").string());
+            ASSERT_TRUE(memories::ImportRtaData(doc));
+            const auto written = memories::ReadTextCurve(exported, memories::CurveValues::Decibels).points;
+            const auto again =
+                memories::ReadTextCurve(memories::RtaExportText(doc), memories::CurveValues::Decibels).points;
+            ASSERT_EQ(again.size(), written.size());
+            for (std::size_t i = 0; i < written.size(); ++i)
+                EXPECT_EQ(again[i].value, written[i].value) << written[i].frequency << " Hz";
+        }
+    }
 }
 
 TEST_F(CurveExportTest, AFileThatCannotBeCreatedIsReportedAndCancelWritesNothing) {

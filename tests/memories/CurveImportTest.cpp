@@ -116,6 +116,15 @@ TEST_F(CurveImportTest, ImportsThatFailKeepTheMeasurement) {
     EXPECT_TRUE(MeasurementKept());
 }
 
+TEST_F(CurveImportTest, RtaLevelsNoMeasurementGivesAreRefusedWhileOhmsAreNot) {
+    const std::string text = "100 8\n1000 400\n";
+    EXPECT_FALSE(ImportRta(text));
+    EXPECT_EQ(messages.lastText(), "No data was found in the imported file");
+    EXPECT_TRUE(MeasurementKept());
+    ASSERT_TRUE(ImportImpedance(text));
+    EXPECT_NEAR(MagnitudeAt(1000), 400, 0.01);
+}
+
 TEST_F(CurveImportTest, TooManyPointsAreSaidOnceAndTheFirstFiveThousandImport) {
     std::string text;
     for (int i = 1; i <= 6000; ++i) text += std::to_string(10 + i) + " 8 0\n";

@@ -3,6 +3,8 @@
 
 #include "memories/ImpedanceRecord.h"
 
+#include <cmath>
+
 using memtest::ByteBuilder;
 using memtest::Bytes;
 using memtest::DocWorld;
@@ -12,6 +14,7 @@ using memtest::i32At;
 namespace {
 
 constexpr std::size_t kRecordWithDataBytes = 1049390;
+constexpr std::size_t kBinWidthOffset = 36;  // after the version, two flags, N and the plot's mapping
 constexpr std::size_t kFirstMmdOffset = 112;
 constexpr std::size_t kCurvesOffset = kFirstMmdOffset + 8 * 5 + 10;  // the five values, the five texts
 // From the end: the trailer text (one blank), seven values, L(e) at 10 kHz, then the second M(md).
@@ -105,6 +108,32 @@ TEST_F(ImpedanceRecordTest, CurveLengthsBeyondTheCurvesAndShortRecordsAreRefused
         SCOPED_TRACE(cut);
         CDocZ target;
         EXPECT_THROW(Load(target, Bytes(small.begin(), small.begin() + cut)), platform::ArchiveError);
+    }
+}
+
+TEST_F(ImpedanceRecordTest, BinWidthsNoMeasurementHasAreRefused) {
+    memory.m_hasData = 1;
+    memory.m_fftSize = 16;
+    memory.m_sampleRate = 44100;
+    const Bytes stored = Store(memory);
+    struct Case {
+        double binWidth;
+        bool loads;
+    };
+    const Case cases[] = {
+        {0.0, true},   {44100.0 / 16, true}, {22050.0, true},       {22050.5, false},
+        {-1.0, false}, {1e15, false},        {std::nan(""), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.binWidth);
+        Bytes bytes = stored;
+        PutF64(bytes, kBinWidthOffset, c.binWidth);
+        CDocZ target;
+        if (c.loads) {
+            EXPECT_NO_THROW(Load(target, bytes));
+        } else {
+            EXPECT_THROW(Load(target, bytes), platform::ArchiveError);
+        }
     }
 }
 

@@ -239,6 +239,10 @@ TEST_F(ProjectFileTest, DamagedFileChangesNothing) {
     FillProject(*world.doc);
     ASSERT_TRUE(world.doc->OnSaveDocument(path));
     const Bytes good = memtest::readFile(path);
+    world.doc->m_rta[11].m_binWidth = 1e15;  // what a damaged file may hold
+    ASSERT_TRUE(world.doc->OnSaveDocument(path));
+    const Bytes wideBins = memtest::readFile(path);
+    world.doc->m_rta[11].m_binWidth = 48000.0 / 16384;
     world.doc->m_rta[0].m_notes = "current workbench";
     world.doc->m_rta[3].m_notes = "current memory";
     world.app->m_inputSampleRate = 96000;
@@ -251,6 +255,7 @@ TEST_F(ProjectFileTest, DamagedFileChangesNothing) {
     Bytes hugeCapture = AnalyzerProject(5.0, {}, SettingsBlock(56));
     hugeCapture[21 * 16 + 2] = 0x20;  // 2^21 values
     damaged.push_back(hugeCapture);
+    damaged.push_back(wideBins);
     for (const Bytes& bytes : damaged) {
         SCOPED_TRACE(bytes.size());
         memtest::writeFile(path, bytes);

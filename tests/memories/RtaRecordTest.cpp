@@ -150,7 +150,7 @@ TEST_F(RtaRecordTest, OldFormatRecordIsBandedFromItsOwnSpectrumAndTheNextRecordP
 }
 
 TEST_F(RtaRecordTest, OldFormatBinWidthNoMeasurementHasIsReplacedByTheRate) {
-    for (double binWidth : {1e-310, -4.0, 1e300, std::nan("")}) {
+    for (double binWidth : {1e-310, 1e-9}) {
         SCOPED_TRACE(binWidth);
         ByteBuilder file = OldRecordHeader(4.0, 64, 64000, "w", binWidth);
         file.f64s(64, 1.0);
@@ -161,6 +161,32 @@ TEST_F(RtaRecordTest, OldFormatBinWidthNoMeasurementHasIsReplacedByTheRate) {
         plain.f64s(64, 1.0);
         Load(reference, plain.bytes());
         EXPECT_EQ(record.m_level, reference.m_level);
+    }
+}
+
+// Like the FFT size: a bin width must be one the record's rate can have
+// (0 says it was never set).
+TEST_F(RtaRecordTest, BinWidthsNoMeasurementHasAreRefused) {
+    struct Case {
+        double binWidth;
+        bool loads;
+    };
+    const Case cases[] = {
+        {0.0, true},   {750.0, true}, {24000.0, true},       {24000.5, false},
+        {-4.0, false}, {1e15, false}, {std::nan(""), false}, {INFINITY, false},
+    };
+    for (const double version : {4.0, 5.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(version) + ", bin width " + std::to_string(c.binWidth));
+            ByteBuilder file = OldRecordHeader(version, 64, 48000, "w", c.binWidth);
+            file.f64s(version < 5 ? 64 : kRecordWithDataBytes - kBandDataOffset, 1.0);
+            CDocRTA record;
+            if (c.loads) {
+                EXPECT_NO_THROW(Load(record, file.bytes()));
+            } else {
+                EXPECT_THROW(Load(record, file.bytes()), platform::ArchiveError);
+            }
+        }
     }
 }
 
