@@ -88,8 +88,12 @@ bool ImportRtaPoints(CAppDoc& doc, const TextCurve& curve) {
         platform::showMessage(kNoData);
         return false;
     }
-    doc.m_rta[0].Clear();
-    ShowCurveOnWorkbench(doc, [&spline](float log10Hz) { return spline.EvaluateHeld(log10Hz); });
+    CDocRTA& workbench = doc.m_rta[0];
+    workbench.Clear();
+    // In SPL mode the export added the record's calibration: the levels it
+    // wrote are dB SPL, and the Workbench shows them again with its own.
+    const float splCal = doc.m_pApp->m_splMode ? static_cast<float>(workbench.m_splCal) : 0.0f;
+    ShowCurveOnWorkbench(doc, [&spline, splCal](float log10Hz) { return spline.EvaluateHeld(log10Hz) - splCal; });
     return true;
 }
 

@@ -112,6 +112,16 @@ TEST(CaptureRing, ElementCopyLeavesTheNextBuffersIndicesAndMirrorsTheRing) {
     EXPECT_EQ(mirror, std::vector<double>(elements.begin(), elements.begin() + 9));
 }
 
+// The two threads below meet only if the reader gets its turns while the
+// writer runs: on a loaded machine the writer could finish its buffers before
+// the reader was scheduled once, so it writes on until the reader has copied
+// often enough.
+constexpr int kLeastBuffers = 100000;
+constexpr long kReaderTurns = 100;
+bool ReaderHadItsTurns(const std::atomic<long>& copies) {
+    return copies.load(std::memory_order_relaxed) >= kReaderTurns;
+}
+
 // The writer runs on its own thread, changing the length and roll mode now
 // and then; every copy the reader gets while it runs must be one unbroken
 // stretch of the numbered input, and the last copy must end with the last sample.
@@ -119,20 +129,22 @@ TEST(CaptureRing, ReaderNeverGetsATornCopyWhileTheWriterRuns) {
     CaptureRing ring;
     ring.Restart(0, 2);
     std::atomic<bool> done{false};
+    std::atomic<long> copies{0};
     long written = 0;
     std::thread writerThread([&] {
         NumberedWriter writer(ring);
-        for (int b = 0; b < 100000; ++b) writer.Write(64, b % 500 < 400 ? 1024 : 768, b % 1000 / 100 == 8);
+        for (int b = 0; b < kLeastBuffers || !ReaderHadItsTurns(copies); ++b)
+            writer.Write(64, b % 500 < 400 ? 1024 : 768, b % 1000 / 100 == 8);
         written = writer.written();
         done.store(true, std::memory_order_release);
     });
     std::vector<double> copy(700);
-    long copies = 0, torn = 0;
+    long torn = 0;
     size_t n = 0;
     const auto check = [&] {
         n = ring.CopyNewest(copy);
         if (n == 0) return;
-        ++copies;
+        copies.fetch_add(1, std::memory_order_relaxed);
         for (size_t k = 1; k < n; ++k)
             if (copy[k] != copy[k - 1] + 1.0) ++torn;
     };
@@ -140,7 +152,7 @@ TEST(CaptureRing, ReaderNeverGetsATornCopyWhileTheWriterRuns) {
     writerThread.join();
     check();
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(copies, 1);
+    EXPECT_GT(copies.load(), kReaderTurns);
     ASSERT_EQ(n, copy.size());
     EXPECT_EQ(copy.back(), double(written));
 }
@@ -153,17 +165,18 @@ TEST(CaptureRing, ElementCopiesStayConsistentWhileTheWriterRuns) {
     CaptureRing ring;
     ring.Restart(0, 2);
     std::atomic<bool> done{false};
+    std::atomic<long> copies{0};
     std::thread writerThread([&] {
         NumberedWriter writer(ring);
-        for (int b = 0; b < 100000; ++b) writer.Write(kSamples, kLength);
+        for (int b = 0; b < kLeastBuffers || !ReaderHadItsTurns(copies); ++b) writer.Write(kSamples, kLength);
         done.store(true, std::memory_order_release);
     });
     std::vector<double> mirror(kLength, 0.0);
-    long copies = 0, torn = 0;
+    long torn = 0;
     const auto check = [&] {
         const auto position = ring.CopyElements(mirror);
         if (!position || position->unbrokenSamples < kLength) return;
-        ++copies;
+        copies.fetch_add(1, std::memory_order_relaxed);
         const int p = position->captureIndex;
         const double newest = mirror[static_cast<size_t>((p + kLength - 1) % kLength)];
         for (int j = 0; j < kLength; ++j) {
@@ -177,7 +190,7 @@ TEST(CaptureRing, ElementCopiesStayConsistentWhileTheWriterRuns) {
     writerThread.join();
     check();
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(copies, 1);
+    EXPECT_GT(copies.load(), kReaderTurns);
 }
 
 }  // namespace

@@ -170,16 +170,19 @@ TEST_F(CurveExportTest, ExportedRtaDataImportsBackToTheSameLevels) {
 }
 
 // The import fills the bins so that the band computation gives back the
-// file's levels, however steep the curve between two band centres.
+// file's levels, however steep the curve between two band centres, and in dB
+// SPL as in dB.
 TEST_F(CurveExportTest, MeasurementsComeBackFromAnExportAndImportToTheLastDecimal) {
     const std::pair<const char*, std::vector<double>> measurements[] = {
         {"tone", ToneSpectrum(app.m_inputSampleRate)},
         {"smooth", SmoothSpectrum(app.m_inputSampleRate)},
     };
     for (const auto& [name, bins] : measurements) {
-        for (const int bands : {1, 24}) {
-            SCOPED_TRACE(std::string(name) + " at 1/" + std::to_string(bands) + " octave");
+        for (const auto& [bands, splMode] : {std::pair{1, 0}, {24, 0}, {24, 1}}) {
+            SCOPED_TRACE(std::string(name) + " at 1/" + std::to_string(bands) + " octave" +
+                         (splMode ? " in dB SPL" : ""));
             app.m_barsPerOctave = bands;
+            app.m_splMode = splMode;
             Measure(bins);
             const std::string exported = Export(memories::ExportRtaData, "measured.txt");
             messages.queueFile((dir / "measured.txt").string());
