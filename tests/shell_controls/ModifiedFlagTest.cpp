@@ -94,6 +94,13 @@ protected:
         };
     }
 
+    // Typed into an input of the parameters bar, as the user types it.
+    Action TypeParameter(resources::Ctl edit, const char* text) {
+        return [this, edit, text] {
+            testsupport::typeInto(BarOf(resources::Bar::Parameters).qtControl(ControlId(edit)), text);
+        };
+    }
+
     std::string File(const char* name, const char* text) {
         const std::string path = (m_dir / name).string();
         std::ofstream(path, std::ios::binary) << text;
@@ -153,5 +160,8 @@ TEST_F(ModifiedFlag, TestSystemImportMemoriesAndDriverEditor) {
               {"driver editor cancelled", Sheet(EditDriver("Acme", kCancel)), false},
               {"driver editor closed unchanged", Sheet(EditDriver("", kOk)), false},
               {"save to memory", Command(Cmd::SaveToMemory5), true},
+              {"box volume typed", TypeParameter(resources::Ctl::BoxVolume, "12.5"), true},
+              {"added mass typed", TypeParameter(resources::Ctl::AddedMass, "20"), true},
+              {"no number typed", TypeParameter(resources::Ctl::AddedMass, "-"), false},
           });
 }
