@@ -36,8 +36,15 @@ bool CAppDoc::OnNewDocument() {
     m_rta[0].m_visible = 1;
     m_z[0].m_hasData = 1;
     m_z[0].m_visible = 0;
-    m_context.SkipViewWarmup();
+    ShowNewContents();
     return true;
+}
+
+void CAppDoc::ShowNewContents() {
+    m_context.SkipViewWarmup();
+    m_context.InvalidateView();
+    m_context.ShowNotesBarText();
+    m_context.RefreshParametersBar();
 }
 
 // The readers and writers refuse while the analyzer still runs.

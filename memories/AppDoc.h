@@ -13,6 +13,8 @@
 #include "platform/core/DocumentBase.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,14 @@ public:
     // averaged spectrum; an empty one changes nothing.
     void RestoreWorkbenchRawSpectrum(const std::vector<double>& raw);
 
+    // Runs `edit` and marks the document modified when it changed what a
+    // project file holds of the records: an edit that is cancelled, refused
+    // or changes nothing leaves the flag as it was.
+    void RunEdit(const std::function<void()>& edit);
+    // Whether a project file holds `note`, a record's notes: the analyzer's
+    // projects hold the RTA records, the test system's the impedance records.
+    bool ProjectHoldsNote(const std::string* note) const;
+
     CAppState* m_pApp;
     std::array<double, kSweepSpectrumBins> m_sweepMagnitude{};
     std::array<double, kSweepSpectrumBins> m_sweepPhase{};
@@ -107,6 +117,11 @@ private:
     void WriteCapture(platform::ArchiveWriter& ar) const;
     void CommitCapture(const memories::ProjectStaging& staged);
     void ApplyScreenSizeRule();
+    // The project's records as its file stores them.
+    std::vector<std::uint8_t> StoredRecords();
+    // The view and the bars show the document's new contents at once:
+    // nothing of the previous project stays on screen or reaches this one.
+    void ShowNewContents();
 
     memories::DocContext& m_context;
     std::unique_ptr<memories::ProjectStaging> m_staged;

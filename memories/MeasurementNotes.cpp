@@ -76,21 +76,44 @@ std::string ArraySimulationBlock(const ArraySimulationInputs& in) {
     return text;
 }
 
-// Where the old block of `notes` (starting at `start`) ends: after its
-// "Peak Hold" text (RTA) or at the end of its line (impedance). An RTA block
-// whose end the user has edited away ends with its last line.
+// The end of the line that starts at `start`, before its line end.
+std::size_t LineEnd(std::string_view notes, std::size_t start) {
+    return std::min(notes.find_first_of("\r\n", start), notes.size());
+}
+
+// The start of the line after the one ending at `end` ("\r\n", "\n" or "\r").
+std::size_t NextLine(std::string_view notes, std::size_t end) {
+    if (end < notes.size() && notes[end] == '\r') ++end;
+    if (end < notes.size() && notes[end] == '\n') ++end;
+    return end;
+}
+
+// Whether a line is one of the block's own: ".2." to ".5." at its start.
+bool IsBlockLine(std::string_view line) {
+    return line.size() >= 3 && line[0] == '.' && line[1] >= '2' && line[1] <= '5' && line[2] == '.';
+}
+
+// Where the old block of `notes` (starting at `start`) ends. Its lines are
+// the marker's line and the lines right after it that start ".2." to ".5.",
+// whichever of them the user left; the first other line is the user's. An
+// RTA block ends after "Peak Hold: ON " or "Peak Hold: OFF" on its lines
+// (text typed after it on that line is the user's), else with its last line.
 std::size_t BlockEnd(std::string_view notes, std::size_t start, bool rta) {
+    std::size_t end = LineEnd(notes, start);
+    for (;;) {
+        const std::size_t next = NextLine(notes, end);
+        const std::size_t nextEnd = LineEnd(notes, next);
+        if (next == end || !IsBlockLine(notes.substr(next, nextEnd - next))) break;
+        end = nextEnd;
+    }
     if (rta) {
         // "Peak Hold: ON " and "Peak Hold: OFF" are both this long.
         constexpr std::string_view kPeakHold = "Peak Hold: O";
         constexpr std::size_t kPeakHoldText = 14;
-        const std::size_t at = notes.find(kPeakHold, start);
-        if (at != std::string_view::npos) return std::min(at + kPeakHoldText, notes.size());
-        const std::size_t lastLine = notes.find("\n.5.", start);
-        if (lastLine == std::string_view::npos) return notes.size();
-        start = lastLine + 1;
+        const std::size_t at = notes.substr(0, end).find(kPeakHold, start);
+        if (at != std::string_view::npos) return std::min(at + kPeakHoldText, end);
     }
-    return std::min(notes.find_first_of("\r\n", start), notes.size());
+    return end;
 }
 
 }  // namespace
@@ -114,7 +137,11 @@ void RemoveMeasurementNotes(std::string& notes, bool rta) {
     std::size_t start = notes.find(kNotesBlockMarker);
     if (start == std::string::npos) return;
     const std::size_t end = BlockEnd(notes, start, rta);
-    if (start >= 2 && notes.compare(start - 2, 2, "\r\n") == 0) start -= 2;
+    // The line end before the block goes with it (a "\n" alone in notes stored without "\r").
+    if (start >= 2 && notes.compare(start - 2, 2, "\r\n") == 0)
+        start -= 2;
+    else if (start >= 1 && notes[start - 1] == '\n')
+        start -= 1;
     notes.erase(start, end - start);
     if (notes.empty()) notes.assign(1, ' ');
 }

@@ -5,10 +5,11 @@
 // in force) or, in the array simulation, the simulation's inputs. What the
 // user wrote before the block stays, and after the block's end too.
 //
-// Block ends: an RTA block ends with "Peak Hold: ON " or "Peak Hold: OFF"; an
-// impedance block is one line and ends with it; both are looked for only
-// after the block's start, so a user's text before it that happens to hold
-// those words changes nothing.
+// Block ends: the block's lines are the marker's line and the lines right
+// after it that start ".2." to ".5." (an impedance block is one line); an RTA
+// block ends with "Peak Hold: ON " or "Peak Hold: OFF" on those lines, or
+// with the last of them when the user cut that end. The user's lines before
+// and after the block, even ones holding those words, are never taken.
 
 #include <functional>
 #include <string>

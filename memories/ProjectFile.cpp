@@ -90,6 +90,33 @@ void CAppDoc::SerializeProjectZOnly(platform::ArchiveWriter& ar) {
     memories::WriteProjectSettings(io, *m_pApp);
 }
 
+// ---- What the file holds: edits that change it ---------------------------
+
+std::vector<std::uint8_t> CAppDoc::StoredRecords() {
+    platform::ArchiveWriter ar;
+    for (int i = 0; i < kProjectRecords; ++i) {
+        if (IsTestSystem())
+            m_z[i].Serialize(ar);
+        else
+            m_rta[i].Serialize(ar);
+    }
+    return ar.bytes();
+}
+
+void CAppDoc::RunEdit(const std::function<void()>& edit) {
+    const std::vector<std::uint8_t> before = StoredRecords();
+    edit();
+    if (StoredRecords() != before) SetModifiedFlag();
+}
+
+bool CAppDoc::ProjectHoldsNote(const std::string* note) const {
+    if (IsTestSystem())
+        return std::any_of(m_z.begin(), m_z.begin() + kProjectRecords,
+                           [note](const CDocZ& r) { return &r.m_notes == note; });
+    return std::any_of(m_rta.begin(), m_rta.begin() + kProjectRecords,
+                       [note](const CDocRTA& r) { return &r.m_notes == note || &r.m_scopeNotes == note; });
+}
+
 // ---- Loading: read everything into staging -------------------------------
 
 void CAppDoc::ReadArchive(platform::ArchiveReader& ar) {
@@ -156,8 +183,7 @@ void CAppDoc::CommitLoaded() {
     else
         CommitProjectRtaOnly(*m_staged);
     m_staged.reset();
-    m_context.SkipViewWarmup();
-    m_context.InvalidateView();
+    ShowNewContents();
 }
 
 void CAppDoc::CommitCapture(const ProjectStaging& staged) {

@@ -220,7 +220,9 @@ platform::PropertySheet::Result CDbEdSht::DoModal() {
 void OnDriverEditor(CApp& app) {
     if (!app.m_pDoc || MeasurementRunning(app)) return;
     CDbEdSht sheet(app);
-    if (sheet.DoModal() == platform::PropertySheet::Result::Ok && app.m_pFrame) app.m_pFrame->ShowParameters();
+    bool ok = false;
+    app.m_pDoc->RunEdit([&] { ok = sheet.DoModal() == platform::PropertySheet::Result::Ok; });
+    if (ok && app.m_pFrame) app.m_pFrame->ShowParameters();
 }
 
 }  // namespace shell

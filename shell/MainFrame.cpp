@@ -169,7 +169,7 @@ void CMainFrame::ShowGeneratorLevel() {
 
 void CMainFrame::ShowAverages(int averages) {
     BarOf(Bar::Analyzer).setText(ControlId(Ctl::Averages), platform::formatNumber("%5.0d", averages));
-    ReadAveragesBox();  // the box may cut a long number short: keep what it shows
+    ReadAveragesBox();
 }
 
 void CMainFrame::SetAveragesText(std::string_view text) {

@@ -3,6 +3,7 @@
 // view has drawn a record).
 
 #include "memories/AppDoc.h"
+#include "platform/core/LineEnds.h"
 #include "shell/MainFrame.h"
 #include "state/AppState.h"
 
@@ -41,16 +42,23 @@ void CMainFrame::ShowRecordNotes(std::string* note, std::string_view text) {
     }
     platform::DialogBar& bar = BarOf(Bar::Notes);
     const int id = ControlId(Ctl::Notes);
-    if (bar.text(id) != text) bar.setText(id, text);
+    // The bar gives its lines "\r\n" ends: a note stored with others is the same text.
+    if (bar.text(id) != platform::withCrLf(text)) {
+        bar.setText(id, text);
+        m_notesTyped = false;
+    }
     if (note != m_notesRecord) m_notesTyped = false;
     m_notesRecord = note;
 }
 
 void CMainFrame::TakeNotesBarText() {
     if (!m_notesRecord || !m_notesTyped) return;
-    *m_notesRecord = BarOf(Bar::Notes).text(ControlId(Ctl::Notes));
-    if (m_notesRecord->empty()) *m_notesRecord = " ";
+    std::string typed = BarOf(Bar::Notes).text(ControlId(Ctl::Notes));
+    if (typed.empty()) typed = " ";
     m_notesTyped = false;
+    if (typed == *m_notesRecord) return;
+    *m_notesRecord = std::move(typed);
+    if (m_pDoc && m_pDoc->ProjectHoldsNote(m_notesRecord)) m_pDoc->SetModifiedFlag();
 }
 
 namespace {

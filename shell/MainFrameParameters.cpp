@@ -11,6 +11,7 @@
 #include "state/ParameterUnits.h"
 
 #include <array>
+#include <tuple>
 
 using platform::ControlNotice;
 using resources::Bar;
@@ -74,7 +75,10 @@ void CMainFrame::ShowParameters() {
 
 void CMainFrame::SelectParametersMethod(int method) {
     m_app.m_parametersTestMethod = method;
-    if (m_pDoc) m_pDoc->m_z[0].m_vasMethod = method;
+    if (m_pDoc && m_pDoc->m_z[0].m_vasMethod != method) {
+        m_pDoc->m_z[0].m_vasMethod = method;
+        m_pDoc->SetModifiedFlag();
+    }
     for (std::size_t k = 0; k < kMethods.size(); ++k)
         BarOf(Bar::Parameters).setCheck(ControlId(kMethods[k]), static_cast<int>(k) + 1 == method);
 }
@@ -86,6 +90,12 @@ void CMainFrame::TakeParameterInput(Ctl edit) {
     const auto typed = platform::parseDouble(BarOf(Bar::Parameters).text(ControlId(edit)));
     if (!typed) return;
     CDocZ& wb = m_pDoc->m_z[0];
+    // The project file holds these: a value that changed makes it differ from its file.
+    const auto stored = [&wb] {
+        return std::tuple{wb.m_boxVolumeLiters, wb.m_boxVolumeCuFt, wb.m_addedMassGrams,  wb.m_spl1W,
+                          wb.m_spl283V,         wb.m_mmdGrams,      wb.m_pistonDiameterMm};
+    };
+    const auto before = stored();
     switch (edit) {
         case Ctl::BoxVolume:
             if (m_app.m_useMetricVolumes) {
@@ -112,6 +122,7 @@ void CMainFrame::TakeParameterInput(Ctl edit) {
         default:
             return;
     }
+    if (stored() != before) m_pDoc->SetModifiedFlag();
     m_app.m_boxVolumeLiters = wb.m_boxVolumeLiters;
     m_app.m_boxVolumeCuFt = wb.m_boxVolumeCuFt;
     m_app.m_procedureSpl = wb.m_procedureSpl;

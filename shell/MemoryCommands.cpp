@@ -70,7 +70,7 @@ bool InputRunning(const CAppDoc& doc) { return doc.m_pApp->m_inputRunning != 0; 
 }  // namespace
 
 void SaveToMemory(CAppDoc& doc, int memory) {
-    WithRecord(doc, memory, [](auto& record) { record.CopyFromWorkbench(); });
+    doc.RunEdit([&] { WithRecord(doc, memory, [](auto& record) { record.CopyFromWorkbench(); }); });
     doc.Context().InvalidateView();
 }
 
@@ -104,7 +104,7 @@ void ShowMemory(CAppDoc& doc, int memory) {
 
 void ClearWorkbench(CAppDoc& doc) {
     if (KindOfMode(doc) == Kind::None) return;
-    WithRecord(doc, 0, [](auto& workbench) { workbench.Clear(); });
+    doc.RunEdit([&] { WithRecord(doc, 0, [](auto& workbench) { workbench.Clear(); }); });
     RedrawAtOnce(doc);
 }
 
@@ -113,7 +113,7 @@ void ClearMemory(CAppDoc& doc, int memory) {
                               platform::MsgIcon::Question) != platform::MsgAnswer::Ok)
         return;
     if (KindOfMode(doc) == Kind::None) return;
-    WithRecord(doc, memory, [](auto& record) { record.Clear(); });
+    doc.RunEdit([&] { WithRecord(doc, memory, [](auto& record) { record.Clear(); }); });
     RedrawAtOnce(doc);
 }
 

@@ -110,10 +110,10 @@ CSmDialog::CSmDialog(CApp& app, CAppDoc& doc) : MemoryUtilityDialog(app, doc, Di
 
 namespace {
 
-// Runs a utility's dialog on the application's document.
+// Runs a utility's dialog on the application's document, an edit of the project.
 template <class Dialog>
 void RunUtility(CApp& app) {
-    if (auto* doc = dynamic_cast<CAppDoc*>(app.Document())) Dialog(app, *doc).DoModal();
+    if (auto* doc = dynamic_cast<CAppDoc*>(app.Document())) doc->RunEdit([&] { Dialog(app, *doc).DoModal(); });
 }
 
 }  // namespace

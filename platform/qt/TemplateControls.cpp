@@ -1,5 +1,6 @@
 #include "platform/qt/TemplateControls.h"
 
+#include "platform/qt/BarEdits.h"
 #include "platform/qt/ControlsWidgets.h"
 #include "platform/qt/QtText.h"
 
@@ -16,22 +17,6 @@
 #include <QVBoxLayout>
 
 namespace platform {
-namespace {
-
-// Edits report losing the focus, which QLineEdit does not signal.
-class BarLineEdit : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-    std::function<void()> focusLost;
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override {
-        QLineEdit::focusOutEvent(event);
-        if (focusLost) focusLost();
-    }
-};
-
-}  // namespace
 
 TemplateControls::TemplateControls(Notify notify, CommandClick commandClick)
     : m_notify(std::move(notify)), m_commandClick(std::move(commandClick)) {}
@@ -60,29 +45,17 @@ QWidget* TemplateControls::makeControl(const ControlTemplate& design, QWidget* p
         }
         case ControlKind::Edit:
         case ControlKind::ReadOnlyEdit: {
-            auto* edit = new BarLineEdit(parent);
+            auto* edit = new BarLineEdit(design.maxLength, parent);
             edit->setReadOnly(design.kind == ControlKind::ReadOnlyEdit);
-            if (design.maxLength > 0) edit->setMaxLength(design.maxLength);
             edit->setMinimumWidth(50);
             QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { notify({id, Kind::TextChanged}); });
             edit->focusLost = [this, id] { notify({id, Kind::FocusLost}); };
             return edit;
         }
         case ControlKind::MultiLineEdit: {
-            auto* edit = new QPlainTextEdit(parent);
+            auto* edit = new BarTextEdit(design.maxLength, parent);
             edit->setMinimumHeight(60);
-            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this, edit, id, limit = design.maxLength] {
-                // Typing or pasting beyond the limit is refused.
-                if (limit > 0 && edit->toPlainText().size() > limit) {
-                    const QSignalBlocker block(edit);
-                    QTextCursor cursor = edit->textCursor();
-                    const int position = cursor.position();
-                    edit->setPlainText(edit->toPlainText().left(limit));
-                    cursor.setPosition(std::min(position, limit));
-                    edit->setTextCursor(cursor);
-                }
-                notify({id, Kind::TextChanged});
-            });
+            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this, id] { notify({id, Kind::TextChanged}); });
             return edit;
         }
         case ControlKind::DropList: {
@@ -206,10 +179,12 @@ void TemplateControls::setText(int id, std::string_view text) {
     QWidget* widget = find(id);
     if (!widget) return;
     const QSignalBlocker block(widget);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    if (auto* barEdit = qobject_cast<BarLineEdit*>(widget))
+        barEdit->showText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
         edit->setText(qtString(text));
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        plain->setPlainText(qtString(text));
+    else if (auto* notes = qobject_cast<BarTextEdit*>(widget))
+        notes->showText(text);
     else if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(qtString(text));
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -219,7 +194,7 @@ void TemplateControls::setText(int id, std::string_view text) {
 std::string TemplateControls::text(int id) const {
     QWidget* widget = find(id);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return stdString(edit->text());
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return stdString(plain->toPlainText());
+    if (auto* notes = qobject_cast<BarTextEdit*>(widget)) return notes->text();
     if (auto* label = qobject_cast<QLabel*>(widget)) return stdString(label->text());
     if (auto* list = qobject_cast<QComboBox*>(widget)) return stdString(list->currentText());
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) return stdString(button->text());

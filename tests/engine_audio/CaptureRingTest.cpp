@@ -11,17 +11,6 @@
 namespace engine {
 namespace {
 
-// A float holds whole numbers exactly up to 2^24 only, and a writer that runs
-// until the reader had its turns can pass that: the numbers start again at 1
-// after kNumbers, a multiple of every ring length used here, and the threaded
-// tests compare them modulo kNumbers.
-constexpr long kNumbers = 16000000;
-
-// Whether number `later` comes `steps` after `earlier`, counting modulo kNumbers.
-bool StepsApart(double later, double earlier, double steps) {
-    return std::fmod(later - earlier - steps, kNumbers) == 0;
-}
-
 // Writes stereo buffers whose samples count on from where the last one ended
 // (1, 2, 3, ...), so a copy shows which samples it holds and in which order.
 class NumberedWriter {
@@ -29,11 +18,10 @@ public:
     explicit NumberedWriter(CaptureRing& ring) : m_ring(ring) {}
     void Write(long samples, int length, bool rollMode = false) {
         m_buffer.resize(static_cast<size_t>(samples));
-        for (float& sample : m_buffer) sample = static_cast<float>(m_written++ % kNumbers + 1);
+        for (float& sample : m_buffer) sample = static_cast<float>(++m_written);
         m_ring.Write(m_buffer.data(), samples, 1.0, length, rollMode);
     }
-    // The number of the last sample written.
-    long lastNumber() const { return (m_written - 1) % kNumbers + 1; }
+    long written() const { return m_written; }
 
 private:
     CaptureRing& m_ring;
@@ -125,13 +113,17 @@ TEST(CaptureRing, ElementCopyLeavesTheNextBuffersIndicesAndMirrorsTheRing) {
 }
 
 // The two threads below meet only if the reader gets its turns while the
-// writer runs: on a loaded machine the writer could finish its buffers before
-// the reader was scheduled once, so it writes on until the reader has copied
-// often enough.
-constexpr int kLeastBuffers = 100000;
-constexpr long kReaderTurns = 100;
-bool ReaderHadItsTurns(const std::atomic<long>& copies) {
-    return copies.load(std::memory_order_relaxed) >= kReaderTurns;
+// writer runs: on a loaded machine the writer could finish before the reader
+// was scheduled once. So every kBuffersPerTurn buffers the writer waits until
+// the reader has copied once more. (It cannot simply write on: the numbered
+// samples are floats, exact only up to 2^24.)
+constexpr int kBuffers = 100000, kBuffersPerTurn = 1000;
+constexpr long kReaderTurns = kBuffers / kBuffersPerTurn;
+
+void WaitForTheReader(int buffer, const std::atomic<long>& copies, long& seen) {
+    if (buffer % kBuffersPerTurn != kBuffersPerTurn - 1) return;
+    while (copies.load(std::memory_order_relaxed) <= seen) std::this_thread::yield();
+    seen = copies.load(std::memory_order_relaxed);
 }
 
 // The writer runs on its own thread, changing the length and roll mode now
@@ -142,12 +134,15 @@ TEST(CaptureRing, ReaderNeverGetsATornCopyWhileTheWriterRuns) {
     ring.Restart(0, 2);
     std::atomic<bool> done{false};
     std::atomic<long> copies{0};
-    long last = 0;
+    long written = 0;
     std::thread writerThread([&] {
         NumberedWriter writer(ring);
-        for (int b = 0; b < kLeastBuffers || !ReaderHadItsTurns(copies); ++b)
+        long seen = 0;
+        for (int b = 0; b < kBuffers; ++b) {
             writer.Write(64, b % 500 < 400 ? 1024 : 768, b % 1000 / 100 == 8);
-        last = writer.lastNumber();
+            WaitForTheReader(b, copies, seen);
+        }
+        written = writer.written();
         done.store(true, std::memory_order_release);
     });
     std::vector<double> copy(700);
@@ -158,15 +153,15 @@ TEST(CaptureRing, ReaderNeverGetsATornCopyWhileTheWriterRuns) {
         if (n == 0) return;
         copies.fetch_add(1, std::memory_order_relaxed);
         for (size_t k = 1; k < n; ++k)
-            if (!StepsApart(copy[k], copy[k - 1], 1)) ++torn;
+            if (copy[k] != copy[k - 1] + 1.0) ++torn;
     };
     while (!done.load(std::memory_order_acquire)) check();
     writerThread.join();
     check();
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(copies.load(), kReaderTurns);
+    EXPECT_GE(copies.load(), kReaderTurns);
     ASSERT_EQ(n, copy.size());
-    EXPECT_EQ(copy.back(), double(last));
+    EXPECT_EQ(copy.back(), double(written));
 }
 
 // The same for the element copy the oscilloscope takes: ring index j must hold
@@ -180,7 +175,11 @@ TEST(CaptureRing, ElementCopiesStayConsistentWhileTheWriterRuns) {
     std::atomic<long> copies{0};
     std::thread writerThread([&] {
         NumberedWriter writer(ring);
-        for (int b = 0; b < kLeastBuffers || !ReaderHadItsTurns(copies); ++b) writer.Write(kSamples, kLength);
+        long seen = 0;
+        for (int b = 0; b < kBuffers; ++b) {
+            writer.Write(kSamples, kLength);
+            WaitForTheReader(b, copies, seen);
+        }
         done.store(true, std::memory_order_release);
     });
     std::vector<double> mirror(kLength, 0.0);
@@ -195,15 +194,14 @@ TEST(CaptureRing, ElementCopiesStayConsistentWhileTheWriterRuns) {
             const long back = (p - 1 - j + kLength) % kLength;
             const bool window = (j - p + kLength) % kLength < kSamples;
             const double value = mirror[static_cast<size_t>(j)];
-            if (window ? value > 0 && std::fmod(newest - value - back, kLength) != 0 : !StepsApart(newest, value, back))
-                ++torn;
+            if (window ? value > 0 && std::fmod(newest - value - back, kLength) != 0 : value != newest - back) ++torn;
         }
     };
     while (!done.load(std::memory_order_acquire)) check();
     writerThread.join();
     check();
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(copies.load(), kReaderTurns);
+    EXPECT_GE(copies.load(), kReaderTurns);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,10 +68,11 @@ TEST(DialogBarControls, AveragesBoxNumberFollowsTypingAndCode) {
     box->selectAll();
     typeText(box, "32");
     EXPECT_EQ(f.frame->AveragesBoxValue(), 32);
+    // The box's five-character limit holds the user's typing, never a number written from code.
     f.app->m_averages = 123456;
     f.frame->DoDataExchange();
-    EXPECT_EQ(f.frame->BarOf(Bar::Analyzer).text(f.ctl(Ctl::Averages)), "12345");
-    EXPECT_EQ(f.frame->AveragesBoxValue(), 12345);  // what the box shows, not the setting
+    EXPECT_EQ(f.frame->BarOf(Bar::Analyzer).text(f.ctl(Ctl::Averages)), "123456");
+    EXPECT_EQ(f.frame->AveragesBoxValue(), 123456);
 }
 
 TEST(DialogBarControls, SpinArrowsReportDirectionWithShiftAndCtrl) {
@@ -116,8 +119,12 @@ TEST(DialogBarControls, NotesAcceptAtMost5000Characters) {
     platform::DialogBar& notes = f.frame->BarOf(Bar::Notes);
     auto* edit = qobject_cast<QPlainTextEdit*>(notes.qtControl(f.ctl(Ctl::Notes)));
     ASSERT_NE(edit, nullptr);
-    edit->insertPlainText(QString(5010, QChar('x')));
+    const std::string before = notes.text(f.ctl(Ctl::Notes));
+    QGuiApplication::clipboard()->setText(QString(5010, QChar('x')));
+    edit->paste();
     EXPECT_EQ(notes.text(f.ctl(Ctl::Notes)).size(), 5000u);
+    edit->undo();
+    EXPECT_EQ(notes.text(f.ctl(Ctl::Notes)), before) << "one undo takes the whole paste back";
 }
 
 TEST(DataExchange, FormatsParsesAndValidatesThroughTheMessageService) {

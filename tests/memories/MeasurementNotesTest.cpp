@@ -18,6 +18,12 @@ const std::string kPlainRtaBlock =
     "\r\n.4. Data was acquired manually  \t\tInput Selection: L      \tNo. of Averages = 1"
     "\r\n.5. Sound System Correction: OFF\t\tRelative Mode:  OFF\tPeak Hold: OFF";
 
+// The block's lines up to (not including) line `n`: ".1." up to ".<n-1>.".
+std::string BlockBeforeLine(int n) {
+    const std::string start = "\r\n." + std::to_string(n) + ".";
+    return kPlainRtaBlock.substr(0, kPlainRtaBlock.find(start));
+}
+
 class MeasurementNotesTest : public memtest::MemoriesTest {
 protected:
     MeasurementNotesTest() {
@@ -61,10 +67,11 @@ TEST(NotesDate, TwelveHourClockWithEnglishMonths) {
 }
 
 TEST_F(MeasurementNotesTest, RtaBlockFollowsTheUsersLineAndIsRebuiltInPlace) {
+    const int shownBefore = world.context->notesShown;
     const std::string first = Build("abc");
     EXPECT_EQ(first, "abc\r\n" + kPlainRtaBlock);
     EXPECT_EQ(world.context->notesTaken, 1);
-    EXPECT_EQ(world.context->notesShown, 1);
+    EXPECT_EQ(world.context->notesShown, shownBefore + 1);
     EXPECT_EQ(Build(first), first);
 
     // Text written around the block stays, even text that looks like the block's end.
@@ -75,9 +82,13 @@ TEST_F(MeasurementNotesTest, RtaBlockFollowsTheUsersLineAndIsRebuiltInPlace) {
     EXPECT_EQ(rebuilt, before + kPlainRtaBlock.substr(0, kPlainRtaBlock.size() - 3) + "ON " + after);
 }
 
+// The block is replaced however the user cut its end; the user's lines after it stay.
 TEST_F(MeasurementNotesTest, AnRtaBlockWhoseEndWasEditedIsStillReplaced) {
-    const std::string edited = "abc\r\n" + kPlainRtaBlock.substr(0, kPlainRtaBlock.size() - 4) + "\r\nmy note";
-    EXPECT_EQ(Build(edited), "abc\r\n" + kPlainRtaBlock + "\r\nmy note");
+    const std::string mine = "\r\nmy note\r\nPeak Hold: ON was wrong";
+    for (const std::string& block :
+         {kPlainRtaBlock.substr(0, kPlainRtaBlock.size() - 4), kPlainRtaBlock.substr(0, kPlainRtaBlock.size() - 2),
+          BlockBeforeLine(5), BlockBeforeLine(4), BlockBeforeLine(2)})
+        EXPECT_EQ(Build("abc\r\n" + block + mine), "abc\r\n" + kPlainRtaBlock + mine) << block;
 }
 
 TEST_F(MeasurementNotesTest, EverySettingTheBlockNames) {
@@ -149,7 +160,9 @@ TEST(MeasurementNotesRemoval, OnlyTheBlockGoesTheUsersTextStays) {
     } cases[] = {
         {"Woofer in box A\r\n" + kPlainRtaBlock, "Woofer in box A", true},
         {"Woofer in box A\r\n" + kPlainRtaBlock + "\r\nsecond take", "Woofer in box A\r\nsecond take", true},
+        {"Woofer in box A\r\n" + BlockBeforeLine(5) + "\r\nsecond take", "Woofer in box A\r\nsecond take", true},
         {kPlainRtaBlock, " ", true},
+        {"line ends stored as \"\\n\"\n" + kPlainRtaBlock + "\nmine", "line ends stored as \"\\n\"\nmine", true},
         {"no block here", "no block here", true},
         {"driver 3\r\n.1. Project Filename: Lab.tzz\tData acquired: 5Mar2013, 2:07 PM\r\nmine", "driver 3\r\nmine",
          false},

@@ -1,3 +1,4 @@
+#include "memories/AppDoc.h"
 #include "resources/Commands.h"
 #include "tests/shell/AppSession.h"
 
@@ -92,6 +93,7 @@ TEST(CurveTextCommands, ExportsAndImportsRunOnTheApplicationsDocument) {
         session.messages().queueFile(exported.string());
         EXPECT_TRUE(router.execute(app.Id(Cmd::ImportRtaData)));
         EXPECT_EQ(app.m_importName, "Exported RTA Data.txt");
+        app.m_pDoc->SetModifiedFlag(false);  // no save prompt at the end
     }));
     std::ifstream in(exported, std::ios::binary);
     std::string first;

@@ -93,6 +93,7 @@ TEST(DriverEditor, ParametersPageKeepsItsGroupsInStep) {
         EXPECT_EQ(d.m_spl283V, 77);
         EXPECT_EQ(d.m_n0, 0);
         EXPECT_EQ(session.messages().messages().size(), messagesBefore) << "typing a number is never refused";
+        app.m_pDoc->SetModifiedFlag(false);  // no save prompt at the end
     }));
 }
 
@@ -110,6 +111,7 @@ TEST(DriverEditor, SensitivityFieldsFollowTheTypedValue) {
         EXPECT_EQ(d.m_spl1W, 112.1) << "held at what 100 % gives";
         EXPECT_EQ(d.m_n0, 100);
         EXPECT_NEAR(d.m_spl283V, 112.1, 1e-9);
+        app.m_pDoc->SetModifiedFlag(false);  // no save prompt at the end
     }));
 }
 
@@ -158,6 +160,7 @@ TEST(DriverEditor, OpensOnThePageLastShownAndOnlyOkKeepsTheEdits) {
         EXPECT_EQ(d.m_fs, before.m_fs) << "a box left alone keeps its value to the last bit";
         EXPECT_EQ(bar.text(frame.ControlId(resources::Ctl::Re)), "7.5");
         EXPECT_EQ(app.m_pDoc->m_driverEditorPage, kParameters);
+        app.m_pDoc->SetModifiedFlag(false);  // no save prompt at the end
     }));
 }
 
@@ -188,7 +191,7 @@ TEST(DriverEditor, DriverFileSavedAfterEditingReadsBackByteIdentical) {
         d = DriverRecord{};
         ASSERT_TRUE(app.m_pDoc->m_driverDoc.OnOpenDocument(first));
         EXPECT_EQ(d.m_manufacturer, "Acme \"Pro\" ");
-        EXPECT_EQ(d.m_notes, "two\nlines");
+        EXPECT_EQ(d.m_notes, "two\r\nlines") << "the record keeps its lines with \"\\r\\n\"";
         EXPECT_EQ(d.m_netWeightKg, 1.25);
         EXPECT_EQ(d.m_vasCuFt, 2) << "stored as its box shows it";
         platform::ScopedPropertySheetDriver visit([&](PropertySheet& sheet) {
@@ -197,6 +200,7 @@ TEST(DriverEditor, DriverFileSavedAfterEditingReadsBackByteIdentical) {
         });
         app.handleCommand(app.Id(Cmd::DriverEditor));
         ASSERT_TRUE(app.m_pDoc->m_driverDoc.OnSaveDocument(second));
+        app.m_pDoc->SetModifiedFlag(false);  // no save prompt at the end
     }));
     EXPECT_EQ(FileBytes(first), FileBytes(second));
 }

@@ -20,11 +20,8 @@ TEST(MeasurementNotesFeature, StoppingTheAnalyzerWritesTheNotesAndTheBarShowsThe
                   std::string::npos)
             << notes;
         EXPECT_TRUE(notes.ends_with("Peak Hold: OFF")) << notes;
-        // The bar's edit shows the line ends as its own.
-        std::string shown = notes;
-        std::erase(shown, '\r');
         const CMainFrame& frame = *app.m_pFrame;
-        EXPECT_EQ(frame.BarOf(resources::Bar::Notes).text(frame.ControlId(resources::Ctl::Notes)), shown);
+        EXPECT_EQ(frame.BarOf(resources::Bar::Notes).text(frame.ControlId(resources::Ctl::Notes)), notes);
     }));
 }
 

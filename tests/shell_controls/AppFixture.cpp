@@ -17,6 +17,7 @@ bool AppFixture::Start(const appstate::EditionBuild& build, const std::string& s
         std::ofstream(path, std::ios::binary) << settings;
     }
     m_programName = build.programName;
+    m_scripted.reset();  // a second start installs the script again, after the first one is gone
     m_scripted = std::make_unique<platform::ScopedMessageService>(messages);
     const auto previous = shell::makeAudioBackend;
     shell::makeAudioBackend = [this](CApp&) {

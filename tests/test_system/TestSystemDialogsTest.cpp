@@ -73,6 +73,26 @@ TEST(UserInformation, FieldsTakeFiftyCharactersAndOkKeepsThemForTheSettingsFile)
     EXPECT_TRUE(Contains(session.settingsText(kKelbBuild), "3_Phone=555-0100"));
 }
 
+// A longer string from the settings file is shown whole: OK refuses it with
+// the length message, and nothing is cut.
+TEST(UserInformation, ALongerStringFromTheSettingsFileIsShownWholeAndRefusedAtOk) {
+    AppSession session;
+    const std::string sixty(60, 'c');
+    session.writeSettings(kKelbBuild, "[User Information]\r\n3_Company=" + sixty + "\r\n");
+    ASSERT_TRUE(session.run(kKelbBuild, {}, PrepareKelb, [&](CApp& app) {
+        ASSERT_EQ(app.m_userCompany, sixty);
+        platform::ScopedModalDriver driver([&](ModalDialog& d) {
+            EXPECT_EQ(d.text(Id(Ctl::UserCompany)), sixty);
+            testsupport::click(d.qtControl(platform::kIdOk));
+            EXPECT_EQ(session.messages().lastText(), "Please enter no more than 50 characters.");
+            EXPECT_EQ(d.text(Id(Ctl::UserCompany)), sixty);
+            testsupport::click(d.qtControl(platform::kIdCancel));
+        });
+        app.handleCommand(app.Id(Cmd::UserInformation));
+        EXPECT_EQ(app.m_userCompany, sixty);
+    }));
+}
+
 // The nine options with everything the dialog changes at OK.
 struct Options {
     int printInColor, printBold, displayBold, metricUnits, metricVolumes, skipConnect, autoRanging, le10k, spl283V;
