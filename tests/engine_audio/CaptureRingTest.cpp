@@ -1,4 +1,5 @@
 #include "engine/audio/CaptureRing.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -120,9 +121,11 @@ TEST(CaptureRing, ElementCopyLeavesTheNextBuffersIndicesAndMirrorsTheRing) {
 constexpr int kBuffers = 100000, kBuffersPerTurn = 1000;
 constexpr long kReaderTurns = kBuffers / kBuffersPerTurn;
 
+// A reader that never copies fails the test on its count rather than hanging it.
 void WaitForTheReader(int buffer, const std::atomic<long>& copies, long& seen) {
     if (buffer % kBuffersPerTurn != kBuffersPerTurn - 1) return;
-    while (copies.load(std::memory_order_relaxed) <= seen) std::this_thread::yield();
+    testsupport::waitFor([&] { return copies.load(std::memory_order_relaxed) > seen; }, std::chrono::seconds(30),
+                         [] { std::this_thread::yield(); });
     seen = copies.load(std::memory_order_relaxed);
 }
 
