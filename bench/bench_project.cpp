@@ -5,7 +5,7 @@
 #include "memories/AppDoc.h"
 #include "platform/core/AtomicFile.h"
 #include "state/AppState.h"
-#include "tests/memories/NullDocContext.h"
+#include "tests/support/memories/NullDocContext.h"
 
 #include <benchmark/benchmark.h>
 

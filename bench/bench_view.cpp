@@ -15,7 +15,7 @@
 #include "memories/AppDoc.h"
 #include "platform/qt/ImageSurface.h"
 #include "state/AppState.h"
-#include "tests/memories/NullDocContext.h"
+#include "tests/support/memories/NullDocContext.h"
 #include "view/AppView.h"
 
 namespace {

@@ -89,14 +89,23 @@ function(quorvix_library)
   add_dependencies(${ARG_NAME} ${ARG_NAME}_includes)
 endfunction()
 
-# quorvix_test(NAME <target> DEPS <targets>... [LABELS ...] [AUDIO_TESTS <filter>]):
-# one GoogleTest binary from every .cpp in the calling folder, each test
-# registered with CTest. AUDIO_TESTS (a GoogleTest filter) picks the tests of
-# the binary that run on JACK servers of their own: they are labelled audio,
-# so test.sh runs them with the other audio tests, one at a time.
+# quorvix_test(NAME <target> DEPS <targets>... [SOURCES <file>... | EXCLUDE <file>...] [LABELS ...]
+#              [AUDIO_TESTS <filter>]):
+# one GoogleTest binary from every .cpp in the calling folder (or only the
+# SOURCES named, or all but the EXCLUDE'd ones: a folder may hold two binaries),
+# each test registered with CTest. AUDIO_TESTS (a GoogleTest filter) picks the
+# tests of the binary that run on JACK servers of their own: they are labelled
+# audio, so test.sh runs them with the other audio tests, one at a time.
 function(quorvix_test)
-  cmake_parse_arguments(ARG "" "NAME;AUDIO_TESTS" "DEPS;LABELS;ENVIRONMENT" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "NAME;AUDIO_TESTS" "DEPS;LABELS;ENVIRONMENT;SOURCES;EXCLUDE" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(excluded ${ARG_EXCLUDE})
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
+  endif()
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})

@@ -6,7 +6,7 @@
 
 #include "platform/core/Archive.h"
 #include "state/AppState.h"
-#include "tests/memories/NullDocContext.h"
+#include "tests/support/memories/NullDocContext.h"
 
 #include <cstddef>
 #include <cstdint>

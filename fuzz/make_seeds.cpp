@@ -5,7 +5,7 @@
 #include "memories/SingleMemoryFile.h"
 #include "state/AppState.h"
 #include "tests/memories/Bytes.h"
-#include "tests/memories/NullDocContext.h"
+#include "tests/support/memories/NullDocContext.h"
 
 #include <cstdio>
 #include <filesystem>

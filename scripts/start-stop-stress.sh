@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-10}
-binary=build/tests/engine_audio/engine_audio_tests
+binary=build/tests/engine/audio/engine_audio_tests
 [ -x "$binary" ] || { echo "start-stop-stress: run ./test.sh first (it builds $binary)" >&2; exit 1; }
 # The test starts servers of its own; this only tells it JACK is set up.
 export JACK_DEFAULT_SERVER="qv-stress-$$-0" JACK_NO_AUDIO_RESERVATION=1 QUORVIX_START_STOP_CYCLES=1000

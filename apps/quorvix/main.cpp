@@ -1,4 +1,4 @@
 // Quorvix: the analyzer edition.
-#include "shell/AppMain.h"
+#include "shell/app/AppMain.h"
 
 int main(int argc, char** argv) { return shell::RunApplication(appstate::kQuorvixBuild, argc, argv); }

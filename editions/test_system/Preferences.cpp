@@ -6,8 +6,8 @@
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/ModalDialog.h"
 #include "resources/Resources.h"
-#include "shell/App.h"
-#include "shell/MainFrame.h"
+#include "shell/app/App.h"
+#include "shell/frame/MainFrame.h"
 #include "view/AppView.h"
 
 namespace testsystem {

@@ -1,6 +1,6 @@
 #include "editions/test_system/TestSystemFeatures.h"
 
-#include "shell/App.h"
+#include "shell/app/App.h"
 
 namespace testsystem {
 

@@ -6,7 +6,7 @@
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/ModalDialog.h"
 #include "resources/Resources.h"
-#include "shell/App.h"
+#include "shell/app/App.h"
 
 #include <array>
 #include <string>

@@ -4,9 +4,9 @@
 
 #include "memories/AppDoc.h"
 #include "state/AppState.h"
-#include "tests/memories/NullDocContext.h"
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/memories/NullDocContext.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "memories/AppDoc.h"
 #include "platform/core/DrawingWindow.h"
 #include "state/AppState.h"
-#include "tests/memories/NullDocContext.h"
 #include "tests/support/RecordingDrawingContext.h"
+#include "tests/support/memories/NullDocContext.h"
 #include "view/AppView.h"
 
 namespace viewtest {

@@ -1,0 +1,75 @@
+// Makes the main frame when the application starts, with the links to the
+// application's input commands, the audio engine's sizing and the view.
+
+#include "engine/audio/BufferSizing.h"
+#include "memories/AppDoc.h"
+#include "shell/app/App.h"
+#include "shell/audio/AudioCommands.h"
+#include "shell/commands/MemoryCommands.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/MainFrameDocContext.h"
+#include "view/AppView.h"
+
+namespace {
+
+CMainFrame* FrameOf(CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow()); }
+
+}  // namespace
+
+void BindMainFrame(CApp& app) {
+    // The toolbars, bars and panes follow what commands and the render tick change.
+    app.Hooks().commandDone = [](CApp& app) {
+        if (CMainFrame* frame = FrameOf(app)) frame->RequestUpdatePass();
+    };
+    app.Hooks().updateFrame.run = [](CApp& app) {
+        if (CMainFrame* frame = FrameOf(app)) frame->AfterRenderTick();
+    };
+    if (!app.Hooks().createDocument)
+        app.Hooks().createDocument = [](CApp& app) -> std::unique_ptr<platform::DocumentBase> {
+            return std::make_unique<shell::FramedAppDoc>(app);
+        };
+    app.Hooks().createMainFrame = [](CApp& app) -> std::unique_ptr<platform::FrameWindow> {
+        auto* doc = dynamic_cast<CAppDoc*>(app.Document());
+        if (doc) shell::BindMemoryCommands(*doc, resources::EditionFromId(app.m_editionId));
+
+        CMainFrame::Links links;
+        // The input commands belong to the application; run them as their handlers do.
+        links.startInput = [&app] { app.handleCommand(app.Id(resources::Cmd::StartAudioInput)); };
+        links.stopInput = [&app] { app.handleCommand(app.Id(resources::Cmd::StopAudioInput)); };
+        links.computeBufferSize = [&app] {
+            if (app.Hooks().computeBufferSize) app.Hooks().computeBufferSize(app);
+        };
+        links.computeFftSize = [&app, doc] {
+            if (doc)
+                doc->m_rta[0].m_fftSize =
+                    engine::FftSizeFor(app.m_barsPerOctave, app.m_speedTradeoff, doc->m_rta[0].m_fftSize);
+        };
+        links.invalidateView = [&app] {
+            if (app.Hooks().invalidateView) app.Hooks().invalidateView(app);
+        };
+        // The records whose notes the notes bar shows: the ones the view drew last.
+        links.currentRtaSlot = [&app]() -> std::optional<int> {
+            if (!app.m_pView) return std::nullopt;
+            return app.m_pView->m_pCurrentRta->m_slot;
+        };
+        links.currentZSlot = [&app]() -> std::optional<int> {
+            if (!app.m_pView) return std::nullopt;
+            return app.m_pView->m_pCurrentZ->m_slot;
+        };
+
+        links.triggerPosition = [&app] { return app.m_pView ? app.m_pView->m_triggerPos : 0.0; };
+        links.setTriggerPosition = [&app](double position) {
+            if (app.m_pView) app.m_pView->m_triggerPos = position;
+        };
+
+        links.restartGenerator = [&app] { shell::AudioCommandsOf(app).StartGeneratorSynthesis(); };
+        links.takeGeneratorLevel = [&app] { shell::AudioCommandsOf(app).TakeGeneratorLevel(); };
+        links.buildMeasurementNotes = [&app] {
+            if (app.Hooks().buildMeasurementNotes) app.Hooks().buildMeasurementNotes(app);
+        };
+
+        auto frame = std::make_unique<CMainFrame>(app, doc, app.Commands(), std::move(links));
+        frame->OnCreate();
+        return frame;
+    };
+}

@@ -1,0 +1,74 @@
+// The generator bar: the frequency and level spins (Shift an octave or 10 dB,
+// Ctrl 1 Hz or 0.1 dB), the test system's impedance-sweep level, and which
+// edit lost the focus last. Every value stays within its bounds
+// (state/GeneratorSteps.h); text that is no number keeps the value in force.
+
+#include "engine/dsp/DisplayRounding.h"
+#include "platform/core/NumberText.h"
+#include "shell/frame/MainFrame.h"
+#include "state/AppState.h"
+#include "state/GeneratorSteps.h"
+
+using platform::ControlNotice;
+using resources::Bar;
+using resources::Ctl;
+
+namespace {
+
+appstate::SpinKeys KeysOf(const ControlNotice& notice) { return {notice.delta <= 0, notice.shift, notice.ctrl}; }
+
+}  // namespace
+
+std::optional<double> CMainFrame::GeneratorEditValue(Ctl edit) {
+    platform::DialogBar& generator = BarOf(Bar::Generator);
+    generator.setFocus(ControlId(edit));
+    return appstate::GeneratorEditValue(generator.text(ControlId(edit)));
+}
+
+void CMainFrame::RefocusLastGeneratorEdit() {
+    if (!m_lastGeneratorEdit) return;
+    platform::DialogBar& generator = BarOf(Bar::Generator);
+    generator.setFocus(ControlId(*m_lastGeneratorEdit));
+    generator.selectAllText(ControlId(*m_lastGeneratorEdit));
+}
+
+void CMainFrame::BindGeneratorBar() {
+    using Kind = ControlNotice::Kind;
+    for (Ctl edit : {Ctl::GeneratorFrequency, Ctl::GeneratorLevel})
+        OnNotice(Bar::Generator, ControlId(edit), Kind::FocusLost,
+                 [this, edit](const ControlNotice&) { m_lastGeneratorEdit = edit; });
+
+    OnNotice(Bar::Generator, ControlId(Ctl::GeneratorFrequencySpin), Kind::SpinStepped,
+             [this](const ControlNotice& notice) {
+                 if (m_app.m_measurementRunning) return;
+                 const double typed = GeneratorEditValue(Ctl::GeneratorFrequency).value_or(m_app.m_generatorFrequency);
+                 const double from = appstate::FrequencyToStepFrom(typed, m_app.m_generatorFrequency);
+                 m_app.m_generatorFrequency =
+                     appstate::StepGeneratorFrequency(from, KeysOf(notice), m_app.m_outputSampleRate);
+                 m_app.m_sineFrequency = m_app.m_generatorFrequency;
+                 DoDataExchange();
+                 if (m_app.m_generatorOn && m_links.restartGenerator) m_links.restartGenerator();
+             });
+    OnNotice(Bar::Generator, ControlId(Ctl::GeneratorLevelSpin), Kind::SpinStepped,
+             [this](const ControlNotice& notice) {
+                 if (m_app.m_measurementRunning) return;
+                 const double typed = GeneratorEditValue(Ctl::GeneratorLevel).value_or(m_app.m_generatorLevelDb);
+                 m_app.m_generatorLevelDb = appstate::StepLevel(typed, KeysOf(notice), appstate::kGeneratorLevelBounds);
+                 DoDataExchange();
+                 if (m_links.takeGeneratorLevel) m_links.takeGeneratorLevel();
+             });
+    OnNotice(Bar::Generator, ControlId(Ctl::ZSweepLevelSpin), Kind::SpinStepped, [this](const ControlNotice& notice) {
+        if (m_app.m_measurementRunning) return;
+        const double typed = GeneratorEditValue(Ctl::ZSweepLevel).value_or(m_app.m_zSweepLevelDb);
+        m_app.m_zSweepLevelDb = appstate::StepLevel(typed, KeysOf(notice), appstate::kZSweepLevelBounds);
+        DoDataExchange();
+    });
+    // Typing the impedance-sweep level takes it at once (the test system's only).
+    OnNotice(Bar::Generator, ControlId(Ctl::ZSweepLevel), Kind::TextChanged, [this](const ControlNotice&) {
+        if (m_edition != resources::Edition::Kelb) return;
+        const auto typed = appstate::GeneratorEditValue(BarOf(Bar::Generator).text(ControlId(Ctl::ZSweepLevel)));
+        if (typed)
+            m_app.m_zSweepLevelDb =
+                appstate::ClampLevel(engine::RoundTo5Significant(*typed), appstate::kZSweepLevelBounds);
+    });
+}

@@ -1,0 +1,77 @@
+#pragma once
+// What an impedance procedure's sequence shares between its steps, and what
+// it keeps of the program as its start found it. Each procedure's kept start
+// derives from KeptImpedanceRun and lists its own fields once, together with
+// the run's (RunFields); the sequence's one `restore` puts them all back
+// (MeasurementSequences::StartImpedanceSequence).
+
+#include "engine/procedures/SequenceHost.h"
+#include "shell/sequences/KeptFields.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace shell {
+
+// The impedance procedure's run as its sweeps see it, and the fields every
+// impedance procedure's sequence may change: what a sweep borrows, the
+// Workbench impedance record, the display ranges its end moves, the results
+// of the analysis routines.
+class ImpedanceRunStart {
+public:
+    virtual ~ImpedanceRunStart() = default;
+    virtual void Take(CApp& app) = 0;
+    virtual void PutBack(CApp& app) = 0;
+
+    SweepStartFields sweep;
+    // Not fields of the application: the status text and the impedance bar's
+    // range lists (ohms, low and high frequency) as they showed.
+    std::string status;
+    std::array<int, 3> impedanceBarItems{-1, -1, -1};
+
+    // Shown from a sweep's start to its end.
+    std::optional<engine::procedures::WaitCursorHold> waitCursor;
+    // A sweep's start has raised the running flags and its end has not yet stopped them.
+    bool sweeping = false;
+
+protected:
+    template <class F>
+    void RunFields(CApp& app, F f) {
+        sweep.Fields(app, f);
+        f(app.m_impedanceBufferCount, impedanceBufferCount), f(app.m_sweepLength, sweepLength);
+        f(app.m_maxZ, maxZ), f(app.m_zMinFreq, zMinFreq), f(app.m_zMaxFreq, zMaxFreq);
+        f(app.m_estimatedRe, estimatedRe), f(app.m_resonanceBin, resonanceBin);
+        if (CAppDoc* doc = app.m_pDoc) f(doc->m_rta[0].m_fftSize, rtaFftSize), f(doc->m_z[0], *workbench);
+        if (CAppView* view = app.m_pView) f(view->m_captureIndex, captureIndex);
+    }
+
+private:
+    int impedanceBufferCount = 0, sweepLength = 0, rtaFftSize = 0, captureIndex = 0, resonanceBin = 0;
+    double maxZ = 0, zMinFreq = 0, zMaxFreq = 0, estimatedRe = 0;
+    std::unique_ptr<CDocZ> workbench = std::make_unique<CDocZ>();
+};
+
+// A procedure's kept start: Derived::Fields(app, f) names the run's fields
+// (RunFields) and the procedure's own.
+template <class Derived>
+class KeptImpedanceRun : public ImpedanceRunStart {
+public:
+    void Take(CApp& app) final {
+        static_cast<Derived*>(this)->Fields(app, [](auto& live, auto& kept) { kept = live; });
+    }
+    void PutBack(CApp& app) final {
+        static_cast<Derived*>(this)->Fields(app, [](auto& live, auto& kept) { live = kept; });
+    }
+};
+
+// The kept start of a procedure that changes nothing beyond its run.
+struct ImpedanceRunOnly final : KeptImpedanceRun<ImpedanceRunOnly> {
+    template <class F>
+    void Fields(CApp& app, F f) {
+        RunFields(app, f);
+    }
+};
+
+}  // namespace shell

@@ -1,0 +1,345 @@
+#include "platform/core/DocumentBase.h"
+#include "platform/qt/FrameWindow.h"
+#include "resources/Commands.h"
+#include "shell/frame/MainFrame.h"
+#include "tests/shell/support/AppSession.h"
+#include "tests/support/WaitFor.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using appstate::kKelbBuild;
+using appstate::kQuorvixBuild;
+using Log = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A document that reads any file and logs when it goes.
+class FakeDocument : public platform::DocumentBase {
+public:
+    explicit FakeDocument(Log& log) : m_log(log) {}
+    ~FakeDocument() override { m_log.push_back("document destroyed"); }
+
+protected:
+    void ReadArchive(platform::ArchiveReader&) override {}
+    void CommitLoaded() override {}
+    void WriteArchive(platform::ArchiveWriter&) override {}
+
+private:
+    Log& m_log;
+};
+
+class FakeView : public platform::CommandTarget {
+public:
+    explicit FakeView(Log& log) : m_log(log) {}
+    ~FakeView() override { m_log.push_back("view destroyed"); }
+
+private:
+    Log& m_log;
+};
+
+void logStep(shell::AppHooks::Step& step, Log& log, std::string name) {
+    step = [&log, name](CApp& app) { log.push_back(name + (app.m_startingUp ? "" : " (after start-up)")); };
+}
+
+const int kFirstRecentFile = resources::CommandId(resources::Edition::Quorvix, resources::Cmd::FileMru1);
+
+bool contains(const std::string& text, const std::string& line) {
+    return text.find(line + "\r\n") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(AppLifecycle, FreshStartWritesTheSettingsAndTheNextStartRestoresThem) {
+    AppSession session;
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) {
+        EXPECT_TRUE(app.MainWindow()->isVisible());
+        EXPECT_TRUE(app.MainWindow()->title().ends_with(" - Quorvix")) << app.MainWindow()->title();
+        EXPECT_EQ(app.m_startingUp, 0);
+    }));
+    const std::string written = session.settingsText(kQuorvixBuild);
+    for (const char* line : {"3_Mode=3", "3.5_DVM_Level_Cal=3450365", "3.5_Output Calibration=117109258",
+                             "3_amplitude=19000", "3_Input Sample Rate=44100"})
+        EXPECT_TRUE(contains(written, line)) << line << " missing from\n" << written;
+
+    // Changed while running, and by hand in the file: both come back at the next start.
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) {
+        EXPECT_EQ(app.m_displayMode, 3);
+        EXPECT_DOUBLE_EQ(app.m_generatorLevelDb, -10.0);
+        app.m_displayMode = kScopeDisplay;
+        app.m_generatorFrequency = 440;
+    }));
+    std::string edited = session.settingsText(kQuorvixBuild);
+    edited.replace(edited.find("3_amplitude=19000"), 17, "3_amplitude=18000");
+    session.writeSettings(kQuorvixBuild, edited);
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) {
+        EXPECT_EQ(app.m_displayMode, 1);
+        EXPECT_DOUBLE_EQ(app.m_generatorFrequency, 440.0);
+        EXPECT_DOUBLE_EQ(app.m_generatorLevelDb, -20.0);
+        EXPECT_DOUBLE_EQ(app.m_dvmLevelCal, 3450.365);
+    }));
+}
+
+TEST(AppLifecycle, KelbStartsInTheImpedanceDisplayAt44100AndWritesItsOwnKeys) {
+    AppSession session;
+    session.writeSettings(kKelbBuild,
+                          "[Application Setup]\r\n3_Input Sample Rate=96000\r\n3_Print Meters=0\r\n"
+                          "[FFTSetup]\r\n3_Mode=1\r\n");
+    ASSERT_TRUE(session.run(kKelbBuild, {}, {}, [](CApp& app) {
+        EXPECT_EQ(app.m_inputSampleRate, 44100);
+        EXPECT_EQ(app.m_outputSampleRate, 44100);
+        EXPECT_EQ(app.m_displayMode, 4);
+        EXPECT_TRUE(app.MainWindow()->title().ends_with(" - Kelb")) << app.MainWindow()->title();
+    }));
+    const std::string written = session.settingsText(kKelbBuild);
+    for (const char* line :
+         {"3_RnB_Test_Level=170", "3_MAX_Z=500", "Lead Resistance=2500", "Alpha_Cal=10000", "Alpha_Cal_Resistor=1000",
+          "3_msec_per_div=200", "3_volts_per_div=200", "3_Print Meters=0", "3_Input Sample Rate=96000", "3_Mode=1"})
+        EXPECT_TRUE(contains(written, line)) << line << " missing from\n" << written;
+    const auto impedance = written.find("[ImpedanceSetup]");
+    ASSERT_NE(impedance, std::string::npos);
+    EXPECT_GT(written.find("3_Bar Mode=0", impedance), impedance);
+    EXPECT_GT(written.find("3_Grid In Front=0", impedance), impedance);
+
+    // Start and exit again: the file stays byte for byte as it was.
+    ASSERT_TRUE(session.run(kKelbBuild));
+    EXPECT_EQ(session.settingsText(kKelbBuild), written);
+}
+
+TEST(AppLifecycle, ASettingsFileThatCannotBeWrittenIsReported) {
+    AppSession session;
+    ASSERT_TRUE(session.run(kKelbBuild, {}, {}, [&session](CApp& app) {
+        app.m_metricUnits = 1;  // something to write
+        // The settings folder becomes a plain file: no settings file can be made in it.
+        const auto folder = session.settingsFile(kKelbBuild).parent_path();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder.parent_path());
+        std::ofstream(folder) << "in the way";
+    }));
+    EXPECT_NE(session.messages().lastText().find("The settings could not be saved"), std::string::npos)
+        << session.messages().lastText();
+}
+
+TEST(AppLifecycle, StartUpRunsThePartsInOrderAndTheRenderTickAfterwards) {
+    AppSession session;
+    session.writeSettings(kQuorvixBuild, "[RTASetup]\r\n3_SPL_Mode=1\r\n");
+    Log log;
+    int ticks = 0;
+    session.run(
+        kQuorvixBuild, {},
+        [&](CApp& app) {
+            auto& Hooks = app.Hooks();
+            Hooks.createDocument = [&](CApp&) {
+                log.push_back("document");
+                return std::make_unique<FakeDocument>(log);
+            };
+            Hooks.createView = [&](CApp&, platform::FrameWindow& frame) {
+                log.push_back(frame.isVisible() ? "view in a shown frame" : "view");
+                return std::make_unique<FakeView>(log);
+            };
+            logStep(Hooks.prepareWorkbench, log, "workbench");
+            logStep(Hooks.loadCalibrationFiles, log, "calibration files");
+            logStep(Hooks.reloadCurveFiles, log, "curve files");
+            logStep(Hooks.invalidateView, log, "invalidate");
+            logStep(Hooks.initAudioHardware, log, "audio hardware");
+            logStep(Hooks.computeBufferSize, log, "buffer size");
+            logStep(Hooks.resetViewCounters, log, "view counters");
+            Hooks.turnOnSplMode = [&](CApp& app) {
+                log.push_back(app.m_splMode ? "SPL mode already on" : "SPL mode");
+                app.m_splMode = 1;
+            };
+            Hooks.composeView.run = [&](CApp&) { ++ticks; };
+            logStep(Hooks.stopStreams, log, "stop streams");
+            logStep(Hooks.terminateAudio, log, "terminate audio");
+        },
+        [&](CApp& app) {
+            EXPECT_EQ(app.m_splMode, 1);
+            EXPECT_EQ(app.m_splOffsetInt, 160);
+            EXPECT_EQ(app.m_sweepLength, 16384);
+            EXPECT_TRUE(testsupport::waitFor([&] { return ticks >= 1; }, 10s, [&] { app.Host()->processEvents(); }))
+                << "the render tick never ran";
+        });
+    const Log expected{"document", "view", "workbench", "calibration files", "curve files", "invalidate",
+                       "audio hardware", "buffer size", "view counters", "SPL mode", "invalidate",
+                       // the main window closes: streams stop before the view and the document go
+                       "stop streams (after start-up)", "view destroyed", "document destroyed",
+                       "terminate audio (after start-up)"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(AppLifecycle, DeclinedSavePromptKeepsTheWindowAndTheStreams) {
+    AppSession session;
+    Log log;
+    session.run(
+        kQuorvixBuild, {},
+        [&](CApp& app) {
+            app.Hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+            logStep(app.Hooks().stopStreams, log, "stop streams");
+        },
+        [&](CApp& app) {
+            app.Document()->SetModifiedFlag();
+            session.messages().queueAnswer(platform::MsgAnswer::Cancel);
+            app.CloseMainWindow();
+            EXPECT_TRUE(app.MainWindow()->isVisible());
+            EXPECT_TRUE(log.empty());
+            session.messages().queueAnswer(platform::MsgAnswer::No);  // the session's own close
+        });
+    const auto& shown = session.messages().messages();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const auto& m) { return m.buttons == platform::MsgButtons::YesNoCancel; }),
+              2);  // the save prompt, once per close
+    EXPECT_EQ(log, (Log{"stop streams (after start-up)", "document destroyed"}));
+}
+
+TEST(AppLifecycle, WindowPlacementIsFittedAtStartAndTheNormalOneIsSaved) {
+    AppSession session;
+    session.writeSettings(kQuorvixBuild, "[WndProperties]\r\n3_x=5000\r\n3_y=-3000\r\n3_height=50\r\n3_width=900\r\n");
+    platform::Rect fitted;
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [&](CApp& app) {
+        // Below 100 pixels: 640 x 480 at the corner, then grown to the frame's minimum.
+        fitted = app.MainWindow()->normalGeometry();
+        EXPECT_EQ(fitted.width, CMainFrame::kMinimumSize.width);
+        EXPECT_EQ(fitted.height, CMainFrame::kMinimumSize.height);
+        EXPECT_EQ(app.m_windowWidth, fitted.width);
+        app.MainWindow()->showMaximized();
+        EXPECT_TRUE(testsupport::waitFor([&] { return app.MainWindow()->isMaximized(); }, 10s,
+                                         [&] { app.Host()->processEvents(); }));
+    }));
+    const std::string written = session.settingsText(kQuorvixBuild);
+    EXPECT_TRUE(contains(written, "3_x=" + std::to_string(fitted.x))) << written;
+    EXPECT_TRUE(contains(written, "3_width=" + std::to_string(fitted.width))) << written;
+    EXPECT_TRUE(contains(written, "3_height=" + std::to_string(fitted.height))) << written;
+}
+
+TEST(AppLifecycle, AFileOnTheCommandLineThatDoesNotOpenEndsStartUpButSettingsAreSaved) {
+    AppSession session;
+    Log log;
+    const bool started = session.run(kQuorvixBuild, {(session.folder() / "missing.rta").string()}, [&](CApp& app) {
+        app.Hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+    });
+    EXPECT_FALSE(started);
+    EXPECT_NE(session.messages().lastText().find("missing.rta"), std::string::npos);
+    EXPECT_TRUE(contains(session.settingsText(kQuorvixBuild), "3_Mode=3"));
+}
+
+TEST(AppLifecycle, AMainFrameThatCannotBeMadeEndsStartUp) {
+    AppSession session;
+    EXPECT_FALSE(session.run(kQuorvixBuild, {}, [](CApp& app) {
+        app.Hooks().createMainFrame = [](CApp&) { return std::unique_ptr<platform::FrameWindow>(); };
+    }));
+    EXPECT_TRUE(contains(session.settingsText(kQuorvixBuild), "3_Mode=3"));
+}
+
+TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
+    AppSession session;
+    const auto project = session.folder() / "Lab.rta";
+    std::ofstream(project) << "x";
+    Log log;
+    std::vector<std::string> workbenchFiles;
+    auto prepare = [&](CApp& app) {
+        app.Hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+        app.Hooks().openWorkbenchFile = [&](CApp&, const std::string& path) {
+            workbenchFiles.push_back(path);
+            return true;
+        };
+    };
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, prepare, [&](CApp& app) {
+        // Exactly ".rt1" goes to the Workbench; upper case opens as a project (and fails).
+        EXPECT_TRUE(app.OpenDocumentFile("/data/Speaker.rt1"));
+        EXPECT_EQ(app.m_memoryFilePath, "/data/Speaker.rt1");
+        EXPECT_EQ(app.m_memoryFileName, "/data/Speaker.rt1");
+        EXPECT_FALSE(app.OpenDocumentFile("/data/Speaker.RT1"));
+        EXPECT_EQ(workbenchFiles, (std::vector<std::string>{"/data/Speaker.rt1"}));
+
+        // Dropped on the window: opens as File Open would.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(project.string()))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(app.MainWindow()->qtWindow(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(app.MainWindow()->qtWindow(), &drop);
+        QApplication::processEvents();
+        EXPECT_EQ(app.Document()->GetPathName(), project.string());
+        EXPECT_TRUE(app.MainWindow()->title().starts_with("Lab")) << app.MainWindow()->title();
+        EXPECT_EQ(app.RecentFiles().entries(), (std::vector<std::string>{project.string()}));
+    }));
+    EXPECT_TRUE(contains(session.settingsText(kQuorvixBuild), "File1=" + project.string()));
+
+    // The next session finds the file in the list; a listed file that is gone leaves it.
+    std::filesystem::remove(project);
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, prepare, [&](CApp& app) {
+        ASSERT_EQ(app.RecentFiles().entries().size(), 1u);
+        EXPECT_EQ(app.Commands().status(kFirstRecentFile).ui.text(), "&1 " + project.string());
+        EXPECT_TRUE(app.Commands().execute(kFirstRecentFile));
+        EXPECT_TRUE(app.RecentFiles().entries().empty());
+        EXPECT_FALSE(app.Commands().status(kFirstRecentFile).enabled());
+    }));
+}
+
+TEST(AppLifecycle, SaveAndSaveAsWriteTheFileNameTheWindowAndJoinTheRecentFiles) {
+    AppSession session;
+    const auto first = session.folder() / "Woofer.rta";
+    const auto second = session.folder() / "Tweeter.rta";
+    Log log;
+    auto prepare = [&](CApp& app) {
+        app.Hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
+    };
+    const auto command = [](resources::Cmd cmd) { return resources::CommandId(resources::Edition::Quorvix, cmd); };
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, prepare, [&](CApp& app) {
+        // A new document has no file yet: Save asks for one; a cancelled dialog writes nothing.
+        EXPECT_TRUE(app.Commands().execute(command(resources::Cmd::FileSave)));
+        EXPECT_FALSE(std::filesystem::exists(first));
+        EXPECT_TRUE(app.RecentFiles().entries().empty());
+
+        session.messages().queueFile(first.string());
+        app.Commands().execute(command(resources::Cmd::FileSave));
+        EXPECT_TRUE(std::filesystem::exists(first));
+        EXPECT_TRUE(app.MainWindow()->title().starts_with("Woofer")) << app.MainWindow()->title();
+
+        session.messages().queueFile(second.string());
+        app.Commands().execute(command(resources::Cmd::FileSaveAs));
+        EXPECT_TRUE(std::filesystem::exists(second));
+        EXPECT_EQ(app.Document()->GetPathName(), second.string());
+        EXPECT_EQ(app.RecentFiles().entries(), (std::vector<std::string>{second.string(), first.string()}));
+    }));
+}
+
+TEST(AppLifecycle, ClosingTheMainWindowEndsTheProgramWhileOtherWindowsAreOpen) {
+    AppSession session;
+    std::unique_ptr<QWidget> other;
+    EXPECT_TRUE(session.run(
+        kQuorvixBuild, {},
+        // The other window goes at the end of the program, while Qt is still there.
+        [&](CApp& app) { app.Hooks().terminateAudio = [&](CApp&) { other.reset(); }; },
+        [&](CApp&) {
+            other = std::make_unique<QWidget>();
+            other->show();
+        }));  // the session fails if the event loop did not end with the main window
+}
+
+TEST(AppLifecycle, FileExitClosesTheMainWindow) {
+    AppSession session;
+    EXPECT_TRUE(session.run(kKelbBuild, {}, {}, [](CApp& app) {
+        EXPECT_TRUE(app.Commands().execute(resources::CommandId(resources::Edition::Kelb, resources::Cmd::AppExit)));
+        EXPECT_FALSE(app.MainWindow()->isVisible());
+    }));
+}
+
+TEST(AppLifecycle, ASettingsFileThatCannotBeReadIsNeitherUsedNorReplaced) {
+    AppSession session;
+    std::filesystem::create_directories(session.settingsFile(kQuorvixBuild));  // a folder in its place
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) { EXPECT_EQ(app.m_inputSampleRate, 44100); }));
+    EXPECT_TRUE(std::filesystem::is_directory(session.settingsFile(kQuorvixBuild)));
+}
