@@ -5,10 +5,12 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "tests/tools/ChildProcess.h"
+#include "tests/tools/JackAudioClient.h"
 #include "tests/tools/JackDummyServer.h"
 #include "tests/tools/JackNames.h"
 #include "tests/tools/JackServerRegistry.h"
 #include "tests/tools/JackTestClient.h"
+#include "tests/tools/JackXrunWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -24,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace tests {
 namespace {
@@ -153,6 +157,35 @@ TEST(JackDummyServer, StopsInOrderAndLeavesNothingBehind) {
     EXPECT_TRUE(kill(pid, 0) == -1 && errno == ESRCH) << "jackd was not reaped";
     EXPECT_FALSE(holdsSlot(name));
     EXPECT_EQ(jackFilesMentioning("_" + name + "_"), "");
+}
+
+// A client that overruns its cycle makes an xrun: the watch counts it, and a
+// measurement that saw one runs again.
+TEST(JackXrunWatch, CountsAnOverrunCycleAndMeasuresAgainAfterIt) {
+    if (!haveJackSetUp()) GTEST_SKIP() << "no JACK test set-up";
+    JackDummyServer server(uniqueJackName("xrun-server"), 48000, 256);
+    if (server.slotsBusy()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
+    ASSERT_TRUE(server.running());
+    JackXrunWatch watch(server.name());
+    ASSERT_TRUE(watch.watching());
+
+    int runs = 0;
+    const bool clean = watch.RunWithoutXrun([&] {
+        if (++runs > 1) return;
+        std::atomic<bool> overrun{false};
+        JackAudioClient late(server.name(), "late");
+        ASSERT_TRUE(late.activate(
+            [](std::uint32_t, void* flag) {
+                // Once, far longer than the 5 ms cycle.
+                if (!static_cast<std::atomic<bool>*>(flag)->exchange(true))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return 0;
+            },
+            &overrun));
+        EXPECT_TRUE(testsupport::waitFor([&] { return watch.xruns() > 0; }, 10s)) << "no xrun was counted";
+    });
+    EXPECT_TRUE(clean);
+    EXPECT_EQ(runs, 2);
 }
 
 // The program speaker-jig starts a private server the way tests do; killed,

@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/memories/NullDocContext.h"
+#include "tests/tools/JackXrunWatch.h"
 #include "tests/view/ProgramOnScreen.h"
 #include "view/ColorSchemes.h"
 #include "view/SpectrumLayout.h"
@@ -100,8 +101,18 @@ protected:
         if (HasFatalFailure()) return;
         Start(viewtest::kKelb, Settings());
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(StartMeasurement(keys)) << keys << " started no measurement";
-        ASSERT_TRUE(waitFor([this] { return !InputStreamOpen(); }, 30s)) << "the sweep did not end";
+        m_xruns = std::make_unique<tests::JackXrunWatch>(ServerName());
+        Measure([&] { ASSERT_TRUE(StartMeasurement(keys)) << keys << " started no measurement"; });
+    }
+
+    // Runs a measurement `start` begins to the end of its sweep, again when
+    // the server had an xrun meanwhile (a loaded machine, not the program).
+    void Measure(const std::function<void()>& start) {
+        m_xruns->RunWithoutXrun([&] {
+            start();
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(waitFor([this] { return !InputStreamOpen(); }, 30s)) << "the sweep did not end";
+        });
     }
 
     // Presses `keys` until the program's stream opens (keys pressed before the
@@ -115,6 +126,8 @@ protected:
         Keep(Shot(), "measurement-started-nothing");
         return false;
     }
+
+    std::unique_ptr<tests::JackXrunWatch> m_xruns;
 };
 
 TEST_F(LoudspeakerEndToEnd, ImpedanceSweepDrawsTheCurveAndTheProjectKeepsIt) {
@@ -188,11 +201,13 @@ TEST_F(LoudspeakerEndToEnd, FreeAirParametersAndTheResistorMeterFromTheMenu) {
     PressKeys("alt+i Down Down Down Down Down Return");
     const std::string meter = WaitForWindow("^Measure a Resistor$");
     ASSERT_FALSE(meter.empty()) << "the resistor meter did not open";
-    PressKeys("Return", meter);
-    // Opening the sweep's streams can take a loaded machine many seconds.
-    ASSERT_TRUE(waitFor([this] { return InputStreamOpen(); }, 30s)) << "Test did not start the sweep";
+    Measure([&] {
+        PressKeys("Return", meter);
+        // Opening the sweep's streams can take a loaded machine many seconds.
+        ASSERT_TRUE(waitFor([this] { return InputStreamOpen(); }, 30s)) << "Test did not start the sweep";
+    });
+    if (HasFatalFailure()) return;
     // Only the render tick ends a sweep: it runs inside the dialog's modal loop.
-    ASSERT_TRUE(waitFor([this] { return !InputStreamOpen(); }, 30s)) << "the sweep did not end";
     Keep(Shot(), "kelb-resistor-meter");
     PressKeys("Escape", meter);
     EXPECT_TRUE(waitFor([this] { return !HasWindow("^Measure a Resistor$"); }, 5s)) << "the meter did not close";

@@ -19,6 +19,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/tools/JackSpeakerJig.h"
 #include "tests/tools/JackTestClient.h"
+#include "tests/tools/JackXrunWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -117,9 +118,13 @@ TEST_F(LoudspeakerOnJack, FreeAirParametersOfTheSimulatedDriver) {
     Connect(Driver());
     app.m_skipInitialConnectDialog = 1;
     Record(0).m_pistonDiameterMm = 130;
-    ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(Cmd::MeasureFreeAirParameters)));
-    ASSERT_TRUE(Running()) << m_messages.lastText();
-    ASSERT_TRUE(TickUntil([&] { return !Running(); }));
+    // Measured again when the server had an xrun meanwhile (a loaded machine, not the program).
+    tests::JackXrunWatch(m_server).RunWithoutXrun([&] {
+        ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(Cmd::MeasureFreeAirParameters)));
+        ASSERT_TRUE(Running()) << m_messages.lastText();
+        ASSERT_TRUE(TickUntil([&] { return !Running(); }));
+    });
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(m_messages.messages().empty()) << m_messages.lastText();
 
     const CDocZ& wb = Record(0);
