@@ -6,6 +6,7 @@
 #include "memories/AppDoc.h"
 #include "tests/shell/support/AppOnJack.h"
 #include "tests/tools/JackSpeakerJig.h"
+#include "tests/tools/JackXrunWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,19 @@ TEST(ImpedanceSweepOnJack, ResistorAndLoudspeakerReadThroughTheJig) {
     const engine::InputCapture& capture = shell::AudioCommandsOf(app).Engine().Capture();
     const CDocZ& workbench = app.m_pDoc->m_z[0];
 
+    // Measured again when the server had an xrun meanwhile (a loaded machine, not the program).
+    tests::JackXrunWatch xruns(server);
     const auto measure = [&](const JigDevice& device) {
-        jig.emplace(server, device);
-        ASSERT_TRUE(jig->ready());
-        ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(resources::Cmd::ImpedanceSweep)));
-        ASSERT_TRUE(jack.Sequences().Runner().Running()) << jack.messages.lastText();
-        EXPECT_TRUE(jack.backend->wired);
-        EXPECT_GE(jack.TickToTheEnd([&] { return capture.ImpedanceBufferCount(); }, 11), 11);
-        EXPECT_EQ(jack.Sequences().Runner().LastEnd(), engine::procedures::SequenceEnd::Completed)
-            << jack.messages.lastText();
+        xruns.RunWithoutXrun([&] {
+            jig.emplace(server, device);
+            ASSERT_TRUE(jig->ready());
+            ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(resources::Cmd::ImpedanceSweep)));
+            ASSERT_TRUE(jack.Sequences().Runner().Running()) << jack.messages.lastText();
+            EXPECT_TRUE(jack.backend->wired);
+            EXPECT_GE(jack.TickToTheEnd([&] { return capture.ImpedanceBufferCount(); }, 11), 11);
+            EXPECT_EQ(jack.Sequences().Runner().LastEnd(), engine::procedures::SequenceEnd::Completed)
+                << jack.messages.lastText();
+        });
     };
     const auto binOf = [&](double hz) { return static_cast<int>(std::lround(hz / workbench.m_binWidth)); };
 

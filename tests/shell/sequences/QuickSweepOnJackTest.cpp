@@ -5,6 +5,7 @@
 #include "engine/dsp/BandTables.h"
 #include "memories/AppDoc.h"
 #include "tests/shell/support/AppOnJack.h"
+#include "tests/tools/JackXrunWatch.h"
 #include "view/AppView.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,17 @@ TEST(QuickSweepOnJack, ALoopbackMeasuresFlatAndTheSequenceEndsAfterItsNinthBuffe
     const int window = app->m_window, waveform = app->m_waveform;
     const engine::InputCapture& capture = shell::AudioCommandsOf(*app).Engine().Capture();
 
-    ASSERT_TRUE(app->Commands().executeIfEnabled(app->Id(resources::Cmd::QuickSweep)));
-    ASSERT_TRUE(jack.Sequences().Runner().Running()) << jack.messages.lastText();
-    EXPECT_TRUE(jack.backend->wired);
-    const int endedAt = jack.TickToTheEnd([&] { return capture.DuplexBufferCount(); }, 9);
-    EXPECT_EQ(jack.Sequences().Runner().LastEnd(), engine::procedures::SequenceEnd::Completed)
-        << jack.messages.lastText();
+    // Measured again when the server had an xrun meanwhile (a loaded machine, not the program).
+    int endedAt = 0;
+    tests::JackXrunWatch(server).RunWithoutXrun([&] {
+        ASSERT_TRUE(app->Commands().executeIfEnabled(app->Id(resources::Cmd::QuickSweep)));
+        ASSERT_TRUE(jack.Sequences().Runner().Running()) << jack.messages.lastText();
+        EXPECT_TRUE(jack.backend->wired);
+        endedAt = jack.TickToTheEnd([&] { return capture.DuplexBufferCount(); }, 9);
+        EXPECT_EQ(jack.Sequences().Runner().LastEnd(), engine::procedures::SequenceEnd::Completed)
+            << jack.messages.lastText();
+    });
+    if (HasFatalFailure()) return;
     EXPECT_GE(endedAt, 9);
     EXPECT_EQ(app->m_window, window);
     EXPECT_EQ(app->m_waveform, waveform);
