@@ -19,7 +19,8 @@ start_jack_dummy() {
   while :; do
     # Started straight from this shell (not a subshell): the parent that the
     # death signal watches is the shell itself.
-    "${tie[@]}" jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r "$rate" -p 1024 >"$scratch/jackd.log" 2>&1 &
+    # Synchronous (-S), as the tests' private servers (tests/tools/JackDummyServer.cpp).
+    "${tie[@]}" jackd -S -n "$JACK_DEFAULT_SERVER" -d dummy -r "$rate" -p 1024 >"$scratch/jackd.log" 2>&1 &
     JACK_DUMMY_PID=$!
     # Up when a client connects; none knocks before the server's socket is
     # there (a client opening while the server sets JACK's shared metadata

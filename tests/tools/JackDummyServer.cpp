@@ -28,10 +28,13 @@ constexpr const char* kJackFolder = "/dev/shm";  // where this JACK keeps its so
 
 bool processEnded(pid_t pid) { return pid > 0 && kill(pid, 0) == -1 && errno == ESRCH; }
 
+// Synchronous (-S): each cycle waits until every client has finished the one
+// before. A dummy driver has no hardware to keep up with, and a client late on
+// a loaded machine then delays the graph instead of passing on half a buffer.
 pid_t spawnServer(const std::string& name, int sampleRate, int framesPerPeriod) {
-    return spawnTiedChild(
-        {"jackd", "-n", name, "-d", "dummy", "-r", std::to_string(sampleRate), "-p", std::to_string(framesPerPeriod)},
-        {"JACK_NO_AUDIO_RESERVATION=1"});
+    return spawnTiedChild({"jackd", "-S", "-n", name, "-d", "dummy", "-r", std::to_string(sampleRate), "-p",
+                           std::to_string(framesPerPeriod)},
+                          {"JACK_NO_AUDIO_RESERVATION=1"});
 }
 
 bool reapedWithin(pid_t pid, std::chrono::seconds limit) {

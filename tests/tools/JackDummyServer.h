@@ -20,7 +20,7 @@ namespace tests {
 
 class JackDummyServer {
 public:
-    // Starts `jackd -n name -d dummy -r sampleRate -p framesPerPeriod` and
+    // Starts `jackd -S -n name -d dummy -r sampleRate -p framesPerPeriod` and
     // waits until a client can connect to it.
     JackDummyServer(std::string name, int sampleRate, int framesPerPeriod = 1024);
     ~JackDummyServer();
