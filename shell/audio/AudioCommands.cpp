@@ -1,5 +1,4 @@
 #include "shell/audio/AudioCommands.h"
-#include "state/DisplayMode.h"
 
 #include "engine/audio/BufferSizing.h"
 #include "engine/audio/PortAudioBackend.h"
@@ -9,6 +8,7 @@
 #include "shell/app/App.h"
 #include "shell/audio/DeviceSelection.h"
 #include "shell/frame/MainFrame.h"
+#include "state/DisplayMode.h"
 #include "view/AppView.h"
 
 #include <algorithm>
@@ -52,7 +52,7 @@ AudioCommands::~AudioCommands() = default;
 
 CAppDoc* AudioCommands::Doc() const { return dynamic_cast<CAppDoc*>(m_app.Document()); }
 CAppView* AudioCommands::View() const { return m_app.m_pView; }
-CMainFrame* AudioCommands::Frame() const { return dynamic_cast<CMainFrame*>(m_app.MainWindow()); }
+CMainFrame* AudioCommands::Frame() const { return MainFrameOf(m_app); }
 
 std::string AudioCommands::BarText(Bar bar, Ctl control) const {
     CMainFrame* frame = Frame();

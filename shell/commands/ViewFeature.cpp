@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.MainWindow()); }
+    CMainFrame* Frame() const { return MainFrameOf(m_app); }
     // The view shows a record's notes as a view of the record's own string:
     // that string, or null for text of no record.
     std::string* RecordNoteOf(std::string_view notes) const {

@@ -28,6 +28,7 @@
 
 class CAppDoc;
 class CDocZ;
+class CApp;
 class CAppState;
 
 class CMainFrame : public platform::FrameWindow, public platform::CommandTarget {
@@ -200,3 +201,7 @@ private:
     std::optional<resources::Ctl> m_lastGeneratorEdit;
     double m_averagesBoxValue = 0;
 };
+
+// The application's main frame; null while it has none (start-up, shut-down, a test
+// that runs without one).
+CMainFrame* MainFrameOf(const CApp& app);

@@ -10,19 +10,15 @@
 #include "shell/frame/MainFrameDocContext.h"
 #include "view/AppView.h"
 
-namespace {
-
-CMainFrame* FrameOf(CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow()); }
-
-}  // namespace
+CMainFrame* MainFrameOf(const CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow()); }
 
 void BindMainFrame(CApp& app) {
     // The toolbars, bars and panes follow what commands and the render tick change.
     app.Hooks().commandDone = [](CApp& app) {
-        if (CMainFrame* frame = FrameOf(app)) frame->RequestUpdatePass();
+        if (CMainFrame* frame = MainFrameOf(app)) frame->RequestUpdatePass();
     };
     app.Hooks().updateFrame.run = [](CApp& app) {
-        if (CMainFrame* frame = FrameOf(app)) frame->AfterRenderTick();
+        if (CMainFrame* frame = MainFrameOf(app)) frame->AfterRenderTick();
     };
     if (!app.Hooks().createDocument)
         app.Hooks().createDocument = [](CApp& app) -> std::unique_ptr<platform::DocumentBase> {

@@ -107,7 +107,7 @@ engine::FreeAirParameters LoudspeakerProcedures::ComputeFreeAirQ(bool unitPeaks)
 void LoudspeakerProcedures::FollowResonance(double fs) {
     CApp& app = m_app;
     if (!app.m_autoRanging) return;
-    auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow());
+    auto* frame = MainFrameOf(app);
     const int lowId = frame ? frame->ControlId(Ctl::ZLowFreq) : 0;
     const int highId = frame ? frame->ControlId(Ctl::ZHighFreq) : 0;
     appstate::ZFrequencyLimits limits{app.m_zMinFreq, app.m_zMaxFreq, -1, -1};

@@ -261,7 +261,6 @@ bool LoudspeakerProcedures::ShowVerdict(const Verdict& verdict) {
     }
     dialog.setInit([&] {
         dialog.setTextStyle(Id(app, Ctl::RnbVerdict), {"Arial", look.pixelHeight, true, look.color});
-        RedrawAtOnce(app);
         dialog.setText(Id(app, Ctl::RnbFsError), fsLine);
         dialog.setText(Id(app, Ctl::RnbZmaxError), zmaxLine);
         if (!app.m_rnbContinuousTesting) dialog.setText(Id(app, Ctl::RnbNextUnit), "");

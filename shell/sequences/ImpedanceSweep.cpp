@@ -47,8 +47,6 @@ constexpr const char* kNoReferenceSignal =
     "device under test.\nCheck the test jig, its connections and the device, then measure again.\nNothing was "
     "stored.";
 
-CMainFrame* FrameOf(const CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow()); }
-
 // Channels A and B of a sweep are read as an open device when the reading
 // stopped at its ceiling in more than half of the bins.
 bool ReadsAsOpen(const engine::ImpedanceResult& result, int fftSize) { return result.limitedBins > fftSize / 4; }
@@ -90,7 +88,7 @@ bool MeasurementSequences::BeginImpedanceRun(ImpedanceRunStart& start) {
     if (m_runner.Running() || app.m_measurementRunning || !app.m_pDoc) return false;
     start.Take(app);
     start.status = m_host.StatusText();
-    if (CMainFrame* frame = FrameOf(app))
+    if (CMainFrame* frame = MainFrameOf(app))
         for (size_t i = 0; i < std::size(kImpedanceBarRanges); ++i)
             start.impedanceBarItems[i] =
                 frame->BarOf(Bar::Impedance).selection(frame->ControlId(kImpedanceBarRanges[i]));
@@ -132,7 +130,7 @@ void MeasurementSequences::RestoreImpedanceRun(ImpedanceRunStart& start) {
     }
     start.PutBack(app);
     app.m_pDoc->Context().RefreshParametersBar();
-    if (CMainFrame* frame = FrameOf(app))
+    if (CMainFrame* frame = MainFrameOf(app))
         for (size_t i = 0; i < std::size(kImpedanceBarRanges); ++i)
             frame->BarOf(Bar::Impedance).select(frame->ControlId(kImpedanceBarRanges[i]), start.impedanceBarItems[i]);
     if (app.m_pView) app.m_pView->Invalidate();
@@ -161,7 +159,7 @@ engine::DuplexStreamParams MeasurementSequences::BeginImpedanceSweep(ImpedanceRu
 
     if (app.m_generatorOn) audio.StopGenerator();
     if (app.m_inputRunning) audio.OnStopAudioInput();
-    if (CMainFrame* frame = FrameOf(app))
+    if (CMainFrame* frame = MainFrameOf(app))
         frame->OnImpedanceMode();
     else
         app.m_displayMode = kImpedanceDisplay;
@@ -262,7 +260,7 @@ void MeasurementSequences::AutoRangeOhms(OhmsRange range) {
     const double largest =
         engine::LargestImpedanceForAutoRange(workbench.m_magnitude, workbench.m_fftSize, workbench.m_sampleRate);
     app.m_maxZ = engine::AutoRangeFullScale(largest, range == OhmsRange::AutoCoarser);
-    if (CMainFrame* frame = FrameOf(app))
+    if (CMainFrame* frame = MainFrameOf(app))
         frame->BarOf(Bar::Impedance).select(frame->ControlId(Ctl::ZRange), engine::ZRangeItem(app.m_maxZ));
 }
 

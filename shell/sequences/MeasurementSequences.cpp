@@ -21,11 +21,6 @@ void BindMeasurementSequences(CApp& app) {
 }
 
 namespace shell {
-namespace {
-
-CMainFrame* FrameOf(const CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow()); }
-
-}  // namespace
 
 // ---- The application's side -----------------------------------------------------
 
@@ -51,13 +46,13 @@ bool ApplicationSequenceHost::AskOkCancel(std::string_view text) {
 void ApplicationSequenceHost::ShowMessage(std::string_view text) { platform::showMessage(text); }
 
 std::string ApplicationSequenceHost::StatusText() {
-    CMainFrame* frame = FrameOf(m_app);
+    CMainFrame* frame = MainFrameOf(m_app);
     return frame ? frame->StatusBar().message() : m_statusText;
 }
 
 void ApplicationSequenceHost::SetStatusText(std::string_view text) {
     m_statusText = text;
-    if (CMainFrame* frame = FrameOf(m_app)) frame->SetMessageText(text);
+    if (CMainFrame* frame = MainFrameOf(m_app)) frame->SetMessageText(text);
 }
 
 void ApplicationSequenceHost::BeginWaitCursor() { platform::beginWaitCursor(); }
@@ -86,7 +81,7 @@ void ApplicationSequenceHost::MarkDocumentModified() {
 }
 
 void ApplicationSequenceHost::RefreshBars() {
-    if (CMainFrame* frame = FrameOf(m_app)) frame->OnIdleUpdate();
+    if (CMainFrame* frame = MainFrameOf(m_app)) frame->OnIdleUpdate();
 }
 
 void ApplicationSequenceHost::BuildMeasurementNotes() {

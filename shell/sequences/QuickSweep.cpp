@@ -48,7 +48,7 @@ int IgnoredLeadingBuffers(const CApp& app) {
 }
 
 void SelectAnalyzerCombos(CApp& app) {
-    auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow());
+    auto* frame = MainFrameOf(app);
     if (!frame) return;
     platform::DialogBar& analyzer = frame->BarOf(Bar::Analyzer);
     if (const int item = appstate::ItemOfValue(appstate::kBarsPerOctaveItems, app.m_barsPerOctave); item >= 0)
@@ -105,7 +105,7 @@ void MeasurementSequences::OnQuickSweep() {
     start->waitCursor.emplace(m_host);
     if (app.m_generatorOn) audio.StopGenerator();
     if (app.m_inputRunning) audio.OnStopAudioInput();
-    if (auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow()))
+    if (auto* frame = MainFrameOf(app))
         frame->OnRtaMode();
     else
         app.m_displayMode = kRtaDisplay;
@@ -147,7 +147,7 @@ void MeasurementSequences::OnQuickSweep() {
 
     app.m_measurementRunning = 1;
     // As the generator start does: the edit typed in last is ready for the next value.
-    if (auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow())) frame->RefocusLastGeneratorEdit();
+    if (auto* frame = MainFrameOf(app)) frame->RefocusLastGeneratorEdit();
     if (view) view->StartWarmup();
     app.m_inputRunning = 1;
     audio.ClearAnalysisArrays(app.m_maxFftSize);
