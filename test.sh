@@ -3,6 +3,7 @@
 #   ./test.sh                 the normal build (build/)
 #   QUORVIX_SANITIZE=1 ./test.sh   AddressSanitizer and UBSan (build-asan/)
 #   QUORVIX_TSAN=1 ./test.sh       ThreadSanitizer (build-tsan/)
+#   QUORVIX_NO_JACK=1 ./test.sh    a machine without JACK: every test but the audio ones
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -42,7 +43,17 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export QUORVIX_ARTIFACTS="${QUORVIX_ARTIFACTS:-$PWD/$build/artifacts}"
 mkdir -p "$QUORVIX_ARTIFACTS"
 
-start_jack_dummy "$scratch" "$build/tests/tools/reclaim-jack-servers" || true
+# A run that cannot test the audio fails. Only a machine without JACK may opt out,
+# with QUORVIX_NO_JACK=1: its audio tests then skip, and the run says so.
+status=0
+audio=run
+if [ "${QUORVIX_NO_JACK:-}" = 1 ]; then
+  echo "test.sh: QUORVIX_NO_JACK=1: the audio tests that need JACK skip; this run does not test the audio" >&2
+elif ! start_jack_dummy "$scratch" "$build/tests/tools/reclaim-jack-servers"; then
+  echo "test.sh: the JACK dummy server did not start, so the audio tests cannot run: the run fails" >&2
+  audio=impossible
+  status=1
+fi
 
 # The audio tests run after the rest, one at a time. Every JACK server and
 # client of a user shares the server registry and the metadata database in
@@ -50,9 +61,10 @@ start_jack_dummy "$scratch" "$build/tests/tools/reclaim-jack-servers" || true
 # that opens a client while another test's private server starts or stops
 # can crash inside libjack. One at a time, the real-time dummy driver is not
 # starved either.
-status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE audio || status=1
-ctest --test-dir "$build" --output-on-failure -j 1 -L audio || status=1
+if [ "$audio" = run ]; then
+  ctest --test-dir "$build" --output-on-failure -j 1 -L audio || status=1
+fi
 # Last, so a list of unformatted files is what the run ends with.
 ./scripts/format.sh --check || status=1
 exit $status

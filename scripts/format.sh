@@ -28,7 +28,13 @@ if [ "${1:-}" = --check ]; then
     exit 1
   fi
 elif [ $# -gt 0 ]; then
-  clang-format -i "$@"
+  # Only C++ sources: clang-format would mangle a CMakeLists.txt or a script.
+  for f; do
+    case "$f" in
+      *.cpp | *.h) clang-format -i "$f" ;;
+      *) echo "format.sh: $f is not a .cpp or .h file; left as it is" >&2 ;;
+    esac
+  done
 else
   sources | xargs -0 -r clang-format -i
 fi

@@ -36,7 +36,7 @@ start_jack_dummy() {
     if [ -x "$reclaim" ]; then "$reclaim" || true; fi
     sleep 0.25
   done
-  echo "test.sh: the JACK dummy server did not start; audio tests will skip" >&2
+  echo "test.sh: the JACK dummy server did not start" >&2
   cat "$scratch/jackd.log" >&2
   stop_jack_dummy
   unset JACK_DEFAULT_SERVER

@@ -4,6 +4,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/ChildProcess.h"
 #include "tests/tools/JackAudioClient.h"
 #include "tests/tools/JackDummyServer.h"
@@ -33,8 +34,6 @@ namespace tests {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool haveJackSetUp() { return std::getenv("JACK_DEFAULT_SERVER") != nullptr; }
 
 // Dead: no such process, or a zombie nobody has reaped yet.
 bool processGone(pid_t pid) {
@@ -134,9 +133,51 @@ void expectServerDiesWith(pid_t starter, pid_t server, const std::string& name) 
         << jackFilesMentioning(starterFiles);
 }
 
+// Everything a child writes to its standard output until it ends, and how it ended.
+struct ChildRun {
+    std::string output;
+    int status = -1;
+};
+
+ChildRun runToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+    Pipe output;
+    const pid_t child = spawnTiedChild(argv, environment, {.out = output.write, .err = output.write});
+    ChildRun run;
+    if (child <= 0) return run;
+    output.closeWrite();
+    // Until the child closes its end: it ends, or the deadline kills it.
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    char chunk[4096];
+    for (pollfd ready{output.read, POLLIN, 0}; std::chrono::steady_clock::now() < deadline;) {
+        if (poll(&ready, 1, 100) <= 0) continue;
+        const ssize_t got = read(output.read, chunk, sizeof chunk);
+        if (got <= 0) break;
+        run.output.append(chunk, size_t(got));
+    }
+    kill(child, SIGKILL);  // nothing when it has ended
+    waitpid(child, &run.status, 0);
+    return run;
+}
+
+// An audio test without its server fails and says why: a run that could not test the
+// audio must not pass. Only a run that opts out (QUORVIX_NO_JACK=1) skips it.
+TEST(AudioSetUp, WithoutAServerAudioTestsFailUnlessTheRunOptsOut) {
+    const std::vector<std::string> argv = {"/proc/self/exe", "--gtest_filter=JackTestClient.ProbesHaveNamesOfTheirOwn"};
+    const ChildRun failing = runToEnd(argv, {"JACK_DEFAULT_SERVER=", "QUORVIX_NO_JACK="});
+    ASSERT_TRUE(WIFEXITED(failing.status)) << failing.output;
+    EXPECT_NE(WEXITSTATUS(failing.status), 0) << failing.output;
+    EXPECT_NE(failing.output.find("no JACK test set-up"), std::string::npos) << failing.output;
+    EXPECT_NE(failing.output.find("QUORVIX_NO_JACK=1"), std::string::npos) << failing.output;
+
+    const ChildRun optedOut = runToEnd(argv, {"JACK_DEFAULT_SERVER=", "QUORVIX_NO_JACK=1"});
+    ASSERT_TRUE(WIFEXITED(optedOut.status)) << optedOut.output;
+    EXPECT_EQ(WEXITSTATUS(optedOut.status), 0) << optedOut.output;
+    EXPECT_NE(optedOut.output.find("[  SKIPPED ]"), std::string::npos) << optedOut.output;
+}
+
 TEST(JackTestClient, ProbesHaveNamesOfTheirOwn) {
-    if (!haveJackSetUp()) GTEST_SKIP() << "no JACK test set-up";
-    const JackTestClient first(std::getenv("JACK_DEFAULT_SERVER")), second(std::getenv("JACK_DEFAULT_SERVER"));
+    if (!jackTestServer()) AUDIO_SET_UP_MISSING("no JACK test set-up");
+    const JackTestClient first(jackTestServer()), second(jackTestServer());
     ASSERT_TRUE(first.connected());
     ASSERT_TRUE(second.connected());  // opened under exactly its name: no clash, no renaming
     EXPECT_NE(first.name(), second.name());
@@ -144,12 +185,12 @@ TEST(JackTestClient, ProbesHaveNamesOfTheirOwn) {
 }
 
 TEST(JackDummyServer, StopsInOrderAndLeavesNothingBehind) {
-    if (!haveJackSetUp()) GTEST_SKIP() << "no JACK test set-up";
+    if (!jackTestServer()) AUDIO_SET_UP_MISSING("no JACK test set-up");
     const std::string name = uniqueJackName("server");
     pid_t pid = -1;
     {
         JackDummyServer server(name, 48000, 256);
-        if (server.slotsBusy()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
+        if (server.slotsBusy()) AUDIO_SET_UP_MISSING("every JACK server slot of this machine is in use");
         ASSERT_TRUE(server.running());
         pid = server.pid();
         ASSERT_TRUE(JackTestClient(name).connected());
@@ -162,9 +203,9 @@ TEST(JackDummyServer, StopsInOrderAndLeavesNothingBehind) {
 // A client that overruns its cycle makes an xrun: the watch counts it, and a
 // measurement that saw one runs again.
 TEST(JackXrunWatch, CountsAnOverrunCycleAndMeasuresAgainAfterIt) {
-    if (!haveJackSetUp()) GTEST_SKIP() << "no JACK test set-up";
+    if (!jackTestServer()) AUDIO_SET_UP_MISSING("no JACK test set-up");
     JackDummyServer server(uniqueJackName("xrun-server"), 48000, 256);
-    if (server.slotsBusy()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
+    if (server.slotsBusy()) AUDIO_SET_UP_MISSING("every JACK server slot of this machine is in use");
     ASSERT_TRUE(server.running());
     JackXrunWatch watch(server.name());
     ASSERT_TRUE(watch.watching());
@@ -191,7 +232,7 @@ TEST(JackXrunWatch, CountsAnOverrunCycleAndMeasuresAgainAfterIt) {
 // The program speaker-jig starts a private server the way tests do; killed,
 // it must take the server with it.
 TEST(JackDummyServer, DiesWithTheProcessThatStartedIt) {
-    if (!haveJackSetUp()) GTEST_SKIP() << "no JACK test set-up";
+    if (!jackTestServer()) AUDIO_SET_UP_MISSING("no JACK test set-up");
     Pipe output;
     const pid_t jig = spawnTiedChild({SPEAKER_JIG_PROGRAM, "--private-server", "48000", "resistor", "8"}, {},
                                      {.out = output.write, .err = STDERR_FILENO});
@@ -199,14 +240,14 @@ TEST(JackDummyServer, DiesWithTheProcessThatStartedIt) {
     output.closeWrite();
     const std::string line = readLine(output.read, 60.0);
     const std::string prefix = "JACK_DEFAULT_SERVER=";
-    if (line.empty() && jackServerSlotsFull()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
+    if (line.empty() && jackServerSlotsFull()) AUDIO_SET_UP_MISSING("every JACK server slot of this machine is in use");
     ASSERT_TRUE(line.starts_with(prefix)) << "speaker-jig said \"" << line << "\"";
     expectServerDiesWith(jig, childRunning(jig, "jackd"), line.substr(prefix.size()));
 }
 
 // test.sh's shared server, started by the script it sources.
 TEST(SharedJackServerScript, ServerDiesWithTheShellThatStartedIt) {
-    if (!haveJackSetUp()) GTEST_SKIP() << "no JACK test set-up";
+    if (!jackTestServer()) AUDIO_SET_UP_MISSING("no JACK test set-up");
     testsupport::TempDir scratch;
     Pipe input, output;
     const char* script =
@@ -218,7 +259,8 @@ TEST(SharedJackServerScript, ServerDiesWithTheShellThatStartedIt) {
     std::istringstream line(readLine(output.read, 60.0));
     std::string name;
     pid_t server = -1;
-    if (line.str().empty() && jackServerSlotsFull()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
+    if (line.str().empty() && jackServerSlotsFull())
+        AUDIO_SET_UP_MISSING("every JACK server slot of this machine is in use");
     ASSERT_TRUE(line >> name >> server) << "the script did not start a server";
     expectServerDiesWith(shell, server, name);
 }

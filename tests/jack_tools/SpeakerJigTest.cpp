@@ -5,6 +5,7 @@
 #include "JackProgramDouble.h"
 #include "tests/support/JigModel.h"
 #include "tests/support/WaitFor.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/JackSpeakerJig.h"
 #include "tests/tools/JackTestClient.h"
 
@@ -28,8 +29,8 @@ constexpr double kPi = std::numbers::pi;
 class SpeakerJigOnJack : public testing::Test {
 protected:
     void SetUp() override {
-        const char* server = std::getenv("JACK_DEFAULT_SERVER");
-        if (!server) GTEST_SKIP() << "no JACK dummy server (JACK_DEFAULT_SERVER unset)";
+        const char* server = tests::jackTestServer();
+        if (!server) AUDIO_SET_UP_MISSING("no JACK dummy server (JACK_DEFAULT_SERVER unset)");
         m_server = server;
         m_rate = JackTestClient(m_server).sampleRate();
         ASSERT_GT(m_rate, 0) << "the JACK server does not answer";

@@ -15,6 +15,7 @@
 
 #include "tests/support/Files.h"
 #include "tests/support/WaitFor.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/ChildProcess.h"
 #include "tests/tools/JackDummyServer.h"
 #include "tests/tools/JackNames.h"
@@ -167,12 +168,12 @@ void ProgramOnScreen::TearDown() {
 }
 
 void ProgramOnScreen::SetUp() {
-    if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no JACK dummy server";
+    if (!tests::jackTestServer()) AUDIO_SET_UP_MISSING("no JACK dummy server");
     for (const char* tool : {"Xvfb", "xdotool", "import"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " is missing";
+        if (!OnPath(tool)) AUDIO_SET_UP_MISSING(tool << " is missing");
     // A server of its own: no other test's streams on it.
     m_parts->server.emplace(tests::uniqueJackName("view-e2e"), m_sampleRate);
-    if (m_parts->server->slotsBusy()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
+    if (m_parts->server->slotsBusy()) AUDIO_SET_UP_MISSING("every JACK server slot of this machine is in use");
     ASSERT_TRUE(m_parts->server->running());
     m_parts->useServer.emplace(m_parts->server->name());
 }

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/PortAudioBackend.h"
 #include "tests/support/WaitFor.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/JackNames.h"
 #include "tests/tools/JackTestClient.h"
 
@@ -24,8 +25,8 @@ using testsupport::waitFor;
 class JackTest : public testing::Test {
 protected:
     void SetUp() override {
-        const char* server = std::getenv("JACK_DEFAULT_SERVER");
-        if (!server) GTEST_SKIP() << "no JACK dummy server (JACK_DEFAULT_SERVER unset)";
+        const char* server = tests::jackTestServer();
+        if (!server) AUDIO_SET_UP_MISSING("no JACK dummy server (JACK_DEFAULT_SERVER unset)");
         serverName = server;
         openEngine();
     }

@@ -1,5 +1,6 @@
 #include "JackFixture.h"
 #include "platform/core/NumberText.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/JackDummyServer.h"
 
 #include <cmath>
@@ -28,10 +29,10 @@ int StartStopCycleCount() {
 class StartStopCycles : public testing::TestWithParam<int> {};
 
 TEST_P(StartStopCycles, LeaveNoStreamOrPortBehind) {
-    if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no JACK test set-up";
+    if (!tests::jackTestServer()) AUDIO_SET_UP_MISSING("no JACK test set-up");
     const int rate = GetParam();
     tests::JackDummyServer server(uniqueJackName("server"), rate, 128);
-    if (server.slotsBusy()) GTEST_SKIP() << "every JACK server slot of this machine is in use";
+    if (server.slotsBusy()) AUDIO_SET_UP_MISSING("every JACK server slot of this machine is in use");
     ASSERT_TRUE(server.running());
     tests::ScopedJackServer use(server.name());
     const std::string client = uniqueJackName("engine");
@@ -77,7 +78,7 @@ TEST_F(JackStreamTest, RateTheServerDoesNotRunFailsCleanly) {
 }
 
 TEST(JackWithoutServer, NoServerMeansNoAudioAndNoCrash) {
-    if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no JACK test set-up";
+    if (!tests::jackTestServer()) AUDIO_SET_UP_MISSING("no JACK test set-up");
     tests::ScopedJackServer missing(uniqueJackName("missing"));
     AudioEngine engine(std::make_unique<PortAudioBackend>(uniqueJackName("engine")));
     const DeviceSetup setup = engine.InitializeDevices({"system", "system"});

@@ -6,6 +6,7 @@
 #include "shell/audio/AudioCommands.h"
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/support/WaitFor.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/JackNames.h"
 #include "tests/tools/JackTestClient.h"
 
@@ -24,8 +25,8 @@ namespace {
 class AudioOnJack : public testing::Test {
 protected:
     void SetUp() override {
-        const char* name = std::getenv("JACK_DEFAULT_SERVER");
-        if (!name) GTEST_SKIP() << "no JACK dummy server (JACK_DEFAULT_SERVER unset)";
+        const char* name = tests::jackTestServer();
+        if (!name) AUDIO_SET_UP_MISSING("no JACK dummy server (JACK_DEFAULT_SERVER unset)");
         server = name;
         client = tests::uniqueJackName("shell");
         auto previous = std::exchange(shell::makeAudioBackend,

@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/JackSpeakerJig.h"
 #include "tests/tools/JackTestClient.h"
 #include "tests/tools/JackXrunWatch.h"
@@ -55,8 +56,8 @@ struct Verdict {
 class LoudspeakerOnJack : public testing::Test {
 protected:
     void SetUp() override {
-        const char* server = std::getenv("JACK_DEFAULT_SERVER");
-        if (!server) GTEST_SKIP() << "no JACK dummy server (JACK_DEFAULT_SERVER unset)";
+        const char* server = tests::jackTestServer();
+        if (!server) AUDIO_SET_UP_MISSING("no JACK dummy server (JACK_DEFAULT_SERVER unset)");
         m_server = server;
         m_rate = tests::JackTestClient(m_server).sampleRate();
         ASSERT_GT(m_rate, 0);

@@ -5,6 +5,7 @@
 
 #include "memories/AppDoc.h"
 #include "tests/shell/support/AppOnJack.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/JackSpeakerJig.h"
 #include "tests/tools/JackXrunWatch.h"
 
@@ -20,7 +21,7 @@ using testsupport::JigDevice;
 
 TEST(ImpedanceSweepOnJack, ResistorAndLoudspeakerReadThroughTheJig) {
     const char* server = tests::AppOnJack::Server();
-    if (!server) GTEST_SKIP() << "no JACK dummy server (JACK_DEFAULT_SERVER unset)";
+    if (!server) AUDIO_SET_UP_MISSING("no JACK dummy server (JACK_DEFAULT_SERVER unset)");
     // The jig of the device being measured; the sweep's stream is wired through it.
     std::optional<tests::JackSpeakerJig> jig;
     tests::AppOnJack jack(appstate::kKelbBuild, "kb-zsweep",

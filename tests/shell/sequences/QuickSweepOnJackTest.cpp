@@ -5,6 +5,7 @@
 #include "engine/dsp/BandTables.h"
 #include "memories/AppDoc.h"
 #include "tests/shell/support/AppOnJack.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/JackXrunWatch.h"
 #include "view/AppView.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 TEST(QuickSweepOnJack, ALoopbackMeasuresFlatAndTheSequenceEndsAfterItsNinthBuffer) {
     const char* server = tests::AppOnJack::Server();
-    if (!server) GTEST_SKIP() << "no JACK dummy server (JACK_DEFAULT_SERVER unset)";
+    if (!server) AUDIO_SET_UP_MISSING("no JACK dummy server (JACK_DEFAULT_SERVER unset)");
     tests::AppOnJack jack(appstate::kQuorvixBuild, "qv-qsweep",
                           [server](const std::string& c) { return tests::JackTestClient(server).connectLoopback(c); });
     ASSERT_TRUE(jack.Started()) << jack.messages.lastText();

@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedMessageService.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/JackTestClient.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ namespace tests {
 class AppOnJack {
 public:
     // The server's name; null when there is none (the test skips).
-    static const char* Server() { return std::getenv("JACK_DEFAULT_SERVER"); }
+    static const char* Server() { return tests::jackTestServer(); }
 
     // Starts the edition with a PortAudio client named `clientPrefix-<pid>`
     // whose duplex streams `wire` connects; Started() tells whether it came up.
