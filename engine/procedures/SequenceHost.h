@@ -31,6 +31,9 @@ public:
     virtual void StopStreams() = 0;
 
     // ---- Prompts and messages (modal) ---------------------------------------
+    // A box holds the render tick up while it is open: each shows over the
+    // picture of what the steps before it left (the curve just measured, or
+    // what a restore put back), composed before the box opens.
     // An OK/Cancel question; true for OK.
     virtual bool AskOkCancel(std::string_view text) = 0;
     // A message with an OK button.

@@ -39,11 +39,19 @@ void ApplicationSequenceHost::StopStreams() {
 }
 
 bool ApplicationSequenceHost::AskOkCancel(std::string_view text) {
+    ComposePicture();
     return platform::showMessage(text, platform::MsgButtons::OkCancel, platform::MsgIcon::Question) ==
            platform::MsgAnswer::Ok;
 }
 
-void ApplicationSequenceHost::ShowMessage(std::string_view text) { platform::showMessage(text); }
+void ApplicationSequenceHost::ShowMessage(std::string_view text) {
+    ComposePicture();
+    platform::showMessage(text);
+}
+
+void ApplicationSequenceHost::ComposePicture() {
+    if (m_app.m_pView) m_app.m_pView->ComposeNow();
+}
 
 std::string ApplicationSequenceHost::StatusText() {
     CMainFrame* frame = MainFrameOf(m_app);

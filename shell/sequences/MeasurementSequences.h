@@ -46,6 +46,9 @@ public:
     bool SaveTestLeadsCalibration() override;
 
 private:
+    // The picture under a box, composed now: the render tick waits until the box closes.
+    void ComposePicture();
+
     CApp& m_app;
     std::string m_statusText;  // the status text while there is no main frame
 };

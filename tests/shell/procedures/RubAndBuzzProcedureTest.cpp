@@ -5,17 +5,13 @@
 
 #include "platform/core/NumberText.h"
 #include "platform/qt/ModalDialog.h"
-#include "platform/qt/ViewWidget.h"
 #include "resources/Resources.h"
 #include "shell/procedures/LoudspeakerProcedures.h"
 #include "tests/shell/support/LoudspeakerSession.h"
 #include "tests/support/QtUser.h"
-#include "view/AppView.h"
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QMainWindow>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,14 +49,6 @@ public:
 
     static std::string BarText(CApp& app, Ctl control) {
         return Frame(app).BarOf(resources::Bar::Parameters).text(Frame(app).ControlId(control));
-    }
-
-    // The picture on screen is the one the program's state draws now.
-    static bool PictureIsCurrent(CApp& app) {
-        auto* widget = qobject_cast<platform::ViewWidget*>(Frame(app).qtWindow()->centralWidget());
-        const QImage shown = widget->ShownImage();
-        app.m_pView->ComposeNow();
-        return !shown.isNull() && shown == widget->ShownImage();
     }
 
     // Records each verdict dialog and answers it with the next of `answers`.
@@ -110,10 +98,14 @@ TEST_F(RubAndBuzzProcedureTest, ContinuousTestingPassesAGoodUnitAndFailsAnother)
         DeliverToTheEnd(app);  // FAIL, Cancel ends the test
         ASSERT_EQ(verdicts.size(), 2u);
         EXPECT_EQ(verdicts[1].templateId, 199);
-        EXPECT_EQ(verdicts[1].fsError.rfind("F(s) error = 4", 0), 0u) << verdicts[1].fsError;
         EXPECT_FALSE(Sequences(app).Runner().Running());
         const CDocZ& failed = app.m_pDoc->m_z[2];
         EXPECT_NEAR(failed.m_fs, 60, 2 * reference.m_binWidth);
+        // The jig's 40 and 60 Hz resonances read 40.28 and 60.06 Hz:
+        // 100 x (60.06 - 40.28) / 40.28 = 49.106 %, shown to three digits.
+        EXPECT_DOUBLE_EQ(reference.m_fs, 40.28);
+        EXPECT_DOUBLE_EQ(failed.m_fs, 60.06);
+        EXPECT_EQ(verdicts[1].fsError, "F(s) error = 49.1 %");
         EXPECT_EQ(app.m_pDoc->m_z[1].m_fs, reference.m_fs) << "the reference stays";
         // The bar beside the verdict shows the values the verdict was computed from.
         EXPECT_EQ(verdicts[1].barFs, platform::formatNumber("%.15g", failed.m_fs));

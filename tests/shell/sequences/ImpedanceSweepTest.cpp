@@ -143,19 +143,23 @@ TEST_F(ImpedanceSweepTest, EndsAfterItsEleventhBufferAndStoresTheCurve) {
 // the synthesised table is read back from its designed spectrum.
 TEST_F(ImpedanceSweepTest, TheSweepPlaysAtTheLevelItsProcedureChose) {
     Session([&](CApp& app) {
-        const double atOutput = engine::kSweepAmplitude * 1.23 * (app.m_zeroDbuVolts / app.m_outputCalibration) *
-                                std::pow(10.0, app.m_zSweepLevelDb / 20.0);
+        // The test system's own output calibration and impedance sweep level.
+        ASSERT_EQ(app.m_outputCalibration, 1.736651);
+        ASSERT_EQ(app.m_zSweepLevelDb, 5);
         app.m_rnbTestLevelDb = -6;
         struct Row {
             const char* what;
             shell::SweepLevel level;
             double amplitude;
         };
+        // Worked out by hand:
+        //   at the output  6.04 x 1.23 x (0.774597 V / 1.736651) x 10^(5/20)
+        //                  = 7.4292 x 0.446029168 x 1.778279410 = 5.8925775926
+        //   rub and buzz   6.04 x 10^(-6/20) = 6.04 x 0.501187234 = 3.0271708911
         const Row rows[] = {
-            {"at the output", shell::SweepLevel::Output, atOutput},
-            {"fixed", shell::SweepLevel::Fixed, engine::kSweepAmplitude},
-            {"rub-and-buzz test", shell::SweepLevel::RubAndBuzzTest,
-             engine::kSweepAmplitude * std::pow(10.0, -6 / 20.0)},
+            {"at the output", shell::SweepLevel::Output, 5.8925775926},
+            {"fixed", shell::SweepLevel::Fixed, 6.04},
+            {"rub-and-buzz test", shell::SweepLevel::RubAndBuzzTest, 3.0271708911},
         };
         const double rate = app.m_inputSampleRate;
         shell::MeasurementSequences& sequences = Sequences(app);

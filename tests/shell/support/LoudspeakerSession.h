@@ -4,9 +4,13 @@
 // fs 40 Hz, Qms 4, Qes 0.5 on a 130 mm piston; with M(ms) 15 g its V(as) is
 // 26.12 litres. Its figures are those of a 48 kHz sweep.
 
+#include "platform/qt/ViewWidget.h"
 #include "shell/frame/MainFrame.h"
 #include "tests/shell/support/JigSession.h"
+#include "view/AppView.h"
 
+#include <QImage>
+#include <QMainWindow>
 #include <cmath>
 #include <string>
 
@@ -44,6 +48,14 @@ public:
 
     static CMainFrame& Frame(CApp& app) { return dynamic_cast<CMainFrame&>(*app.MainWindow()); }
     static std::string StatusText(CApp& app) { return Frame(app).StatusBar().message(); }
+
+    // The picture on screen is the one the program's state draws now.
+    static bool PictureIsCurrent(CApp& app) {
+        auto* widget = qobject_cast<platform::ViewWidget*>(Frame(app).qtWindow()->centralWidget());
+        const QImage shown = widget->ShownImage();
+        app.m_pView->ComposeNow();
+        return !shown.isNull() && shown == widget->ShownImage();
+    }
 };
 
 }  // namespace loudspeakertest
