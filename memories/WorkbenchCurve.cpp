@@ -37,14 +37,20 @@ void ShowCurveOnWorkbench(CAppDoc& doc, const std::function<float(float log10Hz)
     input.inputSampleRate = app.m_inputSampleRate;
     input.averagedSpectrum = input.latestSpectrum = spectrum.data();
     // Power averaged over a band is not the curve at its centre where the
-    // curve bends or climbs steeply: the bands shown get their levels exactly.
+    // curve bends or climbs steeply: the bins are fitted to the levels of the
+    // bands shown.
+    std::vector<double> levels(block ? block->valueCount : 0);
     if (block) {
-        std::vector<double> levels(block->valueCount);
         for (int j = 0; j < block->valueCount; ++j)
             levels[j] = levelAt(static_cast<float>(std::log10(doc.m_bandCentreHz[block->first + j + 1])));
         engine::FitSpectrumToBandLevels(input, *block, levels, spectrum);
     }
     engine::BandLevels().Update(input, wb.m_level.data(), wb.m_liveLevel.data());
+    // Some levels no spectrum of these bins gives: a silent band measured
+    // with fewer bins lies below the power floor of this many, and bands
+    // above the spectrum read that floor. The bands shown read the curve.
+    for (std::size_t j = 0; j < levels.size(); ++j)
+        if (std::isfinite(levels[j])) wb.m_level[block->first + j] = levels[j];
 
     doc.Context().RestoreAveragedSpectrum(spectrum.data(), spectrum.size());
     doc.Context().SkipViewWarmup();

@@ -235,9 +235,10 @@ DialogBarTemplate generatorBar(const BarWriter& w) {
     }
     bar.groups.push_back({"", 1, {w.commandButton(Cmd::QuickSweep, ControlKind::PushButton, "Quick Sweep")}});
     if (w.kelb())
+        // The label stands over its edit: beside it, the edit, unit and spin leave it too little room.
         bar.groups.push_back({"Z Sweep",
                               1,
-                              {w.edit(Ctl::ZSweepLevel, "Amplitude", "(in dBu)"),
+                              {BarWriter::label("Amplitude"), w.edit(Ctl::ZSweepLevel, "", "(in dBu)"),
                                BarWriter::beside(w.control(Ctl::ZSweepLevelSpin, ControlKind::Spin))}});
     return bar;
 }

@@ -19,9 +19,10 @@ namespace engine {
 //   dB: exactly when they agree, as the levels of any spectrum do. What they
 //   leave free follows the shape; a chain that runs into a wide band takes
 //   that band's first bin as the band's scale gives it.
-// Every band comes back exactly, except bands beyond the spectrum and bands
-// narrower than a bin whose levels no spectrum can give (neighbours that
-// share a bin but ask for different levels).
+// Every band comes back exactly, except bands beyond the spectrum, levels
+// below what the power floor lets a band read, and bands narrower than a bin
+// whose levels no spectrum can give (neighbours that share a bin but ask for
+// different levels).
 //
 // `levels`: one per band value of `block` (dB); `spectrum`: bins 0..N/2-1 of
 // the input's N at its bin width and rate. False, changing nothing, when

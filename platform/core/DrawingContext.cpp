@@ -32,6 +32,20 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
+// The length in bytes of the longest start of `word` that `fits`, cut
+// between characters, never inside one's UTF-8 bytes; one character at least,
+// so that a box narrower than a character still takes the text line by line.
+template <class Fits>
+size_t FittingPrefix(std::string_view word, Fits fits) {
+    std::vector<size_t> ends;  // the end of each character
+    for (size_t i = 1; i <= word.size(); ++i)
+        if (i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) ends.push_back(i);
+    // Widths grow with the length: the first end that no longer fits, less one.
+    const auto tooWide =
+        std::partition_point(ends.begin() + 1, ends.end(), [&](size_t end) { return fits(word.substr(0, end)); });
+    return *(tooWide - 1);
+}
+
 }  // namespace
 
 Pen DrawingContext::SelectPen(const Pen& pen) { return std::exchange(m_pen, pen); }
@@ -174,7 +188,8 @@ int DrawingContext::DrawText(std::string_view text, const DcRect& box, const Tex
             drawLine(paragraph);
             continue;
         }
-        // Greedy breaking between words; a word wider than the box stands alone.
+        // Greedy breaking between words; a word wider than the box (a long
+        // path) is broken between characters at the box's right side.
         std::string_view rest = paragraph;
         while (!rest.empty()) {
             size_t fits = 0;
@@ -184,7 +199,10 @@ int DrawingContext::DrawText(std::string_view text, const DcRect& box, const Tex
                 if (lineWidth(rest.substr(0, i)) > box.Width()) break;
                 fits = i;
             }
-            if (fits == 0) fits = std::min(rest.find(' ', 1), rest.size());
+            if (fits == 0) {
+                const std::string_view word = rest.substr(0, std::min(rest.find(' ', 1), rest.size()));
+                fits = FittingPrefix(word, [&](std::string_view part) { return lineWidth(part) <= box.Width(); });
+            }
             drawLine(rest.substr(0, fits));
             rest.remove_prefix(fits);
             while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);

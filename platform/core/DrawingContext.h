@@ -139,8 +139,9 @@ public:
 
     void TextOut(int x, int y, std::string_view text);
     // Text inside a box, broken at line ends ("\n" or "\r\n") and, with
-    // wordBreak, between words; tabs advance to the next tab stop. Returns the
-    // height of the text in logical units.
+    // wordBreak, between words (a word wider than the box between its
+    // characters); tabs advance to the next tab stop. Returns the height of
+    // the text in logical units.
     int DrawText(std::string_view text, const DcRect& box, const TextBoxFormat& format = {});
     // Logical width and cell height of one line of text in the selected font.
     DcSize GetTextExtent(std::string_view text) const;

@@ -1,6 +1,7 @@
 #include "platform/qt/ChoiceDialog.h"
 
 #include "platform/qt/DialogParent.h"
+#include "platform/qt/WindowCaption.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,6 +33,7 @@ std::optional<std::vector<int>> runChoiceDialog(const ChoiceDialogRequest& reque
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
+    reserveCaption(*layout, dialog.windowTitle());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     std::vector<int> chosen;
     for (QComboBox* combo : combos) chosen.push_back(combo->currentIndex());

@@ -4,6 +4,7 @@
 #include "platform/qt/DialogParent.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/TemplateControls.h"
+#include "platform/qt/WindowCaption.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -59,6 +60,7 @@ ModalDialog::ModalDialog(const DialogTemplate& tmpl)
     dialog.setObjectName(QStringLiteral("dialog%1").arg(tmpl.templateId));
     auto* column = new QVBoxLayout(&dialog);
     m_impl->controls.build(tmpl.groups, &dialog, column);
+    reserveCaption(*column, dialog.windowTitle());
     // Esc and the close button cancel, as Cancel does.
     QObject::connect(&dialog, &QDialog::rejected, &dialog, [this] {
         if (!m_impl->ended) m_impl->ended = Result::Cancel;

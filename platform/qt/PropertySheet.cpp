@@ -4,6 +4,7 @@
 #include "platform/qt/DialogParent.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/TemplateControls.h"
+#include "platform/qt/WindowCaption.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -95,6 +96,7 @@ PropertySheet::PropertySheet(const PropertySheetTemplate& tmpl) : m_impl(std::ma
     buttons->addWidget(m_impl->ok);
     buttons->addWidget(m_impl->cancel);
     column->addLayout(buttons);
+    reserveCaption(*column, dialog.windowTitle());
 
     QObject::connect(m_impl->tabs, &QTabWidget::currentChanged, &dialog, [this](int index) { TabChosen(index); });
     QObject::connect(m_impl->ok, &QPushButton::clicked, &dialog, [this] { OnOK(); });

@@ -61,6 +61,17 @@ std::vector<double> SmoothSpectrum(double rate) {
     return bins;
 }
 
+// A band of noise from 300 Hz to 3 kHz measured with N bins, nothing
+// outside it: the bands there read the power floor, whose level depends on N.
+std::vector<double> BandOfNoise(double rate, int fftSize) {
+    std::vector<double> bins(fftSize / 2);
+    for (int k = 1; k < fftSize / 2; ++k) {
+        const double f = k * rate / fftSize;
+        if (f >= 300 && f <= 3000) bins[k] = 0.01 * (1 + 0.3 * std::sin(k));
+    }
+    return bins;
+}
+
 class CurveExportTest : public memtest::MemoriesTest {
 protected:
     explicit CurveExportTest(const appstate::EditionBuild& build = appstate::kQuorvixBuild) : world(build) {
@@ -78,12 +89,12 @@ protected:
         return testsupport::readFile(path);
     }
 
-    // The Workbench as the analyzer leaves it after measuring `bins`.
+    // The Workbench as the analyzer leaves it after measuring `bins` (N / 2 of them).
     void Measure(const std::vector<double>& bins) {
         CDocRTA& wb = doc.m_rta[0];
-        wb.m_fftSize = kMeasuredFftSize;
+        wb.m_fftSize = static_cast<int>(2 * bins.size());
         wb.m_sampleRate = app.m_inputSampleRate;
-        wb.m_binWidth = double(wb.m_sampleRate) / kMeasuredFftSize;
+        wb.m_binWidth = double(wb.m_sampleRate) / wb.m_fftSize;
         engine::BandLevelInput input;
         input.fftSize = wb.m_fftSize;
         input.sampleRate = wb.m_sampleRate;
@@ -171,11 +182,13 @@ TEST_F(CurveExportTest, ExportedRtaDataImportsBackToTheSameLevels) {
 
 // The import fills the bins so that the band computation gives back the
 // file's levels, however steep the curve between two band centres, and in dB
-// SPL as in dB.
+// SPL as in dB; silent bands come back at the floor they were measured with.
 TEST_F(CurveExportTest, MeasurementsComeBackFromAnExportAndImportToTheLastDecimal) {
     const std::pair<const char*, std::vector<double>> measurements[] = {
         {"tone", ToneSpectrum(app.m_inputSampleRate)},
         {"smooth", SmoothSpectrum(app.m_inputSampleRate)},
+        {"noise band, N = 4096", BandOfNoise(app.m_inputSampleRate, 4096)},
+        {"noise band, N = 16384", BandOfNoise(app.m_inputSampleRate, 16384)},
     };
     for (const auto& [name, bins] : measurements) {
         for (const auto& [bands, splMode] : {std::pair{1, 0}, {24, 0}, {24, 1}}) {

@@ -38,9 +38,10 @@ void RecordingDrawingContext::PaintRectangle(const DcRect& device, const Pen& de
 
 void RecordingDrawingContext::PaintFill(const DcRect& device, Rgb color) { m_fills.push_back({device, color}); }
 
-void RecordingDrawingContext::PaintText(DcPoint logical, DcPoint device, std::string_view text, const Font&, Rgb color,
-                                        TextAlign align) {
-    m_texts.push_back({logical, device, std::string(text), CurrentFont(), color, align});
+void RecordingDrawingContext::PaintText(DcPoint logical, DcPoint device, std::string_view text, const Font& deviceFont,
+                                        Rgb color, TextAlign align) {
+    m_texts.push_back(
+        {logical, device, std::string(text), CurrentFont(), color, align, MeasureText(text, deviceFont).cx});
 }
 
 DcSize RecordingDrawingContext::MeasureText(std::string_view text, const Font& deviceFont) const {

@@ -19,6 +19,7 @@ public:
         Font font;  // as selected, height in logical units
         Rgb color;
         TextAlign align;
+        int deviceWidth;  // in device pixels, by the fixed model
     };
     struct Line {
         DcPoint from, to;  // device pixels, both drawn

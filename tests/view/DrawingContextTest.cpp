@@ -5,6 +5,9 @@
 
 #include <QColor>
 
+#include <string>
+#include <vector>
+
 #include "platform/qt/ImageSurface.h"
 #include "tests/support/RecordingDrawingContext.h"
 #include "tests/view/PixelAt.h"
@@ -196,12 +199,35 @@ TEST(DrawTextBox, BreaksBetweenWordsAndAtLineEnds) {
     EXPECT_EQ(height, 30);
 }
 
-TEST(DrawTextBox, WordWiderThanTheBoxStandsAlone) {
-    RecordingDrawingContext dc;
-    dc.SelectFont({"Arial", 10});
-    dc.DrawText("a verylongword b", {0, 0, 20, 100});
-    ASSERT_EQ(dc.Texts().size(), 3u);
-    EXPECT_EQ(dc.Texts()[1].text, "verylongword");
+// Nothing is drawn past the box's right side: a word wider than the box is
+// broken between characters (never inside a character's bytes).
+TEST(DrawTextBox, WordWiderThanTheBoxBreaksAtTheBoxsRightSide) {
+    struct Case {
+        const char* text;
+        int width;  // characters are 5 units wide
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a verylongword b", 20, {"a", "very", "long", "word", "b"}},
+        {"/home/ada/measurements/w8.txt", 50, {"/home/ada/", "measuremen", "ts/w8.txt"}},
+        {"\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC\u20AC", 15, {"\u00C4\u00D6\u00DC", "\u00E4\u00F6\u00FC", "\u20AC"}},
+        {"ab\tcdefgh", 40, {"abcdef", "gh"}},  // the tab takes the line to 20
+        {"wide", 3, {"w", "i", "d", "e"}},     // narrower than a character: one a line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingDrawingContext dc;
+        dc.SelectFont({"Arial", 10});
+        const int height = dc.DrawText(c.text, {0, 0, c.width, 1000}, {.tabStop = 20});
+        std::vector<std::string> lines;
+        for (const auto& text : dc.Texts()) {
+            if (text.logical.y / 10 == static_cast<int>(lines.size())) lines.emplace_back();
+            lines.back() += text.text;
+            if (c.width >= 5) EXPECT_LE(text.logical.x + dc.GetTextExtent(text.text).cx, c.width) << text.text;
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(height, 10 * static_cast<int>(c.lines.size()));
+    }
 }
 
 TEST(DrawTextBox, TabsAdvanceToTheNextStop) {

@@ -30,6 +30,16 @@ const RecordedPage::Text& Find(const RecordedPage& page, std::string_view text) 
     return *t;
 }
 
+// The texts printed in the font of `sample`, run together in the order drawn:
+// a text broken over lines reads whole.
+std::string RunTogether(const RecordedPage& page, std::string_view sample) {
+    const platform::Font font = Find(page, sample).font;
+    std::string run;
+    for (const auto& text : page.Texts())
+        if (text.font == font) run += text.text;
+    return run;
+}
+
 TEST(SpectrumNotesPanel, HeadsTheNotesOfTheWorkbenchAndOfEveryShownMemoryWithData) {
     viewtest::ViewWorld world;
     world.Workbench().m_notes = "bench notes";
@@ -104,25 +114,28 @@ TEST(PrintedMarker, ReadoutIsAWhiteBoxWithBlackTextInThePagesFont) {
     }
 }
 
+// Every printed display that carries notes, in both orientations.
+struct NotesPage {
+    const char* name;
+    DisplayMode mode;
+    platform::DcSize page;
+};
+const NotesPage kNotesPages[] = {
+    {"oscilloscope portrait", kScopeDisplay, kLetterPortrait},
+    {"oscilloscope landscape", kScopeDisplay, kLetterLandscape},
+    {"RTA portrait", kRtaDisplay, kLetterPortrait},
+    {"RTA landscape", kRtaDisplay, kLetterLandscape},
+    {"impedance portrait", kImpedanceDisplay, kLetterPortrait},
+    {"impedance landscape", kImpedanceDisplay, kLetterLandscape},
+};
+
 TEST(NotesPanels, LongNotesStopAboveTheTitleBlockOnEveryPage) {
-    struct Case {
-        const char* name;
-        DisplayMode mode;
-        platform::DcSize page;
-        int titleTop;  // row of the title block's top edge (PrintedPageTest.cpp)
-    };
-    const Case cases[] = {
-        {"oscilloscope portrait", kScopeDisplay, kLetterPortrait, 2962},
-        {"oscilloscope landscape", kScopeDisplay, kLetterLandscape, 2202},
-        {"RTA portrait", kRtaDisplay, kLetterPortrait, 2962},
-        {"RTA landscape", kRtaDisplay, kLetterLandscape, 2202},
-        {"impedance portrait", kImpedanceDisplay, kLetterPortrait, 2962},
-        {"impedance landscape", kImpedanceDisplay, kLetterLandscape, 2202},
-    };
     std::string notes;
     for (int i = 0; i < 80; ++i) notes += "line " + std::to_string(i) + "\n";
-    for (const Case& c : cases) {
+    for (const NotesPage& c : kNotesPages) {
         SCOPED_TRACE(c.name);
+        // The row of the title block's top edge (PrintedPageTest.cpp).
+        const int titleTop = c.page == kLetterPortrait ? 2962 : 2202;
         viewtest::ImpedanceWorld world;
         world.app->m_displayMode = c.mode;
         world.Workbench().m_notes = notes;
@@ -134,10 +147,50 @@ TEST(NotesPanels, LongNotesStopAboveTheTitleBlockOnEveryPage) {
         EXPECT_LT(lines.size(), 80u);
         const int pitch = lines[1].device.y - lines[0].device.y;
         for (const auto& line : lines) {
-            EXPECT_LE(line.device.y + pitch, c.titleTop) << line.text;
+            EXPECT_LE(line.device.y + pitch, titleTop) << line.text;
             EXPECT_GE(line.device.x, 0) << line.text;
         }
     }
+}
+
+// A word wider than its panel (a long path, a 300-letter word) is broken at
+// the panel's right side. That side is read off a ruler printed in the same
+// panel, a paragraph of one-letter words: its lines end less than a blank and
+// a letter short of it.
+TEST(NotesPanels, AWordWiderThanThePanelIsBrokenAtItsRightSide) {
+    const std::string word(300, 'x');
+    std::string ruler;
+    for (int i = 0; i < 100; ++i) ruler += "i ";
+    const std::string notes = ruler + "\nThis data was imported from the file named:  /" + word;
+    for (const NotesPage& c : kNotesPages)
+        for (bool summaries : {false, true}) {
+            if (summaries && c.mode != kImpedanceDisplay) continue;
+            SCOPED_TRACE(std::string(c.name) + (summaries ? ", summaries" : ""));
+            viewtest::ImpedanceWorld world;
+            world.app->m_displayMode = c.mode;
+            world.Workbench().m_notes = world.Workbench().m_scopeNotes = world.Z(0).m_notes = notes;
+            if (summaries) {  // three curves; a summary keeps 120 characters of the notes: the word goes into its line
+                world.Z(1);
+                world.Z(2);
+                world.Z(0).m_manufacturer = word;
+                world.Z(0).m_model = "W8";
+            }
+            const RecordedPage page(world.view, c.page);
+
+            const auto rulerLines = page.TextsWith("i i");
+            ASSERT_FALSE(rulerLines.empty());
+            const platform::Font panelFont = rulerLines.front().font;
+            const int letter = rulerLines.front().deviceWidth / static_cast<int>(rulerLines.front().text.size());
+            int rulerRight = 0;
+            for (const auto& line : rulerLines) rulerRight = std::max(rulerRight, line.device.x + line.deviceWidth);
+            std::size_t letters = 0;
+            for (const auto& piece : page.TextsWith("x")) {
+                if (piece.font != panelFont) continue;  // the logo's
+                EXPECT_LT(piece.device.x + piece.deviceWidth, rulerRight + 2 * letter) << piece.text.substr(0, 40);
+                letters += std::count(piece.text.begin(), piece.text.end(), 'x');
+            }
+            EXPECT_EQ(letters, word.size()) << "the word is printed whole, line by line";
+        }
 }
 
 // The Workbench (Acme W8) and Memory 1 shown, with the parameters the procedures measure.
@@ -205,8 +258,7 @@ TEST(ImpedanceNotesPanel, AThirdShownCurveShrinksEveryEntryToASummary) {
         const auto& line =
             Find(page, "Acme, Model: W8 : f(s) = 35.20 Hz, Q(ts) = 0.412, V(as) = 28.30 liters  (1.000 ft^3)");
         EXPECT_EQ(Find(page, "Workbench Notes:").device.y, line.device.y);
-        Find(page, "f(s) = 41.50 Hz, Q(ts) = 0.380, ");
-        Find(page, std::string(120, 'x'));
+        EXPECT_TRUE(RunTogether(page, "Memory 1 Notes:").ends_with("0.380, " + std::string(120, 'x')));
         EXPECT_EQ(page.FindText("Memory 2 Notes:"), nullptr);
         EXPECT_TRUE(page.TextsWith("R(e)").empty());
     }
@@ -235,7 +287,7 @@ TEST(ImpedanceNotesPanel, SummaryNotesAreCutAfter120CharactersNotBytes) {
         world.doc->m_z[2].m_visible = 1;  // a third shown curve: the summary layout
         world.Z(1).m_notes = c.notes;
         const RecordedPage page(world.view, kLetterPortrait);
-        EXPECT_NE(page.FindText(c.printed), nullptr) << c.printed;
+        EXPECT_TRUE(RunTogether(page, "Memory 1 Notes:").ends_with("0.380, " + c.printed)) << c.printed;
     }
 }
 

@@ -1,7 +1,8 @@
 // Every bar a display shows fits the main window at its smallest size: no control of any bar
-// is cut off or scrolled out of its dock.
+// is cut off or scrolled out of its dock, and no text is cut by its control.
 
 #include "tests/shell/support/FrameFixture.h"
+#include "tests/support/qt/CutTexts.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -23,6 +24,13 @@ QRect shownArea(QDockWidget& dock) {
     return {area->mapTo(&dock, QPoint(0, 0)), area->size()};
 }
 
+// The frame at its smallest outer size, less a window manager's title bar.
+void ShowAtSmallestSize(FrameFixture& f) {
+    f.frame->setCentralWidget(new QWidget);
+    f.frame->setGeometry({0, 0, CMainFrame::kMinimumSize.width, CMainFrame::kMinimumSize.height - kTitleBar});
+    f.frame->show();
+}
+
 }  // namespace
 
 TEST(BarFit, EveryControlOfTheShownBarsIsInsideItsDockAtTheSmallestWindow) {
@@ -37,10 +45,7 @@ TEST(BarFit, EveryControlOfTheShownBarsIsInsideItsDockAtTheSmallestWindow) {
         app.m_scopeBarVisible = app.m_rtaBarVisible = app.m_fftBarVisible = app.m_generatorBarVisible = 1;
         app.m_notesBarVisible = app.m_memoryBarVisible = 1;
         f.remakeFrame();
-        f.frame->setCentralWidget(new QWidget);
-        // The smallest outer size, less a window manager's title bar.
-        f.frame->setGeometry({0, 0, CMainFrame::kMinimumSize.width, CMainFrame::kMinimumSize.height - kTitleBar});
-        f.frame->show();
+        ShowAtSmallestSize(f);
         f.run(d.mode);
         QCoreApplication::processEvents();
         for (int b = 0; b < 8; ++b) {
@@ -61,6 +66,22 @@ TEST(BarFit, EveryControlOfTheShownBarsIsInsideItsDockAtTheSmallestWindow) {
                         << ", the dock shows y " << area.top() << ".." << area.bottom();
                 }
             }
+        }
+    }
+}
+
+// Labels, captions, group and bar titles and list items, in the default font.
+TEST(BarFit, EveryTextOfEveryBarIsWhole) {
+    for (Edition edition : {Edition::Quorvix, Edition::Kelb}) {
+        FrameFixture f(edition);
+        ShowAtSmallestSize(f);
+        for (Bar bar : resources::kAllBars) f.frame->BarOf(bar).setVisible(true);
+        QCoreApplication::processEvents();
+        for (Bar bar : resources::kAllBars) {
+            QDockWidget& dock = *f.frame->BarOf(bar).qtDock();
+            for (const std::string& cut : testsupport::cutTexts(dock))
+                ADD_FAILURE() << (edition == Edition::Kelb ? "Kelb, " : "Quorvix, ") << dock.windowTitle().toStdString()
+                              << ": " << cut;
         }
     }
 }
