@@ -72,7 +72,10 @@ std::vector<platform::MenuEntry> MenuWriter::PrintAndExitItems() const {
             item(Cmd::FilePrintPreview, "Print Pre&view"),
             item(Cmd::FilePrintSetup, "P&rint Setup..."),
             separator(),
-            item(Cmd::FileMru1, "Recent File"),
+            item(Cmd::FileMru1, std::string(kRecentFilePlaceholder)),
+            item(Cmd::FileMru2, std::string(kRecentFilePlaceholder)),
+            item(Cmd::FileMru3, std::string(kRecentFilePlaceholder)),
+            item(Cmd::FileMru4, std::string(kRecentFilePlaceholder)),
             separator(),
             item(Cmd::AppExit, "E&xit")};
 }

@@ -36,7 +36,7 @@ public:
     std::vector<platform::MenuEntry> ClipboardItems() const;
     // New, Open, Save, Save As.
     std::vector<platform::MenuEntry> FileItems() const;
-    // Print, Print Preview, Print Setup, the recent files and Exit.
+    // Print, Print Preview, Print Setup, the four recent files and Exit.
     std::vector<platform::MenuEntry> PrintAndExitItems() const;
     // Generator On/Off and the seven waveforms.
     std::vector<platform::MenuEntry> WaveformItems() const;

@@ -21,6 +21,8 @@
 namespace resources {
 
 platform::MenuTree MainMenu(Edition edition);
+// The text of the first recent-file item while the list is empty (greyed then).
+inline constexpr std::string_view kRecentFilePlaceholder = "Recent File";
 
 // The key text of memory n (1..20) as the Show/Hide items name it once
 // updated: "Ctrl+1" .. "Ctrl+0" for 1..10, "Ctrl+Shift+1" .. for 11..19, and

@@ -32,17 +32,21 @@ public:
     // 0 unchecked, 1 checked, 2 indeterminate (toolbar buttons); a bool works too.
     void setCheck(int state = 1) { m_check = state; }
     void setText(std::string_view text) { m_text = std::string(text); }
+    // Menu items only: a hidden item takes no room (a toolbar button stays).
+    void show(bool on = true) { m_visible = on; }
 
     // What the handler set; empty for what it left as is.
     const std::optional<bool>& enabled() const { return m_enabled; }
     const std::optional<int>& check() const { return m_check; }
     const std::optional<std::string>& text() const { return m_text; }
+    const std::optional<bool>& visible() const { return m_visible; }
 
 private:
     CommandId m_id;
     std::optional<bool> m_enabled;
     std::optional<int> m_check;
     std::optional<std::string> m_text;
+    std::optional<bool> m_visible;
 };
 
 using CommandHandler = std::function<void()>;

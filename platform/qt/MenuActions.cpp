@@ -15,10 +15,12 @@ void applyState(QAction& action, const CommandStatus& status) {
 void applyStatus(QAction& action, const CommandStatus& status) {
     applyState(action, status);
     if (const auto& text = status.ui.text()) action.setText(qtString(*text));
+    if (const auto& visible = status.ui.visible()) action.setVisible(*visible);
 }
 
 CommandItemState stateOf(const QAction& action) {
-    return {true, action.isEnabled(), action.isCheckable() && action.isChecked(), stdString(action.text())};
+    return {true, action.isEnabled(), action.isCheckable() && action.isChecked(), stdString(action.text()),
+            action.isVisible()};
 }
 
 }  // namespace platform

@@ -11,8 +11,8 @@ namespace platform {
 
 // Sets enabled and check mark as the update pass decided.
 void applyState(QAction& action, const CommandStatus& status);
-// applyState, plus the text when the update pass set one (menu items only:
-// a toolbar button keeps its own label).
+// applyState, plus the text and the visibility when the update pass set them (menu items
+// only: a toolbar button keeps its own label and its place).
 void applyStatus(QAction& action, const CommandStatus& status);
 CommandItemState stateOf(const QAction& action);
 

@@ -3,7 +3,7 @@
 //
 // Before a popup opens, the update handlers of its items run through the
 // router: an item nobody handles is disabled, and what a handler sets (enable,
-// check, text) is shown. Choosing an item runs its command only while its
+// check, text, visibility) is shown. Choosing an item runs its command only while its
 // update handler enables it.
 
 #include "platform/core/Commands.h"
@@ -24,6 +24,7 @@ struct CommandItemState {
     bool enabled = false;
     bool checked = false;
     std::string text;
+    bool visible = true;
 };
 
 class MenuBar {

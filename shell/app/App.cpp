@@ -5,6 +5,7 @@
 #include "platform/core/MessageService.h"
 #include "platform/qt/FrameWindow.h"
 #include "resources/Commands.h"
+#include "resources/Resources.h"
 #include "shell/app/AppCommandBindings.h"
 
 CApp::CApp(const appstate::EditionBuild& build, std::uint32_t noiseSeed)
@@ -20,7 +21,7 @@ bool CApp::OpenDocumentFile(const std::string& path) {
     if (memories::IsSingleMemoryPath(path)) {
         memories::RememberMemoryFilePath(*this, path);
         // The open counts as done either way; a failed load has told the user.
-        if (m_hooks.openWorkbenchFile) m_hooks.openWorkbenchFile(*this, path);
+        m_hooks.openWorkbenchFile(*this, path);
         return true;
     }
     if (!m_document || !m_document->OpenDocumentFile(path)) return false;
@@ -74,11 +75,14 @@ void OnOpenRecentFile(CApp& app, std::size_t index) {
     if (!app.OpenDocumentFile(recent.entries()[index])) recent.remove(index);
 }
 
-// The list's menu items: one per file; with no file the first item keeps its own text, greyed.
+// The list's menu items: one per file, newest first; with no file the first item shows the
+// placeholder, greyed, and the others are hidden.
 void OnUpdateRecentFile(CApp& app, std::size_t index, platform::CmdUI& ui) {
     const platform::RecentFileList& recent = app.RecentFiles();
-    ui.enable(index < recent.entries().size());
-    if (index < recent.entries().size()) ui.setText(recent.menuText(index));
+    const bool listed = index < recent.entries().size();
+    ui.enable(listed);
+    ui.show(listed || index == 0);
+    ui.setText(listed ? recent.menuText(index) : std::string(resources::kRecentFilePlaceholder));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #pragma once
 // What start-up and shut-down ask of the other parts of the program. Each part fills in its
-// entries from its bind function (see AppCommandBindings.cpp); an empty entry is skipped, so
-// the application starts with whatever parts exist.
+// entries from its bind function (see AppCommandBindings.cpp). The program needs every entry:
+// start-up refuses to begin while one is empty (Unwired), so no step is skipped unnoticed.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CApp;
 
@@ -20,8 +22,8 @@ namespace shell {
 struct AppHooks {
     using Step = std::function<void(CApp&)>;
 
-    // The document, then the main frame, then the view inside it. Without a frame maker the
-    // application shows a bare main window; a frame maker that returns none stops start-up.
+    // The document, then the main frame, then the view inside it. A frame maker that returns
+    // none stops start-up.
     std::function<std::unique_ptr<platform::DocumentBase>(CApp&)> createDocument;
     std::function<std::unique_ptr<platform::FrameWindow>(CApp&)> createMainFrame;
     std::function<std::unique_ptr<platform::CommandTarget>(CApp&, platform::FrameWindow&)> createView;
@@ -72,6 +74,10 @@ struct AppHooks {
     // Loads a single-memory file into the Workbench; false when it could not (the loader has
     // told the user).
     std::function<bool(CApp&, const std::string& path)> openWorkbenchFile;
+
+    // The names of the entries nobody filled in (a stage's wantsAnotherTick may stay empty:
+    // a stage with nothing of its own to wait for).
+    std::vector<std::string_view> Unwired() const;
 };
 
 // The render tick's stages in the order they run.

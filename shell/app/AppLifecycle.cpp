@@ -1,8 +1,8 @@
 // Start-up and shut-down of the application object.
 
 #include "shell/app/App.h"
-#include "shell/frame/MainFrame.h"
 
+#include "memories/SingleMemoryFile.h"
 #include "platform/core/DocumentBase.h"
 #include "platform/core/FileDialogPlaces.h"
 #include "platform/core/MessageService.h"
@@ -12,16 +12,27 @@
 
 #include <exception>
 #include <iostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-void Run(const shell::AppHooks::Step& step, CApp& app) {
-    if (step) step(app);
+// Each step the program needs is wired by its features; one left empty is a fault of the
+// build, told before anything starts.
+void CheckWired(const shell::AppHooks& hooks) {
+    const std::vector<std::string_view> unwired = hooks.Unwired();
+    if (unwired.empty()) return;
+    std::string names;
+    for (std::string_view name : unwired) names += (names.empty() ? "" : ", ") + std::string(name);
+    throw std::logic_error("start-up steps not wired: " + names);
 }
 
 }  // namespace
 
 bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo& commandLine) {
+    CheckWired(m_hooks);
     m_startingUp = 1;
     m_host = &host;
     m_commandLine = commandLine;
@@ -39,43 +50,43 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
 
     // The document, the main frame and its view, then the file named on the command line.
     if (!CreateParts()) return false;
-    if (!m_commandLine.fileToOpen.empty()) {
-        if (!OpenDocumentFile(m_commandLine.fileToOpen)) return false;
-    } else if (m_document && !m_document->OnNewDocument()) {
+    // A single-memory file goes into the Workbench of a new project.
+    const std::string& file = m_commandLine.fileToOpen;
+    if ((file.empty() || memories::IsSingleMemoryPath(file)) && m_document && !m_document->OnNewDocument())
         return false;
-    }
+    if (!file.empty() && !OpenDocumentFile(file)) return false;
     UpdateFrameTitle();
 
-    Run(m_hooks.prepareWorkbench, *this);
-    Run(m_hooks.loadCalibrationFiles, *this);
-    Run(m_hooks.reloadCurveFiles, *this);
+    m_hooks.prepareWorkbench(*this);
+    m_hooks.loadCalibrationFiles(*this);
+    m_hooks.reloadCurveFiles(*this);
 
     PlaceMainWindow();
     m_frame->setDropHook([this](const std::string& path) { OpenDocumentFile(path); });
     m_frame->show();
-    Run(m_hooks.showSplash, *this);
-    Run(m_hooks.invalidateView, *this);
+    m_hooks.showSplash(*this);
+    m_hooks.invalidateView(*this);
     // The audio start-up may tell of a missing device: the plot is drawn under that box.
-    Run(m_hooks.composeFirstFrame, *this);
+    m_hooks.composeFirstFrame(*this);
 
     // The input gain correction belongs to one Windows version's sound system; here
     // m_inputGainOn and m_inputGain keep their defaults.
-    Run(m_hooks.initAudioHardware, *this);
+    m_hooks.initAudioHardware(*this);
     m_inputRunning = 0;
-    Run(m_hooks.computeBufferSize, *this);
-    Run(m_hooks.resetViewCounters, *this);
+    m_hooks.computeBufferSize(*this);
+    m_hooks.resetViewCounters(*this);
     m_splOffsetInt = 160;
-    if (m_splMode && m_hooks.turnOnSplMode) {
+    if (m_splMode) {
         // The command sets the flag again and fills the level lists with dB SPL values.
         m_splMode = 0;
         m_hooks.turnOnSplMode(*this);
     }
     FinishStartupFixups();
 
-    Run(m_hooks.invalidateView, *this);
+    m_hooks.invalidateView(*this);
     m_commands.setExecutedObserver([this](platform::CommandId) {
         m_host->requestRenderTick();
-        Run(m_hooks.commandDone, *this);
+        m_hooks.commandDone(*this);
     });
     host.setRenderTick([this] {
         m_hooks.renderTick(*this);
@@ -95,23 +106,18 @@ int CApp::ExitInstance() {
         m_host->setTerminationHandler({});
     }
     DestroyParts();
-    Run(m_hooks.terminateAudio, *this);
+    m_hooks.terminateAudio(*this);
     SaveProfile();
     return 0;
 }
 
 // False when the main frame could not be made (its maker returned none): start-up stops.
 bool CApp::CreateParts() {
-    if (m_hooks.createDocument) m_document = m_hooks.createDocument(*this);
-    if (m_hooks.createMainFrame) {
-        m_frame = m_hooks.createMainFrame(*this);
-        if (!m_frame) return false;
-    } else {
-        m_frame = std::make_unique<platform::FrameWindow>();
-        m_frame->setMinimumSize(CMainFrame::kMinimumSize);
-    }
+    m_document = m_hooks.createDocument(*this);
+    m_frame = m_hooks.createMainFrame(*this);
+    if (!m_frame) return false;
     m_frame->setCloseHook([this] { return OnMainWindowClosing(); });
-    if (m_hooks.createView) m_view = m_hooks.createView(*this, *m_frame);
+    m_view = m_hooks.createView(*this, *m_frame);
     // File dialogs that name no folder open by the project's.
     platform::fileDialogPlaces().SetProjectPath(
         [this] { return m_document ? m_document->GetPathName() : std::string(); });
@@ -140,7 +146,7 @@ void CApp::PlaceMainWindow() {
 // document; then the streams stop while the view and the document they feed still exist.
 bool CApp::OnMainWindowClosing() {
     if (m_askToSaveOnClose && m_document && !m_document->SaveModified()) return false;
-    Run(m_hooks.stopStreams, *this);
+    m_hooks.stopStreams(*this);
     // The program ends with its main window, whatever other windows are still up.
     if (m_host) m_host->quit();
     return true;

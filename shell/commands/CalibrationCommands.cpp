@@ -1,10 +1,13 @@
 // The calibration commands: line output, line input, SPL, sound system and
 // impedance. A reading that cannot make a usable calibration keeps the one
-// in force, and so does a run that does not start.
+// in force, and so does a run that does not start. Also the loading of the
+// calibration files at start.
 
 #include "engine/audio/Waveform.h"
 #include "memories/AppDoc.h"
+#include "memories/CalibrationFiles.h"
 #include "platform/core/MessageService.h"
+#include "platform/core/Paths.h"
 #include "shell/app/App.h"
 #include "shell/audio/AudioCommands.h"
 #include "shell/commands/RelativeMode.h"
@@ -93,4 +96,12 @@ void BindCalibrationCommands(CApp& app) {
     app.onCommand(app.Id(Cmd::SplCalibration), [&app] { shell::OnSplCalibration(app); });
     app.onCommand(app.Id(Cmd::SoundSystemCalibration), [&app] { shell::OnSoundSystemCalibration(app); });
     app.onCommand(app.Id(Cmd::ImpedanceCalibration), [&app] { shell::OnImpedanceCalibration(app); });
+
+    // The calibrations of earlier runs, as the settings say they were kept. While starting up a
+    // load switches nothing on; a file that fails is told and its flags cleared.
+    app.Hooks().loadCalibrationFiles = [](CApp& app) {
+        const std::filesystem::path folder = platform::dataFolder(app.ProgramName());
+        if (app.m_sysCalFileExists) CSysCalDoc(app, folder).LoadCalibration();
+        if (app.m_testLeadsCalExists) CDocTestLeadsCal(app, folder).LoadCalibration();
+    };
 }

@@ -2,7 +2,6 @@
 // Kelb sessions: what OK and Cancel leave in the application, in the
 // parameters bar and in the settings file written at exit.
 
-#include "editions/test_system/TestSystemFeatures.h"
 #include "memories/AppDoc.h"
 #include "platform/qt/ModalDialog.h"
 #include "shell/frame/MainFrame.h"
@@ -21,10 +20,9 @@ using resources::Ctl;
 
 namespace {
 
-// Kelb's own features, without the splash (which takes the first key typed).
+// Without the splash, which takes the first key typed.
 void PrepareKelb(CApp& app) {
-    testsystem::BindTestSystemFeatures(app);
-    app.Hooks().showSplash = {};
+    app.Hooks().showSplash = [](CApp&) {};
 }
 
 bool Contains(const std::string& text, const std::string& line) {

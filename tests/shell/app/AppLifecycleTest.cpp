@@ -1,3 +1,4 @@
+#include "memories/AppDoc.h"
 #include "platform/core/DocumentBase.h"
 #include "platform/qt/FrameWindow.h"
 #include "resources/Commands.h"
@@ -285,6 +286,25 @@ TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
         EXPECT_TRUE(app.Commands().execute(kFirstRecentFile));
         EXPECT_TRUE(app.RecentFiles().entries().empty());
         EXPECT_FALSE(app.Commands().status(kFirstRecentFile).enabled());
+    }));
+}
+
+// "quorvix speaker.rt1": the file goes into the Workbench of a new project, which it changes.
+TEST(AppLifecycle, ASingleMemoryFileOnTheCommandLineLoadsIntoTheWorkbenchOfANewProject) {
+    AppSession session;
+    const auto memory = session.folder() / "speaker.rt1";
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [&](CApp& app) {
+        app.m_pDoc->m_rta[0].m_notes = "from the command line";
+        session.messages().queueFile(memory.string());
+        app.Commands().execute(app.Id(resources::Cmd::SaveWorkbenchToMemoryFile));
+    }));
+    ASSERT_TRUE(std::filesystem::exists(memory));
+    ASSERT_TRUE(session.run(kQuorvixBuild, {memory.string()}, {}, [&](CApp& app) {
+        EXPECT_EQ(app.m_pDoc->m_rta[0].m_notes, "from the command line");
+        EXPECT_EQ(app.m_memoryFilePath, memory.string());
+        EXPECT_EQ(app.MainWindow()->title(), "Untitled Project - Quorvix");
+        EXPECT_TRUE(app.Document()->IsModified());
+        app.Document()->SetModifiedFlag(false);  // no save prompt at the end
     }));
 }
 

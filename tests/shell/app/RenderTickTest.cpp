@@ -24,17 +24,20 @@ TEST(RenderTick, RunsEachPartsStageInTheirOrder) {
             {&AppHooks::updateFrame, "frame"},
         };
         std::vector<std::string> ran;
+        std::vector<AppHooks::Step> parts;
         for (const auto& [stage, name] : stages) {
             AppHooks::Step& run = (app.Hooks().*stage).run;
             ASSERT_TRUE(run) << "nothing runs as the " << name << " stage";
-            run = [&ran, name, part = std::move(run)](CApp& app) {
+            parts.push_back(run);
+            run = [&ran, name, part = run](CApp& app) {
                 ran.push_back(name);
                 part(app);
             };
         }
         app.Hooks().renderTick(app);
         EXPECT_EQ(ran, (std::vector<std::string>{"engine poll", "sequence", "view", "frame"}));
-        for (const auto& [stage, name] : stages) (app.Hooks().*stage).run = {};  // `ran` ends here
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            (app.Hooks().*stages[i].first).run = parts[i];  // `ran` ends here
     });
 }
 

@@ -27,7 +27,9 @@ namespace {
 constexpr int kGeneral = 0, kParameters = 1, kPhysical = 2;
 constexpr int kManufacturer = 1586, kRe = 1518, kFs = 1510, kNetWeight = 1182;
 
-void NoSplash(CApp& app) { app.Hooks().showSplash = {}; }
+void NoSplash(CApp& app) {
+    app.Hooks().showSplash = [](CApp&) {};
+}
 DriverRecord& Driver(CApp& app) { return app.m_pDoc->m_z[0]; }
 
 void ChooseTab(PropertySheet& s, int index) { static_cast<QTabBar*>(s.qtTabBar())->setCurrentIndex(index); }

@@ -114,6 +114,8 @@ TEST_F(CalibrationRunsTest, ALeadCurveIsSubtractedOnlyAtItsOwnRate) {
     for (const Row row : {Row{44100, 8.0007 - 5, false}, Row{48000, 8.0007, true}}) {
         SCOPED_TRACE(row.curveRate);
         session.messages().clear();
+        // Each row on fresh settings: the row before kept a calibration whose file it never wrote.
+        std::filesystem::remove(session.settingsFile(appstate::kKelbBuild));
         Session([&](CApp& app) {
             app.m_leadCalMagnitude.fill(5.0);
             app.m_leadCalPhase.fill(0.0);

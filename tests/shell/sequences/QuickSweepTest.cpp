@@ -12,6 +12,7 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/sequences/MeasurementSequences.h"
 #include "tests/shell/support/AppSession.h"
+#include "tests/shell/support/FakeSoundCard.h"
 #include "tests/support/FakeAudioBackend.h"
 #include "tests/support/RecordingDrawingContext.h"
 #include "view/AppView.h"
@@ -69,14 +70,10 @@ class QuickSweepTest : public testing::Test {
 public:
     // Runs `body` inside a session of the analyzer edition whose stream library is the fake.
     void Session(const std::function<void(CApp&)>& body) {
-        auto previous = std::exchange(shell::makeAudioBackend, [this](CApp&) {
-            auto backend = std::make_unique<engine::FakeAudioBackend>();
-            backend->devices = {{"Card", 2, 2}};
-            fake = backend.get();
-            return backend;
-        });
+        testsupport::FakeSoundCard card({{"Card", 2, 2}});
         session.run(appstate::kQuorvixBuild, {}, {}, [&](CApp& app) {
             ASSERT_EQ(app.m_audioReady, 1);
+            fake = card.fake;
             app.m_window = engine::kWindowBlackman;  // not the analyzer's own, so its return shows
             app.m_fftModeWindow = engine::kWindowHann;
             app.m_waveform = engine::kTriangle;
@@ -84,7 +81,6 @@ public:
             EXPECT_EQ(fake->openStreamCount(), 0) << "a stream was left open";
             app.Document()->SetModifiedFlag(false);  // no save prompt at the end
         });
-        shell::makeAudioBackend = previous;
     }
 
     // One full-duplex buffer of a 1 kHz tone in both inputs, then a render tick.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Paths.h"
 #include "shell/audio/AudioCommands.h"
+#include "tests/shell/support/ProgramWiring.h"
 #include "tests/support/Files.h"
 
 #include <cstdlib>
@@ -26,7 +27,7 @@ bool AppFixture::Start(const appstate::EditionBuild& build, const std::string& s
         fake = backend.get();
         return backend;
     };
-    m_app = std::make_unique<CApp>(build, 1u);
+    m_app = shell::MakeApplication(testsupport::WiringOf(build), 1u);
     shell::makeAudioBackend = previous;
     m_running = m_app->InitInstance(testHost(), platform::parseCommandLine({"--no-splash"}));
     return m_running;

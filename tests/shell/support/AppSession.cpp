@@ -3,6 +3,7 @@
 #include "platform/core/Paths.h"
 #include "platform/qt/AppHost.h"
 #include "platform/qt/FrameWindow.h"
+#include "tests/shell/support/ProgramWiring.h"
 #include "tests/support/Files.h"
 
 #include <QObject>
@@ -32,7 +33,7 @@ bool AppSession::run(const appstate::EditionBuild& build, std::vector<std::strin
                      const std::function<void(CApp&)>& prepare, const std::function<void(CApp&)>& whileRunning) {
     platform::AppHost host(g_argc, g_argv, build.programName);
     platform::ScopedMessageService scripted(m_messages);
-    auto app = std::make_unique<CApp>(build, 1234u);
+    const std::unique_ptr<CApp> app = shell::MakeApplication(testsupport::WiringOf(build), 1234u);
     if (prepare) prepare(*app);
     const bool started = app->InitInstance(host, platform::parseCommandLine(arguments));
     if (started) {

@@ -8,6 +8,7 @@
 #include "shell/audio/AudioCommands.h"
 #include "shell/sequences/MeasurementSequences.h"
 #include "tests/shell/support/AppSession.h"
+#include "tests/shell/support/FakeSoundCard.h"
 #include "tests/support/FakeAudioBackend.h"
 #include "tests/support/JigModel.h"
 
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class JigSession : public testing::Test {
@@ -25,19 +25,14 @@ public:
 
     // Runs `body` inside a session of the test-system edition.
     void Session(const std::function<void(CApp&)>& body) {
-        auto previous = std::exchange(shell::makeAudioBackend, [this](CApp&) {
-            auto backend = std::make_unique<engine::FakeAudioBackend>();
-            backend->devices = {{"USB Audio CODEC", 2, 2}};
-            fake = backend.get();
-            return backend;
-        });
+        testsupport::FakeSoundCard card({{"USB Audio CODEC", 2, 2}});
         session.run(appstate::kKelbBuild, {}, {}, [&](CApp& app) {
             ASSERT_EQ(app.m_audioReady, 1) << session.messages().lastText();
+            fake = card.fake;
             body(app);
             EXPECT_EQ(fake->openStreamCount(), 0) << "a stream was left open";
             app.Document()->SetModifiedFlag(false);  // no save prompt at the end
         });
-        shell::makeAudioBackend = previous;
     }
 
     // The device the next sweep measures (from silence).
