@@ -4,11 +4,9 @@
 #include "Bytes.h"
 #include "DocFixture.h"
 
-#include "memories/DriverFile.h"
-#include "memories/SingleMemoryFile.h"
+#include "FileKinds.h"
 
 #include <algorithm>
-#include <functional>
 
 using memtest::Bytes;
 using memtest::DocWorld;
@@ -43,26 +41,18 @@ Texts DriverTexts(CAppDoc& doc) {
     return {&d.m_manufacturer, &d.m_model, &d.m_notes, &d.m_coilVent, &d.m_price, &d.m_extraTexts[9]};
 }
 
-struct FileKind {
+struct Case {
     const char* name;
     const appstate::EditionBuild* build;
-    std::function<Texts(CAppDoc&)> texts;
-    std::function<bool(CAppDoc&, const std::string&)> save, open;
+    const memtest::FileKind* file;
+    Texts (*texts)(CAppDoc&);
 };
 
-const FileKind kFileKinds[] = {
-    {"project.rta", &appstate::kQuorvixBuild, AnalyzerProjectTexts,
-     [](CAppDoc& doc, const std::string& path) { return doc.OnSaveDocument(path); },
-     [](CAppDoc& doc, const std::string& path) { return doc.OnOpenDocument(path); }},
-    {"project.tzz", &appstate::kKelbBuild, TestSystemProjectTexts,
-     [](CAppDoc& doc, const std::string& path) { return doc.OnSaveDocument(path); },
-     [](CAppDoc& doc, const std::string& path) { return doc.OnOpenDocument(path); }},
-    {"memory.rt1", &appstate::kQuorvixBuild, SingleMemoryTexts,
-     [](CAppDoc& doc, const std::string& path) { return memories::SingleMemoryFile(doc).OnSaveDocument(path); },
-     [](CAppDoc& doc, const std::string& path) { return memories::SingleMemoryFile(doc).OnOpenDocument(path); }},
-    {"driver.dvr", &appstate::kKelbBuild, DriverTexts,
-     [](CAppDoc& doc, const std::string& path) { return doc.m_driverDoc.OnSaveDocument(path); },
-     [](CAppDoc& doc, const std::string& path) { return doc.m_driverDoc.OnOpenDocument(path); }},
+const Case kCases[] = {
+    {"project.rta", &appstate::kQuorvixBuild, &memtest::kProjectFile, AnalyzerProjectTexts},
+    {"project.tzz", &appstate::kKelbBuild, &memtest::kProjectFile, TestSystemProjectTexts},
+    {"memory.rt1", &appstate::kQuorvixBuild, &memtest::kSingleMemoryFile, SingleMemoryTexts},
+    {"driver.dvr", &appstate::kKelbBuild, &memtest::kDriverFile, DriverTexts},
 };
 
 std::size_t Occurrences(const Bytes& file, const Bytes& run) {
@@ -76,16 +66,16 @@ class FileTextTest : public memtest::MemoriesTest {
 protected:
     // Saves every text of `kind` as `text`, loads the file into a fresh
     // document and gives back the file and the texts loaded.
-    std::pair<Bytes, std::vector<std::string>> RoundTrip(const FileKind& kind, const std::string& text) {
+    std::pair<Bytes, std::vector<std::string>> RoundTrip(const Case& kind, const std::string& text) {
         const std::string path = (dir / kind.name).string();
         DocWorld writer(*kind.build);
         for (std::string* field : kind.texts(*writer.doc)) *field = text;
-        EXPECT_TRUE(kind.save(*writer.doc, path));
+        EXPECT_TRUE(kind.file->save(*writer.doc, path));
 
         DocWorld reader(*kind.build);
         const Texts loaded = kind.texts(*reader.doc);
         for (std::string* field : loaded) *field = "before";
-        EXPECT_TRUE(kind.open(*reader.doc, path));
+        EXPECT_TRUE(kind.file->open(*reader.doc, path));
         std::vector<std::string> values;
         for (const std::string* field : loaded) values.push_back(*field);
         return {memtest::readFile(path), values};
@@ -95,7 +85,7 @@ protected:
 TEST_F(FileTextTest, CharactersWindows1252LacksComeBackFromEveryFile) {
     // Omega and the Greek mu are not in Windows-1252; the loudspeaker is beyond 16 bits.
     const std::string text = "8 \u03A9 resistor, 0.5 \u03BCH at 20 \u00B0C for 5 \u20AC \U0001F50A";
-    for (const FileKind& kind : kFileKinds) {
+    for (const Case& kind : kCases) {
         SCOPED_TRACE(kind.name);
         const auto [file, loaded] = RoundTrip(kind, text);
         for (const std::string& value : loaded) EXPECT_EQ(value, text);
@@ -108,7 +98,7 @@ TEST_F(FileTextTest, Windows1252TextsStaySingleByte) {
     Bytes stored = {25,  'C', 'a', 'f', 0xE9, ' ', 'a', 't', ' ', '2', '0', ' ',  0xB0, 'C',
                     ',', ' ', '5', ' ', 0x80, ',', ' ', '0', '.', '5', ' ', 0xB5, 'H'};
     stored[0] = static_cast<std::uint8_t>(stored.size() - 1);
-    for (const FileKind& kind : kFileKinds) {
+    for (const Case& kind : kCases) {
         SCOPED_TRACE(kind.name);
         const auto [file, loaded] = RoundTrip(kind, text);
         for (const std::string& value : loaded) EXPECT_EQ(value, text);
