@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -63,6 +64,13 @@ int main(int argc, char** argv) {
     memtest::writeFile(root / "fuzz_project_quorvix" / "old_v4.rta", OldWorkbenchProject(4.0, 64).bytes());
     memtest::writeFile(root / "fuzz_project_quorvix" / "old_v1.rta", OldWorkbenchProject(1.0, 16).bytes());
     memories::SingleMemoryFile(a).OnSaveDocument((root / "fuzz_rt1" / "workbench.rt1").string());
+    // Texts in the wide form, and numbers that are not finite, which the readers refuse.
+    a.m_rta[0].m_notes = "8 \u03A9, 0.5 \u03BCH \U0001F50A";
+    a.m_rta[3].m_level[40] = std::numeric_limits<double>::quiet_NaN();
+    a.m_rta[20].m_splCal = std::numeric_limits<double>::infinity();
+    a.OnSaveDocument((root / "fuzz_project_quorvix" / "wide_and_nan.rta").string());
+    a.m_rta[0].m_liveLevel[7] = -std::numeric_limits<double>::infinity();
+    memories::SingleMemoryFile(a).OnSaveDocument((root / "fuzz_rt1" / "wide_and_inf.rt1").string());
     ByteBuilder oldRecord = OldWorkbenchProject(4.0, 32);
     memtest::writeFile(root / "fuzz_rt1" / "old_v4.rt1",
                        memtest::Bytes(oldRecord.bytes().begin(), oldRecord.bytes().end() - 20 * 16 - 20));
@@ -77,6 +85,11 @@ int main(int argc, char** argv) {
     }
     k.OnSaveDocument((root / "fuzz_project_kelb" / "memories.tzz").string());
     k.m_driverDoc.OnSaveDocument((root / "fuzz_dvr" / "driver.dvr").string());
+    k.m_z[0].m_model = "8 \u03A9 \U0001F50A";
+    k.m_z[0].m_qts = std::numeric_limits<double>::quiet_NaN();
+    k.m_driverDoc.OnSaveDocument((root / "fuzz_dvr" / "wide_and_nan.dvr").string());
+    k.m_z[9].m_phase[3] = std::numeric_limits<double>::infinity();
+    k.OnSaveDocument((root / "fuzz_project_kelb" / "wide_and_inf.tzz").string());
 
     CDocTestLeadsCal(*tester.app, root / "fuzz_testleads_cal").SaveCalibration();
     CSysCalDoc(*tester.app, root / "fuzz_soundsys_cal").SaveCalibration();

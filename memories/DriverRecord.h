@@ -36,15 +36,29 @@ namespace memories {
 // parameter in a driver file and the second copy of M(md) in a record.
 enum class DriverLayout { DriverFile, ImpedanceRecord };
 
+// Whether `v` is one of the driver record's reserved values, which nothing
+// interprets and files carry as they are.
+template <class Rec>
+bool IsReservedDriverValue(const Rec& d, const double& v) {
+    return &v == &d.m_spareParamA || &v == &d.m_spareParamB || &v == &d.m_spareParamC || &v == &d.m_spareParamD;
+}
+
 // Visits the driver record's stored fields in order; `secondMmd` is the
-// value stored in the middle place of the impedance record's layout.
+// value stored in the middle place of the impedance record's layout. Every
+// parameter must load as a finite number.
 template <class Io, class Rec, class Mmd>
 void VisitDriverRecord(Io& io, Rec& d, DriverLayout layout, Mmd& secondMmd) {
+    const auto value = [&](auto& v) {
+        if (IsReservedDriverValue(d, v))
+            io.f64(v);
+        else
+            io.number(v, "driver parameter");
+    };
     io.i32(d.m_driverTag);
     io.text(d.m_manufacturer);
     io.text(d.m_model);
     for (auto* v : {&d.m_nominalDiameterMm, &d.m_nominalDiameterIn, &d.m_nominalImpedance, &d.m_nominalPower})
-        io.f64(*v);
+        value(*v);
     for (auto* t :
          {&d.m_frequencyRange, &d.m_application, &d.m_highestXover, &d.m_lowestXover, &d.m_suggestedBoxVolume,
           &d.m_coneMaterial, &d.m_surroundType, &d.m_address1, &d.m_address2, &d.m_phone, &d.m_notes, &d.m_keyword})
@@ -55,26 +69,26 @@ void VisitDriverRecord(Io& io, Rec& d, DriverLayout layout, Mmd& secondMmd) {
                     &d.m_sdSqIn,      &d.m_vd,          &d.m_n0,         &d.m_spl1W,       &d.m_le1k,  &d.m_b,
                     &d.m_l,           &d.m_bl,          &d.m_mmsGrams,   &d.m_mmsKg,       &d.m_dvcMm, &d.m_dvcIn,
                     &d.m_coilDepthMm, &d.m_spareParamC, &d.m_gapDepthMm, &d.m_spareParamD})
-        io.f64(*v);
+        value(*v);
     for (auto* t : {&d.m_coilMaterial, &d.m_coilFormer, &d.m_coilLayers, &d.m_wireGauge, &d.m_coilVent}) io.text(*t);
     const bool inchesFirst = layout == DriverLayout::DriverFile;
-    io.f64(d.m_outsideDiameterMm);
-    io.f64(d.m_outsideDiameterIn);
-    io.f64(inchesFirst ? d.m_boltCircleIn : d.m_boltCircleMm);
-    io.f64(inchesFirst ? d.m_boltCircleMm : d.m_boltCircleIn);
+    value(d.m_outsideDiameterMm);
+    value(d.m_outsideDiameterIn);
+    value(inchesFirst ? d.m_boltCircleIn : d.m_boltCircleMm);
+    value(inchesFirst ? d.m_boltCircleMm : d.m_boltCircleIn);
     for (auto* v : {&d.m_boltCount, &d.m_frontCutoutMm, &d.m_frontCutoutIn, &d.m_rearCutoutMm, &d.m_rearCutoutIn,
                     &d.m_depthMm, &d.m_depthIn, &d.m_volumeLiters, &d.m_volumeCuFt, &d.m_magnetHeightMm,
                     &d.m_magnetDiameterMm, &d.m_magnetWeightKg, &d.m_assemblyWeightKg, &d.m_netWeightKg})
-        io.f64(*v);
+        value(*v);
     io.text(d.m_infoDate);
     io.text(d.m_price);
     for (auto& t : d.m_extraTexts) io.text(t);
-    io.f64(d.m_spl283V);
+    value(d.m_spl283V);
     if (layout == DriverLayout::DriverFile)
-        io.f64(d.m_spareParamB);
+        value(d.m_spareParamB);
     else
-        io.f64(secondMmd);
-    io.f64(d.m_le10k);
+        io.number(secondMmd, "M(md)");
+    value(d.m_le10k);
     for (auto& v : d.m_extraValues) io.f64(v);
 }
 

@@ -61,14 +61,19 @@ void CDocZ::Visit(Io& io, Rec& r) {
     }
     io.doubles(r.m_magnitude.data(), r.m_fftSize);
     io.doubles(r.m_phase.data(), r.m_fftSize);
-    io.f64(r.m_testLeadResistance);
+    if constexpr (Io::kLoading) {
+        // Only the bins below half the FFT size are ever read.
+        memories::RequireFinite(r.m_magnitude.data(), r.m_fftSize / 2, "impedance");
+        memories::RequireFinite(r.m_phase.data(), r.m_fftSize / 2, "phase");
+    }
+    io.number(r.m_testLeadResistance, "test lead resistance");
     io.i32(r.m_vasMethod);
-    io.f64(r.m_boxVolumeCuFt);
-    io.f64(r.m_boxVolumeLiters);
-    io.f64(r.m_addedMassGrams);
+    io.number(r.m_boxVolumeCuFt, "box volume");
+    io.number(r.m_boxVolumeLiters, "box volume");
+    io.number(r.m_addedMassGrams, "added mass");
     io.i32(r.m_unitsFlag);
-    io.f64(r.m_pistonDiameterMm);
-    io.f64(r.m_procedureSpl);
+    io.number(r.m_pistonDiameterMm, "piston diameter");
+    io.number(r.m_procedureSpl, "SPL");
     memories::VisitDriverRecord(io, r, memories::DriverLayout::ImpedanceRecord, r.m_mmdGrams);
     io.text(r.m_trailerText);
 }

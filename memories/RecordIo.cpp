@@ -2,6 +2,8 @@
 
 #include "platform/core/NumberText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace memories {
@@ -10,6 +12,12 @@ int CheckedCount(int n, int first, int last, const char* what) {
     if (n < first || n > last)
         throw platform::ArchiveError(std::string("damaged file: ") + what + " " + std::to_string(n) + " out of range");
     return n;
+}
+
+void RequireFinite(const double* values, std::size_t count, const char* what) {
+    const double* bad = std::find_if(values, values + count, [](double v) { return !std::isfinite(v); });
+    if (bad != values + count)
+        throw platform::ArchiveError(std::string("damaged file: ") + what + " " + platform::formatShortest(*bad));
 }
 
 double CheckedBinWidth(double binWidth, int sampleRate) {

@@ -1,7 +1,8 @@
 #pragma once
 // One field list serves both directions: a record's layout is written once as
 // a template over the archive side, and the writer and reader below give the
-// same calls their storing and loading meaning.
+// same calls their storing and loading meaning (`number` stores a double, and
+// loads one that must be finite).
 
 #include "platform/core/Archive.h"
 
@@ -10,6 +11,11 @@
 
 namespace memories {
 
+// Numbers taken from a file that the program draws, exports and computes
+// with: refused as damage unless every one is finite. No measurement or entry
+// gives NaN or an infinity. (Reserved values are carried as they are.)
+void RequireFinite(const double* values, std::size_t count, const char* what);
+
 class FieldWriter {
 public:
     explicit FieldWriter(platform::ArchiveWriter& ar) : m_ar(ar) {}
@@ -17,6 +23,7 @@ public:
 
     void i32(const int& v) { m_ar.writeInt32(v); }
     void f64(const double& v) { m_ar.writeDouble(v); }
+    void number(const double& v, const char*) { f64(v); }
     void text(const std::string& v) { m_ar.writeString(v); }
     void doubles(const double* v, std::size_t n) { m_ar.writeDoubles(v, n); }
 
@@ -31,6 +38,11 @@ public:
 
     void i32(int& v) { v = m_ar.readInt32(); }
     void f64(double& v) { v = m_ar.readDouble(); }
+    // A value the program shows and computes with: refused unless finite.
+    void number(double& v, const char* what) {
+        f64(v);
+        RequireFinite(&v, 1, what);
+    }
     void text(std::string& v) { v = m_ar.readString(); }
     void doubles(double* v, std::size_t n) { m_ar.readDoubles(v, n); }
 

@@ -61,9 +61,9 @@ void CDocRTA::VisitHeader(Io& io, Rec& r) {
     io.i32(r.m_spareIntA);
     io.i32(r.m_spareIntB);
     io.i32(r.m_spareIntC);
-    io.f64(r.m_splCal);
-    io.f64(r.m_rmsLevelMv);
-    io.f64(r.m_peakLevelMv);
+    io.number(r.m_splCal, "SPL calibration");
+    io.number(r.m_rmsLevelMv, "rms level");
+    io.number(r.m_peakLevelMv, "peak level");
     io.f64(r.m_spareValueC);
     io.f64(r.m_spareValueD);
     for (auto& t : r.m_spareTexts) io.text(t);
@@ -107,6 +107,9 @@ void CDocRTA::Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpe
             m_spareArrayA[i] = slot[4];
             m_spareArrayB[i] = slot[5];
         }
+        // The reserved arrays are carried as they are.
+        memories::RequireFinite(m_level.data(), kBandSlots, "band level");
+        memories::RequireFinite(m_liveLevel.data(), kBandSlots, "live band level");
         return;
     }
     // The old format held the averaged spectrum; band it with this record's
@@ -114,6 +117,7 @@ void CDocRTA::Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpe
     // the levels empty.
     rawSpectrum.resize(n);
     io.doubles(rawSpectrum.data(), rawSpectrum.size());
+    memories::RequireFinite(rawSpectrum.data(), rawSpectrum.size(), "spectrum value");
     ResetArrays();
     engine::BandLevelInput input;
     input.fftSize = n;

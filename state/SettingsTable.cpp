@@ -31,6 +31,9 @@ constexpr Legal kFlag{0, 1};
 // in the file reads as a huge unsigned one and must not pass.
 constexpr Legal PositiveUpTo(double high) { return {0, high, true}; }
 constexpr Legal kFrequency{1, 96000};
+// Everything the output calibration's integer holds below its largest value,
+// which is what a factor too large for the file was once saturated to.
+constexpr double kLargestOutputCalibration = (std::numeric_limits<std::uint32_t>::max() - 1) / 100000000.0;
 constexpr Legal kDbLimit{-200, 200};
 constexpr Legal Range(double low, double high) { return {low, high}; }
 constexpr Legal OneOf(std::span<const int> values) { return {.set = values}; }
@@ -199,7 +202,8 @@ const Key kAnalyzerFftScopeMeterGenerator[] = {
     Flag(kGen, "3_GenBar", 1, &A::m_generatorBarVisible),
     Whole(kGen, "3_frequency", 1000, &A::m_generatorFrequency, Range(1, 48000)),
     {kGen, "3_amplitude", 19000, Storage::GeneratorLevel, 1, &A::m_generatorLevelDb, Range(-200, 20)},
-    DefaultFrom(Scaled(kGen, "3.5_Output Calibration", 117109258, 100000000, &A::m_outputCalibration, PositiveUpTo(40)),
+    DefaultFrom(Scaled(kGen, "3.5_Output Calibration", 117109258, 100000000, &A::m_outputCalibration,
+                       PositiveUpTo(kLargestOutputCalibration)),
                 &A::m_outputCalDefault, 1),
     Named(kGen, "3_waveform", engine::kSine, &A::m_waveform, kWaveforms),
     Scaled(kGen, "3_sq_duty_cycle", 500000, 1000000, &A::m_dutyCycle, Range(0, 1)),
@@ -291,32 +295,68 @@ double Decode(const Key& key, std::uint32_t stored) {
     return 0.0;
 }
 
-std::int64_t Encode(const Key& key, double value, std::int64_t defaultStored) {
-    double stored = value;
+namespace {
+
+// The value as the file's integer stands for it, before rounding.
+double StoredNumber(const Key& key, double value) {
     switch (key.storage) {
         case Storage::Int:
         case Storage::Whole:
         case Storage::String:
-            break;
+            return value;
         case Storage::Scaled:
         case Storage::SignedScaled:
-            stored = value * key.factor;
-            break;
+            return value * key.factor;
         case Storage::PlusThousand:
-            stored = value + 1000.0;
-            break;
+            return value + 1000.0;
         case Storage::GeneratorLevel:
-            stored = (value + 200.0) * 100.0;
-            break;
+            return (value + 200.0) * 100.0;
         case Storage::PlusTwoHundred:
-            stored = value + 200.0;
-            break;
+            return value + 200.0;
     }
+    return value;
+}
+
+// The integers the key's reader takes: signed or unsigned 32-bit.
+std::pair<double, double> StoredRange(const Key& key) {
+    if (key.storage == Storage::Int || key.storage == Storage::SignedScaled)
+        return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    return {0.0, std::numeric_limits<std::uint32_t>::max()};
+}
+
+double DecodeStored(const Key& key, double stored) {
+    return Decode(key, static_cast<std::uint32_t>(static_cast<std::int64_t>(stored)));
+}
+
+}  // namespace
+
+std::int64_t Encode(const Key& key, double value, std::int64_t defaultStored) {
+    const double stored = std::round(StoredNumber(key, value));
     if (!std::isfinite(stored)) return defaultStored;
-    const bool isSigned = key.storage == Storage::Int || key.storage == Storage::SignedScaled;
-    const double low = isSigned ? std::numeric_limits<std::int32_t>::min() : 0.0;
-    const double high = isSigned ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::int64_t>(std::clamp(std::round(stored), low, high));
+    const auto [low, high] = StoredRange(key);
+    return static_cast<std::int64_t>(std::clamp(stored, low, high));
+}
+
+bool Keeps(const Key& key, double value) {
+    const double stored = std::round(StoredNumber(key, value));
+    const auto [low, high] = StoredRange(key);
+    return stored >= low && stored <= high && key.legal.Accepts(DecodeStored(key, stored));
+}
+
+std::pair<double, double> KeptRange(const Key& key) {
+    const auto [low, high] = StoredRange(key);
+    double smallest = std::max(DecodeStored(key, low), key.legal.min);
+    if (key.legal.minExclusive && smallest == key.legal.min) smallest += Decode(key, 1) - Decode(key, 0);
+    return {smallest, std::min(DecodeStored(key, high), key.legal.max)};
+}
+
+const Key* KeyOf(const CAppState& app, RealField field) {
+    const std::span<const Key> keys = app.IsTestSystem() ? TestSystemKeys() : AnalyzerKeys();
+    const auto found = std::find_if(keys.begin(), keys.end(), [field](const Key& key) {
+        const auto* real = std::get_if<RealField>(&key.field);
+        return real && *real == field && key.direction != Direction::WriteOnly;
+    });
+    return found == keys.end() ? nullptr : &*found;
 }
 
 }  // namespace appstate::settings

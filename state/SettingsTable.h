@@ -12,6 +12,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 
 class CAppState;
@@ -93,5 +94,14 @@ double Decode(const Key& key, std::uint32_t stored);
 // The integer to store for `value`: rounded to nearest, saturated to the
 // 32-bit range of the key; a value that is not finite stores the default.
 std::int64_t Encode(const Key& key, double value, std::int64_t defaultStored);
+
+// Whether the file gives `value` back (to the key's step) at the next start:
+// its integer needs no saturation and reads back as a legal value.
+bool Keeps(const Key& key, double value);
+// The smallest and the largest value the key keeps.
+std::pair<double, double> KeptRange(const Key& key);
+// The key the edition of `app` reads `field` from; nothing for a field the
+// edition does not keep.
+const Key* KeyOf(const CAppState& app, RealField field);
 
 }  // namespace appstate::settings

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -39,9 +40,7 @@ void ArchiveWriter::writeDoubles(const double* values, std::size_t count) {
     }
 }
 
-void ArchiveWriter::writeString(std::string_view utf8) {
-    const std::string bytes = windows1252FromUtf8(utf8);
-    const std::size_t length = bytes.size();
+void ArchiveWriter::writeLength(std::size_t length) {
     if (length < kByteLengthEscape) {
         m_bytes.push_back(static_cast<std::uint8_t>(length));
     } else if (length < kWideMarker) {
@@ -54,7 +53,19 @@ void ArchiveWriter::writeString(std::string_view utf8) {
     } else {
         throw ArchiveError("string too long for an archive");
     }
-    writeBytes(bytes.data(), length);
+}
+
+void ArchiveWriter::writeString(std::string_view utf8) {
+    if (const std::optional<std::string> narrow = windows1252FromUtf8(utf8)) {
+        writeLength(narrow->size());
+        writeBytes(narrow->data(), narrow->size());
+        return;
+    }
+    const std::u16string units = utf16FromUtf8(utf8);
+    m_bytes.push_back(kByteLengthEscape);
+    appendLittleEndian(m_bytes, kWideMarker);
+    writeLength(units.size());
+    for (char16_t unit : units) appendLittleEndian(m_bytes, static_cast<std::uint16_t>(unit));
 }
 
 void ArchiveWriter::writeBytes(const void* data, std::size_t size) {
@@ -139,7 +150,11 @@ std::string ArchiveReader::readString() {
     if (length > remaining() / unitSize) throw ArchiveError("string longer than the rest of the archive");
     const std::uint8_t* start = m_data + m_pos;
     m_pos += static_cast<std::size_t>(length) * unitSize;
-    if (wide) return utf8FromUtf16le(start, static_cast<std::size_t>(length));
+    if (wide) {
+        std::optional<std::string> text = utf8FromUtf16le(start, static_cast<std::size_t>(length));
+        if (!text) throw ArchiveError("damaged file: a string holds half of a UTF-16 surrogate pair");
+        return std::move(*text);
+    }
     return utf8FromWindows1252(std::string_view(reinterpret_cast<const char*>(start), length));
 }
 

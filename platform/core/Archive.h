@@ -1,9 +1,11 @@
 #pragma once
 // Binary archives in the framework's stored layout: little-endian int32 and
-// double in field order, no padding, and length-prefixed single-byte strings.
-// Strings are Windows-1252 on disk and UTF-8 in memory.
+// double in field order, no padding, and length-prefixed strings. Strings are
+// UTF-8 in memory; on disk they are Windows-1252 single-byte strings, or
+// UTF-16 wide strings when Windows-1252 lacks one of their characters.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,9 +25,12 @@ public:
     void writeInt32(std::int32_t value);
     void writeDouble(double value);
     void writeDoubles(const double* values, std::size_t count);
-    // Length prefix (of the Windows-1252 bytes): 1 byte below 255, else 0xFF
-    // + 2 bytes below 0xFFFE, else 0xFF 0xFFFF + 4 bytes. 0xFFFE never appears
-    // as a 2-byte length because readers take it as the wide-string marker.
+    // A string Windows-1252 holds whole is written as its Windows-1252 bytes
+    // behind their count: 1 byte below 255, else 0xFF + 2 bytes below 0xFFFE,
+    // else 0xFF 0xFFFF + 4 bytes (0xFFFE never appears as a 2-byte length
+    // because readers take it as the wide-string marker). Any other string is
+    // written wide, so that no character is lost: the marker 0xFF 0xFFFE, its
+    // count of UTF-16 units in the same form, then the units.
     void writeString(std::string_view utf8);
     void writeBytes(const void* data, std::size_t size);
 
@@ -33,6 +38,8 @@ public:
     std::vector<std::uint8_t> takeBytes() { return std::move(m_bytes); }
 
 private:
+    void writeLength(std::size_t length);
+
     std::vector<std::uint8_t> m_bytes;
 };
 
@@ -45,7 +52,8 @@ public:
     double readDouble();
     void readDoubles(double* out, std::size_t count);
     // Reads the single-byte form and the wide (UTF-16) form the framework
-    // marks with 0xFF 0xFFFE; both come back as UTF-8.
+    // marks with 0xFF 0xFFFE; both come back as UTF-8. A wide string with
+    // half of a surrogate pair is damage: ArchiveError.
     std::string readString();
     void readBytes(void* out, std::size_t size);
     void skip(std::size_t size);
@@ -62,8 +70,9 @@ private:
     std::size_t m_pos = 0;
 };
 
-// Windows-1252 <-> UTF-8. Characters 1252 cannot hold are written as '?'.
+// Windows-1252 <-> UTF-8. Nothing when Windows-1252 lacks a character of the
+// text (a malformed UTF-8 sequence counts as such a character).
 std::string utf8FromWindows1252(std::string_view bytes);
-std::string windows1252FromUtf8(std::string_view utf8);
+std::optional<std::string> windows1252FromUtf8(std::string_view utf8);
 
 }  // namespace platform

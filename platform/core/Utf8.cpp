@@ -66,22 +66,36 @@ std::string_view utf8Prefix(std::string_view text, std::size_t characters) {
     return text.substr(0, text.size() - rest.size());
 }
 
-std::string utf8FromUtf16le(const unsigned char* data, std::size_t units) {
+std::optional<std::string> utf8FromUtf16le(const unsigned char* data, std::size_t units) {
     std::string out;
     out.reserve(units);
     auto unitAt = [data](std::size_t i) -> char32_t { return data[2 * i] | (data[2 * i + 1] << 8); };
     for (std::size_t i = 0; i < units; ++i) {
-        char32_t unit = unitAt(i);
-        bool high = unit >= 0xD800 && unit <= 0xDBFF;
-        if (high && i + 1 < units) {
-            char32_t low = unitAt(i + 1);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
+        const char32_t unit = unitAt(i);
+        if (!isSurrogate(unit)) {
+            appendUtf8(out, unit);
+            continue;
         }
-        appendUtf8(out, unit);  // an unpaired surrogate becomes U+FFFD there
+        const bool high = unit <= 0xDBFF;
+        const char32_t low = i + 1 < units ? unitAt(i + 1) : 0;
+        if (!high || low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+        appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        ++i;
+    }
+    return out;
+}
+
+std::u16string utf16FromUtf8(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const char32_t cp = takeUtf8CodePoint(utf8);
+        if (cp < 0x10000) {
+            out.push_back(static_cast<char16_t>(cp));
+        } else {
+            out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        }
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 encoding and decoding, one code point at a time.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,11 @@ char32_t takeUtf8CodePoint(std::string_view& text);
 // starts no valid sequence counts as one character.
 std::string_view utf8Prefix(std::string_view text, std::size_t characters);
 
-// UTF-16LE bytes (`units` code units) to UTF-8; unpaired surrogates become U+FFFD.
-std::string utf8FromUtf16le(const unsigned char* data, std::size_t units);
+// UTF-16LE bytes (`units` code units) to UTF-8; nothing when a surrogate is
+// unpaired.
+std::optional<std::string> utf8FromUtf16le(const unsigned char* data, std::size_t units);
+
+// UTF-8 to UTF-16 code units; a malformed sequence becomes U+FFFD.
+std::u16string utf16FromUtf8(std::string_view utf8);
 
 }  // namespace platform

@@ -24,11 +24,11 @@ char32_t codePointOf(unsigned char byte) {
     return byte;
 }
 
-// The 1252 byte of a code point, or '?' when 1252 has none.
-char byteOf(char32_t cp) {
+// The 1252 byte of a code point, or nothing when 1252 has none.
+std::optional<char> byteOf(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     const auto* found = std::find(kHighControls.begin(), kHighControls.end(), cp);
-    if (found == kHighControls.end()) return '?';
+    if (found == kHighControls.end()) return std::nullopt;
     return static_cast<char>(0x80 + (found - kHighControls.begin()));
 }
 
@@ -41,10 +41,14 @@ std::string utf8FromWindows1252(std::string_view bytes) {
     return out;
 }
 
-std::string windows1252FromUtf8(std::string_view utf8) {
+std::optional<std::string> windows1252FromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    while (!utf8.empty()) out.push_back(byteOf(takeUtf8CodePoint(utf8)));
+    while (!utf8.empty()) {
+        const std::optional<char> byte = byteOf(takeUtf8CodePoint(utf8));
+        if (!byte) return std::nullopt;
+        out.push_back(*byte);
+    }
     return out;
 }
 

@@ -1,12 +1,14 @@
 // The calibration commands: line output, line input, SPL, sound system and
 // impedance. A reading that cannot make a usable calibration keeps the one
-// in force, and so does a run that does not start. Also the loading of the
-// calibration files at start.
+// in force, and so does a run that does not start; so does a calibration the
+// settings file could not give back at the next start, with a word. Also the
+// loading of the calibration files at start.
 
 #include "engine/audio/Waveform.h"
 #include "memories/AppDoc.h"
 #include "memories/CalibrationFiles.h"
 #include "platform/core/MessageService.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Paths.h"
 #include "shell/app/App.h"
 #include "shell/audio/AudioCommands.h"
@@ -15,6 +17,7 @@
 #include "shell/procedures/LoudspeakerProcedures.h"
 #include "shell/sequences/MeasurementSequences.h"
 #include "state/Calibrations.h"
+#include "state/SettingsTable.h"
 #include "view/AppView.h"
 
 using resources::Cmd;
@@ -23,6 +26,39 @@ namespace shell {
 namespace {
 
 bool MeasurementStarted(const CApp& app) { return app.m_measurementRunning || app.m_impedanceSweepRunning; }
+
+// How a calibration the settings file cannot keep is refused.
+struct Refusal {
+    const char* subject;  // what was not calibrated
+    const char* value;    // what the reading gives
+    const char* range;    // what the settings keep
+    const char* unit;
+    const char* check;  // what the user looks at again
+};
+
+constexpr Refusal kLineOutRefusal{"The line output was not calibrated", "a calibration factor", "factors", "",
+                                  "the connections"};
+constexpr Refusal kLineInRefusal{"The line input was not calibrated", "a calibration", "calibrations", "",
+                                 "the input level"};
+constexpr Refusal kSplRefusal{"The SPL calibration was not changed", "an offset", "offsets", " dB", "the input level"};
+
+// Takes `value` as the calibration `field` when the settings file gives it
+// back at the next start; otherwise tells the user what it keeps, and the
+// calibration in force stays.
+bool TakeCalibration(CApp& app, double CAppState::*field, double value, const Refusal& refusal) {
+    const appstate::settings::Key* key = appstate::settings::KeyOf(app, field);
+    if (key == nullptr || appstate::settings::Keeps(*key, value)) {
+        app.*field = value;
+        return true;
+    }
+    const auto [smallest, largest] = appstate::settings::KeptRange(*key);
+    const auto number = [&refusal](double v) { return platform::formatNumber("%.4G", v) + refusal.unit; };
+    platform::showMessage(std::string(refusal.subject) + ": the reading gives " + refusal.value + " of " +
+                          number(value) + ", and the settings keep " + refusal.range + " from " + number(smallest) +
+                          " to " + number(largest) + " only.\nCheck the reading and " + refusal.check +
+                          " and try again.");
+    return false;
+}
 
 void OnLineOutCalibration(CApp& app) {
     CLineOutCal dialog(app);
@@ -35,7 +71,7 @@ void OnLineOutCalibration(CApp& app) {
         return;
     }
     if (auto calibration = appstate::LineOutCalibration(dialog.m_value, app.m_generatorAmplitude))
-        app.m_outputCalibration = *calibration;
+        TakeCalibration(app, &CAppState::m_outputCalibration, *calibration, kLineOutRefusal);
     // Played again, so that the new calibration is heard at once.
     AudioCommandsOf(app).StopGenerator();
     AudioCommandsOf(app).OnGeneratorOnOff();
@@ -46,7 +82,7 @@ void OnLineInputCalibration(CApp& app) {
     if (dialog.DoModal() != DialogResult::Ok || !(dialog.m_value > 0)) return;
     const double rawRms = app.m_pView ? app.m_pView->m_levelRawRms : 0;
     if (auto calibration = appstate::LineInCalibration(dialog.m_value, rawRms)) {
-        app.m_dvmLevelCal = *calibration;
+        TakeCalibration(app, &CAppState::m_dvmLevelCal, *calibration, kLineInRefusal);
         return;
     }
     platform::showMessage(
@@ -57,10 +93,9 @@ void OnLineInputCalibration(CApp& app) {
 void OnSplCalibration(CApp& app) {
     CSPL_Cal dialog(app);
     if (dialog.DoModal() != DialogResult::Ok || !app.m_inputRunning || !app.m_pView) return;
-    if (auto calibration = appstate::SplCalibration(dialog.m_value, app.m_pView->m_meters.levelDbu)) {
-        app.m_splCal = *calibration;
-        if (app.m_pDoc) app.m_pDoc->m_rta[0].m_splCal = *calibration;
-    }
+    const auto calibration = appstate::SplCalibration(dialog.m_value, app.m_pView->m_meters.levelDbu);
+    if (calibration && TakeCalibration(app, &CAppState::m_splCal, *calibration, kSplRefusal) && app.m_pDoc)
+        app.m_pDoc->m_rta[0].m_splCal = *calibration;
 }
 
 void OnSoundSystemCalibration(CApp& app) {

@@ -198,6 +198,16 @@ TEST_F(RtaRecordTest, NotANumberVersionCountsAsOldFormat) {
     EXPECT_EQ(raw.size(), 4u);
 }
 
+TEST_F(RtaRecordTest, OldFormatSpectrumThatIsNotFiniteIsRefused) {
+    for (double v : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+        SCOPED_TRACE(v);
+        ByteBuilder file = OldRecordHeader(4.0, 8, 44100, "n");
+        file.f64s(7, 0.001).f64(v);
+        CDocRTA record;
+        EXPECT_THROW(Load(record, file.bytes()), platform::ArchiveError);
+    }
+}
+
 TEST_F(RtaRecordTest, ImpossibleSizesAndShortRecordsAreRefused) {
     for (int fftSize : {0, -1, 65537, 1 << 30}) {
         SCOPED_TRACE(fftSize);

@@ -1,5 +1,6 @@
 #include "platform/core/ProfileStore.h"
 #include "state/AppState.h"
+#include "state/SettingsTable.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,8 @@ TEST(AnalyzerSettings, ValuesOutsideTheirLegalRangeTakeTheDefault) {
         {"FFTSetup", "3_Averages=0", [](auto& a) { return a.m_averages; }, 1},
         {"FFTSetup", "3_Averages=-3", [](auto& a) { return a.m_averages; }, 1},
         {"Generator", "3.5_Output Calibration=0", [](auto& a) { return a.m_outputCalibration; }, 1.17109258},
-        {"Generator", "3.5_Output Calibration=-5", [](auto& a) { return a.m_outputCalibration; }, 1.17109258},
+        {"Generator", "3.5_Output Calibration=4294967295", [](auto& a) { return a.m_outputCalibration; }, 1.17109258},
+        {"Generator", "3.5_Output Calibration=4294967294", [](auto& a) { return a.m_outputCalibration; }, 42.94967294},
         {"MeterSetup", "3.5_DVM_Level_Cal=0", [](auto& a) { return a.m_dvmLevelCal; }, 3450.365},
         {"RTASetup", "3_SPL_Cal=0", [](auto& a) { return a.m_splCal; }, 90.0},
         {"ImpedanceSetup", "Alpha_Cal=0", [](auto& a) { return a.m_impedanceCalFactor; }, 1.0},
@@ -206,6 +208,46 @@ TEST(AnalyzerSettings, LoadSaveLoadSaveGivesTheSameFile) {
     EXPECT_DOUBLE_EQ(second->m_msPerDiv, 0.29);
     EXPECT_DOUBLE_EQ(second->m_rtaMinDb, -100.0);
     EXPECT_DOUBLE_EQ(second->m_maxZ, 0.7);
+}
+
+// A calibration comes back at the next start exactly when the settings say
+// they keep it (the calibration commands refuse the others when made).
+TEST(AnalyzerSettings, CalibrationsComeBackExactlyWhenTheSettingsKeepThem) {
+    const struct {
+        double CAppState::*field;
+        double value;
+        bool kept;
+    } cases[] = {
+        {&CAppState::m_outputCalibration, 1.17109258, true},
+        {&CAppState::m_outputCalibration, 42.9, true},
+        {&CAppState::m_outputCalibration, 42.95, false},  // beyond the file's 32 bits
+        {&CAppState::m_outputCalibration, 47.8, false},   // 10 V at -10 dBu
+        {&CAppState::m_outputCalibration, 4e-9, false},   // stored as 0
+        {&CAppState::m_dvmLevelCal, 3450.365, true},
+        {&CAppState::m_dvmLevelCal, 1e6, true},
+        {&CAppState::m_dvmLevelCal, 1.5e6, false},
+        {&CAppState::m_dvmLevelCal, 0.0004, false},
+        {&CAppState::m_splCal, 124.0, true},
+        {&CAppState::m_splCal, 300.0, true},
+        {&CAppState::m_splCal, 300.5, false},
+        {&CAppState::m_splCal, -10.0, false},  // a negative number reads back unsigned
+        {&CAppState::m_splCal, 0.0, false},
+        {&CAppState::m_impedanceCalFactor, 0.75, true},  // the impedance calibration's range
+        {&CAppState::m_impedanceCalFactor, 1.4, true},
+        {&CAppState::m_calResistor, 0.5, true},  // the calibration resistors taken
+        {&CAppState::m_calResistor, 2.0, true},
+        {&CAppState::m_leadResistance, 1.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto app = analyzerState();
+        const appstate::settings::Key* key = appstate::settings::KeyOf(*app, c.field);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(appstate::settings::Keeps(*key, c.value), c.kept);
+        (*app).*c.field = c.value;
+        const auto restarted = loadedFrom(savedText(*app));
+        EXPECT_EQ(std::abs((*restarted).*c.field - c.value) <= 0.5 / key->factor, c.kept);
+    }
 }
 
 TEST(AnalyzerSettings, FixedValuesOverrideTheFile) {

@@ -65,14 +65,72 @@ TEST(Archive, StringLengthPrefixesAtEveryBoundary) {
     }
 }
 
-TEST(Archive, StringsAreWindows1252OnDiskAndUtf8InMemory) {
-    ArchiveWriter writer;
-    writer.writeString("é€Œ");
-    writer.writeString("Ω 1 kΩ");  // no Omega in 1252
-    EXPECT_EQ(writer.bytes(), (Bytes{3, 0xE9, 0x80, 0x8C, 6, '?', ' ', '1', ' ', 'k', '?'}));
-    ArchiveReader reader(writer.bytes());
-    EXPECT_EQ(reader.readString(), "é€Œ");
-    EXPECT_EQ(reader.readString(), "? 1 k?");
+// Strings Windows-1252 holds stay single-byte, so such files keep their
+// bytes; any other string is written wide and comes back whole.
+TEST(Archive, StringsAreWindows1252OnDiskWhenTheyFitAndWideOtherwise) {
+    const struct {
+        std::string text;
+        Bytes stored;
+    } cases[] = {
+        {"é€Œ", {3, 0xE9, 0x80, 0x8C}},
+        {"20 °C, 0.5 µH", {13, '2', '0', ' ', 0xB0, 'C', ',', ' ', '0', '.', '5', ' ', 0xB5, 'H'}},
+        {"", {0}},
+        {"8 Ω", {0xFF, 0xFE, 0xFF, 3, '8', 0, ' ', 0, 0xA9, 0x03}},
+        {"0.5 μH", {0xFF, 0xFE, 0xFF, 6, '0', 0, '.', 0, '5', 0, ' ', 0, 0xBC, 0x03, 'H', 0}},
+        {"€ 😀", {0xFF, 0xFE, 0xFF, 4, 0xAC, 0x20, ' ', 0, 0x3D, 0xD8, 0x00, 0xDE}},  // a surrogate pair
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ArchiveWriter writer;
+        writer.writeString(c.text);
+        writer.writeInt32(7);
+        Bytes expected = c.stored;
+        expected.insert(expected.end(), {7, 0, 0, 0});
+        EXPECT_EQ(writer.bytes(), expected);
+        ArchiveReader reader(writer.bytes());
+        EXPECT_EQ(reader.readString(), c.text);
+        EXPECT_EQ(reader.readInt32(), 7);
+    }
+
+    // Malformed UTF-8 in memory is written as U+FFFD.
+    ArchiveWriter malformed;
+    malformed.writeString("a\xC3");
+    EXPECT_EQ(malformed.bytes(), (Bytes{0xFF, 0xFE, 0xFF, 2, 'a', 0, 0xFD, 0xFF}));
+    EXPECT_EQ(ArchiveReader(malformed.bytes()).readString(), "a\uFFFD");
+}
+
+// The length after the wide marker counts UTF-16 units and takes the same
+// escapes as a single-byte length.
+TEST(Archive, WideLengthsCountUtf16UnitsAtEveryBoundary) {
+    struct Case {
+        std::size_t omegas, emojis;
+        Bytes prefix;
+    };
+    const Case cases[] = {
+        {254, 0, {0xFF, 0xFE, 0xFF, 0xFE}},
+        {253, 1, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}},  // 255 units
+        {5000, 0, {0xFF, 0xFE, 0xFF, 0xFF, 0x88, 0x13}},
+        {65533, 0, {0xFF, 0xFE, 0xFF, 0xFF, 0xFD, 0xFF}},
+        {65534, 0, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+        {1, 35000, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x71, 0x11, 0x01, 0x00}},  // 70001 units
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.omegas);
+        std::string text;
+        for (std::size_t i = 0; i < c.omegas; ++i) text += "Ω";
+        for (std::size_t i = 0; i < c.emojis; ++i) text += "😀";
+        ArchiveWriter writer;
+        writer.writeString(text);
+        writer.writeInt32(7);
+        const Bytes& bytes = writer.bytes();
+        const std::size_t units = c.omegas + 2 * c.emojis;
+        ASSERT_EQ(bytes.size(), c.prefix.size() + 2 * units + 4);
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + c.prefix.size()), c.prefix);
+        ArchiveReader reader(bytes);
+        EXPECT_EQ(reader.readString(), text);
+        EXPECT_EQ(reader.readInt32(), 7);
+        EXPECT_TRUE(reader.atEnd());
+    }
 }
 
 TEST(Archive, EveryWindows1252ByteSurvivesARoundTrip) {
@@ -81,11 +139,9 @@ TEST(Archive, EveryWindows1252ByteSurvivesARoundTrip) {
     const std::string utf8 = utf8FromWindows1252(all);
     EXPECT_EQ(windows1252FromUtf8(utf8), all);
     EXPECT_EQ(utf8FromWindows1252("\x80\x9F\xFF"), "€Ÿÿ");
-    // Malformed UTF-8 in memory still writes one '?' per bad byte.
-    EXPECT_EQ(windows1252FromUtf8("a\xC3"), "a?");
-    EXPECT_EQ(windows1252FromUtf8("\xC0\xAF"), "??");             // overlong '/'
-    EXPECT_EQ(windows1252FromUtf8("\xED\xA0\x80"), "???");        // an encoded surrogate
-    EXPECT_EQ(windows1252FromUtf8("x\xF0\x9F\x98\x80y"), "x?y");  // one '?' per character
+    // Characters 1252 lacks, and malformed UTF-8, have no single-byte form.
+    for (const char* text : {"kΩ", "\u0080", "x\xF0\x9F\x98\x80y", "a\xC3", "\xC0\xAF", "\xED\xA0\x80"})
+        EXPECT_FALSE(windows1252FromUtf8(text)) << text;
 }
 
 TEST(Archive, ReadsTheWideStringForm) {
@@ -126,8 +182,17 @@ TEST(Archive, ShortOrDamagedDataThrows) {
     EXPECT_THROW(ArchiveReader(hugeString).readString(), ArchiveError);
     const Bytes hugeQword = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0x10};
     EXPECT_THROW(ArchiveReader(hugeQword).readString(), ArchiveError);
-    const Bytes wideTooLong = {0xFF, 0xFE, 0xFF, 3, 'a', 0, 'b', 0, 'c'};
-    EXPECT_THROW(ArchiveReader(wideTooLong).readString(), ArchiveError);
+    // Wide strings that end early or hold half of a surrogate pair.
+    const Bytes damagedWide[] = {
+        {0xFF, 0xFE, 0xFF, 3, 'a', 0, 'b', 0, 'c'},
+        {0xFF, 0xFE, 0xFF},
+        {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0},
+        {0xFF, 0xFE, 0xFF, 2, 'a', 0, 0x3D, 0xD8},      // a high surrogate at the end
+        {0xFF, 0xFE, 0xFF, 2, 0x3D, 0xD8, 'a', 0},      // a high surrogate before a letter
+        {0xFF, 0xFE, 0xFF, 2, 0x00, 0xDE, 0x3D, 0xD8},  // the pair's halves swapped
+        {0xFF, 0xFE, 0xFF, 1, 0x3D, 0xD8, 0x00, 0xDE},  // the count cuts the pair
+    };
+    for (const Bytes& bytes : damagedWide) EXPECT_THROW(ArchiveReader(bytes).readString(), ArchiveError);
     double sink[1];
     EXPECT_THROW(ArchiveReader(whole).readDoubles(sink, std::size_t{1} << 61), ArchiveError);
     ArchiveReader skipper(whole);

@@ -160,6 +160,63 @@ TEST_F(CalibrationCommands, SplRestoreActsAtOnceAndAZeroKeepsIt) {
     EXPECT_EQ(App().m_splCal, 90);
 }
 
+// What the settings file could not give back at the next start is refused
+// when it is made, with a word; what it keeps comes back after a restart.
+TEST_F(CalibrationCommands, ACalibrationTheSettingsCannotKeepIsRefusedWhenMade) {
+    ASSERT_TRUE(Start());
+    GeneratorOnAtMinus10Dbu();
+    View().m_levelRawRms = 0.02;
+    const struct {
+        Cmd command;
+        Ctl edit;
+        const char* reading;
+        double CAppState::*field;
+        double calibration;  // what the calibration is then; 0: refused, the old one stays
+    } cases[] = {
+        {Cmd::LineOutCalibration, Ctl::LineOutVolts, "10", &CAppState::m_outputCalibration, 0},  // 47.8
+        {Cmd::LineOutCalibration, Ctl::LineOutVolts, "8.9", &CAppState::m_outputCalibration, 8.9 / 0.2091629},
+        {Cmd::LineInputCalibration, Ctl::LineInVolts, "30", &CAppState::m_dvmLevelCal, 0},  // 1.5e6
+        {Cmd::LineInputCalibration, Ctl::LineInVolts, "10", &CAppState::m_dvmLevelCal, 5e5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reading);
+        const double before = App().*c.field;
+        messages.clear();
+        {
+            auto answer = Answer(c.edit, c.reading);
+            ASSERT_TRUE(Run(c.command));
+        }
+        if (c.calibration == 0) {
+            EXPECT_EQ(App().*c.field, before);
+            ASSERT_EQ(messages.messages().size(), 1u);
+            EXPECT_NE(messages.lastText().find("the settings keep"), std::string::npos) << messages.lastText();
+        } else {
+            EXPECT_NEAR(App().*c.field, c.calibration, 1e-4);
+            EXPECT_TRUE(messages.messages().empty());
+        }
+    }
+
+    // An SPL of 10 dB read at +20 dBu: an offset below zero.
+    ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
+    StartInput();
+    View().m_levelRawRms = 0;
+    ASSERT_GT(FeedUntilMetered(std::sqrt(2.0) * 774.597 * 10 / App().m_dvmLevelCal), 0);
+    {
+        auto answer = Answer(Ctl::SplCalValue, "10");
+        Run(Cmd::SplCalibration);
+    }
+    EXPECT_EQ(App().m_splCal, 90);
+    EXPECT_EQ(Doc().m_rta[0].m_splCal, 90);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_NE(messages.lastText().find("from 0.001 dB to 300 dB"), std::string::npos) << messages.lastText();
+
+    Exit();
+    ASSERT_TRUE(Start(appstate::kQuorvixBuild, SettingsText()));
+    EXPECT_NEAR(App().m_outputCalibration, 8.9 / 0.2091629, 1e-4);
+    EXPECT_NEAR(App().m_dvmLevelCal, 5e5, 1e-6);
+    EXPECT_EQ(App().m_splCal, 90);
+}
+
 TEST_F(CalibrationCommands, SoundSystemRunsQuickSweepOrPutsTheFlagsBack) {
     ASSERT_TRUE(Start());
     App().m_sysCalUsed = 1;
