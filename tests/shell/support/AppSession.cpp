@@ -4,6 +4,7 @@
 #include "platform/qt/AppHost.h"
 #include "platform/qt/FrameWindow.h"
 #include "tests/support/Files.h"
+#include "tests/support/memories/UndeclaredEdits.h"
 
 #include <QObject>
 #include <QTimer>
@@ -32,6 +33,7 @@ bool AppSession::run(const appstate::EditionBuild& build, std::vector<std::strin
                      const std::function<void(CApp&)>& prepare, const std::function<void(CApp&)>& whileRunning) {
     platform::AppHost host(g_argc, g_argv, build.programName);
     platform::ScopedMessageService scripted(m_messages);
+    testsupport::FailOnUndeclaredEdits();
     auto app = std::make_unique<CApp>(build, 1234u);
     if (prepare) prepare(*app);
     const bool started = app->InitInstance(host, platform::parseCommandLine(arguments));
