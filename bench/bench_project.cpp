@@ -1,7 +1,12 @@
 // Saving and loading a test-system project with all 21 impedance records at
 // 65536 bins (about 22 MB): each should take well under 150 ms. The plain
 // write and read of the same bytes is the reference the ratios compare with.
+// The modified flag's bookkeeping of one edit on that project (Save to Memory:
+// the Workbench copied into a memory) should cost under 5 ms: the edit run
+// alone is its reference, and the same edit compared over all 21 records
+// shows what naming the records saves.
 
+#include "bench/BestTimes.h"
 #include "memories/AppDoc.h"
 #include "platform/core/AtomicFile.h"
 #include "state/AppState.h"
@@ -14,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -89,6 +95,47 @@ void BM_ReferenceReadSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceReadSameBytes)->Unit(benchmark::kMillisecond);
 
+// Save to Memory 5 may change the Workbench (a copy of an RTA record takes the notes
+// bar's text into it first) and Memory 5.
+constexpr int kMemory = 5;
+void SaveToMemory(Project& p) { p.doc->m_z[kMemory].CopyFromWorkbench(); }
+
+void BM_SaveToMemoryAlone(benchmark::State& state) {
+    Project& p = TheProject();
+    for (auto _ : state) SaveToMemory(p);
+}
+BENCHMARK(BM_SaveToMemoryAlone)->Unit(benchmark::kMillisecond);
+
+void BM_SaveToMemoryNamingItsRecords(benchmark::State& state) {
+    Project& p = TheProject();
+    const auto parts = memories::ProjectParts::Records({0, kMemory});
+    for (auto _ : state) p.doc->RunEdit(parts, [&] { SaveToMemory(p); });
+}
+BENCHMARK(BM_SaveToMemoryNamingItsRecords)->Unit(benchmark::kMillisecond);
+
+void BM_SaveToMemoryOverAllRecords(benchmark::State& state) {
+    Project& p = TheProject();
+    for (auto _ : state) p.doc->RunEdit([&] { SaveToMemory(p); });
+}
+BENCHMARK(BM_SaveToMemoryOverAllRecords)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    bench::BestTimes reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.Print("BM_SaveKelbProject", "save, 21 impedance records of 64 k bins (budget 150 ms)");
+    reporter.Print("BM_LoadKelbProject", "load, the same project (budget 150 ms)");
+    // The bookkeeping: each run less the edit alone.
+    const auto& ms = reporter.bestMs;
+    const auto alone = ms.find("BM_SaveToMemoryAlone");
+    const std::pair<const char*, const char*> bookkeeping[] = {
+        {"BM_SaveToMemoryNamingItsRecords", "Save to Memory, bookkeeping over its 2 records (budget 5 ms)"},
+        {"BM_SaveToMemoryOverAllRecords", "Save to Memory, bookkeeping over all 21 records"}};
+    for (const auto& [name, what] : bookkeeping) {
+        const auto run = ms.find(name);
+        if (run != ms.end() && alone != ms.end()) std::printf("%-62s %8.3f ms\n", what, run->second - alone->second);
+    }
+}

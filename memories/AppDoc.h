@@ -9,6 +9,7 @@
 #include "memories/DocContext.h"
 #include "memories/DriverFile.h"
 #include "memories/ImpedanceRecord.h"
+#include "memories/ProjectEdit.h"
 #include "memories/RtaRecord.h"
 #include "platform/core/DocumentBase.h"
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,9 +72,20 @@ public:
     // averaged spectrum; an empty one changes nothing.
     void RestoreWorkbenchRawSpectrum(const std::vector<double>& raw);
 
-    // Runs `edit` and marks the document modified when it changed what a
-    // project file holds of the records: an edit that is cancelled, refused
-    // or changes nothing leaves the flag as it was.
+    // ---- The modified flag (ProjectEdit.h) ------------------------------------
+    // `parts` of the project as its file stores them now.
+    memories::ProjectSnapshot Snapshot(const memories::ProjectParts& parts);
+    // Marks the document modified when a part `before` holds differs from the
+    // project now; whether it did.
+    bool MarkIfChanged(const memories::ProjectSnapshot& before);
+    // The capture ring (length and values) back as `before` holds it, if it holds it.
+    void PutBackCapture(const memories::ProjectSnapshot& before);
+    // Runs `edit`, which may change `parts` of the project only, and marks the
+    // document modified when it changed what the project file holds of them:
+    // an edit that is cancelled, refused or changes nothing leaves the flag as
+    // it was.
+    void RunEdit(const memories::ProjectParts& parts, const std::function<void()>& edit);
+    // An edit that may change any of the records.
     void RunEdit(const std::function<void()>& edit);
     // Whether a project file holds `note`, a record's notes: the analyzer's
     // projects hold the RTA records, the test system's the impedance records.
@@ -117,8 +130,10 @@ private:
     void WriteCapture(platform::ArchiveWriter& ar) const;
     void CommitCapture(const memories::ProjectStaging& staged);
     void ApplyScreenSizeRule();
-    // The project's records as its file stores them.
-    std::vector<std::uint8_t> StoredRecords();
+    // The record of `slot` as a project file stores it.
+    std::vector<std::uint8_t> StoredRecord(int slot);
+    // The values of the capture ring a project file stores.
+    std::span<const double> CaptureInUse() const;
     // The view and the bars show the document's new contents at once:
     // nothing of the previous project stays on screen or reaches this one.
     void ShowNewContents();

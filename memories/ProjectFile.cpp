@@ -92,23 +92,6 @@ void CAppDoc::SerializeProjectZOnly(platform::ArchiveWriter& ar) {
 
 // ---- What the file holds: edits that change it ---------------------------
 
-std::vector<std::uint8_t> CAppDoc::StoredRecords() {
-    platform::ArchiveWriter ar;
-    for (int i = 0; i < kProjectRecords; ++i) {
-        if (IsTestSystem())
-            m_z[i].Serialize(ar);
-        else
-            m_rta[i].Serialize(ar);
-    }
-    return ar.bytes();
-}
-
-void CAppDoc::RunEdit(const std::function<void()>& edit) {
-    const std::vector<std::uint8_t> before = StoredRecords();
-    edit();
-    if (StoredRecords() != before) SetModifiedFlag();
-}
-
 bool CAppDoc::ProjectHoldsNote(const std::string* note) const {
     if (IsTestSystem())
         return std::any_of(m_z.begin(), m_z.begin() + kProjectRecords,

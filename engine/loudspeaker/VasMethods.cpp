@@ -75,6 +75,12 @@ Sensitivities FillOtherSpl(const VasInputs& in, double re) {
 
 VasResult Refused(VasOutcome outcome) { return {outcome, {}}; }
 
+// A value the user entered: refused as negative, or as zero when it is not above zero otherwise.
+VasOutcome CheckEntered(double value, VasOutcome negative, VasOutcome zero) {
+    if (value < 0) return negative;
+    return Positive(value) ? VasOutcome::Done : zero;
+}
+
 }  // namespace
 
 const char* VasMessage(VasOutcome outcome) {
@@ -89,6 +95,14 @@ const char* VasMessage(VasOutcome outcome) {
             return "The specified SPL is set to zero. Please enter an SPL value and try again.";
         case VasOutcome::MmdZero:
             return "The specified M(MD) is set to zero. Please enter a M(MD) value and try again.";
+        case VasOutcome::BoxVolumeNegative:
+            return "The test box volume is negative. Please enter a positive volume and try again.";
+        case VasOutcome::AddedMassNegative:
+            return "The added mass is negative. Please enter a positive added mass value and try again.";
+        case VasOutcome::SplNegative:
+            return "The specified SPL is negative. Please enter a positive SPL value and try again.";
+        case VasOutcome::MmdNegative:
+            return "The specified M(MD) is negative. Please enter a positive M(MD) value and try again.";
         case VasOutcome::PistonDiameterZero:
             return "The piston diameter is zero. Please enter a piston diameter value! \n\n(Remember to measure piston "
                    "diameter across the cone from surround center to surround center)";
@@ -111,20 +125,22 @@ const char* VasMessage(VasOutcome outcome) {
 }
 
 VasOutcome CheckVasInputs(VasMethod method, const VasInputs& in, const FreeAirDriver& freeAir) {
-    switch (method) {
-        case VasMethod::TestBox:
-            if (!Positive(in.m_boxVolumeCuFt)) return VasOutcome::BoxVolumeZero;
-            break;
-        case VasMethod::AddedMass:
-            if (!Positive(in.m_addedMassGrams)) return VasOutcome::AddedMassZero;
-            break;
-        case VasMethod::KnownSpl:
-            if (!Positive(FillOtherSpl(in, freeAir.m_re).m_spl1W)) return VasOutcome::SplZero;
-            break;
-        case VasMethod::KnownMmd:
-            if (!Positive(in.m_mmdGrams)) return VasOutcome::MmdZero;
-            break;
-    }
+    const VasOutcome refusal = [&] {
+        switch (method) {
+            case VasMethod::TestBox:
+                return CheckEntered(in.m_boxVolumeCuFt, VasOutcome::BoxVolumeNegative, VasOutcome::BoxVolumeZero);
+            case VasMethod::AddedMass:
+                return CheckEntered(in.m_addedMassGrams, VasOutcome::AddedMassNegative, VasOutcome::AddedMassZero);
+            case VasMethod::KnownSpl:
+                // The 1 W sensitivity may come from the 2.83 V one the user entered.
+                if ((in.m_spl283VMode ? in.m_spl283V : in.m_spl1W) < 0) return VasOutcome::SplNegative;
+                return Positive(FillOtherSpl(in, freeAir.m_re).m_spl1W) ? VasOutcome::Done : VasOutcome::SplZero;
+            case VasMethod::KnownMmd:
+                return CheckEntered(in.m_mmdGrams, VasOutcome::MmdNegative, VasOutcome::MmdZero);
+        }
+        return VasOutcome::Done;
+    }();
+    if (refusal != VasOutcome::Done) return refusal;
     if (!Positive(ComputePistonArea(in.m_pistonDiameterMm).m_sd)) return VasOutcome::PistonDiameterZero;
     if (!Positive(freeAir.m_fs) || !Positive(freeAir.m_qes)) return VasOutcome::NoFreeAirParameters;
     return VasOutcome::Done;

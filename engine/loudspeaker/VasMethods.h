@@ -40,6 +40,10 @@ enum class VasOutcome {
     AddedMassZero,
     SplZero,
     MmdZero,
+    BoxVolumeNegative,
+    AddedMassNegative,
+    SplNegative,
+    MmdNegative,
     PistonDiameterZero,
     NoFreeAirParameters,  // f(s) or Q(es) not above 0: every method divides by them
     // Warnings on the second sweep: the V(as) results stay as they were.

@@ -58,8 +58,7 @@ public:
     // The FFT size from the resolution and speed trade-off, then the buffer size.
     virtual void RecomputeFftAndBufferSize() = 0;
 
-    // ---- Document, bars and notes ----------------------------------------------
-    virtual void MarkDocumentModified() = 0;
+    // ---- Bars and notes ------------------------------------------------------------
     // The enabled and checked states of the toolbars and the dialog bars.
     virtual void RefreshBars() = 0;
     // The automatic measurement notes of the Workbench.

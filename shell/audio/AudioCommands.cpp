@@ -292,7 +292,9 @@ void AudioCommands::OnStopAudioInput() {
     SetStatus(kStoppedText);
     m_dropoutShown = nullptr;
     if (sweep) MarkDropout(m_engine.Capture().SequenceIncludesDropout(), kSweepDropoutText);  // the result stays marked
-    if (m_app.Hooks().buildMeasurementNotes) m_app.Hooks().buildMeasurementNotes(m_app);
+    // A measurement sequence writes the notes itself once it has measured: one
+    // that stopped or failed measured nothing.
+    if (!m_app.m_measurementRunning && m_app.Hooks().buildMeasurementNotes) m_app.Hooks().buildMeasurementNotes(m_app);
 }
 
 void AudioCommands::OnCpuSpeed(int speed) {

@@ -33,8 +33,10 @@ void BindCorrectionToggle(CApp& app, Cmd cmd, int CAppState::*used, int CAppStat
 namespace shell {
 
 void ReadCurveFile(CApp& app, CurveFile which) {
+    // A file read at run time is shown on the Workbench.
     if (auto* doc = dynamic_cast<CAppDoc*>(app.Document()))
-        memories::OpenCorrectionCurveFile(*doc, which, CurveOf(app, which));
+        doc->RunEdit(memories::ProjectParts::Workbench(),
+                     [&] { memories::OpenCorrectionCurveFile(*doc, which, CurveOf(app, which)); });
 }
 
 }  // namespace shell

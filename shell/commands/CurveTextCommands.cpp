@@ -12,13 +12,16 @@ void BindCurveTextCommands(CApp& app) {
     using resources::Cmd;
     const std::pair<Cmd, void (*)(CApp&, CAppDoc&)> commands[] = {
         {Cmd::ExportRtaData, [](CApp&, CAppDoc& doc) { memories::ExportRtaData(doc); }},
-        {Cmd::ImportRtaData, [](CApp&, CAppDoc& doc) { doc.RunEdit([&] { memories::ImportRtaData(doc); }); }},
+        {Cmd::ImportRtaData,
+         [](CApp&, CAppDoc& doc) {
+             doc.RunEdit(memories::ProjectParts::Workbench(), [&] { memories::ImportRtaData(doc); });
+         }},
         {Cmd::ExportImpedanceData, [](CApp&, CAppDoc& doc) { memories::ExportImpedanceData(doc); }},
         {Cmd::ExportImpedanceDataClio, [](CApp&, CAppDoc& doc) { memories::ExportImpedanceDataClio(doc); }},
         // An imported curve gives the driver's free-air parameters, as a measured one does.
         {Cmd::ImportImpedanceData,
          [](CApp& app, CAppDoc& doc) {
-             doc.RunEdit([&] {
+             doc.RunEdit(memories::ProjectParts::Workbench(), [&] {
                  if (memories::ImportImpedanceData(doc)) shell::ProceduresOf(app).FinishFreeAirMeasurement();
              });
          }},

@@ -46,10 +46,12 @@ void OnRestoreImpedanceDefaults(CApp& app) {
     StopInput(app);
     appstate::RestoreImpedanceDefaults(app);
     if (app.m_pDoc) {
-        CDocZ& workbench = app.m_pDoc->m_z[0];
-        workbench.m_testLeadResistance = 0.25;
-        workbench.m_unitsFlag = 0;
-        workbench.m_vasMethod = 1;
+        app.m_pDoc->RunEdit(memories::ProjectParts::Workbench(), [&app] {
+            CDocZ& workbench = app.m_pDoc->m_z[0];
+            workbench.m_testLeadResistance = 0.25;
+            workbench.m_unitsFlag = 0;
+            workbench.m_vasMethod = 1;
+        });
     }
     ShowRestored(app, Cmd::ImpedanceMode);  // the parameters bar shows the Workbench's
 }

@@ -70,7 +70,9 @@ bool InputRunning(const CAppDoc& doc) { return doc.m_pApp->m_inputRunning != 0; 
 }  // namespace
 
 void SaveToMemory(CAppDoc& doc, int memory) {
-    doc.RunEdit([&] { WithRecord(doc, memory, [](auto& record) { record.CopyFromWorkbench(); }); });
+    // The copy takes the notes bar's text into the Workbench first.
+    doc.RunEdit(memories::ProjectParts::Records({0, memory}),
+                [&] { WithRecord(doc, memory, [](auto& record) { record.CopyFromWorkbench(); }); });
     doc.Context().InvalidateView();
 }
 
@@ -104,7 +106,8 @@ void ShowMemory(CAppDoc& doc, int memory) {
 
 void ClearWorkbench(CAppDoc& doc) {
     if (KindOfMode(doc) == Kind::None) return;
-    doc.RunEdit([&] { WithRecord(doc, 0, [](auto& workbench) { workbench.Clear(); }); });
+    doc.RunEdit(memories::ProjectParts::Workbench(),
+                [&] { WithRecord(doc, 0, [](auto& workbench) { workbench.Clear(); }); });
     RedrawAtOnce(doc);
 }
 
@@ -113,7 +116,8 @@ void ClearMemory(CAppDoc& doc, int memory) {
                               platform::MsgIcon::Question) != platform::MsgAnswer::Ok)
         return;
     if (KindOfMode(doc) == Kind::None) return;
-    doc.RunEdit([&] { WithRecord(doc, memory, [](auto& record) { record.Clear(); }); });
+    doc.RunEdit(memories::ProjectParts::Records({memory}),
+                [&] { WithRecord(doc, memory, [](auto& record) { record.Clear(); }); });
     RedrawAtOnce(doc);
 }
 

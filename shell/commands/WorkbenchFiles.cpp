@@ -18,12 +18,13 @@ bool LoadWorkbenchFile(CApp& app, const std::string& path) {
     CAppDoc* doc = DocOf(app);
     if (!doc) return false;
     bool loaded = false;
-    doc->RunEdit([&] { loaded = memories::LoadWorkbenchFromMemoryFile(*doc, path); });
+    doc->RunEdit(memories::ProjectParts::Workbench(),
+                 [&] { loaded = memories::LoadWorkbenchFromMemoryFile(*doc, path); });
     return loaded;
 }
 
 void OnOpenDriverFile(CApp& app, CAppDoc& doc) {
-    doc.RunEdit([&] { doc.OnOpenDriverFile(); });
+    doc.RunEdit(memories::ProjectParts::Workbench(), [&] { doc.OnOpenDriverFile(); });
     // The parameters bar shows the driver record just read, never the one it replaced.
     if (CMainFrame* frame = MainFrameOf(app)) frame->ShowParameters();
 }
@@ -34,7 +35,9 @@ void BindWorkbenchFiles(CApp& app) {
     const std::pair<Cmd, void (*)(CApp&, CAppDoc&)> commands[] = {
         {Cmd::SaveWorkbenchToMemoryFile, [](CApp&, CAppDoc& doc) { memories::SaveWorkbenchToMemoryFile(doc); }},
         {Cmd::OpenMemoryFileToWorkbench,
-         [](CApp&, CAppDoc& doc) { doc.RunEdit([&] { memories::OpenMemoryFileToWorkbench(doc); }); }},
+         [](CApp&, CAppDoc& doc) {
+             doc.RunEdit(memories::ProjectParts::Workbench(), [&] { memories::OpenMemoryFileToWorkbench(doc); });
+         }},
         {Cmd::SaveDriverFile, [](CApp&, CAppDoc& doc) { doc.OnSaveDriverFile(); }},
         {Cmd::OpenDriverFile, OnOpenDriverFile},
     };

@@ -221,7 +221,8 @@ void OnDriverEditor(CApp& app) {
     if (!app.m_pDoc || MeasurementRunning(app)) return;
     CDbEdSht sheet(app);
     bool ok = false;
-    app.m_pDoc->RunEdit([&] { ok = sheet.DoModal() == platform::PropertySheet::Result::Ok; });
+    app.m_pDoc->RunEdit(memories::ProjectParts::Workbench(),
+                        [&] { ok = sheet.DoModal() == platform::PropertySheet::Result::Ok; });
     if (ok && app.m_pFrame) app.m_pFrame->ShowParameters();
 }
 

@@ -51,6 +51,9 @@ public:
         // The amplitude of the level in force, played at once while the generator is on.
         std::function<void()> takeGeneratorLevel;
         std::function<void()> buildMeasurementNotes;  // the automatic notes of a new curve
+        // The user's edit of the Workbench impedance record (made already),
+        // kept by a running procedure through its put-back.
+        std::function<void(const std::function<void(CDocZ&)>&)> keepUserEdit;
     };
 
     // The outer size below which the main window cannot be dragged.
@@ -145,6 +148,9 @@ public:
     // The SPL per 2.83 V (1) or per watt (0) in the parameters bar: a change
     // fills the Workbench driver's SPL in the new unit as the bar's unit label does.
     void SetSplUnit(int spl283VMode);
+    // Whether every input of the parameters bar holds a number; at the first
+    // that does not, the number-entry message and the focus on it.
+    bool ParametersBarHoldsNumbers();
 
     CAppState& m_app;
     CAppDoc* m_pDoc;
@@ -164,6 +170,9 @@ private:
     CDocZ* ShownImpedanceRecord() const;
     void SelectParametersMethod(int method);
     void TakeParameterInput(resources::Ctl edit);
+    // The user's edit of the Workbench impedance record: the project is
+    // marked when its file holds the change, and a running procedure keeps it.
+    void EditWorkbenchZ(const std::function<void(CDocZ&)>& edit);
     // The number in a generator-bar edit (which takes the focus), if it holds one.
     std::optional<double> GeneratorEditValue(resources::Ctl edit);
     void RedrawView();

@@ -8,6 +8,7 @@
 #include "shell/commands/MemoryCommands.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/MainFrameDocContext.h"
+#include "shell/sequences/MeasurementSequences.h"
 #include "view/AppView.h"
 
 CMainFrame* MainFrameOf(const CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow()); }
@@ -62,6 +63,9 @@ void BindMainFrame(CApp& app) {
         links.takeGeneratorLevel = [&app] { shell::AudioCommandsOf(app).TakeGeneratorLevel(); };
         links.buildMeasurementNotes = [&app] {
             if (app.Hooks().buildMeasurementNotes) app.Hooks().buildMeasurementNotes(app);
+        };
+        links.keepUserEdit = [&app](const std::function<void(CDocZ&)>& edit) {
+            if (app.m_sequences) shell::SequencesOf(app).KeepUserEdit(edit);
         };
 
         auto frame = std::make_unique<CMainFrame>(app, doc, app.Commands(), std::move(links));

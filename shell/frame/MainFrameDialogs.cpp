@@ -59,7 +59,8 @@ void CMainFrame::OnPreferences() {
     RedrawView();
     if (m_app.m_autoNotes != autoNotes && m_pDoc) {
         // The automatic block starts again; what the user wrote stays.
-        memories::RemoveMeasurementNotes(m_pDoc->m_rta[0].m_notes, true);
+        m_pDoc->RunEdit(memories::ProjectParts::Workbench(),
+                        [this] { memories::RemoveMeasurementNotes(m_pDoc->m_rta[0].m_notes, true); });
         ShowNotesBarText();
     }
 }

@@ -57,6 +57,10 @@ void CMainFrame::TakeNotesBarText() {
     if (typed.empty()) typed = " ";
     m_notesTyped = false;
     if (typed == *m_notesRecord) return;
+    if (m_pDoc && m_notesRecord == &m_pDoc->m_z[0].m_notes) {
+        EditWorkbenchZ([typed = std::move(typed)](CDocZ& wb) { wb.m_notes = typed; });
+        return;
+    }
     *m_notesRecord = std::move(typed);
     if (m_pDoc && m_pDoc->ProjectHoldsNote(m_notesRecord)) m_pDoc->SetModifiedFlag();
 }

@@ -4,14 +4,14 @@
 // record), the method radio buttons and the unit switches.
 
 #include "memories/AppDoc.h"
-#include "platform/core/NumberText.h"
 #include "platform/qt/DataExchange.h"
 #include "shell/frame/MainFrame.h"
 #include "state/AppState.h"
 #include "state/ParameterUnits.h"
 
 #include <array>
-#include <tuple>
+#include <functional>
+#include <string_view>
 
 using platform::ControlNotice;
 using resources::Bar;
@@ -22,15 +22,30 @@ namespace {
 // The method radio buttons in the order of their numbers 1 .. 4.
 constexpr std::array<Ctl, 4> kMethods{Ctl::TestBoxMethod, Ctl::AddedMassMethod, Ctl::SplMethod, Ctl::MmdMethod};
 
-// The user inputs: the method their typing selects (0: none) and where the text goes.
+// The user inputs, in the order the bar's exchange takes them, with the
+// method their typing selects (0: none).
 struct ParameterInput {
     Ctl edit;
     int method;
 };
 constexpr ParameterInput kInputs[] = {
-    {Ctl::BoxVolume, 1}, {Ctl::AddedMass, 2}, {Ctl::ProcedureSpl, 3}, {Ctl::Mmd, 4}, {Ctl::PistonDiameter, 0}};
+    {Ctl::AddedMass, 2}, {Ctl::Mmd, 4}, {Ctl::BoxVolume, 1}, {Ctl::PistonDiameter, 0}, {Ctl::ProcedureSpl, 3}};
 
 const char* VolumeUnit(int metric) { return metric ? "liters" : "cu ft"; }
+
+// A number still being typed: nothing yet, a decimal point or a sign.
+bool StillBeingTyped(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    for (std::string_view start : {"", ".", "-", "+", "-.", "+."})
+        if (text == start) return true;
+    return false;
+}
+
+std::function<void(CDocZ&)> Store(double CDocZ::*field, double value) {
+    return [field, value](CDocZ& wb) { wb.*field = value; };
+}
 
 }  // namespace
 
@@ -73,60 +88,68 @@ void CMainFrame::ShowParameters() {
         bar.setCheck(ControlId(kMethods[k]), static_cast<int>(k) + 1 == r.m_vasMethod);
 }
 
+void CMainFrame::EditWorkbenchZ(const std::function<void(CDocZ&)>& edit) {
+    if (!m_pDoc) return;
+    m_pDoc->RunEdit(memories::ProjectParts::Workbench(), [&] { edit(m_pDoc->m_z[0]); });
+    if (m_links.keepUserEdit) m_links.keepUserEdit(edit);
+}
+
 void CMainFrame::SelectParametersMethod(int method) {
     m_app.m_parametersTestMethod = method;
-    if (m_pDoc && m_pDoc->m_z[0].m_vasMethod != method) {
-        m_pDoc->m_z[0].m_vasMethod = method;
-        m_pDoc->SetModifiedFlag();
-    }
+    EditWorkbenchZ([method](CDocZ& wb) { wb.m_vasMethod = method; });
     for (std::size_t k = 0; k < kMethods.size(); ++k)
         BarOf(Bar::Parameters).setCheck(ControlId(kMethods[k]), static_cast<int>(k) + 1 == method);
 }
 
 // One input typed: a number goes into the Workbench (and its mirror in the
-// application); anything else is left to be finished.
+// application), a text that is not one gets the number-entry message, and a
+// number still being typed waits.
 void CMainFrame::TakeParameterInput(Ctl edit) {
     if (!m_pDoc) return;
-    const auto typed = platform::parseDouble(BarOf(Bar::Parameters).text(ControlId(edit)));
-    if (!typed) return;
-    CDocZ& wb = m_pDoc->m_z[0];
-    // The project file holds these: a value that changed makes it differ from its file.
-    const auto stored = [&wb] {
-        return std::tuple{wb.m_boxVolumeLiters, wb.m_boxVolumeCuFt, wb.m_addedMassGrams,  wb.m_spl1W,
-                          wb.m_spl283V,         wb.m_mmdGrams,      wb.m_pistonDiameterMm};
-    };
-    const auto before = stored();
+    platform::DialogBar& bar = BarOf(Bar::Parameters);
+    const int id = ControlId(edit);
+    if (StillBeingTyped(bar.text(id))) return;
+    double typed = 0;
+    if (!bar.updateData(true, [&](platform::DataExchange& dx) { dx.text(id, typed); })) return;
     switch (edit) {
-        case Ctl::BoxVolume:
-            if (m_app.m_useMetricVolumes) {
-                wb.m_boxVolumeLiters = *typed;
-                wb.m_boxVolumeCuFt = appstate::LitersToCuFt(*typed);
-            } else {
-                wb.m_boxVolumeCuFt = *typed;
-                wb.m_boxVolumeLiters = appstate::CuFtToLiters(*typed);
-            }
+        case Ctl::BoxVolume: {
+            const bool litres = m_app.m_useMetricVolumes != 0;
+            const double liters = litres ? typed : appstate::CuFtToLiters(typed);
+            const double cuFt = litres ? appstate::LitersToCuFt(typed) : typed;
+            EditWorkbenchZ([liters, cuFt](CDocZ& wb) {
+                wb.m_boxVolumeLiters = liters;
+                wb.m_boxVolumeCuFt = cuFt;
+            });
             break;
+        }
         case Ctl::AddedMass:
-            wb.m_addedMassGrams = *typed;
+            EditWorkbenchZ(Store(&CDocZ::m_addedMassGrams, typed));
             break;
         case Ctl::ProcedureSpl:
-            (m_app.m_spl283VMode ? wb.m_spl283V : wb.m_spl1W) = *typed;
+            EditWorkbenchZ(Store(m_app.m_spl283VMode ? &CDocZ::m_spl283V : &CDocZ::m_spl1W, typed));
             break;
         case Ctl::Mmd:
-            wb.m_mmdGrams = *typed;
+            EditWorkbenchZ(Store(&CDocZ::m_mmdGrams, typed));
             break;
         case Ctl::PistonDiameter:
-            wb.m_pistonDiameterMm = m_app.m_pistonDiameterMm =
-                appstate::DiameterStored(*typed, m_app.m_metricUnits != 0);
+            m_app.m_pistonDiameterMm = appstate::DiameterStored(typed, m_app.m_metricUnits != 0);
+            EditWorkbenchZ(Store(&CDocZ::m_pistonDiameterMm, m_app.m_pistonDiameterMm));
             break;
         default:
             return;
     }
-    if (stored() != before) m_pDoc->SetModifiedFlag();
+    const CDocZ& wb = m_pDoc->m_z[0];
     m_app.m_boxVolumeLiters = wb.m_boxVolumeLiters;
     m_app.m_boxVolumeCuFt = wb.m_boxVolumeCuFt;
     m_app.m_procedureSpl = wb.m_procedureSpl;
     m_app.m_addedMassGrams = wb.m_addedMassGrams;
+}
+
+bool CMainFrame::ParametersBarHoldsNumbers() {
+    double number = 0;
+    return BarOf(Bar::Parameters).updateData(true, [&](platform::DataExchange& dx) {
+        for (const ParameterInput& input : kInputs) dx.text(ControlId(input.edit), number);
+    });
 }
 
 void CMainFrame::BindParametersBar() {
@@ -160,9 +183,10 @@ void CMainFrame::SetSplUnit(int spl283VMode) {
         m_app.m_spl283VMode = spl283VMode != 0;
         return;
     }
-    CDocZ& wb = m_pDoc->m_z[0];
+    const CDocZ& wb = m_pDoc->m_z[0];
     appstate::SplValues spl{wb.m_spl1W, wb.m_spl283V};
     appstate::ToggleSplMode(m_app.m_spl283VMode, spl, wb.m_re);
-    wb.m_spl1W = spl.spl1W;
-    wb.m_spl283V = spl.spl283V;
+    // Only the SPL the switch filled in is the user's change.
+    if (spl.spl1W != wb.m_spl1W) EditWorkbenchZ(Store(&CDocZ::m_spl1W, spl.spl1W));
+    if (spl.spl283V != wb.m_spl283V) EditWorkbenchZ(Store(&CDocZ::m_spl283V, spl.spl283V));
 }

@@ -107,7 +107,8 @@ private:
     void StartVasSecondSweep(int method);
     // S(D) and the method's number go with the record once a method goes ahead.
     void GoAheadWithVas(int method);
-    void StoreVasFromSecondSweep(const engine::FreeAirParameters& second);
+    // False when the second sweep ended in a warning (the V(as) results stay as they were).
+    bool StoreVasFromSecondSweep(const engine::FreeAirParameters& second);
 
     // ---- Calibrations -----------------------------------------------------------------------
     // The shorted leads' resistance from the Workbench curve into the

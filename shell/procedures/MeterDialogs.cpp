@@ -132,7 +132,7 @@ namespace {
 
 void RunMeter(CApp& app, MeterDialog&& dialog) {
     if (!app.m_pDoc) return;
-    app.m_pDoc->m_z[0].Clear();
+    app.m_pDoc->RunEdit(memories::ProjectParts::Workbench(), [&app] { app.m_pDoc->m_z[0].Clear(); });
     if (app.m_pView) app.m_pView->Invalidate();
     dialog.DoModal();
 }

@@ -96,6 +96,8 @@ struct ReferenceRunStart final : KeptImpedanceRun<ReferenceRunStart> {
     std::unique_ptr<CDocZ> reference = std::make_unique<CDocZ>();
     bool accepted = false;  // the reference went into Memory 1
 
+    ReferenceRunStart() { parts = memories::ProjectParts::AllRecords().WithCapture(); }
+
     template <class F>
     void Fields(CApp& app, F f) {
         RunFields(app, f);
@@ -112,6 +114,8 @@ struct UnitRunStart final : KeptImpedanceRun<UnitRunStart> {
     std::unique_ptr<CDocZ> unit = std::make_unique<CDocZ>();
     double fsError = 0, zmaxError = 0;
     std::optional<LoudspeakerProcedures::Verdict> verdict;  // none: no verdict to show
+
+    UnitRunStart() { parts = memories::ProjectParts::Records({0, kUnitMemory}).WithCapture(); }
 
     template <class F>
     void Fields(CApp& app, F f) {

@@ -8,6 +8,7 @@
 #include "memories/AppDoc.h"
 #include "memories/DriverResults.h"
 #include "shell/app/App.h"
+#include "shell/frame/MainFrame.h"
 #include "shell/procedures/LoudspeakerProcedures.h"
 #include "shell/sequences/ImpedanceRun.h"
 
@@ -35,6 +36,11 @@ struct VasRunStart final : KeptImpedanceRun<VasRunStart> {
         RunFields(app, f);
         if (CAppDoc* doc = app.m_pDoc) f(FirstWorkRecord(*doc), *first), f(SecondWorkRecord(*doc), *second);
     }
+    // The free-air record waiting in the first work record comes back onto the Workbench at the end.
+    void KeepUserEdit(CApp& app, const std::function<void(CDocZ&)>& edit) override {
+        ImpedanceRunStart::KeepUserEdit(app, edit);
+        if (app.m_pDoc) edit(FirstWorkRecord(*app.m_pDoc));
+    }
 };
 
 }  // namespace
@@ -50,6 +56,9 @@ bool LoudspeakerProcedures::VasAllowed() const {
 void LoudspeakerProcedures::OnMeasureVas() {
     CApp& app = m_app;
     if (!app.m_pDoc || m_sequences.Runner().Running() || app.m_measurementRunning) return;
+    // No method computes from a number the user did not type: an input that
+    // shows no number holds the last one that was.
+    if (CMainFrame* frame = MainFrameOf(app); frame && !frame->ParametersBarHoldsNumbers()) return;
     CAppDoc& doc = *app.m_pDoc;
     CDocZ& workbench = doc.m_z[0];
     const int method = app.m_parametersTestMethod;
@@ -72,8 +81,10 @@ void LoudspeakerProcedures::OnMeasureVas() {
     else
         return;  // no method chosen
     if (result.m_outcome != VasOutcome::Done) return tell(result.m_outcome);
-    GoAheadWithVas(method);
-    memories::StoreVasParameters(workbench, result.m_parameters);
+    doc.RunEdit(memories::ProjectParts::Workbench(), [&] {
+        GoAheadWithVas(method);
+        memories::StoreVasParameters(workbench, result.m_parameters);
+    });
     if (vasMethod == VasMethod::KnownSpl) SecondWorkRecord(doc).Clear();
     doc.Context().RefreshParametersBar();
     doc.Context().InvalidateView();
@@ -95,30 +106,34 @@ void LoudspeakerProcedures::StartVasSecondSweep(int method) {
     ImpedanceSweepOptions second;
     second.resetsParameters = false;  // the free-air values stay for the fit's fallback
     second.ohmsRange = OhmsRange::Kept;
-    m_sequences.StartImpedanceSequence(
-        "V(as)", start,
-        {
-            procedures::Prompt(testBox ? kPlaceOnTheBox : kAddTheMass),
-            procedures::Compute([this, method] {
-                GoAheadWithVas(method);
-                CAppDoc& doc = *m_app.m_pDoc;
-                FirstWorkRecord(doc).CopyContentFrom(doc.m_z[0]);
-                doc.Context().RefreshParametersBar();
-            }),
-            m_sequences.ImpedanceSweep(start, second),
-            procedures::Compute([this, start] {
-                start->secondFit = ComputeFreeAirQ(false);
-                if (!start->secondFit.m_resonanceFound) m_sequences.Runner().Tell(engine::kResonanceNotFound);
-                CAppDoc& doc = *m_app.m_pDoc;
-                SecondWorkRecord(doc).CopyContentFrom(doc.m_z[0]);
-                // The Workbench shows the free-air measurement again.
-                doc.m_z[0].CopyContentFrom(FirstWorkRecord(doc));
-            }),
-            procedures::Store([this, start] { StoreVasFromSecondSweep(start->secondFit); }),
-        });
+    m_sequences.StartImpedanceSequence("V(as)", start,
+                                       {
+                                           procedures::Prompt(testBox ? kPlaceOnTheBox : kAddTheMass),
+                                           procedures::Compute([this, method] {
+                                               GoAheadWithVas(method);
+                                               CAppDoc& doc = *m_app.m_pDoc;
+                                               FirstWorkRecord(doc).CopyContentFrom(doc.m_z[0]);
+                                               doc.Context().RefreshParametersBar();
+                                           }),
+                                           m_sequences.ImpedanceSweep(start, second),
+                                           procedures::Compute([this, start] {
+                                               start->secondFit = ComputeFreeAirQ(false);
+                                               if (!start->secondFit.m_resonanceFound)
+                                                   m_sequences.Runner().Tell(engine::kResonanceNotFound);
+                                               CAppDoc& doc = *m_app.m_pDoc;
+                                               SecondWorkRecord(doc).CopyContentFrom(doc.m_z[0]);
+                                               // The Workbench shows the free-air measurement again.
+                                               doc.m_z[0].CopyContentFrom(FirstWorkRecord(doc));
+                                           }),
+                                           procedures::Store([this, start] {
+                                               // A warning leaves the free-air measurement as it was, and its capture with it.
+                                               if (!StoreVasFromSecondSweep(start->secondFit))
+                                                   m_app.m_pDoc->PutBackCapture(start->project);
+                                           }),
+                                       });
 }
 
-void LoudspeakerProcedures::StoreVasFromSecondSweep(const engine::FreeAirParameters& second) {
+bool LoudspeakerProcedures::StoreVasFromSecondSweep(const engine::FreeAirParameters& second) {
     CApp& app = m_app;
     CDocZ& workbench = app.m_pDoc->m_z[0];
     const engine::VasInputs inputs = memories::VasInputsOf(workbench, app.m_spl283VMode != 0);
@@ -131,6 +146,7 @@ void LoudspeakerProcedures::StoreVasFromSecondSweep(const engine::FreeAirParamet
     else
         m_sequences.Runner().Tell(engine::VasMessage(result.m_outcome));
     app.m_pDoc->Context().RefreshParametersBar();
+    return result.m_outcome == VasOutcome::Done;
 }
 
 }  // namespace shell

@@ -3,12 +3,15 @@
 // it keeps of the program as its start found it. Each procedure's kept start
 // derives from KeptImpedanceRun and lists its own fields once, together with
 // the run's (RunFields); the sequence's one `restore` puts them all back
-// (MeasurementSequences::StartImpedanceSequence).
+// (MeasurementSequences::StartImpedanceSequence). What the user types into
+// the Workbench meanwhile goes into the kept start too (KeepUserEdit): a
+// put-back undoes the procedure's changes, never the user's.
 
 #include "engine/procedures/SequenceHost.h"
 #include "shell/sequences/KeptFields.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +27,15 @@ public:
     virtual ~ImpedanceRunStart() = default;
     virtual void Take(CApp& app) = 0;
     virtual void PutBack(CApp& app) = 0;
+    // The user's edit of the Workbench impedance record, made while the run
+    // goes on, applied to what the run keeps of the Workbench as well.
+    virtual void KeepUserEdit(CApp& app, const std::function<void(CDocZ&)>& edit) { edit(*workbench); }
+
+    // The parts of the project the procedure may change (the Workbench and the
+    // capture ring unless it says more), as its start found them: they tell
+    // whether its end changed the project, and the capture ring comes back from them.
+    memories::ProjectParts parts = memories::ProjectParts::Workbench().WithCapture();
+    memories::ProjectSnapshot project;
 
     SweepStartFields sweep;
     // Not fields of the application: the status text and the impedance bar's

@@ -87,6 +87,7 @@ bool MeasurementSequences::BeginImpedanceRun(ImpedanceRunStart& start) {
     CApp& app = m_app;
     if (m_runner.Running() || app.m_measurementRunning || !app.m_pDoc) return false;
     start.Take(app);
+    start.project = app.m_pDoc->Snapshot(start.parts);
     start.status = m_host.StatusText();
     if (CMainFrame* frame = MainFrameOf(app))
         for (size_t i = 0; i < std::size(kImpedanceBarRanges); ++i)
@@ -104,7 +105,7 @@ procedures::Step MeasurementSequences::ImpedanceSweep(std::shared_ptr<ImpedanceR
 bool MeasurementSequences::StartImpedanceSequence(std::string name, std::shared_ptr<ImpedanceRunStart> start,
                                                   std::vector<procedures::Step> steps,
                                                   std::function<void()> restoreOwn) {
-    steps.push_back(procedures::Store([this] { m_host.MarkDocumentModified(); }));
+    steps.push_back(procedures::Store([this, start] { m_app.m_pDoc->MarkIfChanged(start->project); }));
     procedures::Sequence sequence;
     sequence.name = std::move(name);
     sequence.steps = std::move(steps);
@@ -112,8 +113,14 @@ bool MeasurementSequences::StartImpedanceSequence(std::string name, std::shared_
         RestoreImpedanceRun(*start);
         if (restoreOwn) restoreOwn();
     };
+    m_runningProcedure = start;
     m_runner.Start(std::move(sequence));
     return m_runner.Running();
+}
+
+void MeasurementSequences::KeepUserEdit(const std::function<void(CDocZ&)>& edit) {
+    if (!m_runner.Running()) return;
+    if (const std::shared_ptr<ImpedanceRunStart> run = m_runningProcedure.lock()) run->KeepUserEdit(m_app, edit);
 }
 
 void MeasurementSequences::RestoreImpedanceRun(ImpedanceRunStart& start) {
@@ -129,6 +136,7 @@ void MeasurementSequences::RestoreImpedanceRun(ImpedanceRunStart& start) {
         start.sweeping = false;
     }
     start.PutBack(app);
+    app.m_pDoc->PutBackCapture(start.project);
     app.m_pDoc->Context().RefreshParametersBar();
     if (CMainFrame* frame = MainFrameOf(app))
         for (size_t i = 0; i < std::size(kImpedanceBarRanges); ++i)
@@ -245,6 +253,8 @@ void MeasurementSequences::StoreImpedanceCurve(const ImpedanceSweepOptions& opti
     workbench.m_visible = 1;
     app.m_measurementRunning = 0;
     app.m_impedanceSweepRunning = 0;
+    // The stop left them to the measurement that completed.
+    m_host.BuildMeasurementNotes();
     if (options.showsResult) {
         app.m_pDoc->Context().RefreshParametersBar();
         m_host.SetStatusText(resources::kIdleMessage);

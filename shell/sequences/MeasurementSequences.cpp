@@ -84,10 +84,6 @@ void ApplicationSequenceHost::RecomputeFftAndBufferSize() {
     audio.ComputeBufferSize();
 }
 
-void ApplicationSequenceHost::MarkDocumentModified() {
-    if (m_app.m_pDoc) m_app.m_pDoc->SetModifiedFlag(true);
-}
-
 void ApplicationSequenceHost::RefreshBars() {
     if (CMainFrame* frame = MainFrameOf(m_app)) frame->OnIdleUpdate();
 }

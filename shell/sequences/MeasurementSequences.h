@@ -17,6 +17,7 @@
 #include <vector>
 
 class CApp;
+class CDocZ;
 
 namespace shell {
 
@@ -39,7 +40,6 @@ public:
     void RedrawWithoutWarmup() override;
     void ToggleRelativeMode() override;
     void RecomputeFftAndBufferSize() override;
-    void MarkDocumentModified() override;
     void RefreshBars() override;
     void BuildMeasurementNotes() override;
     bool SaveSoundSystemCalibration() override;
@@ -92,12 +92,17 @@ public:
     // sequence.
     engine::procedures::Step ImpedanceSweep(std::shared_ptr<ImpedanceRunStart> run, ImpedanceSweepOptions options = {});
     // Starts the sequence of `steps`; once they have all run the project is
-    // marked modified. Any other end puts `start` back, and runs `restoreOwn`
-    // for what lies outside the application's fields (a dialog's text): the
-    // project is then as it was. False when the sequence does not run after
-    // its start (another one runs, a prompt was cancelled, the stream failed).
+    // marked modified if they changed what its file holds of `start.parts`.
+    // Any other end puts `start` back, and runs `restoreOwn` for what lies
+    // outside the application's fields (a dialog's text): the project is then
+    // as it was, but for what the user typed meanwhile. False when the
+    // sequence does not run after its start (another one runs, a prompt was
+    // cancelled, the stream failed).
     bool StartImpedanceSequence(std::string name, std::shared_ptr<ImpedanceRunStart> start,
                                 std::vector<engine::procedures::Step> steps, std::function<void()> restoreOwn = {});
+    // The user's edit of the Workbench impedance record (made already): a
+    // running procedure keeps it through its put-back.
+    void KeepUserEdit(const std::function<void(CDocZ&)>& edit);
 
 private:
     // The full-duplex stream of a sweep at the input rate, with the sweep's
@@ -125,6 +130,8 @@ private:
     // The computation's buffers and its results before they are stored.
     engine::ImpedanceWorkspace m_impedanceWork;
     std::vector<double> m_zMagnitude, m_zPhase;
+    // The kept start of the impedance procedure that runs, if one does.
+    std::weak_ptr<ImpedanceRunStart> m_runningProcedure;
 };
 
 // The application's sequences (made by BindMeasurementSequences).

@@ -74,6 +74,9 @@ struct MeasurementSequences::QuickSweepStart : KeptFields<QuickSweepStart> {
     CDocRTA::BandArray level{}, liveLevel{};
     // The view's averaged spectrum (the sweep's frames overwrite it).
     std::vector<double> averagedSpectrum;
+    // The Workbench and the capture ring as the project file holds them: the
+    // end marks the project if they changed, a put-back takes the ring back.
+    memories::ProjectSnapshot project;
 
     template <class F>
     void Fields(CApp& app, F f) {
@@ -113,6 +116,7 @@ void MeasurementSequences::OnQuickSweep() {
     start->Take(app);
     start->status = m_host.StatusText();
     CAppDoc* doc = app.m_pDoc;
+    if (doc) start->project = doc->Snapshot(memories::ProjectParts::Workbench().WithCapture());
     CAppView* view = app.m_pView;
 
     // A calibration run measures without the old correction.
@@ -188,7 +192,6 @@ void MeasurementSequences::EndQuickSweep(const QuickSweepStart& start, bool& swe
     m_host.RecomputeFftAndBufferSize();
     start.sweep.GiveBackWindows(app);
     m_host.RedrawWithoutWarmup();
-    m_host.MarkDocumentModified();
 
     if (app.m_sysCalPending && app.m_pView && app.m_pDoc) {
         // The averaged response, normalised by its mean, becomes the sound-system correction.
@@ -210,6 +213,7 @@ void MeasurementSequences::EndQuickSweep(const QuickSweepStart& start, bool& swe
     }
     m_host.RefreshBars();
     m_host.BuildMeasurementNotes();
+    if (app.m_pDoc) app.m_pDoc->MarkIfChanged(start.project);
 }
 
 void MeasurementSequences::RestoreQuickSweepStart(QuickSweepStart& start) {
@@ -220,6 +224,7 @@ void MeasurementSequences::RestoreQuickSweepStart(QuickSweepStart& start) {
     // A calibration run that did not measure leaves no calibration pending.
     app.m_sysCalPending = 0;
     start.PutBack(app);
+    if (app.m_pDoc) app.m_pDoc->PutBackCapture(start.project);
     LeaveSweepTableToTheGenerator(app);
     if (app.m_pView) app.m_pView->Invalidate();
     SelectAnalyzerCombos(app);

@@ -20,6 +20,16 @@ inline void typeInto(QWidget* widget, const QString& text) {
     }
 }
 
+// Types `text` after what the edit holds, the cursor put back at the end
+// before each key (a message box may have selected the text meanwhile).
+inline void typeAtEnd(QLineEdit* edit, const QString& text) {
+    for (QChar c : text) {
+        edit->end(false);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
 inline void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(widget, &press);

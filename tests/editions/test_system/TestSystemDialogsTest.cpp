@@ -149,6 +149,8 @@ TEST(KelbPreferences, CancelChangesNothingAndOkTakesEveryOptionAtOnce) {
         EXPECT_EQ(bar.text(frame.ControlId(Ctl::LeUnit)), "mH (10k)");
         EXPECT_EQ(bar.text(frame.ControlId(Ctl::SplUnit)), "2.83V");
         EXPECT_EQ(bar.text(frame.ControlId(Ctl::DiameterUnit)), "mm");
+        EXPECT_TRUE(app.m_pDoc->IsModified()) << "the Workbench's SPL was filled in";
+        app.m_pDoc->SetModifiedFlag(false);  // no save prompt at the end
     }));
     const std::string written = session.settingsText(kKelbBuild);
     EXPECT_TRUE(Contains(written, "Metric Units Mode=1")) << written;

@@ -46,7 +46,6 @@ public:
     void RedrawWithoutWarmup() override { calls.push_back("RedrawWithoutWarmup"); }
     void ToggleRelativeMode() override { calls.push_back("ToggleRelativeMode"); }
     void RecomputeFftAndBufferSize() override { calls.push_back("RecomputeFftAndBufferSize"); }
-    void MarkDocumentModified() override { calls.push_back("MarkDocumentModified"); }
     void RefreshBars() override { calls.push_back("RefreshBars"); }
     void BuildMeasurementNotes() override { calls.push_back("BuildMeasurementNotes"); }
     bool SaveSoundSystemCalibration() override {

@@ -1,16 +1,20 @@
 // The project's modified flag after the edits of the memories, the curve
-// imports and the Driver Editor: raised when the project differs from its
-// file, left as it was by a run that was cancelled, refused, failed or
-// changed nothing.
+// imports, the Driver Editor, the bars, the correction curves, the restores
+// and the procedures: raised when the project differs from its file, left as
+// it was by a run that was cancelled, refused, failed or changed nothing.
 
 #include "tests/shell/support/AppFixture.h"
 
+#include "engine/loudspeaker/VasMethods.h"
 #include "platform/qt/PropertySheet.h"
 #include "resources/MemoryUtilityDialogs.h"
+#include "shell/sequences/MeasurementSequences.h"
+#include "tests/shell/support/JigWire.h"
 #include "tests/support/QtUser.h"
 
 #include <QTabBar>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -53,9 +57,11 @@ std::function<void(PropertySheet&)> EditDriver(const char* manufacturer, int but
 
 class ModifiedFlag : public AppFixture {
 protected:
-    // Each case on a project just opened: memories 1 and 2 hold curves, nothing is modified.
+    // Each case on a project just opened, in a program started for the first
+    // time: memories 1 and 2 hold curves, nothing is modified.
     void Check(const appstate::EditionBuild& build, DisplayMode displayMode, const std::vector<Case>& cases) {
         for (const Case& c : cases) {
+            ForgetSettings();
             ASSERT_TRUE(Start(build));
             App().m_displayMode = displayMode;
             for (int m : {1, 2}) {
@@ -99,6 +105,36 @@ protected:
         return [this, edit, text] {
             testsupport::typeInto(BarOf(resources::Bar::Parameters).qtControl(ControlId(edit)), text);
         };
+    }
+    Action ClickParameter(resources::Ctl button) {
+        return [this, button] { testsupport::click(BarOf(resources::Bar::Parameters).qtControl(ControlId(button))); };
+    }
+
+    // Answered OK when it asks.
+    Action Confirmed(Cmd cmd) { return Command(cmd, MsgAnswer::Ok); }
+
+    // A driver's free-air parameters on the Workbench, as a free-air run leaves them.
+    void FreeAirDriverOnWorkbench() {
+        CDocZ& wb = Doc().m_z[0];
+        wb.m_fs = 40;
+        wb.m_qes = 0.5;
+        wb.m_re = 6;
+        wb.m_pistonDiameterMm = 130;
+    }
+    Action Vas(int method, std::function<void(CDocZ&)> entries) {
+        return [this, method, entries] {
+            FreeAirDriverOnWorkbench();
+            entries(Doc().m_z[0]);
+            App().m_parametersTestMethod = method;
+            Run(Cmd::MeasureVas);
+        };
+    }
+
+    shell::MeasurementSequences& Sequences() { return shell::SequencesOf(App()); }
+    // The fake sound card wired to `device` until the running sequence ends (at most 11 buffers).
+    void MeasureOnTheJig(const testsupport::JigDevice& device) {
+        JigWire wire(device, App().m_inputSampleRate);
+        for (int b = 0; b < 11 && Sequences().Runner().Running(); ++b) wire.Deliver(App(), *fake, 1);
     }
 
     std::string File(const char* name, const char* text) {
@@ -152,16 +188,102 @@ TEST_F(ModifiedFlag, AnalyzerMemoryEditsAndImports) {
 
 TEST_F(ModifiedFlag, TestSystemImportMemoriesAndDriverEditor) {
     const std::string zma = File("driver.zma", "10 6.5 0\n100 30 40\n1000 9 20\n10000 20 60\n");
+    Check(
+        appstate::kKelbBuild, kImpedanceDisplay,
+        {
+            {"import", Import(Cmd::ImportImpedanceData, zma), true},
+            {"import cancelled", Import(Cmd::ImportImpedanceData, std::nullopt), false},
+            {"driver edited", Sheet(EditDriver("Acme", kOk)), true},
+            {"driver editor cancelled", Sheet(EditDriver("Acme", kCancel)), false},
+            {"driver editor closed unchanged", Sheet(EditDriver("", kOk)), false},
+            {"save to memory", Command(Cmd::SaveToMemory5), true},
+            {"box volume typed", TypeParameter(resources::Ctl::BoxVolume, "12.5"), true},
+            {"added mass typed", TypeParameter(resources::Ctl::AddedMass, "20"), true},
+            {"added mass method chosen by typing, no number yet", TypeParameter(resources::Ctl::AddedMass, "-"), true},
+            {"no number typed", TypeParameter(resources::Ctl::BoxVolume, "-"), false},
+        });
+}
+
+TEST_F(ModifiedFlag, AnalyzerNotesCorrectionCurvesAndParametersBar) {
+    using resources::Ctl;
+    const std::string curve = File("curve.txt", "100 -1\n1000 2.5\n10000 -3\n");
+    const auto switchAutomaticNotes = [this](int button) {
+        Dialog(Cmd::Preferences, Fill({ControlId(Ctl::UseAutomaticNotes), button}))();
+    };
+    Check(appstate::kQuorvixBuild, kRtaDisplay,
+          {
+              {"automatic notes turned off",
+               [&] {
+                   App().BuildMeasurementNotes();
+                   switchAutomaticNotes(kOk);
+               },
+               true},
+              {"automatic notes turned off, no block in the notes",
+               [&] {
+                   Doc().m_rta[0].m_notes = "mine";
+                   switchAutomaticNotes(kOk);
+               },
+               false},
+              {"microphone calibration loaded", Import(Cmd::OpenMicCalFile, curve), true},
+              {"microphone calibration not chosen", Import(Cmd::OpenMicCalFile, std::nullopt), false},
+              {"house curve loaded", Import(Cmd::OpenHouseCurveFile, curve), true},
+              // The analyzer's project holds no impedance record.
+              {"box volume typed", TypeParameter(Ctl::BoxVolume, "12.5"), false},
+              {"V(as) method chosen", ClickParameter(Ctl::AddedMassMethod), false},
+          });
+}
+
+TEST_F(ModifiedFlag, TestSystemProceduresRestoresAndMeters) {
+    const testsupport::JigDevice driver = testsupport::JigDevice::loudspeaker(6, 0.5e-3, 40, 4, 0.5);
     Check(appstate::kKelbBuild, kImpedanceDisplay,
           {
-              {"import", Import(Cmd::ImportImpedanceData, zma), true},
-              {"import cancelled", Import(Cmd::ImportImpedanceData, std::nullopt), false},
-              {"driver edited", Sheet(EditDriver("Acme", kOk)), true},
-              {"driver editor cancelled", Sheet(EditDriver("Acme", kCancel)), false},
-              {"driver editor closed unchanged", Sheet(EditDriver("", kOk)), false},
-              {"save to memory", Command(Cmd::SaveToMemory5), true},
-              {"box volume typed", TypeParameter(resources::Ctl::BoxVolume, "12.5"), true},
-              {"added mass typed", TypeParameter(resources::Ctl::AddedMass, "20"), true},
-              {"no number typed", TypeParameter(resources::Ctl::AddedMass, "-"), false},
+              {"V(as) by the specified SPL", Vas(3, [](CDocZ& wb) { wb.m_spl1W = 85.68; }), true},
+              {"V(as) by the specified M(md)", Vas(4, [](CDocZ& wb) { wb.m_mmdGrams = 13.9; }), true},
+              {"V(as) refused: no SPL", Vas(3, [](CDocZ&) {}), false},
+              {"V(as) on a test box too large for the driver",
+               [&] {
+                   Doc().m_z[0].m_pistonDiameterMm = 130;
+                   App().m_skipInitialConnectDialog = 1;
+                   Run(Cmd::MeasureFreeAirParameters);
+                   MeasureOnTheJig(driver);
+                   ASSERT_GT(Doc().m_z[0].m_fs, 0);
+                   Doc().m_z[0].m_boxVolumeCuFt = 10;
+                   Doc().SetModifiedFlag(false);  // the free-air measurement saved
+                   App().m_parametersTestMethod = 1;
+                   messages.queueAnswer(MsgAnswer::Ok);
+                   Run(Cmd::MeasureVas);
+                   MeasureOnTheJig(driver);  // the box hardly raises f(s)
+                   EXPECT_EQ(messages.lastText(), engine::VasMessage(engine::VasOutcome::TestBoxTooLarge));
+               },
+               false},
+              {"impedance sweep stopped",
+               [&] {
+                   Doc().m_captureLength = 4096;
+                   for (int i = 0; i < 4096; ++i) Doc().m_captureBuffer[i] = i;
+                   const std::vector<double> capture(Doc().m_captureBuffer.begin(),
+                                                     Doc().m_captureBuffer.begin() + 4096);
+                   Run(Cmd::ImpedanceSweep);
+                   JigWire(driver, App().m_inputSampleRate).Deliver(App(), *fake, 5);
+                   Run(Cmd::StopAudioInput);
+                   ASSERT_FALSE(Sequences().Runner().Running());
+                   EXPECT_EQ(Doc().m_captureLength, 4096);
+                   EXPECT_TRUE(std::equal(capture.begin(), capture.end(), Doc().m_captureBuffer.begin()))
+                       << "the capture ring as the project file holds it";
+               },
+               false},
+              {"Restore Impedance Defaults",
+               [this] {
+                   Doc().m_z[0].m_testLeadResistance = 0.3;
+                   Confirmed(Cmd::RestoreImpedanceDefaults)();
+               },
+               true},
+              {"Restore Impedance Defaults on a Workbench as they make it", Confirmed(Cmd::RestoreImpedanceDefaults),
+               false},
+              {"resistor meter opened",
+               [this] {
+                   Doc().m_z[0].m_fs = 40;
+                   Dialog(Cmd::MeasureResistor, Fill({kCancel}))();
+               },
+               true},
           });
 }

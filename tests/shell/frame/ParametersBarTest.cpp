@@ -118,9 +118,10 @@ TEST(ParametersBar, ADecimalPointUnderACommaLocale) {
     EXPECT_EQ(p.text(Ctl::TestLeadResistance), "0.25");
     p.type(Ctl::AddedMass, "0.25");
     EXPECT_EQ(wb.m_addedMassGrams, 0.25);
-    p.type(Ctl::AddedMass, ",5");  // not a number here: nothing stored, nothing said
-    EXPECT_EQ(wb.m_addedMassGrams, 0.25);
     EXPECT_TRUE(p.f.messages.messages().empty());
+    p.type(Ctl::AddedMass, ",");  // not a number here: nothing stored, and the user is told
+    EXPECT_EQ(wb.m_addedMassGrams, 0.25);
+    EXPECT_EQ(p.f.messages.lastText(), "Please enter a number.");
 }
 
 TEST(NotesBar, TypingGoesIntoTheRecordWhoseNotesAreShown) {

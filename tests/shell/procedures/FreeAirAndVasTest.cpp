@@ -9,6 +9,7 @@
 #include "platform/core/NumberText.h"
 #include "shell/procedures/LoudspeakerProcedures.h"
 #include "tests/shell/support/LoudspeakerSession.h"
+#include "tests/support/QtUser.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,53 @@ TEST_F(FreeAirAndVasTest, VasWaitsForTheFreeAirFsAndQes) {
         EXPECT_EQ(session.messages().lastText(), engine::VasMessage(engine::VasOutcome::NoFreeAirParameters));
         EXPECT_EQ(wb.m_vasLiters, 0);
     });
+}
+
+// What V(as) computes from is what the parameters bar shows: a text that is
+// not a number ("1,5" is not one here) is refused with the number-entry
+// message, never read as its first digits, and a negative entry has its own
+// message.
+TEST_F(FreeAirAndVasTest, VasComputesOnlyFromNumbersTheUserTyped) {
+    using engine::VasMessage;
+    using engine::VasOutcome;
+    constexpr const char* kNotANumber = "Please enter a number.";
+    const struct {
+        Ctl input;  // typing into it chooses its method
+        const char* typed;
+        const char* message;  // none: V(as) computed
+    } cases[] = {
+        {Ctl::BoxVolume, "1,5", kNotANumber},
+        {Ctl::BoxVolume, "0,5", kNotANumber},
+        {Ctl::BoxVolume, "abc", kNotANumber},
+        {Ctl::ProcedureSpl, "88,5", kNotANumber},
+        {Ctl::BoxVolume, "-2", VasMessage(VasOutcome::BoxVolumeNegative)},
+        {Ctl::AddedMass, "-15", VasMessage(VasOutcome::AddedMassNegative)},
+        {Ctl::ProcedureSpl, "-3", VasMessage(VasOutcome::SplNegative)},
+        {Ctl::Mmd, "-13", VasMessage(VasOutcome::MmdNegative)},
+        {Ctl::ProcedureSpl, "85.68", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Session([&](CApp& app) {
+            MeasureFreeAir(app);
+            const CDocZ& wb = Workbench(app);
+            const size_t streams = fake->streams().size();
+            CMainFrame& frame = Frame(app);
+            auto* edit = qobject_cast<QLineEdit*>(frame.BarOf(Bar::Parameters).qtControl(frame.ControlId(c.input)));
+            edit->clear();
+            testsupport::typeAtEnd(edit, c.typed);
+            session.messages().clear();
+            app.handleCommand(app.Id(Cmd::MeasureVas));
+            EXPECT_EQ(fake->streams().size(), streams) << "no sweep";
+            if (c.message) {
+                EXPECT_EQ(session.messages().lastText(), c.message);
+                EXPECT_EQ(wb.m_vasLiters, 0);
+            } else {
+                EXPECT_TRUE(session.messages().messages().empty()) << session.messages().lastText();
+                EXPECT_GT(wb.m_vasLiters, 0);
+            }
+        });
+    }
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // completed: Cancel at its prompt, the stream refusing to start, the stream
 // going silent, no reference signal, the user's Stop in a sweep and, for the
 // calibrations, in their second run. Each leaves what the user had: the
-// borrowed settings, the records, the calibrations in memory and on disk, the
-// display ranges, the status, the project's modified flag.
+// borrowed settings, the records, the capture ring, the calibrations in memory
+// and on disk, the display ranges, the status, the project's modified flag;
+// and what the user typed while it ran stays.
 
 #include "engine/impedance/ImpedanceRange.h"
 #include "memories/CalibrationFiles.h"
@@ -14,6 +15,9 @@
 #include "shell/procedures/LoudspeakerProcedures.h"
 #include "shell/procedures/MeterDialogs.h"
 #include "tests/shell/support/LoudspeakerSession.h"
+#include "tests/support/QtUser.h"
+
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -50,6 +55,7 @@ struct Kept {
     double maxZ, zMinFreq;
     int zRangeItem, zLowItem;
     double fsError;
+    size_t capture;  // a hash of the capture ring as the project file holds it
     bool operator==(const Kept&) const = default;
 };
 
@@ -63,7 +69,7 @@ std::ostream& operator<<(std::ostream& out, const Kept& k) {
                << " work " << k.firstWorkFs << "/" << k.secondWorkFs << " | factor " << k.factor << " leads "
                << k.leadResistance << " " << k.leadCurve << " " << k.leadRate << " " << k.leadsExist << " file "
                << k.leadsFile << " | ohms " << k.maxZ << " item " << k.zRangeItem << " low " << k.zMinFreq << " item "
-               << k.zLowItem << " | error " << k.fsError;
+               << k.zLowItem << " | error " << k.fsError << " | capture " << k.capture;
 }
 
 class ProcedureWayOutTest : public LoudspeakerSession {
@@ -112,7 +118,9 @@ public:
                 app.m_zMinFreq,
                 BarItem(app, Ctl::ZRange),
                 BarItem(app, Ctl::ZLowFreq),
-                app.m_rnbFsError};
+                app.m_rnbFsError,
+                std::hash<std::string_view>{}(std::string_view(
+                    reinterpret_cast<const char*>(doc.m_captureBuffer.data()), sizeof(double) * doc.m_captureLength))};
     }
 
     // What the user had: a driver's record with its V(as) inputs, a reference
@@ -149,6 +157,8 @@ public:
         }
         doc.m_z[kFirstWorkRecord].m_fs = 11;
         doc.m_z[kFirstWorkRecord + 1].m_fs = 12;
+        doc.m_captureLength = 4096;
+        for (int i = 0; i < doc.m_captureLength; ++i) doc.m_captureBuffer[i] = i;
 
         app.m_impedanceCalFactor = 1.05;
         app.m_calResistor = 1.0;
@@ -290,6 +300,55 @@ TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
                 Sequences(app).Runner().Cancel();
             });
         }
+    }
+}
+
+// The user types into the notes and the parameters bar while a procedure
+// runs: its put-back (or the V(as) run's return to the free-air record)
+// restores what the procedure changed, and keeps the typing.
+TEST_F(ProcedureWayOutTest, WhatTheUserTypesMeanwhileStays) {
+    const auto stop = [](CApp& app, ProcedureWayOutTest&) { Stop(app); };
+    const struct {
+        Procedure procedure;
+        std::function<void(CApp&, ProcedureWayOutTest&)> end;
+    } cases[] = {
+        {CommandProcedure("free air stopped", "Connect the driver and click OK.", 1, Driver(),
+                          Cmd::MeasureFreeAirParameters),
+         stop},
+        {MeterProcedure<shell::CMeasure_R>("resistor meter stopped"), stop},
+        // f(s) on the box is that of free air: a warning, and the free-air record comes back.
+        {CommandProcedure("V(as) ending in a warning", "Place the driver on the test box and click OK", 1, Driver(),
+                          Cmd::MeasureVas, 1),
+         [](CApp& app, ProcedureWayOutTest& test) { test.DeliverToTheEnd(app); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procedure.name);
+        Session([&](CApp& app) {
+            UserState(app);
+            app.m_useMetricVolumes = 0;
+            CDocZ& wb = app.m_pDoc->m_z[0];
+            Connect(c.procedure.device);
+            if (c.procedure.prompt) session.messages().queueAnswer(platform::MsgAnswer::Ok);
+            std::unique_ptr<shell::MeterDialog> meter;
+            c.procedure.start(app, meter);
+            Deliver(app, 5);
+            ASSERT_TRUE(Sequences(app).Runner().Running());
+
+            CMainFrame& frame = Frame(app);
+            frame.ShowRecordNotes(&wb.m_notes, "the user's notes");
+            auto* notes = qobject_cast<QPlainTextEdit*>(frame.BarOf(Bar::Notes).qtControl(frame.ControlId(Ctl::Notes)));
+            notes->moveCursor(QTextCursor::End);
+            testsupport::typeInto(notes, " typed meanwhile");
+            testsupport::typeInto(frame.BarOf(Bar::Parameters).qtControl(frame.ControlId(Ctl::BoxVolume)), "20");
+            c.end(app, *this);
+            ASSERT_FALSE(Sequences(app).Runner().Running());
+
+            EXPECT_EQ(wb.m_notes, "the user's notes typed meanwhile");
+            EXPECT_EQ(wb.m_boxVolumeCuFt, 20);
+            EXPECT_EQ(wb.m_fs, 41.5) << "the procedure's changes are put back";
+            EXPECT_EQ(wb.m_magnitude[1000], 3.0);
+            EXPECT_TRUE(app.Document()->IsModified()) << "the typing changed the project";
+        });
     }
 }
 

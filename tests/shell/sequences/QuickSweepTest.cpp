@@ -1,7 +1,8 @@
 // Quick Sweep through the application with the stream library faked: the
 // sequence ends after its ninth buffer, and every way it can end (complete,
 // the stream refusing to start, the stream going silent, the user's Stop)
-// leaves the window, the waveform, the flags, the sound-system correction and the status text as they were.
+// leaves the window, the waveform, the flags, the sound-system correction and the status text as they were;
+// an end other than complete leaves the project's notes and capture as well.
 
 #include "engine/dsp/BandTables.h"
 #include "memories/AppDoc.h"
@@ -225,6 +226,12 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
             const int peakHold = app.m_peakHold = 1;
             const int bars = app.m_barsPerOctave;
             const int fftSize = app.m_pDoc->m_rta[0].m_fftSize;
+            // The project's notes and capture ring, as its file holds them: nothing was measured.
+            CAppDoc& doc = *app.m_pDoc;
+            doc.m_rta[0].m_notes = "the user's notes";
+            doc.m_captureLength = 4096;
+            for (int i = 0; i < doc.m_captureLength; ++i) doc.m_captureBuffer[i] = i;
+            const std::vector<double> capture(doc.m_captureBuffer.begin(), doc.m_captureBuffer.begin() + 4096);
             app.m_sysCalPending = 1;
             if (way.refuseStart) fake->startResult = -9985;
             Sequences(app).OnQuickSweep();
@@ -235,6 +242,9 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
             EXPECT_EQ(app.m_peakHold, peakHold);
             EXPECT_EQ(app.m_barsPerOctave, bars);
             EXPECT_EQ(app.m_pDoc->m_rta[0].m_fftSize, fftSize);
+            EXPECT_EQ(doc.m_rta[0].m_notes, "the user's notes");
+            EXPECT_EQ(doc.m_captureLength, 4096);
+            EXPECT_TRUE(std::equal(capture.begin(), capture.end(), doc.m_captureBuffer.begin()));
             if (way.message) {
                 EXPECT_EQ(session.messages().lastText(), way.message);
             } else {

@@ -4,8 +4,10 @@
 #include "shell/audio/AudioCommands.h"
 #include "tests/shell/support/ProgramWiring.h"
 #include "tests/support/Files.h"
+#include "tests/support/memories/UndeclaredEdits.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 AppFixture::~AppFixture() { Exit(); }
@@ -27,6 +29,7 @@ bool AppFixture::Start(const appstate::EditionBuild& build, const std::string& s
         fake = backend.get();
         return backend;
     };
+    testsupport::FailOnUndeclaredEdits();
     m_app = shell::MakeApplication(testsupport::WiringOf(build), 1u);
     shell::makeAudioBackend = previous;
     m_running = m_app->InitInstance(testHost(), platform::parseCommandLine({"--no-splash"}));
@@ -39,6 +42,11 @@ void AppFixture::Exit() {
     m_app->ExitInstance();
     m_app.reset();
     m_running = false;
+}
+
+void AppFixture::ForgetSettings() {
+    std::filesystem::remove_all(m_folder / "config");
+    std::filesystem::remove_all(m_folder / "data");
 }
 
 std::string AppFixture::SettingsText() const {

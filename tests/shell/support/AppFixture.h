@@ -32,6 +32,8 @@ protected:
     bool Start(const appstate::EditionBuild& build = appstate::kQuorvixBuild, const std::string& settings = {});
     // Shut-down as the program does it: the settings are written.
     void Exit();
+    // Empties the settings and data folders: the next start is the program's first.
+    void ForgetSettings();
     std::string SettingsText() const;
 
     CApp& App() { return *m_app; }

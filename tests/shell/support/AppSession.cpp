@@ -5,6 +5,7 @@
 #include "platform/qt/FrameWindow.h"
 #include "tests/shell/support/ProgramWiring.h"
 #include "tests/support/Files.h"
+#include "tests/support/memories/UndeclaredEdits.h"
 
 #include <QObject>
 #include <QTimer>
@@ -33,6 +34,7 @@ bool AppSession::run(const appstate::EditionBuild& build, std::vector<std::strin
                      const std::function<void(CApp&)>& prepare, const std::function<void(CApp&)>& whileRunning) {
     platform::AppHost host(g_argc, g_argv, build.programName);
     platform::ScopedMessageService scripted(m_messages);
+    testsupport::FailOnUndeclaredEdits();
     const std::unique_ptr<CApp> app = shell::MakeApplication(testsupport::WiringOf(build), 1234u);
     if (prepare) prepare(*app);
     const bool started = app->InitInstance(host, platform::parseCommandLine(arguments));

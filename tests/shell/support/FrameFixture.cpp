@@ -2,6 +2,7 @@
 
 #include "platform/core/ProfileStore.h"
 #include "shell/commands/MemoryCommands.h"
+#include "tests/support/memories/UndeclaredEdits.h"
 
 InputStub::InputStub(CAppState& app, resources::Edition edition) {
     onCommand(resources::CommandId(edition, resources::Cmd::StartAudioInput), [this, &app] {
@@ -20,6 +21,7 @@ FrameFixture::FrameFixture(resources::Edition e, const std::string& settings) : 
     if (!settings.empty()) app->LoadSettings(platform::ProfileStore::fromText(settings));
     context = std::make_unique<CountingDocContext>(*app);
     doc = std::make_unique<CAppDoc>(*context);
+    testsupport::FailOnUndeclaredEdits();
     doc->OnNewDocument();
     shell::BindMemoryCommands(*doc, e);
     input = std::make_unique<InputStub>(*app, e);

@@ -42,8 +42,7 @@ public:
     // The device the next sweep measures, at 48 kHz.
     void ConnectAt48k(CApp& app, const JigDevice& device) {
         app.m_inputSampleRate = app.m_outputSampleRate = kRate;
-        jig.emplace(device, kRate);
-        played.assign(kFrames, 0.0f);
+        wire.emplace(device, kRate);
     }
 
     static CMainFrame& Frame(CApp& app) { return dynamic_cast<CMainFrame&>(*app.MainWindow()); }
