@@ -76,10 +76,4 @@ void RememberMemoryFilePath(CAppState& app, const std::string& path) {
     app.m_memoryFileName = path;
 }
 
-bool OpenDocumentPath(CAppDoc& doc, const std::string& path) {
-    if (!IsSingleMemoryPath(path)) return doc.OpenDocumentFile(path);
-    RememberMemoryFilePath(*doc.m_pApp, path);
-    return LoadWorkbenchFromMemoryFile(doc, path);
-}
-
 }  // namespace memories

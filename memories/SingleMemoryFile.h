@@ -44,7 +44,5 @@ bool IsSingleMemoryPath(std::string_view path);
 // Notes a single-memory path given to the program as the current memory file
 // (its name field takes the whole path).
 void RememberMemoryFilePath(CAppState& app, const std::string& path);
-// Opens a path the way the application opens every path it is given.
-bool OpenDocumentPath(CAppDoc& doc, const std::string& path);
 
 }  // namespace memories

@@ -35,26 +35,16 @@ TEST_F(SingleMemoryFileTest, SaveCommandWritesTheWorkbenchRecordAlone) {
     EXPECT_EQ(world.app->m_memoryFileName, "w.rt1");
 }
 
-TEST_F(SingleMemoryFileTest, PathsEndingInRt1GoToTheWorkbenchAndOthersOpenAsProjects) {
+TEST_F(SingleMemoryFileTest, LoadingReplacesTheWorkbenchAndShowsIt) {
     const std::string rt1 = SaveWorkbench("m.rt1", "from file");
     workbench.m_notes = "current";
     workbench.m_visible = 0;
     doc.m_rta[5].m_hasData = 1;
-    ASSERT_TRUE(memories::OpenDocumentPath(doc, rt1));
+    ASSERT_TRUE(memories::LoadWorkbenchFromMemoryFile(doc, rt1));
     EXPECT_EQ(workbench.m_notes, "from file");
     EXPECT_EQ(workbench.m_visible, 1);
-    EXPECT_EQ(doc.m_rta[5].m_hasData, 1);  // the project is left alone
-    EXPECT_EQ(world.app->m_memoryFileName, rt1);
+    EXPECT_EQ(doc.m_rta[5].m_hasData, 1);  // the memories are left alone
     EXPECT_TRUE(world.context->warmupSkipped);
-
-    // The same file under an upper-case extension is opened as a project, and fails as one.
-    const std::string upper = (dir / "m.RT1").string();
-    std::filesystem::copy_file(rt1, upper);
-    workbench.m_notes = "current";
-    EXPECT_FALSE(memories::OpenDocumentPath(doc, upper));
-    EXPECT_EQ(workbench.m_notes, "current");
-    EXPECT_EQ(doc.m_rta[5].m_hasData, 1);
-    EXPECT_EQ(messages.messages().size(), 1u);
 }
 
 // Each failure is told once: a missing file as not found, a short or empty one as damaged.
@@ -76,7 +66,7 @@ TEST_F(SingleMemoryFileTest, MissingOrDamagedFileIsReportedOnceAndChangesNothing
         SCOPED_TRACE(c.path);
         messages.clear();
         workbench.m_notes = "current";
-        EXPECT_FALSE(memories::OpenDocumentPath(doc, c.path));
+        EXPECT_FALSE(memories::LoadWorkbenchFromMemoryFile(doc, c.path));
         ASSERT_EQ(messages.messages().size(), 1u);
         EXPECT_EQ(messages.lastText(), c.message);
         EXPECT_EQ(workbench.m_notes, "current");
