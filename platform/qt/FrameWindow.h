@@ -74,11 +74,10 @@ private:
     bool closeRequested();
     void placementChanged();
     void applyMinimumSize();
-    void shown();
 
     std::unique_ptr<Window> m_window;
     Size m_minimumOuter;
-    std::optional<Rect> m_placementBeforeShow;
+    std::optional<Rect> m_placementAwaitingFrame;  // asked for before the window manager framed the window
     CloseHook m_closeHook;
     DropHook m_dropHook;
     PlacementHook m_placementHook;
