@@ -54,10 +54,8 @@ void OnLineInputCalibration(CApp& app) {
 void OnSplCalibration(CApp& app) {
     CSPL_Cal dialog(app);
     if (dialog.DoModal() != DialogResult::Ok || !app.m_inputRunning || !app.m_pView) return;
-    if (auto calibration = appstate::SplCalibration(dialog.m_value, app.m_pView->m_meters.levelDbu)) {
-        app.m_splCal = *calibration;
-        if (app.m_pDoc) app.m_pDoc->m_rta[0].m_splCal = *calibration;
-    }
+    if (auto calibration = appstate::SplCalibration(dialog.m_value, app.m_pView->m_meters.levelDbu))
+        TakeSplCalibration(app, *calibration);
 }
 
 void OnSoundSystemCalibration(CApp& app) {
