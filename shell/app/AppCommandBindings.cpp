@@ -21,6 +21,7 @@ void BindAnalyzerOptionCommands(CApp& app);
 void BindCalibrationCommands(CApp& app);
 void BindDefaultRestoreCommands(CApp& app);
 void BindDriverEditor(CApp& app);
+void BindHelpTopics(CApp& app);
 
 namespace shell {
 
@@ -43,6 +44,7 @@ void BindAppFeatures(CApp& app) {
     BindCalibrationCommands(app);
     BindDefaultRestoreCommands(app);
     BindDriverEditor(app);
+    BindHelpTopics(app);
 }
 
 }  // namespace shell
