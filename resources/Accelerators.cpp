@@ -19,18 +19,29 @@ struct AcceleratorDef {
 };
 
 // Both editions. Most Linux window managers keep Alt+Space for their window menu: F5 starts
-// and stops the input too.
+// and stops the input too. F1 shows the help, as on most desktops.
 constexpr AcceleratorDef kShared[] = {
-    {letterKey('N'), kCtrl, Cmd::FileNew},         {letterKey('O'), kCtrl, Cmd::FileOpen},
-    {letterKey('S'), kCtrl, Cmd::FileSave},        {letterKey('P'), kCtrl, Cmd::FilePrint},
-    {letterKey('Z'), kCtrl, Cmd::EditUndo},        {Key::Backspace, kAlt, Cmd::EditUndo},
-    {letterKey('X'), kCtrl, Cmd::EditCut},         {Key::Delete, kShift, Cmd::EditCut},
-    {letterKey('C'), kCtrl, Cmd::EditCopy},        {Key::Insert, kCtrl, Cmd::EditCopy},
-    {letterKey('V'), kCtrl, Cmd::EditPaste},       {Key::Insert, kShift, Cmd::EditPaste},
-    {letterKey('L'), kCtrl, Cmd::ScopeMode},       {Key::Space, kAlt, Cmd::StartAudioInput},
-    {letterKey('W'), kCtrl, Cmd::ShowWorkbench},   {letterKey('W'), kCtrl | kAlt, Cmd::ClearWorkbench},
-    {letterKey('E'), kCtrl, Cmd::HideAllMemories}, {Key::Left, kAlt, Cmd::ScopePanLeft},
-    {Key::Right, kAlt, Cmd::ScopePanRight},        {Key::F5, 0, Cmd::StartAudioInput},
+    {letterKey('N'), kCtrl, Cmd::FileNew},
+    {letterKey('O'), kCtrl, Cmd::FileOpen},
+    {letterKey('S'), kCtrl, Cmd::FileSave},
+    {letterKey('P'), kCtrl, Cmd::FilePrint},
+    {letterKey('Z'), kCtrl, Cmd::EditUndo},
+    {Key::Backspace, kAlt, Cmd::EditUndo},
+    {letterKey('X'), kCtrl, Cmd::EditCut},
+    {Key::Delete, kShift, Cmd::EditCut},
+    {letterKey('C'), kCtrl, Cmd::EditCopy},
+    {Key::Insert, kCtrl, Cmd::EditCopy},
+    {letterKey('V'), kCtrl, Cmd::EditPaste},
+    {Key::Insert, kShift, Cmd::EditPaste},
+    {letterKey('L'), kCtrl, Cmd::ScopeMode},
+    {Key::Space, kAlt, Cmd::StartAudioInput},
+    {letterKey('W'), kCtrl, Cmd::ShowWorkbench},
+    {letterKey('W'), kCtrl | kAlt, Cmd::ClearWorkbench},
+    {letterKey('E'), kCtrl, Cmd::HideAllMemories},
+    {Key::Left, kAlt, Cmd::ScopePanLeft},
+    {Key::Right, kAlt, Cmd::ScopePanRight},
+    {Key::F5, 0, Cmd::StartAudioInput},
+    {Key::F1, 0, Cmd::HelpFinder},
 };
 
 constexpr AcceleratorDef kQuorvixOnly[] = {

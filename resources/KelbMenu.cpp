@@ -78,7 +78,7 @@ MenuEntry impedanceMenu(const MenuWriter& w) {
 
 MenuEntry helpMenu(const MenuWriter& w) {
     return MenuWriter::popup(
-        "&Help", {w.item(Cmd::HelpFinder, "&Help Topics"), MenuWriter::separator(),
+        "&Help", {w.item(Cmd::HelpFinder, "&Help Topics\tF1"), MenuWriter::separator(),
                   w.item(Cmd::UserInformation, "User &Information"), w.item(Cmd::AppAbout, "&About Kelb...")});
 }
 

@@ -125,7 +125,7 @@ MenuEntry utilitiesMenu(const MenuWriter& w) {
 }
 
 MenuEntry helpMenu(const MenuWriter& w) {
-    return MenuWriter::popup("&Help", {w.item(Cmd::HelpFinder, "&Help Topics"), MenuWriter::separator(),
+    return MenuWriter::popup("&Help", {w.item(Cmd::HelpFinder, "&Help Topics\tF1"), MenuWriter::separator(),
                                        w.item(Cmd::AppAbout, "&About Quorvix...")});
 }
 

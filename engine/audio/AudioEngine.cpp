@@ -135,7 +135,8 @@ AudioResult AudioEngine::Open(Slot& slot, const StreamRequest& request, StreamCa
 }
 
 // A device that runs at one rate only (a JACK server, a card locked by
-// another program) refuses the others: the refusal says which one it takes.
+// another program) refuses the others: the refusal names the rate asked for
+// (the test-system edition's is fixed) and the one the device takes.
 void AudioEngine::NameTheDeviceRate(const StreamRequest& request, AudioResult& refused) {
     if (m_backend->FormatSupported(request)) return;
     const int device = request.inputChannels > 0 ? request.inputDevice : request.outputDevice;
@@ -143,7 +144,8 @@ void AudioEngine::NameTheDeviceRate(const StreamRequest& request, AudioResult& r
     StreamRequest atDeviceRate = request;
     atDeviceRate.sampleRate = rate;
     if (rate <= 0 || rate == request.sampleRate || !m_backend->FormatSupported(atDeviceRate)) return;
-    refused.text += "\n\nThe audio device runs at " + std::to_string(std::lround(rate)) + " Hz.";
+    refused.text += "\n\n" + std::to_string(std::lround(request.sampleRate)) +
+                    " Hz is needed, but the audio device runs at " + std::to_string(std::lround(rate)) + " Hz.";
 }
 
 // A stop that reports an error is followed by an abort, so no stream goes to

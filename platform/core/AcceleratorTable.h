@@ -27,6 +27,7 @@ enum class Key : int {
     Insert,
     Left,
     Right,
+    F1,
     F5,
 };
 

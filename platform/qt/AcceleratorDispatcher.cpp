@@ -39,6 +39,8 @@ Key keyOf(const QKeyEvent& event, bool shifted) {
             return Key::Left;
         case Qt::Key_Right:
             return Key::Right;
+        case Qt::Key_F1:
+            return Key::F1;
         case Qt::Key_F5:
             return Key::F5;
         default:

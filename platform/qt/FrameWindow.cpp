@@ -22,6 +22,8 @@ struct Margins {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+bool framed(const Margins& m) { return m.left || m.top || m.right || m.bottom; }
+
 // The window manager's frame around the client area; zero until the window is decorated.
 Margins frameMargins(const QWidget& window) {
     const QRect outer = window.frameGeometry();
@@ -59,10 +61,6 @@ protected:
         QMainWindow::resizeEvent(event);
         m_owner.placementChanged();
     }
-    void showEvent(QShowEvent* event) override {
-        QMainWindow::showEvent(event);
-        m_owner.shown();
-    }
     void dragEnterEvent(QDragEnterEvent* event) override {
         if (m_owner.m_dropHook && !localFiles(event->mimeData()).empty()) event->acceptProposedAction();
     }
@@ -92,20 +90,26 @@ void FrameWindow::setTitle(std::string_view title) { m_window->setWindowTitle(qt
 
 std::string FrameWindow::title() const { return m_window->windowTitle().toStdString(); }
 
+// The frame's corner goes where asked (Qt's move() places a top-level window's frame, and
+// asks the window manager to keep that corner where it puts its decorations); the client
+// area is the rest. Until the window manager has framed the window its frame is not known:
+// the placement is made good again once it is.
 void FrameWindow::setGeometry(const Rect& outer) {
-    if (!m_window->isVisible()) m_placementBeforeShow = outer;
     const Margins m = frameMargins(*m_window);
-    const QRect client(outer.x + m.left, outer.y + m.top, outer.width - m.left - m.right,
-                       outer.height - m.top - m.bottom);
+    m_placementAwaitingFrame = framed(m) ? std::nullopt : std::optional<Rect>(outer);
+    const auto place = [&] {
+        m_window->move(outer.x, outer.y);
+        m_window->resize(outer.width - m.left - m.right, outer.height - m.top - m.bottom);
+    };
     if (m_window->isMaximized() || m_window->isMinimized() || m_window->isFullScreen()) {
         // Qt keeps the normal geometry to itself while the window is not normal; going
         // through the normal state is the portable way to change it.
         const Qt::WindowStates state = m_window->windowState();
         m_window->setWindowState(Qt::WindowNoState);
-        m_window->setGeometry(client);
+        place();
         m_window->setWindowState(state);
     } else {
-        m_window->setGeometry(client);
+        place();
     }
 }
 
@@ -146,16 +150,15 @@ void FrameWindow::setCentralWidget(QWidget* widget) { m_window->setCentralWidget
 
 QMainWindow* FrameWindow::qtWindow() const { return m_window.get(); }
 
-// The window manager's frame is known once the window is shown: the outer placement and
-// minimum asked for before then are made good now.
-void FrameWindow::shown() {
-    applyMinimumSize();
-    if (const auto placement = std::exchange(m_placementBeforeShow, std::nullopt)) setGeometry(*placement);
-}
-
 bool FrameWindow::closeRequested() { return !m_closeHook || m_closeHook(); }
 
+// The window manager frames a shown window some time after it shows, and then moves its
+// client area: the outer minimum and placement asked for before then are made good now.
 void FrameWindow::placementChanged() {
+    if (framed(frameMargins(*m_window))) {
+        applyMinimumSize();
+        if (m_placementAwaitingFrame) setGeometry(*std::exchange(m_placementAwaitingFrame, std::nullopt));
+    }
     if (m_placementHook) m_placementHook(normalGeometry());
 }
 

@@ -32,8 +32,9 @@ public:
     void setTitle(std::string_view title);
     std::string title() const;
 
-    // Outer geometry in screen pixels. Set while maximised or minimised, it becomes the
-    // placement the window restores to.
+    // Outer geometry in screen pixels: the frame's corner goes there, and the client area
+    // gets the rest once the window manager has framed the window (until then, the whole).
+    // Set while maximised or minimised, it becomes the placement the window restores to.
     void setGeometry(const Rect& outer);
     // The outer geometry in the normal state: while the window is maximised or minimised,
     // the placement it restores to. This is what the settings keep.
@@ -74,11 +75,10 @@ private:
     bool closeRequested();
     void placementChanged();
     void applyMinimumSize();
-    void shown();
 
     std::unique_ptr<Window> m_window;
     Size m_minimumOuter;
-    std::optional<Rect> m_placementBeforeShow;
+    std::optional<Rect> m_placementAwaitingFrame;  // asked for before the window manager framed the window
     CloseHook m_closeHook;
     DropHook m_dropHook;
     PlacementHook m_placementHook;

@@ -22,6 +22,7 @@ void BindCalibrationCommands(CApp& app);
 void BindDefaultRestoreCommands(CApp& app);
 void BindDriverEditor(CApp& app);
 void BindWorkbenchFiles(CApp& app);
+void BindHelpTopics(CApp& app);
 
 namespace shell {
 
@@ -45,6 +46,7 @@ void BindAppFeatures(CApp& app) {
     BindDefaultRestoreCommands(app);
     BindDriverEditor(app);
     BindWorkbenchFiles(app);
+    BindHelpTopics(app);
 }
 
 }  // namespace shell

@@ -94,8 +94,8 @@ void OnSplCalibration(CApp& app) {
     CSPL_Cal dialog(app);
     if (dialog.DoModal() != DialogResult::Ok || !app.m_inputRunning || !app.m_pView) return;
     const auto calibration = appstate::SplCalibration(dialog.m_value, app.m_pView->m_meters.levelDbu);
-    if (calibration && TakeCalibration(app, &CAppState::m_splCal, *calibration, kSplRefusal) && app.m_pDoc)
-        app.m_pDoc->m_rta[0].m_splCal = *calibration;
+    if (calibration && TakeCalibration(app, &CAppState::m_splCal, *calibration, kSplRefusal))
+        TakeSplCalibration(app, *calibration);
 }
 
 void OnSoundSystemCalibration(CApp& app) {

@@ -20,9 +20,13 @@ bool UserConfirmsRestore() {
                                  platform::MsgIcon::Question) == platform::MsgAnswer::Ok;
 }
 
-// The running input stops first: its stream must not outlive the restored sizes.
-void StopInput(CApp& app) {
-    if (app.m_inputRunning) shell::AudioCommandsOf(app).OnStopAudioInput();
+// The running input and generator stop first: the input's stream must not outlive the
+// restored sizes, and the output would no longer be what the generator bar shows (the
+// restored level may be far louder than the one playing).
+void StopStreams(CApp& app) {
+    shell::AudioCommands& audio = shell::AudioCommandsOf(app);
+    audio.StopGenerator();
+    if (app.m_inputRunning) audio.OnStopAudioInput();
 }
 
 // The restored display through its mode command (bars, sizes), and every bar
@@ -36,14 +40,14 @@ void ShowRestored(CApp& app, Cmd modeCommand) {
 
 void OnRestoreDefaultSettings(CApp& app) {
     if (!UserConfirmsRestore()) return;
-    StopInput(app);
+    StopStreams(app);
     appstate::RestoreAnalyzerDefaults(app);
     ShowRestored(app, Cmd::RtaMode);
 }
 
 void OnRestoreImpedanceDefaults(CApp& app) {
     if (!UserConfirmsRestore()) return;
-    StopInput(app);
+    StopStreams(app);
     appstate::RestoreImpedanceDefaults(app);
     if (app.m_pDoc) {
         app.m_pDoc->RunEdit(memories::ProjectParts::Workbench(), [&app] {

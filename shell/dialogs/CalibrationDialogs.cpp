@@ -1,5 +1,6 @@
 #include "shell/dialogs/CalibrationDialogs.h"
 
+#include "memories/AppDoc.h"
 #include "platform/core/NumberText.h"
 #include "platform/qt/DataExchange.h"
 #include "shell/app/App.h"
@@ -39,7 +40,12 @@ CLineInCal::CLineInCal(CApp& app) : CalibrationDialog(app, Dialog::LineInCal, Ct
 
 CSPL_Cal::CSPL_Cal(CApp& app) : CalibrationDialog(app, Dialog::SplCal, Ctl::SplCalValue, 0, 180) {
     OnRestore(
-        Ctl::SplCalRestore, [&app] { app.m_splCal = app.m_splCalDefault; }, true);
+        Ctl::SplCalRestore, [&app] { TakeSplCalibration(app, app.m_splCalDefault); }, true);
+}
+
+void TakeSplCalibration(CApp& app, double splCal) {
+    app.m_splCal = splCal;
+    if (app.m_inputRunning && app.m_pDoc) app.m_pDoc->m_rta[0].m_splCal = splCal;
 }
 
 CZCalDialog::CZCalDialog(CApp& app)

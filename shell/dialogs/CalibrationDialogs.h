@@ -49,6 +49,10 @@ public:
     explicit CSPL_Cal(CApp& app);
 };
 
+// The SPL calibration in force from now on: the live Workbench, which the meters read,
+// takes it too while the analyzer runs (a stopped measurement keeps the one it was made with).
+void TakeSplCalibration(CApp& app, double splCal);
+
 // The calibration resistor in k ohms: a copy of the application's, which OK
 // alone takes over; the restore button sets the factor back to 1.0.
 class CZCalDialog : public CalibrationDialog {

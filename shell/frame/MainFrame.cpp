@@ -190,6 +190,8 @@ void CMainFrame::OnIdleUpdate() {
     if (m_memoryToolBar) m_memoryToolBar->updateUi();
     for (auto& bar : m_bars)
         if (bar) bar->updateUi();
+    if (const auto& generator = m_bars.at(static_cast<std::size_t>(Bar::Generator)))
+        generator->setLampLit(ControlId(Ctl::GeneratorLed), m_app.m_generatorOn != 0);
     UpdateStatusTarget();
 }
 

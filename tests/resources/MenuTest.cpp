@@ -62,6 +62,8 @@ std::optional<platform::KeyChord> parseKeyText(std::string text) {
         chord.key = platform::Key::Space;
     else if (text == "F5")
         chord.key = platform::Key::F5;
+    else if (text == "F1")
+        chord.key = platform::Key::F1;
     else if (text.size() == 1)
         chord.key = static_cast<platform::Key>(text[0]);
     else

@@ -111,11 +111,12 @@ TEST_F(EngineLifecycleTest, AStopThatFailsIsRepeatedBeforeTheStreamCloses) {
     EXPECT_EQ(fake->closedWhileRunning, 0);
 }
 
-TEST_F(EngineLifecycleTest, ARefusedRateNamesTheRateTheDeviceRunsAt) {
+TEST_F(EngineLifecycleTest, ARefusedRateNamesTheRateNeededAndTheOneTheDeviceRunsAt) {
     fake->deviceRate = 48000;
     InputStreamParams params = inputParams(4096, 1024);
     params.sampleRate = 44100;
-    EXPECT_EQ(engine->StartInput(params).text, fake->ErrorText(-9997) + "\n\nThe audio device runs at 48000 Hz.");
+    EXPECT_EQ(engine->StartInput(params).text,
+              fake->ErrorText(-9997) + "\n\n44100 Hz is needed, but the audio device runs at 48000 Hz.");
     params.sampleRate = 48000;
     fake->openResult = -9993;  // refused for another reason: no rate named
     EXPECT_EQ(engine->StartInput(params).text, fake->ErrorText(-9993));

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, StartStopCycles, testing::Values(44100, 48000));
 TEST_F(JackStreamTest, RateTheServerDoesNotRunFailsCleanly) {
     const AudioResult result = engine->StartInput(inputParams(44100));
     EXPECT_FALSE(result.Ok());
-    EXPECT_EQ(result.text, "Invalid sample rate\n\nThe audio device runs at 48000 Hz.");
+    EXPECT_EQ(result.text, "Invalid sample rate\n\n44100 Hz is needed, but the audio device runs at 48000 Hz.");
     EXPECT_FALSE(engine->InputRunning());
     EXPECT_TRUE(ourPorts(serverName).empty());
     EXPECT_TRUE(engine->StartInput(inputParams(48000)).Ok());

@@ -108,7 +108,7 @@ TEST_F(AudioOnJack, StartAudioInputCapturesStereoInputAndTheGeneratorPlays) {
 }
 
 // The server runs at one rate: a start at another is refused with a message
-// that names the server's rate, and a start at that rate then runs.
+// that names the rate asked for and the server's, and a start at that rate then runs.
 TEST_F(AudioOnJack, ARefusedRateIsNamedAndTheNextStartAtTheServersRateRuns) {
     if (rate != 48000) GTEST_SKIP() << "the test set-up's server runs at 48 kHz";
     CApp& app = *application;
@@ -117,7 +117,8 @@ TEST_F(AudioOnJack, ARefusedRateIsNamedAndTheNextStartAtTheServersRateRuns) {
     EXPECT_EQ(app.m_inputRunning, 0);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_NE(messages.lastText().find("Invalid sample rate"), std::string::npos) << messages.lastText();
-    EXPECT_NE(messages.lastText().find("48000 Hz"), std::string::npos) << messages.lastText();
+    EXPECT_NE(messages.lastText().find("44100 Hz is needed, but the audio device runs at 48000 Hz"), std::string::npos)
+        << messages.lastText();
     EXPECT_TRUE(ourPorts().empty());
 
     run(Cmd::InputRate48000);

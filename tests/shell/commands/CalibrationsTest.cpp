@@ -147,17 +147,26 @@ TEST_F(CalibrationCommands, SplWhileRunningMakesTheMeterReadTheEnteredLevel) {
     EXPECT_NEAR(View().m_meters.levelDbu + View().m_meters.splCal, 94 + 20 * std::log10(2.0), 0.01);
 }
 
-TEST_F(CalibrationCommands, SplRestoreActsAtOnceAndAZeroKeepsIt) {
+TEST_F(CalibrationCommands, SplRestoreReachesTheMeterAtOnceAndAZeroKeepsIt) {
     ASSERT_TRUE(Start());
     StartInput();
-    App().m_splCal = 120;
-    platform::ScopedModalDriver driver([this](ModalDialog& dialog) {
+    const int buffersPerReading = FeedUntilMetered(0.01);
+    ASSERT_GT(buffersPerReading, 0);
+    {
+        auto answer = Answer(Ctl::SplCalValue, "94");
+        Run(Cmd::SplCalibration);
+    }
+    ASSERT_NE(App().m_splCal, 90);
+    platform::ScopedModalDriver driver([&](ModalDialog& dialog) {
         testsupport::click(dialog.qtControl(ControlId(Ctl::SplCalRestore)));
         EXPECT_EQ(App().m_splCal, 90);
+        Feed(0.01, buffersPerReading);  // the analyzer runs on under the dialog
+        EXPECT_EQ(View().m_meters.splCal, 90);
         testsupport::click(dialog.qtControl(platform::kIdOk));  // the field still reads 0
     });
     Run(Cmd::SplCalibration);
     EXPECT_EQ(App().m_splCal, 90);
+    EXPECT_EQ(Doc().m_rta[0].m_splCal, 90);
 }
 
 // What the settings file could not give back at the next start is refused

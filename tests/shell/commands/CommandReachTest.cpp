@@ -53,7 +53,6 @@ struct State {
     std::function<std::string()> settings;  // the settings file to start with
     std::function<void(CApp&)> enter;
     std::vector<Cmd> commands;
-    bool usable = true;  // false: the command has no use on this system and stays greyed
 };
 
 std::vector<Cmd> MemoryCommands() {
@@ -113,7 +112,6 @@ const std::vector<State>& States() {
              app.m_pFrame->BarOf(Bar::Notes).qtControl(app.m_pFrame->ControlId(Ctl::Notes))->setFocus();
          },
          {Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste, Cmd::EditUndo}},
-        {"never: no help file comes with the program", {}, {}, {Cmd::HelpFinder}, false},
     };
     return states;
 }
@@ -126,12 +124,11 @@ TEST_F(CommandReach, EveryItemHasAHandlerAndIsEnabledInItsState) {
         std::set<platform::CommandId> atStart = Reachable();
         Exit();
 
-        auto check = [&](const char* state, Cmd cmd, bool usable) {
+        auto check = [&](const char* state, Cmd cmd) {
             const platform::CommandId id = resources::CommandId(edition, cmd);
             const platform::CommandStatus status = App().Commands().status(id);
-            EXPECT_EQ(status.hasCommandHandler, usable)
-                << resources::CommandName(cmd) << " (" << id << ") in " << state;
-            EXPECT_EQ(status.enabled(), usable) << resources::CommandName(cmd) << " (" << id << ") in " << state;
+            EXPECT_TRUE(status.hasCommandHandler) << resources::CommandName(cmd) << " (" << id << ") in " << state;
+            EXPECT_TRUE(status.enabled()) << resources::CommandName(cmd) << " (" << id << ") in " << state;
         };
         for (const State& state : States()) {
             StartFresh(*build, state.settings ? state.settings() : std::string());
@@ -140,7 +137,7 @@ TEST_F(CommandReach, EveryItemHasAHandlerAndIsEnabledInItsState) {
             for (Cmd cmd : state.commands) {
                 const platform::CommandId id = resources::CommandId(edition, cmd);
                 if (!reachable.contains(id)) continue;
-                check(state.name, cmd, state.usable);
+                check(state.name, cmd);
                 atStart.erase(id);
             }
             Exit();
@@ -149,7 +146,7 @@ TEST_F(CommandReach, EveryItemHasAHandlerAndIsEnabledInItsState) {
         for (platform::CommandId id : atStart) {
             const auto cmd = resources::CommandForId(edition, id);
             ASSERT_TRUE(cmd) << id << " is no command of the edition";
-            check("a fresh start", *cmd, true);
+            check("a fresh start", *cmd);
         }
         Exit();
     }

@@ -1,11 +1,16 @@
 #include "tests/shell/support/AppFixture.h"
 
+#include "platform/qt/ControlsWidgets.h"
 #include "shell/frame/SplashWnd.h"
 #include "tests/support/QtUser.h"
 #include "tests/support/RecordingDrawingContext.h"
 
 #include <QComboBox>
 #include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <vector>
 
 using platform::MsgAnswer;
 using resources::Bar;
@@ -14,7 +19,82 @@ using resources::Ctl;
 
 namespace {
 
-class Restores : public AppFixture {};
+class Restores : public AppFixture {
+protected:
+    // The generator on with a square the user set: 440 Hz at -30 dBu.
+    void PlaySquare() {
+        // The test system plays its generator in the generator display.
+        if (App().IsTestSystem()) ASSERT_TRUE(Run(Cmd::ScopeMode));
+        ASSERT_TRUE(Run(Cmd::WaveSquare));
+        BarOf(Bar::Generator).setText(ControlId(Ctl::GeneratorFrequency), "440");
+        BarOf(Bar::Generator).setText(ControlId(Ctl::GeneratorLevel), "-30");
+        ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
+    }
+    // One buffer of what a cable from the line out carries: empty when no output stream plays.
+    std::vector<float> Played() {
+        for (auto stream = fake->streams().rbegin(); stream != fake->streams().rend(); ++stream) {
+            if (!stream->started || stream->closed || stream->request.outputChannels == 0) continue;
+            std::vector<float> out(stream->request.framesPerBuffer * size_t(stream->request.outputChannels));
+            EXPECT_TRUE(fake->deliverOutput(out.data(), stream->request.framesPerBuffer));
+            return out;
+        }
+        return {};
+    }
+    // The generator lamp of the bar after the frame's update pass.
+    bool LampLit() {
+        Frame().OnIdleUpdate();
+        auto* lamp = qobject_cast<platform::LedButton*>(BarOf(Bar::Generator).qtControl(ControlId(Ctl::GeneratorLed)));
+        return lamp && lamp->isLit();
+    }
+};
+
+// A restore puts the generator's settings back and stops it, as it stops the input: what
+// the output played before would no longer be what the bar shows, and the restored level
+// may be far louder. The next start plays the restored sine.
+TEST_F(Restores, ARestoreStopsThePlayingGeneratorAndTheNextStartPlaysTheRestoredSine) {
+    struct Way {
+        const appstate::EditionBuild* build;
+        const char* what;
+        std::function<void()> restore;
+        double restoredHz;  // the test system's restore keeps the frequency
+    };
+    const Way ways[] = {
+        {&appstate::kQuorvixBuild, "the analyzer's menu", [this] { Run(Cmd::RestoreDefaultSettings); }, 1000},
+        {&appstate::kQuorvixBuild, "three Esc presses",
+         [this] {
+             for (int press = 0; press < 3; ++press) Run(Cmd::EscapeKey);
+         },
+         1000},
+        {&appstate::kKelbBuild, "the test system's menu", [this] { Run(Cmd::RestoreImpedanceDefaults); }, 440},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_TRUE(Start(*way.build));
+        PlaySquare();
+        const std::vector<float> square = Played();
+        ASSERT_FALSE(square.empty());
+        EXPECT_NE(square[0], square[square.size() / 2]);
+        EXPECT_TRUE(LampLit());
+
+        messages.queueAnswer(MsgAnswer::Ok);
+        way.restore();
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(App().m_generatorOn, 0);
+        EXPECT_TRUE(Played().empty()) << "the output still plays";
+        EXPECT_FALSE(LampLit());
+        EXPECT_EQ(fake->openStreamCount(), 0);
+
+        if (App().IsTestSystem()) ASSERT_TRUE(Run(Cmd::ScopeMode));
+        ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
+        const std::vector<float> sine = Played();
+        ASSERT_FALSE(sine.empty());
+        const double amplitude = std::pow(10.0, -10 / 20.0) * 0.774597 / (App().m_outputCalDefault / 1e8);
+        for (size_t n : {0, 10, 33, 100})
+            EXPECT_NEAR(sine[n], amplitude * std::sin(2 * M_PI * way.restoredHz * double(n + 1) / 44100), 1e-5) << n;
+        Exit();
+        messages.clear();
+    }
+}
 
 TEST_F(Restores, ThreeEscPressesOfferTheRestoreAndItLastsIntoTheNextStart) {
     ASSERT_TRUE(Start(appstate::kQuorvixBuild, "[RTASetup]\r\n3_RTA_MIN_DB=930\r\n"));

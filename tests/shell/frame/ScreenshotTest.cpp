@@ -4,6 +4,7 @@
 // is skipped.
 
 #include "tests/shell/support/FrameFixture.h"
+#include "tests/support/qt/OnXvfb.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -13,17 +14,9 @@
 #include <QPixmap>
 #include <QWindow>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <vector>
-
-extern char** environ;
 
 using resources::Cmd;
 using resources::Edition;
@@ -55,18 +48,6 @@ std::filesystem::path artifactFolder() {
 
 std::filesystem::path shotPath(const Shot& shot) {
     return artifactFolder() / (std::string("mainframe-") + shot.name + ".png");
-}
-
-std::optional<std::string> findOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin";
-    for (std::size_t start = 0; start <= folders.size();) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const auto candidate = std::filesystem::path(folders.substr(start, end - start)) / program;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return std::nullopt;
 }
 
 // The bar a display shows on its right or left besides the generator: the one the picture
@@ -123,21 +104,6 @@ void takeScreenshots() {
     }
 }
 
-pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
-            posix_spawn_file_actions_t* actions) {
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> environment(extraEnvironment);
-    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
-}
-
 }  // namespace
 
 TEST(Screenshots, BothEditionsInEachReachableDisplayMode) {
@@ -145,39 +111,10 @@ TEST(Screenshots, BothEditionsInEachReachableDisplayMode) {
         takeScreenshots();
         return;
     }
-    const auto xvfb = findOnPath("Xvfb");
-    if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
-
-    // Xvfb picks a free display and writes its number to the pipe once it accepts clients.
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
-    const pid_t server =
-        spawn({*xvfb, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    ASSERT_GT(server, 0);
-    std::string display;
-    char c;
-    while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') display += c;
-    ::close(pipeFds[0]);
-    if (display.empty()) {
-        ::kill(server, SIGTERM);
-        ::waitpid(server, nullptr, 0);
-        GTEST_SKIP() << "Xvfb did not start";
-    }
-
     for (const Shot& shot : kShots) std::filesystem::remove(shotPath(shot));
-    const pid_t child =
-        spawn({"/proc/self/exe", "--gtest_filter=Screenshots.BothEditionsInEachReachableDisplayMode"},
-              {std::string(kChildVariable) + "=1", "QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display}, nullptr);
-    int status = -1;
-    if (child > 0) ::waitpid(child, &status, 0);
-    ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
-    ASSERT_GT(child, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the screenshots run failed";
+    const testsupport::XvfbRun run = testsupport::runAgainOnXvfb("Screenshots.BothEditionsInEachReachableDisplayMode",
+                                                                 kChildVariable, testsupport::WindowManager::None);
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+    EXPECT_TRUE(run.passed) << "the screenshots run failed";
     for (const Shot& shot : kShots) EXPECT_TRUE(std::filesystem::exists(shotPath(shot))) << shotPath(shot);
 }
