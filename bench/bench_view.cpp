@@ -31,7 +31,7 @@ public:
         fresh = false;
         return {};
     }
-    int ReadCaptureRing(std::span<double>) override { return 0; }
+    size_t ReadCaptureRing(std::span<double>) override { return 0; }
     void RequestRenderTick() override {}
     void ShowNotesInNotesBar(std::string_view) override {}
     void SelectBarItem(BarList, int) override {}
@@ -147,9 +147,10 @@ public:
         fresh = true;
         return m_frame;
     }
-    int ReadCaptureRing(std::span<double> destination) override {
-        std::copy_n(m_ring.begin(), std::min(destination.size(), m_ring.size()), destination.begin());
-        return kRingValues - 2;  // everything on screen is captured
+    size_t ReadCaptureRing(std::span<double> destination) override {
+        const size_t copied = std::min(destination.size(), m_ring.size());  // everything on screen is captured
+        std::copy_n(m_ring.begin(), copied, destination.begin());
+        return copied;
     }
 
 private:

@@ -287,6 +287,9 @@ void AudioCommands::OnStopAudioInput() {
     PollEngine();  // the last buffers' counts and averages
     m_app.m_inputRunning = 0;
     if (CAppView* view = View()) view->RestartAveraging();
+    // The frozen trace, its print and the saved capture read the ring without
+    // its position: in time order.
+    m_engine.Capture().Ring().Straighten();
     if (CAppDoc* doc = Doc()) m_engine.Capture().ClearRingTail(doc->m_captureLength);
     if (CAppView* view = View()) view->Invalidate();
     SetStatus(kStoppedText);
