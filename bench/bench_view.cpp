@@ -177,7 +177,7 @@ void BM_ScopeFrame_200msPerDiv_96kHz_LeftAndRight(benchmark::State& state) {
     app->m_dvmLevelCal = app->m_dvmLevelCalDefault / 1000;
     app->m_meterLevelInMv = app->m_meterLevelInDb = app->m_meterCrestFactorRatio = app->m_meterCrestFactorInDb = 1;
     app->m_showTimeVoltScales = 1;
-    doc->m_rta[0].m_fftSize = kScopeFftSize;
+    app->m_analyzerFftSize = kScopeFftSize;
     ImageWindow window;
     CAppView view(*app, *doc, std::make_unique<RunningInput>());
     view.AttachWindow(&window);

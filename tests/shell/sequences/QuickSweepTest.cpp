@@ -228,7 +228,7 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
             Looks before = LooksOf(app);
             const int peakHold = app.m_peakHold = 1;
             const int bars = app.m_barsPerOctave;
-            const int fftSize = app.m_pDoc->m_rta[0].m_fftSize;
+            const int fftSize = app.m_pDoc->m_rta[0].m_fftSize, analyzerFftSize = app.m_analyzerFftSize;
             app.m_sysCalPending = 1;
             if (way.refuseStart) fake->startResult = -9985;
             Sequences(app).OnQuickSweep();
@@ -239,6 +239,7 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
             EXPECT_EQ(app.m_peakHold, peakHold);
             EXPECT_EQ(app.m_barsPerOctave, bars);
             EXPECT_EQ(app.m_pDoc->m_rta[0].m_fftSize, fftSize);
+            EXPECT_EQ(app.m_analyzerFftSize, analyzerFftSize);
             if (way.message) {
                 EXPECT_EQ(session.messages().lastText(), way.message);
             } else {
