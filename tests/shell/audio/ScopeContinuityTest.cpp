@@ -104,7 +104,7 @@ TEST(ScopeContinuity, NumberedSamplesTraceUnbrokenWhileBuffersArriveFrozenAndPri
     FakeAudioInSessions audio;
     engine::FakeAudioBackend*& fake = audio.fake;
     AppSession session;
-    const bool ran = session.run(appstate::kQuorvixBuild, {}, {}, [&fake](CApp& app) {
+    const bool ran = session.run(appstate::kQuorvixBuild, {"--no-splash"}, {}, [&fake](CApp& app) {
         ASSERT_TRUE(app.m_pView && app.m_pDoc && fake);
         ShowScope(app, 48000, 6);
         ASSERT_TRUE(app.Commands().execute(app.Id(Cmd::StartAudioInput)));
