@@ -31,7 +31,7 @@ public:
         fresh = false;
         return {};
     }
-    int ReadCaptureRing(std::span<double>) override { return 0; }
+    size_t ReadCaptureRing(std::span<double>) override { return 0; }
     void RequestRenderTick() override {}
     void ShowNotesInNotesBar(std::string_view) override {}
     void SelectBarItem(BarList, int) override {}
@@ -147,9 +147,10 @@ public:
         fresh = true;
         return m_frame;
     }
-    int ReadCaptureRing(std::span<double> destination) override {
-        std::copy_n(m_ring.begin(), std::min(destination.size(), m_ring.size()), destination.begin());
-        return kRingValues - 2;  // everything on screen is captured
+    size_t ReadCaptureRing(std::span<double> destination) override {
+        const size_t copied = std::min(destination.size(), m_ring.size());  // everything on screen is captured
+        std::copy_n(m_ring.begin(), copied, destination.begin());
+        return copied;
     }
 
 private:
@@ -176,7 +177,7 @@ void BM_ScopeFrame_200msPerDiv_96kHz_LeftAndRight(benchmark::State& state) {
     app->m_dvmLevelCal = app->m_dvmLevelCalDefault / 1000;
     app->m_meterLevelInMv = app->m_meterLevelInDb = app->m_meterCrestFactorRatio = app->m_meterCrestFactorInDb = 1;
     app->m_showTimeVoltScales = 1;
-    doc->m_rta[0].m_fftSize = kScopeFftSize;
+    app->m_analyzerFftSize = kScopeFftSize;
     ImageWindow window;
     CAppView view(*app, *doc, std::make_unique<RunningInput>());
     view.AttachWindow(&window);

@@ -132,6 +132,11 @@ public:
     int m_barsPerOctave = 0;
     int m_fftModeSize = 0;
     int m_fftLengthSetting = 0;
+    // The FFT size N the analyzer measures with, as the sizing, the FFT-length
+    // commands and the sweeps choose it; each analysed frame writes it into the
+    // Workbench with its rate and bin width, so a stopped measurement keeps
+    // the size it was measured with whatever the next one will use.
+    int m_analyzerFftSize = 65536;
     engine::FftWindow m_window = engine::kWindowBlackHarris2;
     engine::FftWindow m_fftModeWindow = engine::kWindowRectangular;
     int m_cpuSpeed = 0;

@@ -228,7 +228,7 @@ public:
 
     // Frame and sequence state.
     int m_inputChannels = 2;
-    int m_captureIndex = 0;  // ring position of the next buffer, as last read
+    int m_captureIndex = 0;  // the scope's ring index after the newest captured value, as last read
     int m_printLandscape = 0;
     int m_printVertRes = 0, m_printHorzRes = 0;  // the printer's page in device pixels
     view::Viewport m_savedViewport;              // kept while a notes panel maps the page its own way
@@ -347,8 +347,9 @@ private:
     // Takes the engine's newest frame when one was published; true when it did.
     bool TakeNewestFrame();
     engine::SpectrumSettings PipelineSettings() const;
-    // Copies the ring the trace reads (the document's, or the running
-    // capture's as published): its first `count` values, fewer where the ring ends.
+    // Copies the ring the trace reads, one stretch of the input in time order
+    // from ring index 2 on: the document's after a stop, or the running
+    // capture's newest; its first `count` values, fewer where less is captured.
     std::span<double> TakeScopeRing(size_t count);
     // The trigger search and the traces of the chosen input; nothing is
     // traced without an edge, auto trigger, free run or pan.

@@ -173,14 +173,14 @@ void CAppView::OnLowerDbLimit(double db, int item) {
 void CAppView::OnUpdateLowerDbLimit(CmdUI& ui, double db) const { ui.setCheck(m_pApp->m_rtaMinDb == db); }
 
 void CAppView::OnFftLength(int size, int item) {
-    Rta(0).m_fftSize = size;
+    m_pApp->m_analyzerFftSize = size;
     if (m_pApp->m_displayMode == kFftDisplay) m_pApp->m_fftModeSize = size;
     m_host.SelectBarItem(BarList::FftLength, item);
     m_host.ComputeBufferSize();
     Invalidate();
 }
 
-void CAppView::OnUpdateFftLength(CmdUI& ui, int size) const { ui.setCheck(Rta(0).m_fftSize == size); }
+void CAppView::OnUpdateFftLength(CmdUI& ui, int size) const { ui.setCheck(m_pApp->m_analyzerFftSize == size); }
 
 void CAppView::OnAverages(int averages) {
     m_pApp->m_averages = averages;

@@ -79,13 +79,14 @@ void CAppView::UpdateMeasurements() {
     m_meteredFrame = m_frameSequence;
     const int frames = app.m_inputFramesPerBuffer;
     if (frames <= 0) return;
-    const int blocks = std::max(1, wb.m_fftSize / frames);
+    const int fftSize = app.m_analyzerFftSize;  // the capture's and the pipeline's N
+    const int blocks = std::max(1, fftSize / frames);
     const size_t first = static_cast<size_t>(blocks - 1) * static_cast<size_t>(frames);
     if (first + static_cast<size_t>(frames) > m_analysisFrame.size()) return;
 
     if (m_warmupCount > blocks && !app.m_measurementRunning && app.m_displayMode != kScopeDisplay) {
         double mean = 0;
-        if (engine::AccumulateDc(m_dcSum, wb.m_fftSize, m_dcAccumulator, mean)) {
+        if (engine::AccumulateDc(m_dcSum, fftSize, m_dcAccumulator, mean)) {
             app.m_dcLevel = mean;
             m_dcOffsetMv = engine::RoundTo5Significant(mean * app.m_dvmLevelCal);
         }

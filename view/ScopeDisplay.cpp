@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/CaptureRing.h"
 #include "engine/audio/InputSelect.h"
 #include "memories/AppDoc.h"
 #include "platform/core/NumberText.h"
@@ -52,14 +53,22 @@ void CAppView::DrawScopeGraticule(DrawingContext& dc) {
 }
 
 std::span<double> CAppView::TakeScopeRing(size_t count) {
-    count = std::min(count, m_pDoc->m_captureBuffer.size());
+    constexpr size_t first = engine::kFirstCapturedElement;
+    count = std::clamp(count, first, m_pDoc->m_captureBuffer.size());
     if (m_scopeRing.size() < count) m_scopeRing.resize(count);
     const std::span<double> ring(m_scopeRing.data(), count);
-    if (m_pApp->m_inputRunning)
-        m_captureIndex = m_host.ReadCaptureRing(ring);
-    else
+    if (!m_pApp->m_inputRunning) {
+        // Stopping laid the capture out in time order (CaptureRing::Straighten).
         std::copy_n(m_pDoc->m_captureBuffer.begin(), count, ring.begin());
-    return ring;
+        return ring;
+    }
+    // The newest stretch in time order, laid out as the stopped capture is:
+    // a trace never crosses the position the audio thread writes at. What
+    // follows it is not captured yet and is not drawn.
+    std::fill_n(ring.begin(), first, 0.0);
+    const size_t copied = m_host.ReadCaptureRing(ring.subspan(first));
+    m_captureIndex = copied > 0 ? static_cast<int>(first + copied) : 1;  // 1: nothing captured, as at a start
+    return ring.first(first + copied);
 }
 
 int CAppView::ScopeCaptureLength() const {
@@ -163,8 +172,6 @@ void CAppView::TraceScopeInput(DrawingContext& dc) {
     shape.channels = channels;
     shape.scale = app.m_voltsPerDiv > 0 ? h * app.m_scopeVoltsFactor * app.m_dvmLevelCal / app.m_voltsPerDiv : 0;
     shape.dots = !app.m_scopeLineMode;
-    // Slow time bases draw up to the capture position: the rest is not captured yet.
-    if (app.m_inputRunning && m_captureIndex > 9 && ms > 2) shape.stopBefore = m_captureIndex;
     const view::TraceSource left{0, m_dcLeft};
     const view::TraceSource right{1, m_dcRight};
     const auto trace = [&](int colour, const view::TraceSource& source, double centre, bool clamp) {

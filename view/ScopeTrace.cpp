@@ -33,7 +33,6 @@ void Walk(long start, long end, const TraceShape& shape, Value value, std::vecto
     bool inner = false;
     double lowValue = 0, highValue = 0;
     for (long j = start; j < end;) {
-        if (j > shape.stopBefore) break;
         const int yj = y(value(j));
         const int x = static_cast<int>((j - start) * w / n);
         const int a = inner ? y(lowValue) : 0, b = inner ? y(highValue) : 0;

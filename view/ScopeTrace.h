@@ -6,7 +6,6 @@
 // neighbouring strokes join and a steep edge shows no gaps; a stroke of one
 // value is one pixel.
 
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -24,13 +23,12 @@ struct TraceSource {
 
 struct TraceShape {
     int width = 0, height = 0;
-    double samplesPerScreen = 1;                         // ring values across the width (all channels)
-    int channels = 2;                                    // ring values per frame: the walk's step
-    double centre = 0;                                   // y of the value 0
-    double scale = 0;                                    // pixels per input unit
-    bool clampToArea = true;                             // lines stay within 0..height-1
-    bool dots = false;                                   // a dot per sample instead of a line
-    long stopBefore = std::numeric_limits<long>::max();  // ring index not yet captured
+    double samplesPerScreen = 1;  // ring values across the width (all channels)
+    int channels = 2;             // ring values per frame: the walk's step
+    double centre = 0;            // y of the value 0
+    double scale = 0;             // pixels per input unit
+    bool clampToArea = true;      // lines stay within 0..height-1
+    bool dots = false;            // a dot per sample instead of a line
 };
 
 struct TraceMark {
@@ -41,7 +39,7 @@ struct TraceMark {
 };
 
 // The marks of the trace that starts at ring index `start`; the walk stops at
-// the end of the screen, at the end of the ring and at `stopBefore`.
+// the end of the screen and at the end of the ring.
 void DecimateTrace(std::span<const double> ring, long start, const TraceSource& source, const TraceShape& shape,
                    std::vector<TraceMark>& marks);
 

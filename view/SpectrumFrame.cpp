@@ -13,7 +13,7 @@ engine::SpectrumSettings CAppView::PipelineSettings() const {
     const CAppState& app = *m_pApp;
     engine::SpectrumSettings s;
     s.inputSampleRate = app.m_inputSampleRate;
-    s.fftSize = Rta(0).m_fftSize;
+    s.fftSize = app.m_analyzerFftSize;
     s.window = app.m_window;
     s.averages = app.m_averages;
     s.blocksPerFrame = app.m_blocksPerFrame;
@@ -51,7 +51,8 @@ engine::FrameOutcome CAppView::AnalyseFrame() {
     engine::SpectrumCounters counters{m_averageCount, m_warmupCount, m_lastPeakHold != 0, m_dcSum};
     const engine::SpectrumArrays arrays{frame.data(), m_fftWork.data(), m_averagedSpectrum.data(),
                                         m_latestSpectrum.data()};
-    const engine::SpectrumOutputs outputs{wb.m_level.data(), wb.m_liveLevel.data(), &wb.m_binWidth};
+    const engine::SpectrumOutputs outputs{wb.m_level.data(), wb.m_liveLevel.data(), &wb.m_binWidth, &wb.m_fftSize,
+                                          &wb.m_sampleRate};
     const engine::FrameOutcome outcome = m_pipeline->ProcessFrame(settings, arrays, counters, outputs);
     m_averageCount = counters.averageCount;
     m_warmupCount = counters.warmupCount;

@@ -22,10 +22,11 @@ public:
     // tells whether it was published since the last call. Empty while no
     // input runs.
     virtual std::span<const double> AcquireAnalysisFrame(bool& fresh) = 0;
-    // While the input runs: copies the capture ring from element 0 on into
-    // `destination` as far as the audio thread has published it, and returns
-    // the capture index (the ring position the next buffer goes to).
-    virtual int ReadCaptureRing(std::span<double> destination) = 0;
+    // While the input runs: copies the newest unbroken stretch of the capture
+    // ring into `destination`, oldest first (left samples at even indices), as
+    // much as fits; returns the number of values copied (0 while nothing is
+    // captured).
+    virtual size_t ReadCaptureRing(std::span<double> destination) = 0;
 
     // A frame is to be composed: the render tick, asleep while nothing changes, must run.
     virtual void RequestRenderTick() = 0;

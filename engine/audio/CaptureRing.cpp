@@ -91,9 +91,10 @@ void CaptureRing::Write(const float* samples, long count, double gain, int reque
     m_sequence.store(m_base, std::memory_order_release);
 }
 
-bool CaptureRing::LoadPosition(RingPosition& position, std::uint64_t& base) const {
+bool CaptureRing::LoadPosition(RingPosition& position, std::uint64_t& base, bool& idle) const {
     const std::uint64_t before = m_sequence.load(std::memory_order_acquire);
     base = before - before % kWindowBuffer;
+    idle = before == base;
     // Between buffers, or while a buffer writes its window: the position
     // still describes the ring as the last buffer left it.
     const auto settled = [base](std::uint64_t s) { return s == base || s == base + kWritingWindow; };
@@ -111,17 +112,19 @@ bool CaptureRing::LoadPosition(RingPosition& position, std::uint64_t& base) cons
 RingPosition CaptureRing::Position() const {
     RingPosition position;
     std::uint64_t base = 0;
-    for (int attempt = 0; attempt < kCopyAttempts && !LoadPosition(position, base); ++attempt)
+    bool idle = false;
+    for (int attempt = 0; attempt < kCopyAttempts && !LoadPosition(position, base, idle); ++attempt)
         std::this_thread::yield();
     return position;
 }
 
-bool CaptureRing::TryCopyNewest(std::span<double> destination, size_t& copied) const {
+bool CaptureRing::TryCopyNewest(std::span<double> destination, bool wholeRing, size_t& copied) const {
     RingPosition p;
     std::uint64_t base = 0;
-    if (!LoadPosition(p, base)) return false;
-    // Never the indices the next buffer writes: they follow the capture index.
-    const long readable = std::max(0L, p.length - p.samplesPerBuffer);
+    bool idle = false;
+    if (!LoadPosition(p, base, idle) || (wholeRing && !idle)) return false;
+    // Otherwise never the indices the next buffer writes: they follow the capture index.
+    const long readable = wholeRing ? p.length : std::max(0L, p.length - p.samplesPerBuffer);
     size_t n = std::min({destination.size(), static_cast<size_t>(readable), static_cast<size_t>(p.unbrokenSamples)});
     n -= n % static_cast<size_t>(p.channels);
     const long start = p.captureIndex - static_cast<long>(n);
@@ -131,48 +134,49 @@ bool CaptureRing::TryCopyNewest(std::span<double> destination, size_t& copied) c
         destination[k] = LoadElement(m_elements[static_cast<size_t>(j + p.offset)]);
     }
     copied = n;
-    return StillConsistent(base);
+    return StillConsistent(base, wholeRing);
 }
 
-bool CaptureRing::StillConsistent(std::uint64_t base) const {
+bool CaptureRing::StillConsistent(std::uint64_t base, bool wholeRing) const {
     std::atomic_thread_fence(std::memory_order_acquire);
+    const std::uint64_t after = m_sequence.load(std::memory_order_relaxed);
+    if (wholeRing) return after == base;
     // Consistent unless the writer went beyond the window of the buffer that
     // followed the position read: another buffer, or writes elsewhere.
-    const std::uint64_t after = m_sequence.load(std::memory_order_relaxed);
     return after == base || after == base + kWritingWindow || after == base + kPublishingWindow ||
            after == base + kWindowBuffer;
 }
 
-bool CaptureRing::TryCopyElements(std::span<double> destination, RingPosition& p) const {
-    std::uint64_t base = 0;
-    if (!LoadPosition(p, base)) return false;
-    // The window: ring indices captureIndex .. captureIndex + samplesPerBuffer - 1, folded.
-    const long windowEnd = p.captureIndex + p.samplesPerBuffer;
-    const auto inWindow = [&](long j) {
-        return j >= 0 && j < p.length && (j >= p.captureIndex ? j < windowEnd : j + p.length < windowEnd);
-    };
-    const size_t n = std::min(destination.size(), m_elements.size());
-    for (size_t e = 0; e < n; ++e)
-        if (!inWindow(static_cast<long>(e) - p.offset)) destination[e] = LoadElement(m_elements[e]);
-    return StillConsistent(base);
-}
-
-std::optional<RingPosition> CaptureRing::CopyElements(std::span<double> destination) const {
-    for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
-        RingPosition position;
-        if (TryCopyElements(destination, position)) return position;
-        std::this_thread::yield();
-    }
-    return std::nullopt;
-}
-
 size_t CaptureRing::CopyNewest(std::span<double> destination) const {
+    // The whole ring while no buffer comes between; a writer that keeps
+    // coming between leaves the part its next buffer does not touch.
     for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
         size_t copied = 0;
-        if (TryCopyNewest(destination, copied)) return copied;
+        if (TryCopyNewest(destination, attempt < kCopyAttempts / 2, copied)) return copied;
         std::this_thread::yield();
     }
     return 0;
+}
+
+void CaptureRing::Straighten() {
+    const RingPosition p = Position();
+    if (p.length <= 0) return;  // nothing captured since the restart
+    // Ring index j lives in element j + offset: the ring in use, in time order
+    // from the capture index on, ends with the unbroken stretch.
+    const auto ring = m_elements.subspan(static_cast<size_t>(p.offset), static_cast<size_t>(p.length));
+    std::rotate(ring.begin(), ring.begin() + p.captureIndex, ring.end());
+    const long first = static_cast<long>(kFirstCapturedElement) - p.offset;
+    long n = std::min<long>(p.length - first, static_cast<long>(std::min<std::uint64_t>(p.unbrokenSamples, p.length)));
+    n -= n % p.channels;
+    if (p.length - n != first) std::copy(ring.end() - n, ring.end(), ring.begin() + first);  // never onto itself
+    std::fill_n(m_elements.begin(), kFirstCapturedElement, 0.0);
+    std::fill(ring.begin() + first + n, ring.end(), 0.0);
+
+    const long next = first + n;
+    m_captureIndex.store(static_cast<int>(next >= p.length ? 0 : next), std::memory_order_relaxed);
+    m_unbrokenSamples.store(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
+    m_base += kOtherBuffer;
+    m_sequence.store(m_base, std::memory_order_release);
 }
 
 }  // namespace engine

@@ -8,20 +8,24 @@
 // index. The input capture uses offset 1 and starts at index 1, the duplex
 // capture offset 0 and index 0: both put left samples at even elements.
 //
-// Reading goes through the published position only: the reader never reads
-// the indices the next buffer is about to write (its window), and checks
-// afterwards (a sequence number) that no write outside that window happened
-// meanwhile; if one did, it copies again.
+// Reading goes through the published position only and copies the newest
+// unbroken stretch in time order. A copy made while no buffer is written may
+// take the whole ring, and is good when still no buffer began meanwhile; a
+// copy that shares its time with a buffer leaves out the indices that buffer
+// writes (its window) and is good when no write outside that window happened
+// (a sequence number tells both); otherwise the reader copies again.
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
 namespace engine {
 
 constexpr size_t kCaptureRingSize = 1048576;
+// The element of the input capture's first sample (a left one): a stretch read
+// in time order lies from here on, as if the capture had never folded.
+constexpr size_t kFirstCapturedElement = 2;
 
 // What the last buffer left behind, as the UI thread sees it.
 struct RingPosition {
@@ -48,6 +52,12 @@ public:
     void Restart(int offset, int channels);
     // Clears elements from `from` up to `end` (after a stop).
     void ClearElements(size_t from, size_t end);
+    // Lays the unbroken stretch out in time order from kFirstCapturedElement
+    // on, as much of it as fits before the end of the ring in use, and clears
+    // the elements before it and the rest of the ring; the elements alone then
+    // read as one stretch of the input (the frozen trace, the saved capture).
+    // The oldest samples that do not fit are dropped.
+    void Straighten();
     // The elements themselves; only while no capture runs.
     std::span<double> Elements() { return m_elements; }
     size_t Size() const { return m_elements.size(); }
@@ -60,18 +70,12 @@ public:
     // UI thread, any time.
     RingPosition Position() const;
     // Copies the newest whole frames into `destination`, oldest first, as many
-    // as fit, belong to the unbroken stretch and lie outside the next buffer's
-    // indices (at most length minus one buffer). Returns the number of samples copied: 0
-    // when nothing was captured yet, or when the writer kept changing the
-    // region through every attempt.
+    // as fit and belong to the unbroken stretch: up to the whole ring in use
+    // when no buffer comes between, else outside the next buffer's indices
+    // (at most length minus one buffer). Returns the number of samples
+    // copied: 0 when nothing was captured yet, or when the writer kept
+    // changing the region through every attempt.
     size_t CopyNewest(std::span<double> destination) const;
-    // Copies elements 0 .. destination.size() - 1 as they lie in the ring (the
-    // oscilloscope's view of it), except the next buffer's window, which is
-    // not read: there `destination` keeps what it held, so a destination kept
-    // from frame to frame holds what the ring held there at the last copy.
-    // Returns the position the copy belongs to; nothing when the writer kept
-    // changing the ring through every attempt (`destination` is then unusable).
-    std::optional<RingPosition> CopyElements(std::span<double> destination) const;
 
 private:
     // The sequence number: 8 per buffer when the buffer wrote only where the
@@ -83,12 +87,13 @@ private:
 
     int LengthInUse(int requested) const;
     void EnterPhase(std::uint64_t phase) noexcept;
-    // False when the writer was not settled or moved on while reading.
-    bool LoadPosition(RingPosition& position, std::uint64_t& base) const;
-    bool TryCopyNewest(std::span<double> destination, size_t& copied) const;
-    bool TryCopyElements(std::span<double> destination, RingPosition& position) const;
-    // The copy that began at `base` saw no write beyond the window it left out.
-    bool StillConsistent(std::uint64_t base) const;
+    // False when the writer was not settled or moved on while reading;
+    // `idle`: no buffer was being written.
+    bool LoadPosition(RingPosition& position, std::uint64_t& base, bool& idle) const;
+    bool TryCopyNewest(std::span<double> destination, bool wholeRing, size_t& copied) const;
+    // The copy that began at `base` saw no write beyond the window it left
+    // out (`wholeRing`: no write at all).
+    bool StillConsistent(std::uint64_t base, bool wholeRing) const;
 
     std::vector<double> m_own;
     std::span<double> m_elements;

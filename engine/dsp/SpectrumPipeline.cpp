@@ -141,6 +141,8 @@ FrameOutcome SpectrumPipeline::ProcessFrame(const SpectrumSettings& settings, co
     const int n = settings.fftSize;
     const double binWidth = settings.inputSampleRate / n;
     if (outputs.binWidth != nullptr) *outputs.binWidth = binWidth;
+    if (outputs.fftSize != nullptr) *outputs.fftSize = n;
+    if (outputs.sampleRate != nullptr) *outputs.sampleRate = static_cast<int>(std::lround(settings.inputSampleRate));
     BandLevelInput bands;
     bands.fftSize = n;
     bands.sampleRate = settings.inputSampleRate;

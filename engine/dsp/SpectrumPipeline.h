@@ -20,11 +20,14 @@ struct SpectrumArrays {
     double* latestSpectrum = nullptr;       // corrected magnitudes of the newest frame, N/2 bins
 };
 
-// Where the band results go: the Workbench record's fields.
+// Where the band results go: the Workbench record's fields. What the levels
+// were measured with is written with them, whenever a frame is analysed.
 struct SpectrumOutputs {
     double* level = nullptr;      // kBandSlots
     double* liveLevel = nullptr;  // kBandSlots
-    double* binWidth = nullptr;   // Hz per bin, written when a frame is analysed
+    double* binWidth = nullptr;   // Hz per bin
+    int* fftSize = nullptr;       // N
+    int* sampleRate = nullptr;    // the input's rate
 };
 
 // The settings the pipeline reads, copied from the application each frame.

@@ -150,17 +150,14 @@ void AudioCommands::OnAudioDeviceSelection() {
 void AudioCommands::ComputeFftSize() {
     m_app.m_fftModeWindow = m_app.m_window;
     m_app.m_window = engine::kWindowBlackHarris2;
-    CAppDoc* doc = Doc();
-    if (!doc) return;
-    int& fftSize = doc->m_rta[0].m_fftSize;
+    int& fftSize = m_app.m_analyzerFftSize;
     m_app.m_fftModeSize = fftSize;
     fftSize = engine::FftSizeFor(m_app.m_barsPerOctave, m_app.m_speedTradeoff, fftSize);
     m_app.m_blocksPerFrame = engine::BlocksPerFrameFor(fftSize, m_app.m_inputFramesPerBuffer);
 }
 
 int AudioCommands::ComputeBufferSize() {
-    CAppDoc* doc = Doc();
-    const int fftSize = doc ? doc->m_rta[0].m_fftSize : 65536;
+    const int fftSize = m_app.m_analyzerFftSize;
     engine::BufferSizingInput input;
     input.spectrumMode = m_app.m_displayMode == kFftDisplay || m_app.m_displayMode == kRtaDisplay;
     input.fftSize = fftSize;
@@ -225,12 +222,11 @@ void AudioCommands::OnStartAudioInput() {
     // What the sizing below changes, put back if the stream does not start.
     const engine::FftWindow window = m_app.m_window, fftModeWindow = m_app.m_fftModeWindow;
     const int fftModeSize = m_app.m_fftModeSize;
-    const int workbenchFftSize = doc ? doc->m_rta[0].m_fftSize : 0;
+    const int analyzerFftSize = m_app.m_analyzerFftSize;
     m_app.m_inputRunning = 1;
     if (doc) {
         CDocRTA& wb = doc->m_rta[0];
         wb.m_visible = 1;
-        wb.m_sampleRate = m_app.m_inputSampleRate;
         wb.m_splCal = m_app.m_splCal;
         wb.m_sweepMeasurement = 0;
     }
@@ -247,7 +243,7 @@ void AudioCommands::OnStartAudioInput() {
         ComputeBufferSize();
     }
     m_app.m_inputFramesPerBuffer = engine::StreamFramesPerBuffer(m_app.m_inputFramesPerBuffer);
-    const int fftSize = doc ? doc->m_rta[0].m_fftSize : 65536;
+    const int fftSize = m_app.m_analyzerFftSize;
     ClearAnalysisArrays(fftSize);
     if (view && m_app.m_peakHold) view->ResetBandAverages();
     TakeAveragesText();
@@ -275,7 +271,7 @@ void AudioCommands::OnStartAudioInput() {
         m_app.m_window = window;
         m_app.m_fftModeWindow = fftModeWindow;
         m_app.m_fftModeSize = fftModeSize;
-        if (doc) doc->m_rta[0].m_fftSize = workbenchFftSize;
+        m_app.m_analyzerFftSize = analyzerFftSize;
         SetStatus(kStoppedText);
         ReportFailure("The audio input could not be started.", started);
     }
@@ -287,6 +283,9 @@ void AudioCommands::OnStopAudioInput() {
     PollEngine();  // the last buffers' counts and averages
     m_app.m_inputRunning = 0;
     if (CAppView* view = View()) view->RestartAveraging();
+    // The frozen trace, its print and the saved capture read the ring without
+    // its position: in time order.
+    m_engine.Capture().Ring().Straighten();
     if (CAppDoc* doc = Doc()) m_engine.Capture().ClearRingTail(doc->m_captureLength);
     if (CAppView* view = View()) view->Invalidate();
     SetStatus(kStoppedText);

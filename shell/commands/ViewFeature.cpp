@@ -38,11 +38,8 @@ public:
     }
 
     // The audio engine's side, through the audio commands.
-    int ReadCaptureRing(std::span<double> destination) override {
-        const engine::CaptureRing& ring = shell::AudioCommandsOf(m_app).Engine().Capture().Ring();
-        if (const auto position = ring.CopyElements(destination)) return position->captureIndex;
-        std::fill(destination.begin(), destination.end(), 0.0);  // the capture never let go: no trace this once
-        return 0;
+    size_t ReadCaptureRing(std::span<double> destination) override {
+        return shell::AudioCommandsOf(m_app).Engine().Capture().Ring().CopyNewest(destination);
     }
     void StartAudioInput() override { shell::AudioCommandsOf(m_app).OnStartAudioInput(); }
     void ComputeBufferSize() override { shell::AudioCommandsOf(m_app).ComputeBufferSize(); }

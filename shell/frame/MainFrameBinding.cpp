@@ -36,10 +36,8 @@ void BindMainFrame(CApp& app) {
         links.computeBufferSize = [&app] {
             if (app.Hooks().computeBufferSize) app.Hooks().computeBufferSize(app);
         };
-        links.computeFftSize = [&app, doc] {
-            if (doc)
-                doc->m_rta[0].m_fftSize =
-                    engine::FftSizeFor(app.m_barsPerOctave, app.m_speedTradeoff, doc->m_rta[0].m_fftSize);
+        links.computeFftSize = [&app] {
+            app.m_analyzerFftSize = engine::FftSizeFor(app.m_barsPerOctave, app.m_speedTradeoff, app.m_analyzerFftSize);
         };
         links.invalidateView = [&app] {
             if (app.Hooks().invalidateView) app.Hooks().invalidateView(app);

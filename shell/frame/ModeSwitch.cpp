@@ -143,7 +143,7 @@ void CMainFrame::OnFftMode() {
     SwitchRestartingInput(kFftDisplay, Bar::Fft, &CAppState::m_fftBarVisible, [this] {
         // A stored size that is no FFT size of the display must never size the buffers.
         m_app.m_fftModeSize = ValidFftModeSize(m_app.m_fftModeSize);
-        if (m_pDoc) m_pDoc->m_rta[0].m_fftSize = m_app.m_fftModeSize;
+        m_app.m_analyzerFftSize = m_app.m_fftModeSize;
         m_app.m_window = m_app.m_fftModeWindow;
         if (m_app.m_inputFramesPerBuffer > 0)
             m_app.m_blocksPerFrame = m_app.m_fftModeSize / m_app.m_inputFramesPerBuffer;

@@ -55,12 +55,13 @@ protected:
         f(app.m_impedanceBufferCount, impedanceBufferCount), f(app.m_sweepLength, sweepLength);
         f(app.m_maxZ, maxZ), f(app.m_zMinFreq, zMinFreq), f(app.m_zMaxFreq, zMaxFreq);
         f(app.m_estimatedRe, estimatedRe), f(app.m_resonanceBin, resonanceBin);
-        if (CAppDoc* doc = app.m_pDoc) f(doc->m_rta[0].m_fftSize, rtaFftSize), f(doc->m_z[0], *workbench);
+        f(app.m_analyzerFftSize, analyzerFftSize);
+        if (CAppDoc* doc = app.m_pDoc) f(doc->m_z[0], *workbench);
         if (CAppView* view = app.m_pView) f(view->m_captureIndex, captureIndex);
     }
 
 private:
-    int impedanceBufferCount = 0, sweepLength = 0, rtaFftSize = 0, captureIndex = 0, resonanceBin = 0;
+    int impedanceBufferCount = 0, sweepLength = 0, analyzerFftSize = 0, captureIndex = 0, resonanceBin = 0;
     double maxZ = 0, zMinFreq = 0, zMaxFreq = 0, estimatedRe = 0;
     std::unique_ptr<CDocZ> workbench = std::make_unique<CDocZ>();
 };

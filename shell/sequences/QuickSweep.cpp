@@ -68,6 +68,7 @@ struct MeasurementSequences::QuickSweepStart : KeptFields<QuickSweepStart> {
     int barsPerOctave = 0, speedTradeoff = 0, relativeMode = 0;
     double generatorFrequency = 0, generatorLevelDb = 0, sineFrequency = 0;
     int sysCalUsed = 0;  // a calibration run that fails keeps the correction in force
+    int analyzerFftSize = 0;
     // The document's Workbench.
     int fftSize = 0, visible = 0, sweepMeasurement = 0, sampleRate = 0;
     double splCal = 0, binWidth = 0;
@@ -84,7 +85,7 @@ struct MeasurementSequences::QuickSweepStart : KeptFields<QuickSweepStart> {
         f(app.m_barsPerOctave, barsPerOctave), f(app.m_speedTradeoff, speedTradeoff);
         f(app.m_relativeMode, relativeMode), f(app.m_generatorFrequency, generatorFrequency);
         f(app.m_generatorLevelDb, generatorLevelDb), f(app.m_sineFrequency, sineFrequency);
-        f(app.m_sysCalUsed, sysCalUsed);
+        f(app.m_sysCalUsed, sysCalUsed), f(app.m_analyzerFftSize, analyzerFftSize);
         if (CAppDoc* doc = app.m_pDoc) {
             CDocRTA& wb = doc->m_rta[0];
             f(wb.m_fftSize, fftSize), f(wb.m_visible, visible), f(wb.m_sweepMeasurement, sweepMeasurement);
@@ -130,7 +131,6 @@ void MeasurementSequences::OnQuickSweep() {
         wb.m_visible = 1;
         wb.m_splCal = app.m_splCal;
         wb.m_sweepMeasurement = 1;
-        wb.m_sampleRate = app.m_inputSampleRate;
     }
     app.m_barsPerOctave = 24;
     if (app.m_speedTradeoff != 0) {
@@ -138,10 +138,8 @@ void MeasurementSequences::OnQuickSweep() {
         if (app.m_relativeMode) m_host.ToggleRelativeMode();
     }
     SelectAnalyzerCombos(app);
-    if (doc) {
-        doc->m_rta[0].m_fftSize = app.m_maxFftSize;
-        doc->m_captureLength = kSweepCaptureLength;
-    }
+    app.m_analyzerFftSize = app.m_maxFftSize;
+    if (doc) doc->m_captureLength = kSweepCaptureLength;
     app.m_msPerDiv = kSweepMsPerDiv;
     app.m_inputFramesPerBuffer = kSweepFramesPerBuffer;
     app.m_window = engine::kWindowRectangular;

@@ -50,12 +50,12 @@ TEST_F(DisplayCommands, AveragesAndFftLength) {
 
     app.m_displayMode = kFftDisplay;
     view.OnFftLength(32768, 3);
-    EXPECT_EQ(world.Workbench().m_fftSize, 32768);
+    EXPECT_EQ(app.m_analyzerFftSize, 32768);
     EXPECT_EQ(app.m_fftModeSize, 32768);
     EXPECT_EQ(world.host.barItems.back(), std::pair(BarList::FftLength, 3));
     app.m_displayMode = kRtaDisplay;
     view.OnFftLength(8192, 1);
-    EXPECT_EQ(world.Workbench().m_fftSize, 8192);
+    EXPECT_EQ(app.m_analyzerFftSize, 8192);
     EXPECT_EQ(app.m_fftModeSize, 32768);
 }
 

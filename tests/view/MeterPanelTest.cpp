@@ -29,7 +29,7 @@ protected:
         for (auto flag : {&CAppState::m_meterLevelInMv, &CAppState::m_meterLevelInDb,
                           &CAppState::m_meterCrestFactorRatio, &CAppState::m_meterCrestFactorInDb})
             app.*flag = 1;
-        world.Workbench().m_fftSize = kFftSize;
+        app.m_analyzerFftSize = kFftSize;
         world.Workbench().m_visible = 1;
         world.view.AttachWindow(&window);
     }

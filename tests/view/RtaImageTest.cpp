@@ -105,7 +105,7 @@ TEST_F(RtaImage, PeakHoldDrawsTheLiveLevelOverTheHeldBar) {
     app.m_dvmLevelCal = app.m_dvmLevelCalDefault / 1000;
     app.m_averages = 1;
     world.view.m_lastPeakHold = 1;
-    const int n = world.Workbench().m_fftSize;
+    const int n = app.m_analyzerFftSize;
     std::vector<double> sine(n);
     for (int i = 0; i < n; ++i) sine[i] = 0.01 * std::sin(2 * M_PI * 1000.0 * i / 48000);
     world.view.m_analysisFrame = sine;

@@ -236,17 +236,16 @@ TEST_F(ScopeDisplay, RemovesANegativeDcOffsetWhileRunning) {
     EXPECT_NEAR(world.view.m_dcLeft, -0.2, 1e-4);
 }
 
-TEST_F(ScopeDisplay, SlowTimeBasesDrawOnlyWhatIsCaptured) {
+TEST_F(ScopeDisplay, ARunningTraceEndsWithTheNewestCapturedFrame) {
     world.app->m_inputRunning = 1;
-    world.app->m_msPerDiv = 5;  // 4800 values across 800 columns: 6 per column
-    world.host.ring.assign(200000, 0.0);
-    world.host.captureIndex = 2402;
+    world.app->m_msPerDiv = 5;          // 4800 values across 800 columns: 6 per column
+    world.host.ring.assign(2400, 0.0);  // from ring index 2 on
     platform::RecordingDrawingContext dc;
     world.view.DrawFrame(dc);
     int rightmost = 0;
     for (const auto& line : dc.Lines())
         if (line.pen.color == kBlack.curves[0]) rightmost = std::max({rightmost, line.from.x, line.to.x});
-    EXPECT_EQ(rightmost, 400);  // the column of ring index 2402
+    EXPECT_EQ(rightmost, 399);  // the column of ring index 2400
 }
 
 TEST_F(ScopeDisplay, PaperCarriesTheSettingsAndTheScopeNotesUnderThePlotWithOrWithoutATrace) {

@@ -103,14 +103,13 @@ TEST(ScopeTrace, CombinesChannelsAndKeepsTheLeftTraceOnScreen) {
     EXPECT_EQ(marks[1].y, 300 - 2500);
 }
 
-TEST(ScopeTrace, WalkEndsAtTheRingsEndAndAtTheCapturePosition) {
+TEST(ScopeTrace, WalkEndsAtTheRingsEnd) {
     std::vector<TraceMark> marks;
     const auto ring = Sine(100, 0.01, 1.0);
     view::DecimateTrace(ring, 150, {}, Shape(4800), marks);
     for (const TraceMark& m : marks) EXPECT_LE(m.x, static_cast<int>((ring.size() - 150) * 800 / 4800.0));
-    view::TraceShape shape = Shape(96);
-    shape.stopBefore = 40;
-    view::DecimateTrace(ring, 0, {}, shape, marks);
+    // A ring that ends within the screen (what is captured so far) ends the trace there.
+    view::DecimateTrace(std::span(ring).first(42), 0, {}, Shape(96), marks);
     EXPECT_EQ(marks.back().x, static_cast<int>(40 * 800 / 96.0));
     view::DecimateTrace(ring, static_cast<long>(ring.size()), {}, Shape(96), marks);
     EXPECT_TRUE(marks.empty());

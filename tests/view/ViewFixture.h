@@ -21,8 +21,7 @@ class RecordingHost : public view::ViewHost {
 public:
     std::vector<std::string> notesShown;
     std::vector<std::string> calls;
-    std::vector<double> ring;  // the running capture's ring
-    int captureIndex = 0;
+    std::vector<double> ring;   // the running capture's newest stretch, oldest first
     std::vector<double> frame;  // handed over as a new frame at every tick while not empty
     std::vector<std::pair<BarList, int>> barItems;
     std::string averagesText;
@@ -31,10 +30,10 @@ public:
         fresh = !frame.empty();
         return frame;
     }
-    int ReadCaptureRing(std::span<double> destination) override {
-        std::fill(destination.begin(), destination.end(), 0.0);
-        std::copy_n(ring.begin(), std::min(ring.size(), destination.size()), destination.begin());
-        return captureIndex;
+    size_t ReadCaptureRing(std::span<double> destination) override {
+        const size_t copied = std::min(ring.size(), destination.size());
+        std::copy_n(ring.begin(), copied, destination.begin());
+        return copied;
     }
     void SelectBarItem(BarList list, int item) override { barItems.emplace_back(list, item); }
     void SetAveragesText(std::string_view text) override { averagesText = text; }

@@ -54,11 +54,8 @@ TEST(CaptureRing, CopiesTheNewestUnbrokenStretchOldestFirst) {
         {"all that was written, when it fits", 1, {{4, 16}, {4, 16}, {4, 16}}, 16, Numbers(1, 12)},
         {"only the newest when fewer are asked", 0, {{4, 16}, {4, 16}, {4, 16}}, 6, Numbers(7, 12)},
         {"whole frames only", 0, {{4, 16}, {4, 16}}, 5, Numbers(5, 8)},
-        {"across the fold, never the next buffer's indices",
-         1,
-         {{4, 10}, {4, 10}, {4, 10}, {4, 10}},
-         16,
-         Numbers(11, 16)},
+        {"across the fold, the whole ring", 1, {{4, 10}, {4, 10}, {4, 10}, {4, 10}}, 16, Numbers(7, 16)},
+        {"a buffer longer than the ring: its newest samples", 1, {{4, 10}, {14, 10}}, 16, Numbers(9, 18)},
         {"a changed length starts a new stretch", 0, {{4, 16}, {4, 16}, {4, 12}, {4, 12}}, 16, Numbers(9, 16)},
         {"roll mode drops what lay before the fold",
          1,
@@ -78,6 +75,50 @@ TEST(CaptureRing, CopiesTheNewestUnbrokenStretchOldestFirst) {
     }
 }
 
+// After a stop the ring's elements alone must read as one stretch: the
+// frozen trace, its print and the saved capture know no capture index.
+TEST(CaptureRing, StraightenedRingHoldsTheNewestStretchInTimeOrderFromElementTwo) {
+    struct Case {
+        const char* what;
+        int offset;
+        std::vector<std::pair<long, bool>> buffers;  // samples, roll mode; length 10
+        std::vector<double> elements;                // the first 11 elements after
+    };
+    const Case cases[] = {
+        {"folded: as much of the newest as fits",
+         1,
+         {{4, false}, {4, false}, {4, false}, {4, false}},
+         {0, 0, 9, 10, 11, 12, 13, 14, 15, 16, 0}},
+        {"never folded: as it was", 1, {{4, false}, {4, false}}, {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0}},
+        {"roll mode: the frames since the fold",
+         1,
+         {{4, true}, {4, true}, {4, true}},
+         {0, 0, 11, 12, 0, 0, 0, 0, 0, 0, 0}},
+        {"a sweep's ring (offset 0)",
+         0,
+         {{4, false}, {4, false}, {4, false}, {4, false}},
+         {0, 0, 9, 10, 11, 12, 13, 14, 15, 16, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptureRing ring;
+        std::vector<double> storage(11, -1.0);
+        ring.Use(storage);
+        ring.Restart(c.offset, 2);
+        NumberedWriter writer(ring);
+        for (const auto& [samples, roll] : c.buffers) writer.Write(samples, 10, roll);
+        ring.Straighten();
+        EXPECT_EQ(storage, c.elements);
+        // The position agrees: a copy reads the same stretch.
+        std::vector<double> copy(16);
+        copy.resize(ring.CopyNewest(copy));
+        std::vector<double> stretch;
+        for (size_t e = 2; e < storage.size(); ++e)
+            if (storage[e] > 0) stretch.push_back(storage[e]);
+        EXPECT_EQ(copy, stretch);
+    }
+}
+
 TEST(CaptureRing, PositionTellsWhereTheNextSampleGoes) {
     CaptureRing ring;
     ring.Restart(1, 2);
@@ -92,25 +133,6 @@ TEST(CaptureRing, PositionTellsWhereTheNextSampleGoes) {
     EXPECT_EQ(position.unbrokenSamples, 12u);
     EXPECT_EQ(ring.Elements()[8], 7.0);  // index 7 lives in element 8
     EXPECT_EQ(ring.Elements()[1], 8.0);
-}
-
-TEST(CaptureRing, ElementCopyLeavesTheNextBuffersIndicesAndMirrorsTheRing) {
-    CaptureRing ring;
-    ring.Restart(1, 2);
-    NumberedWriter writer(ring);
-    std::vector<double> mirror(9, -1.0);
-    writer.Write(4, 8);  // indices 1 to 4; the next buffer writes 5, 6, 7 and 0
-    auto position = ring.CopyElements(mirror);
-    ASSERT_TRUE(position);
-    EXPECT_EQ(position->captureIndex, 5);
-    EXPECT_EQ(mirror, (std::vector<double>{0, -1, 1, 2, 3, 4, -1, -1, -1}));
-
-    writer.Write(4, 8);  // indices 5, 6, 7 and 0; the next buffer writes 1 to 4
-    position = ring.CopyElements(mirror);
-    ASSERT_TRUE(position);
-    EXPECT_EQ(position->captureIndex, 1);
-    const auto elements = ring.Elements();
-    EXPECT_EQ(mirror, std::vector<double>(elements.begin(), elements.begin() + 9));
 }
 
 // The two threads below meet only if the reader gets its turns while the
@@ -167,44 +189,40 @@ TEST(CaptureRing, ReaderNeverGetsATornCopyWhileTheWriterRuns) {
     EXPECT_EQ(copy.back(), double(written));
 }
 
-// The same for the element copy the oscilloscope takes: ring index j must hold
-// the newest sample less the distance back from the capture index; in the
-// window, which the copy leaves as it was, a whole number of passes less.
-TEST(CaptureRing, ElementCopiesStayConsistentWhileTheWriterRuns) {
-    constexpr int kLength = 1000, kSamples = 64;
+// The oscilloscope's fast time bases use a ring shorter than one buffer, its
+// slow ones roll mode: a reader that left out the next buffer's indices would
+// get nothing there. Whole-ring copies must come through, never torn.
+TEST(CaptureRing, WholeRingCopiesComeThroughUnbrokenWhileTheWriterRuns) {
+    constexpr int kLength = 64;
     CaptureRing ring;
-    ring.Restart(0, 2);
+    ring.Restart(1, 2);
     std::atomic<bool> done{false};
     std::atomic<long> copies{0};
     std::thread writerThread([&] {
         NumberedWriter writer(ring);
         long seen = 0;
         for (int b = 0; b < kBuffers; ++b) {
-            writer.Write(kSamples, kLength);
+            writer.Write(96, kLength, b % 1000 / 100 == 8);
             WaitForTheReader(b, copies, seen);
         }
         done.store(true, std::memory_order_release);
     });
-    std::vector<double> mirror(kLength, 0.0);
-    long torn = 0;
+    std::vector<double> copy(kLength);
+    long torn = 0, whole = 0;
     const auto check = [&] {
-        const auto position = ring.CopyElements(mirror);
-        if (!position || position->unbrokenSamples < kLength) return;
+        const size_t n = ring.CopyNewest(copy);
+        if (n == 0) return;
         copies.fetch_add(1, std::memory_order_relaxed);
-        const int p = position->captureIndex;
-        const double newest = mirror[static_cast<size_t>((p + kLength - 1) % kLength)];
-        for (int j = 0; j < kLength; ++j) {
-            const long back = (p - 1 - j + kLength) % kLength;
-            const bool window = (j - p + kLength) % kLength < kSamples;
-            const double value = mirror[static_cast<size_t>(j)];
-            if (window ? value > 0 && std::fmod(newest - value - back, kLength) != 0 : value != newest - back) ++torn;
-        }
+        whole += n == copy.size() ? 1 : 0;
+        for (size_t k = 1; k < n; ++k)
+            if (copy[k] != copy[k - 1] + 1.0) ++torn;
     };
     while (!done.load(std::memory_order_acquire)) check();
     writerThread.join();
     check();
     EXPECT_EQ(torn, 0);
     EXPECT_GE(copies.load(), kReaderTurns);
+    EXPECT_GT(whole, kReaderTurns / 2);
 }
 
 }  // namespace

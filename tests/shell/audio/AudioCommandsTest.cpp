@@ -146,16 +146,17 @@ TEST_F(AudioAppTest, SweepLengthPlaysOnlyAReadyTable) {
 TEST_F(AudioAppTest, CaptureReachesTheRenderTick) {
     initAudio();
     app->m_analyzerInput = engine::kInputLeft;
-    run(Cmd::StartAudioInput);  // without a document: N = 65536, so 4096-frame buffers are the newest of 16
-    std::vector<float> in(2 * 4096, 0.25f);
-    ASSERT_TRUE(fake->deliverInput(in.data(), 4096));
+    app->m_cpuSpeed = 5;
+    run(Cmd::StartAudioInput);  // 1/3 octave at 80 Hz: N = 4096, so 2048-frame buffers are the newest of 2
+    std::vector<float> in(2 * 2048, 0.25f);
+    ASSERT_TRUE(fake->deliverInput(in.data(), 2048));
     app->Hooks().renderTick(*app);
     bool fresh = false;
     const auto frame = audio().AcquireAnalysisFrame(fresh);
     EXPECT_TRUE(fresh);
-    EXPECT_EQ(frame[65535 - 4096], 0.0);
-    EXPECT_EQ(frame[65535], 0.25);
-    EXPECT_EQ(app->m_inputFramesPerBuffer, 4096);
+    EXPECT_EQ(frame[4095 - 2048], 0.0);
+    EXPECT_EQ(frame[4095], 0.25);
+    EXPECT_EQ(app->m_inputFramesPerBuffer, 2048);
 }
 
 TEST_F(AudioAppTest, DeviceSelectionStopsAudioAndKeepsEachItemsDevice) {

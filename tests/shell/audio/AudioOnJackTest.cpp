@@ -82,10 +82,11 @@ TEST_F(AudioOnJack, StartAudioInputCapturesStereoInputAndTheGeneratorPlays) {
         frames += fresh;
         return frames >= 3;
     }));
-    EXPECT_EQ(app.m_inputFramesPerBuffer, 4096);
-    EXPECT_EQ(app.m_blocksPerFrame, 16);
+    // 1/3 octave at 80 Hz: N = 4096 in two buffers of 2048 at CPU speed 5.
+    EXPECT_EQ(app.m_inputFramesPerBuffer, 2048);
+    EXPECT_EQ(app.m_blocksPerFrame, 2);
     const double amplitude = app.m_generatorAmplitude;
-    const auto newest = frame.subspan(65536 - 4096, 4096);
+    const auto newest = frame.subspan(4096 - 2048, 2048);
     EXPECT_NEAR(*std::max_element(newest.begin(), newest.end()), amplitude, 1e-3);
 
     // Both channels carry the tone in the newest frames of the ring.

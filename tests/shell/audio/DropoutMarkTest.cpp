@@ -6,11 +6,9 @@
 #include "shell/audio/AudioCommands.h"
 #include "shell/frame/MainFrame.h"
 #include "tests/shell/support/AppSession.h"
-#include "tests/support/FakeAudioBackend.h"
+#include "tests/shell/support/FakeAudioInSessions.h"
 
 #include <gtest/gtest.h>
-
-#include <utility>
 
 using resources::Cmd;
 
@@ -22,26 +20,14 @@ constexpr const char* kRunning = "The analyzer is running...press Alt+Space to s
 
 class DropoutMarkTest : public testing::Test {
 protected:
-    DropoutMarkTest() {
-        m_previous = std::exchange(shell::makeAudioBackend, [this](CApp&) {
-            auto backend = std::make_unique<engine::FakeAudioBackend>();
-            backend->devices = {{"Card", 2, 2}};
-            fake = backend.get();
-            return backend;
-        });
-    }
-    ~DropoutMarkTest() override { shell::makeAudioBackend = m_previous; }
-
     static std::string message(CApp& app) { return dynamic_cast<CMainFrame*>(app.MainWindow())->StatusBar().message(); }
     void run(CApp& app, Cmd cmd) { app.handleCommand(resources::CommandId(resources::Edition::Quorvix, cmd)); }
     // The captured buffers modified the document: the close asks to save it.
     void declineSave() { session.messages().queueAnswer(platform::MsgAnswer::No); }
 
+    FakeAudioInSessions audio;
+    engine::FakeAudioBackend*& fake = audio.fake;
     AppSession session;
-    engine::FakeAudioBackend* fake = nullptr;
-
-private:
-    std::function<std::unique_ptr<engine::AudioBackend>(CApp&)> m_previous;
 };
 
 TEST_F(DropoutMarkTest, AnalyzerFramesHoldingALostBufferAreMarked) {

@@ -4,7 +4,7 @@
 #include "resources/Commands.h"
 #include "shell/audio/AudioCommands.h"
 #include "tests/shell/support/AppSession.h"
-#include "tests/support/FakeAudioBackend.h"
+#include "tests/shell/support/FakeAudioInSessions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,8 @@
 using appstate::kQuorvixBuild;
 
 TEST(ScopeStart, TheFirstBufferAlreadyFillsTheScopesRingLeftAtEvenIndices) {
-    engine::FakeAudioBackend* fake = nullptr;
-    const auto previous = shell::makeAudioBackend;
-    shell::makeAudioBackend = [&fake](CApp&) {
-        auto backend = std::make_unique<engine::FakeAudioBackend>();
-        backend->devices = {{"Card", 2, 2}};
-        fake = backend.get();
-        return backend;
-    };
+    FakeAudioInSessions audio;
+    engine::FakeAudioBackend*& fake = audio.fake;
     AppSession session;
     const bool ran = session.run(kQuorvixBuild, {}, {}, [&fake](CApp& app) {
         auto* doc = dynamic_cast<CAppDoc*>(app.Document());
@@ -43,6 +37,5 @@ TEST(ScopeStart, TheFirstBufferAlreadyFillsTheScopesRingLeftAtEvenIndices) {
             EXPECT_EQ(doc->m_captureBuffer[element + 1], -0.5) << element + 1;
         }
     });
-    shell::makeAudioBackend = previous;
     EXPECT_TRUE(ran);
 }

@@ -14,7 +14,7 @@ TEST_F(AnalyzerOptions, ResolutionWhileRunningRestartsWithTheNewFftSizeAndLeaves
     ASSERT_TRUE(Start());
     StartInput();
     const std::size_t streams = fake->streams().size();
-    const int before = Doc().m_rta[0].m_fftSize;
+    const int before = App().m_analyzerFftSize;
     View().m_averagedSpectrum.assign(View().m_averagedSpectrum.size(), 1.0);
     ASSERT_TRUE(Run(Cmd::RelativeMode));
     ASSERT_EQ(App().m_relativeMode, 1);
@@ -26,7 +26,7 @@ TEST_F(AnalyzerOptions, ResolutionWhileRunningRestartsWithTheNewFftSizeAndLeaves
     EXPECT_EQ(App().m_inputRunning, 1);
     EXPECT_EQ(fake->streams().size(), streams + 1);  // stopped and opened again
     EXPECT_EQ(fake->openStreamCount(), 1);
-    EXPECT_NE(Doc().m_rta[0].m_fftSize, before);
+    EXPECT_NE(App().m_analyzerFftSize, before);
     EXPECT_EQ(View().m_averageCount, 1);
     EXPECT_EQ(BarOf(Bar::Analyzer).selection(ControlId(Ctl::RtaResolution)), 4);
     EXPECT_TRUE(Status(Cmd::RtaResolution24).ui.check().value_or(0));

@@ -76,7 +76,7 @@ TEST(ViewCommands, CheckAndEnabledStatesInEveryDisplayMode) {
         app.m_rtaMinDb = -100;
         app.m_rtaMaxDb = 0;
         app.m_averages = 1;
-        dynamic_cast<CAppDoc*>(app.Document())->m_rta[0].m_fftSize = 65536;
+        app.m_analyzerFftSize = 65536;
         for (int m = 0; m < 5; ++m) {
             app.m_displayMode = kModes[m];
             for (const Expected& e : kTable) {
@@ -110,7 +110,7 @@ TEST(ViewCommands, LimitsAveragesAndFftLengthWriteTheirBarControls) {
 
         app.m_displayMode = kFftDisplay;
         ASSERT_TRUE(app.Commands().execute(app.Id(Cmd::FftLength32k)));
-        EXPECT_EQ(dynamic_cast<CAppDoc*>(app.Document())->m_rta[0].m_fftSize, 32768);
+        EXPECT_EQ(app.m_analyzerFftSize, 32768);
         EXPECT_EQ(app.m_fftModeSize, 32768);
         EXPECT_EQ(frame->BarOf(resources::Bar::Fft).selection(frame->ControlId(resources::Ctl::FftLength)), 3);
     }));

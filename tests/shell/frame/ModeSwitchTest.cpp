@@ -142,7 +142,7 @@ TEST(ModeSwitch, FftModeTakesOnlyAnFftSizeOfTheDisplay) {
         f.app->m_fftModeSize = c.stored;
         f.app->m_fftModeWindow = engine::kWindowBlackman;
         f.run(Cmd::FftMode);
-        EXPECT_EQ(f.doc->m_rta[0].m_fftSize, c.used) << c.stored;
+        EXPECT_EQ(f.app->m_analyzerFftSize, c.used) << c.stored;
         EXPECT_EQ(f.app->m_fftModeSize, c.used);
         EXPECT_EQ(f.app->m_blocksPerFrame, c.used / 1024);
         EXPECT_EQ(f.app->m_window, 3);

@@ -81,14 +81,14 @@ TEST_F(CommandsDuringASequence, ThoseThatWouldTakeTheSweepsStreamsAreGreyedAndRe
     ASSERT_TRUE(Run(Cmd::QuickSweep));
     ExpectTheSweepsStreamAlone();
     const int barsPerOctave = App().m_barsPerOctave;
-    const int fftSize = Doc().m_rta[0].m_fftSize;
+    const int fftSize = App().m_analyzerFftSize;
     for (Cmd cmd : held) {
         SCOPED_TRACE(resources::CommandName(cmd));
         EXPECT_FALSE(Status(cmd).enabled());
         for (int press = 0; press < 3; ++press) Run(cmd);  // Esc counts to three
         ExpectTheSweepsStreamAlone();
         EXPECT_EQ(App().m_barsPerOctave, barsPerOctave);
-        EXPECT_EQ(Doc().m_rta[0].m_fftSize, fftSize);
+        EXPECT_EQ(App().m_analyzerFftSize, fftSize);
     }
     Deliver(9);
     EXPECT_FALSE(Sequences(App()).Runner().Running());

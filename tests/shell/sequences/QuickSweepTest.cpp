@@ -225,7 +225,7 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
             Looks before = LooksOf(app);
             const int peakHold = app.m_peakHold = 1;
             const int bars = app.m_barsPerOctave;
-            const int fftSize = app.m_pDoc->m_rta[0].m_fftSize;
+            const int fftSize = app.m_pDoc->m_rta[0].m_fftSize, analyzerFftSize = app.m_analyzerFftSize;
             // The project's notes and capture ring, as its file holds them: nothing was measured.
             CAppDoc& doc = *app.m_pDoc;
             doc.m_rta[0].m_notes = "the user's notes";
@@ -242,6 +242,7 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
             EXPECT_EQ(app.m_peakHold, peakHold);
             EXPECT_EQ(app.m_barsPerOctave, bars);
             EXPECT_EQ(app.m_pDoc->m_rta[0].m_fftSize, fftSize);
+            EXPECT_EQ(app.m_analyzerFftSize, analyzerFftSize);
             EXPECT_EQ(doc.m_rta[0].m_notes, "the user's notes");
             EXPECT_EQ(doc.m_captureLength, 4096);
             EXPECT_TRUE(std::equal(capture.begin(), capture.end(), doc.m_captureBuffer.begin()));
