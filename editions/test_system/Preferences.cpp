@@ -40,7 +40,7 @@ void OnPreferences(CApp& app) {
         app.m_spl283VMode = splMode;
     // The pens and brushes are chosen again for the new line widths.
     if (app.m_pView) app.m_pView->m_recreateGdi = 1;
-    if (app.Hooks().invalidateView) app.Hooks().invalidateView(app);
+    app.Hooks().invalidateView(app);
     if (app.m_pFrame) app.m_pFrame->ShowParameters();
 }
 

@@ -293,7 +293,7 @@ void AudioCommands::OnStopAudioInput() {
     if (sweep) MarkDropout(m_engine.Capture().SequenceIncludesDropout(), kSweepDropoutText);  // the result stays marked
     // A measurement sequence writes the notes itself once it has measured: one
     // that stopped or failed measured nothing.
-    if (!m_app.m_measurementRunning && m_app.Hooks().buildMeasurementNotes) m_app.Hooks().buildMeasurementNotes(m_app);
+    if (!m_app.m_measurementRunning) m_app.Hooks().buildMeasurementNotes(m_app);
 }
 
 void AudioCommands::OnCpuSpeed(int speed) {

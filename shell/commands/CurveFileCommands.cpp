@@ -19,7 +19,7 @@ memories::CorrectionCurve& CurveOf(CApp& app, CurveFile which) {
 void BindCorrectionToggle(CApp& app, Cmd cmd, int CAppState::*used, int CAppState::*loaded) {
     app.onCommand(app.Id(cmd), [&app, used] {
         app.*used = app.*used ? 0 : 1;
-        if (app.Hooks().invalidateView) app.Hooks().invalidateView(app);
+        app.Hooks().invalidateView(app);
     });
     app.onUpdate(app.Id(cmd), [&app, used, loaded](platform::CmdUI& ui) {
         const bool usable = app.*loaded && (app.m_displayMode == kFftDisplay || app.m_displayMode == kRtaDisplay);

@@ -8,9 +8,7 @@
 
 namespace {
 
-void Redraw(CApp& app) {
-    if (app.Hooks().invalidateView) app.Hooks().invalidateView(app);
-}
+void Redraw(CApp& app) { app.Hooks().invalidateView(app); }
 
 void OnShowPhaseResponse(CApp& app) {
     if (app.m_measurementRunning) return;

@@ -201,9 +201,7 @@ CDbEdSht::CDbEdSht(CApp& app) : m_pApp(&app), m_driver(app.m_pDoc->m_z[0]), m_sh
         page.onActivate([this, index] { m_pApp->m_pDoc->m_driverEditorPage = index; });
     }
     // The impedance plot shows the driver's name and parameters.
-    m_sheet.Page(0).onOK([this] {
-        if (m_pApp->Hooks().invalidateView) m_pApp->Hooks().invalidateView(*m_pApp);
-    });
+    m_sheet.Page(0).onOK([this] { m_pApp->Hooks().invalidateView(*m_pApp); });
     m_parameters = std::make_unique<CDbEdPg2>(m_sheet.Page(1), m_driver);
     m_sheet.SetStartPage(app.m_pDoc->m_driverEditorPage);
 }

@@ -33,15 +33,11 @@ void BindMainFrame(CApp& app) {
         // The input commands belong to the application; run them as their handlers do.
         links.startInput = [&app] { app.handleCommand(app.Id(resources::Cmd::StartAudioInput)); };
         links.stopInput = [&app] { app.handleCommand(app.Id(resources::Cmd::StopAudioInput)); };
-        links.computeBufferSize = [&app] {
-            if (app.Hooks().computeBufferSize) app.Hooks().computeBufferSize(app);
-        };
+        links.computeBufferSize = [&app] { app.Hooks().computeBufferSize(app); };
         links.computeFftSize = [&app] {
             app.m_analyzerFftSize = engine::FftSizeFor(app.m_barsPerOctave, app.m_speedTradeoff, app.m_analyzerFftSize);
         };
-        links.invalidateView = [&app] {
-            if (app.Hooks().invalidateView) app.Hooks().invalidateView(app);
-        };
+        links.invalidateView = [&app] { app.Hooks().invalidateView(app); };
         // The records whose notes the notes bar shows: the ones the view drew last.
         links.currentRtaSlot = [&app]() -> std::optional<int> {
             if (!app.m_pView) return std::nullopt;
@@ -59,9 +55,7 @@ void BindMainFrame(CApp& app) {
 
         links.restartGenerator = [&app] { shell::AudioCommandsOf(app).StartGeneratorSynthesis(); };
         links.takeGeneratorLevel = [&app] { shell::AudioCommandsOf(app).TakeGeneratorLevel(); };
-        links.buildMeasurementNotes = [&app] {
-            if (app.Hooks().buildMeasurementNotes) app.Hooks().buildMeasurementNotes(app);
-        };
+        links.buildMeasurementNotes = [&app] { app.Hooks().buildMeasurementNotes(app); };
         links.keepUserEdit = [&app](const std::function<void(CDocZ&)>& edit) {
             if (app.m_sequences) shell::SequencesOf(app).KeepUserEdit(edit);
         };

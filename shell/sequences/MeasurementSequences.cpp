@@ -88,9 +88,7 @@ void ApplicationSequenceHost::RefreshBars() {
     if (CMainFrame* frame = MainFrameOf(m_app)) frame->OnIdleUpdate();
 }
 
-void ApplicationSequenceHost::BuildMeasurementNotes() {
-    if (m_app.Hooks().buildMeasurementNotes) m_app.Hooks().buildMeasurementNotes(m_app);
-}
+void ApplicationSequenceHost::BuildMeasurementNotes() { m_app.Hooks().buildMeasurementNotes(m_app); }
 
 bool ApplicationSequenceHost::SaveSoundSystemCalibration() {
     return CSysCalDoc(m_app, platform::dataFolder(m_app.ProgramName(), true)).SaveCalibration();
