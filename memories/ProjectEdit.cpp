@@ -98,7 +98,7 @@ bool CAppDoc::MarkIfChanged(const ProjectSnapshot& before) {
         if (!before.checked.test(slot) || StoredRecord(slot) == before.checkedRecords[slot]) continue;
         changed = true;
         if (const auto& check = memories::CurrentUndeclaredEditCheck())
-            check("record " + std::to_string(slot) + " changed, and the edit named it not");
+            check("record " + std::to_string(slot) + " changed, though the edit did not name it");
     }
     if (changed) SetModifiedFlag();
     return changed;
