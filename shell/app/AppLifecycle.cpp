@@ -114,6 +114,12 @@ int CApp::ExitInstance() {
 // False when the main frame could not be made (its maker returned none): start-up stops.
 bool CApp::CreateParts() {
     m_document = m_hooks.createDocument(*this);
+    // A file the project is opened from or saved to gets the title and joins the recent files.
+    if (m_document)
+        m_document->SetFileNamedObserver([this](const std::string& path) {
+            m_recentFiles.add(path);
+            UpdateFrameTitle();
+        });
     m_frame = m_hooks.createMainFrame(*this);
     if (!m_frame) return false;
     m_frame->setCloseHook([this] { return OnMainWindowClosing(); });
