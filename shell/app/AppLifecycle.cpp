@@ -54,10 +54,12 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     const std::string& file = m_commandLine.fileToOpen;
     if ((file.empty() || memories::IsSingleMemoryPath(file)) && m_document && !m_document->OnNewDocument())
         return false;
+    // A fresh Workbench starts at the analyzer's largest FFT size; a file opened now brings the
+    // size, rate and bin width its levels were measured with.
+    m_hooks.prepareWorkbench(*this);
     if (!file.empty() && !OpenDocumentFile(file)) return false;
     UpdateFrameTitle();
 
-    m_hooks.prepareWorkbench(*this);
     m_hooks.loadCalibrationFiles(*this);
     m_hooks.reloadCurveFiles(*this);
 
