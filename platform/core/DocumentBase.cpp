@@ -96,6 +96,7 @@ bool DocumentBase::OnOpenDocument(const std::string& path) {
     CommitLoaded();
     SetModifiedFlag(false);
     SetPathName(path);
+    if (m_fileNamed) m_fileNamed(path);
     return true;
 }
 
@@ -113,6 +114,7 @@ bool DocumentBase::OnSaveDocument(const std::string& path) {
     }
     SetModifiedFlag(false);
     SetPathName(path);
+    if (m_fileNamed) m_fileNamed(path);
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     void SetPathName(std::string path);
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(std::string title) { m_title = std::move(title); }
+    // Told the path each successful open or save makes the document's file, whichever
+    // command led to it (File > Save, a "Save changes?" answered Yes, a recent file).
+    void SetFileNamedObserver(std::function<void(const std::string&)> observer) { m_fileNamed = std::move(observer); }
 
     // File > New on the one document: DeleteContents, no path, the default
     // title, not modified. Derived documents call this first.
@@ -116,6 +120,7 @@ private:
     std::atomic<bool> m_modified{false};
     std::string m_pathName;
     std::string m_title;
+    std::function<void(const std::string&)> m_fileNamed;
 };
 
 }  // namespace platform

@@ -24,10 +24,7 @@ bool CApp::OpenDocumentFile(const std::string& path) {
         m_hooks.openWorkbenchFile(*this, path);
         return true;
     }
-    if (!m_document || !m_document->OpenDocumentFile(path)) return false;
-    m_recentFiles.add(path);
-    UpdateFrameTitle();
-    return true;
+    return m_document && m_document->OpenDocumentFile(path);
 }
 
 void CApp::UpdateFrameTitle() {
@@ -59,13 +56,10 @@ void OnFileOpen(CApp& app) {
 }
 
 // File Save (to the document's own file, or asking for one) and File Save As
-// (always asking). A saved file gets the title and joins the recent files.
+// (always asking).
 void OnFileSave(CApp& app, bool askForPath) {
     platform::DocumentBase* Document = app.Document();
-    if (!Document) return;
-    if (!Document->DoSave(askForPath ? std::string() : Document->GetPathName())) return;
-    app.RecentFiles().add(Document->GetPathName());
-    app.UpdateFrameTitle();
+    if (Document) Document->DoSave(askForPath ? std::string() : Document->GetPathName());
 }
 
 void OnOpenRecentFile(CApp& app, std::size_t index) {

@@ -29,7 +29,7 @@ struct AppHooks {
     std::function<std::unique_ptr<platform::CommandTarget>(CApp&, platform::FrameWindow&)> createView;
 
     // Start-up, in the order they run.
-    Step prepareWorkbench;      // the Workbench record's FFT size and plot mapping
+    Step prepareWorkbench;      // a fresh Workbench record's FFT size and plot mapping (before a file opens)
     Step loadCalibrationFiles;  // "SoundSys.cal" and "TestLeads.cal" when the settings say they exist
     Step reloadCurveFiles;      // the microphone-calibration and house-curve files named by the settings
     Step invalidateView;        // redraw the whole view

@@ -54,10 +54,12 @@ bool CApp::InitInstance(platform::AppHost& host, const platform::CommandLineInfo
     const std::string& file = m_commandLine.fileToOpen;
     if ((file.empty() || memories::IsSingleMemoryPath(file)) && m_document && !m_document->OnNewDocument())
         return false;
+    // A fresh Workbench starts at the analyzer's largest FFT size; a file opened now brings the
+    // size, rate and bin width its levels were measured with.
+    m_hooks.prepareWorkbench(*this);
     if (!file.empty() && !OpenDocumentFile(file)) return false;
     UpdateFrameTitle();
 
-    m_hooks.prepareWorkbench(*this);
     m_hooks.loadCalibrationFiles(*this);
     m_hooks.reloadCurveFiles(*this);
 
@@ -114,6 +116,12 @@ int CApp::ExitInstance() {
 // False when the main frame could not be made (its maker returned none): start-up stops.
 bool CApp::CreateParts() {
     m_document = m_hooks.createDocument(*this);
+    // A file the project is opened from or saved to gets the title and joins the recent files.
+    if (m_document)
+        m_document->SetFileNamedObserver([this](const std::string& path) {
+            m_recentFiles.add(path);
+            UpdateFrameTitle();
+        });
     m_frame = m_hooks.createMainFrame(*this);
     if (!m_frame) return false;
     m_frame->setCloseHook([this] { return OnMainWindowClosing(); });

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ public:
 private:
     Log& m_log;
 };
+
+// Start-up with a FakeDocument as the project.
+std::function<void(CApp&)> withFakeDocument(Log& log) {
+    return [&log](CApp& app) {
+        app.Hooks().createDocument = [&log](CApp&) { return std::make_unique<FakeDocument>(log); };
+    };
+}
 
 void logStep(shell::AppHooks::Step& step, Log& log, std::string name) {
     step = [&log, name](CApp& app) { log.push_back(name + (app.m_startingUp ? "" : " (after start-up)")); };
@@ -313,9 +321,7 @@ TEST(AppLifecycle, SaveAndSaveAsWriteTheFileNameTheWindowAndJoinTheRecentFiles) 
     const auto first = session.folder() / "Woofer.rta";
     const auto second = session.folder() / "Tweeter.rta";
     Log log;
-    auto prepare = [&](CApp& app) {
-        app.Hooks().createDocument = [&](CApp&) { return std::make_unique<FakeDocument>(log); };
-    };
+    const auto prepare = withFakeDocument(log);
     const auto command = [](resources::Cmd cmd) { return resources::CommandId(resources::Edition::Quorvix, cmd); };
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, prepare, [&](CApp& app) {
         // A new document has no file yet: Save asks for one; a cancelled dialog writes nothing.
@@ -334,6 +340,31 @@ TEST(AppLifecycle, SaveAndSaveAsWriteTheFileNameTheWindowAndJoinTheRecentFiles) 
         EXPECT_EQ(app.Document()->GetPathName(), second.string());
         EXPECT_EQ(app.RecentFiles().entries(), (std::vector<std::string>{second.string(), first.string()}));
     }));
+}
+
+// "Save changes to ...?" answered Yes names the project's file as Save does: File > New
+// asks, and so does the closing program.
+TEST(AppLifecycle, AProjectSavedWhenTheProgramAsksJoinsTheRecentFiles) {
+    AppSession session;
+    const auto first = session.folder() / "Woofer.rta";
+    const auto second = session.folder() / "Tweeter.rta";
+    Log log;
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, withFakeDocument(log), [&](CApp& app) {
+        app.Document()->SetModifiedFlag();
+        session.messages().queueAnswer(platform::MsgAnswer::Yes);
+        session.messages().queueFile(first.string());
+        app.Commands().execute(resources::CommandId(resources::Edition::Quorvix, resources::Cmd::FileNew));
+        EXPECT_TRUE(std::filesystem::exists(first));
+        EXPECT_EQ(app.RecentFiles().entries(), (std::vector<std::string>{first.string()}));
+
+        app.Document()->SetModifiedFlag();
+        session.messages().queueAnswer(platform::MsgAnswer::Yes);
+        session.messages().queueFile(second.string());
+    }));
+    ASSERT_TRUE(std::filesystem::exists(second));
+    const std::string settings = session.settingsText(kQuorvixBuild);
+    EXPECT_TRUE(contains(settings, "File1=" + second.string())) << settings;
+    EXPECT_TRUE(contains(settings, "File2=" + first.string())) << settings;
 }
 
 TEST(AppLifecycle, ClosingTheMainWindowEndsTheProgramWhileOtherWindowsAreOpen) {

@@ -77,17 +77,27 @@ TEST(StartUpSteps, EachEditionsWiringRunsEveryStepAndOneLeftEmptyStopsTheStart) 
     }
 }
 
-// Whatever FFT size the Workbench of a project had, the analyzer starts from its largest.
-TEST(StartUpSteps, TheWorkbenchStartsAtTheLargestFftSize) {
+// A new project's Workbench starts at the analyzer's largest FFT size; a project named on the
+// command line keeps the size, rate and bin width its levels were measured with, as File > Open
+// does, whatever input rate the program was left at.
+TEST(StartUpSteps, TheWorkbenchStartsAtTheLargestFftSizeUnlessAProjectBringsItsOwn) {
     AppSession session;
     const auto project = session.folder() / "small fft.rta";
     ASSERT_TRUE(session.run(appstate::kQuorvixBuild, {"--no-splash"}, {}, [&](CApp& app) {
-        app.m_pDoc->m_rta[0].m_fftSize = 4096;
+        CDocRTA& workbench = app.m_pDoc->m_rta[0];
+        EXPECT_EQ(workbench.m_fftSize, 65536);
+        workbench.m_fftSize = 4096;
+        workbench.m_sampleRate = 48000;
+        workbench.m_binWidth = 48000.0 / 4096;
+        app.m_inputSampleRate = 8000;
         ASSERT_TRUE(app.m_pDoc->OnSaveDocument(project.string()));
     }));
     ASSERT_TRUE(session.run(appstate::kQuorvixBuild, {"--no-splash", project.string()}, {}, [&](CApp& app) {
         EXPECT_EQ(app.m_pDoc->GetPathName(), project.string());
-        EXPECT_EQ(app.m_pDoc->m_rta[0].m_fftSize, 65536);
+        const CDocRTA& workbench = app.m_pDoc->m_rta[0];
+        EXPECT_EQ(workbench.m_fftSize, 4096);
+        EXPECT_EQ(workbench.m_sampleRate, 48000);
+        EXPECT_EQ(workbench.m_binWidth, 48000.0 / 4096);
     }));
 }
 
