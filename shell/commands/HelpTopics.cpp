@@ -32,22 +32,21 @@ std::string KeysText(bool testSystem) {
     return keys + "F1: this help\n";
 }
 
-std::string FilesText(const std::string& programName) {
+std::string FilesText(const std::string& programName, bool testSystem) {
     return "Files\n"
            "Settings: " +
-           platform::settingsFilePath(programName).string() +
-           " (read at start, written at exit)\n"
-           "Calibration files \"TestLeads.cal\", \"SoundSys.cal\": " +
-           platform::dataFolder(programName).string() +
-           "\n"
-           "Projects, single memories, driver files, text curves: wherever you save them";
+           platform::settingsFilePath(programName).string() + " (read at start, written at exit)\n" +
+           (testSystem ? "Test-lead calibration \"TestLeads.cal\": " : "Sound-system calibration \"SoundSys.cal\": ") +
+           platform::dataFolder(programName).string() + "\n" +
+           (testSystem ? "Projects (.tzz, .zk4), driver files (.dvr), text curves: wherever you save them"
+                       : "Projects (.rta), single memories (.rt1), text curves: wherever you save them");
 }
 
 }  // namespace
 
 void BindHelpTopics(CApp& app) {
     app.onCommand(app.Id(Cmd::HelpFinder), [&app] {
-        platform::showMessage(KeysText(app.IsTestSystem()) + "\n" + FilesText(app.ProgramName()),
+        platform::showMessage(KeysText(app.IsTestSystem()) + "\n" + FilesText(app.ProgramName(), app.IsTestSystem()),
                               platform::MsgButtons::Ok, platform::MsgIcon::Information);
     });
 }

@@ -28,6 +28,11 @@ TEST_F(HelpTopics, TheMenuItemAndF1ShowTheKeysAndTheFilesPlacesInBothEditions) {
                                         std::string("F1"), platform::settingsFilePath(build->programName).string(),
                                         platform::dataFolder(build->programName).string()})
             EXPECT_NE(help.find(told), std::string::npos) << told << " is missing from\n" << help;
+        // Only the files this edition keeps.
+        const bool kelb = build == &appstate::kKelbBuild;
+        EXPECT_EQ(help.find("TestLeads.cal") != std::string::npos, kelb) << help;
+        EXPECT_EQ(help.find("SoundSys.cal") != std::string::npos, !kelb) << help;
+        EXPECT_EQ(help.find(".rt1") != std::string::npos, !kelb) << help;
 
         StartInput();
         EXPECT_FALSE(Status(Cmd::HelpFinder).enabled());  // as the file commands, while the analyzer runs
