@@ -29,6 +29,13 @@ using viewtest::RunCommand;
 
 constexpr int kScheme = 3;  // Green: its background colour appears nowhere else on screen
 
+bool Shows(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour) return true;
+    return false;
+}
+
 std::string Settings(const char* company) {
     return std::string(
                "[Application Setup]\n3_Input Sample Rate=48000\n3_Output Sample Rate=48000\n"
@@ -196,9 +203,16 @@ TEST_F(PrintEndToEnd, AnalyzerPagePrintsToPdfAsThePageImageDrawsIt) {
     Start(viewtest::kQuorvix, settings, {project});
     if (HasFatalFailure()) return;
 
-    // Print Preview opens and closes, and the screen shows what it showed before.
-    const std::optional<QImage> before = ViewShot();
-    ASSERT_TRUE(before);
+    // Print Preview opens and closes, and the screen shows what it showed before: the
+    // project as drawn once start-up is over (the picture under start-up's boxes has no
+    // curves), Memory 3's bars among it.
+    const QRgb memoryBars = [] {
+        const platform::Rgb bars = view::kScreenColours[kScheme - 1].bars[view::CurveIndexOfSlot(3, false)];
+        return qRgb(bars.r, bars.g, bars.b);
+    }();
+    std::optional<QImage> before;
+    testsupport::waitFor([&] { return (before = ViewShot()) && Shows(*before, memoryBars); }, 30s, nullptr);
+    ASSERT_TRUE(before && Shows(*before, memoryBars)) << "the project's curves were not drawn";
     // File > Print Preview; the "v" is lost when it comes before the menu shows: then again.
     std::string preview;
     for (int attempt = 0; attempt < 3 && preview.empty(); ++attempt) {
@@ -214,6 +228,10 @@ TEST_F(PrintEndToEnd, AnalyzerPagePrintsToPdfAsThePageImageDrawsIt) {
                          nullptr);
     ASSERT_TRUE(after);
     EXPECT_TRUE(*after == *before) << "the screen changed after Print Preview";
+    if (*after != *before) {
+        Keep(*before, "print-preview-before");
+        Keep(*after, "print-preview-after");
+    }
 
     const std::filesystem::path pdf = PrintToPdf("page");
     ASSERT_FALSE(pdf.empty());
