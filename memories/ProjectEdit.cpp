@@ -69,14 +69,8 @@ ProjectSnapshot CAppDoc::Snapshot(const ProjectParts& parts) {
     ProjectSnapshot snapshot;
     snapshot.parts = parts;
     const bool checking = static_cast<bool>(memories::CurrentUndeclaredEditCheck());
-    for (int slot = 0; slot < kProjectRecords; ++slot) {
-        if (parts.HoldsRecord(slot)) {
-            snapshot.records[slot] = StoredRecord(slot);
-        } else if (checking) {
-            snapshot.checked.set(slot);
-            snapshot.checkedRecords[slot] = StoredRecord(slot);
-        }
-    }
+    for (int slot = 0; slot < kProjectRecords; ++slot)
+        if (checking || parts.HoldsRecord(slot)) snapshot.records[slot] = StoredRecord(slot);
     if (parts.HoldsCapture()) {
         snapshot.captureLength = m_captureLength;
         const std::span<const double> capture = CaptureInUse();
@@ -86,16 +80,18 @@ ProjectSnapshot CAppDoc::Snapshot(const ProjectParts& parts) {
 }
 
 bool CAppDoc::MarkIfChanged(const ProjectSnapshot& before) {
+    const auto differs = [&](int slot) { return StoredRecord(slot) != *before.records[slot]; };
     bool changed = false;
     for (int slot = 0; slot < kProjectRecords && !changed; ++slot)
-        changed = before.parts.HoldsRecord(slot) && StoredRecord(slot) != before.records[slot];
+        changed = before.parts.HoldsRecord(slot) && differs(slot);
     if (!changed && before.parts.HoldsCapture()) {
         const std::span<const double> capture = CaptureInUse();
         changed = m_captureLength != before.captureLength ||
                   !std::equal(capture.begin(), capture.end(), before.capture.begin(), before.capture.end());
     }
+    // Under the check, the records the edit did not name are kept as well.
     for (int slot = 0; slot < kProjectRecords; ++slot) {
-        if (!before.checked.test(slot) || StoredRecord(slot) == before.checkedRecords[slot]) continue;
+        if (before.parts.HoldsRecord(slot) || !before.records[slot] || !differs(slot)) continue;
         changed = true;
         if (const auto& check = memories::CurrentUndeclaredEditCheck())
             check("record " + std::to_string(slot) + " changed, though the edit did not name it");

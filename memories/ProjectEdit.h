@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,11 @@ private:
 // The parts of a project as its file stores them at one moment.
 struct ProjectSnapshot {
     ProjectParts parts;
-    std::array<std::vector<std::uint8_t>, kProjectRecordCount> records;  // the records named, stored
+    // The records named, stored; under the check the others too, to see that
+    // the edit left them alone.
+    std::array<std::optional<std::vector<std::uint8_t>>, kProjectRecordCount> records;
     int captureLength = 0;
     std::vector<double> capture;  // the capture ring's values in use
-    // Under the check: the records not named, to see that the edit left them alone.
-    std::bitset<kProjectRecordCount> checked;
-    std::array<std::vector<std::uint8_t>, kProjectRecordCount> checkedRecords;
 };
 
 // Reports a change the edit did not declare ("record 3 changed ..."). An empty

@@ -42,15 +42,12 @@ constexpr Refusal kLineInRefusal{"The line input was not calibrated", "a calibra
                                  "the input level"};
 constexpr Refusal kSplRefusal{"The SPL calibration was not changed", "an offset", "offsets", " dB", "the input level"};
 
-// Takes `value` as the calibration `field` when the settings file gives it
-// back at the next start; otherwise tells the user what it keeps, and the
-// calibration in force stays.
-bool TakeCalibration(CApp& app, double CAppState::*field, double value, const Refusal& refusal) {
+// Whether the settings file gives `value` of the calibration `field` back at
+// the next start; if not, the user is told what it keeps (and the caller
+// keeps the calibration in force).
+bool SettingsKeep(const CApp& app, double CAppState::*field, double value, const Refusal& refusal) {
     const appstate::settings::Key* key = appstate::settings::KeyOf(app, field);
-    if (key == nullptr || appstate::settings::Keeps(*key, value)) {
-        app.*field = value;
-        return true;
-    }
+    if (key == nullptr || appstate::settings::Keeps(*key, value)) return true;
     const auto [smallest, largest] = appstate::settings::KeptRange(*key);
     const auto number = [&refusal](double v) { return platform::formatNumber("%.4G", v) + refusal.unit; };
     platform::showMessage(std::string(refusal.subject) + ": the reading gives " + refusal.value + " of " +
@@ -70,8 +67,9 @@ void OnLineOutCalibration(CApp& app) {
             "Turn the generator on with a sine wave, read the voltage and try again.");
         return;
     }
-    if (auto calibration = appstate::LineOutCalibration(dialog.m_value, app.m_generatorAmplitude))
-        TakeCalibration(app, &CAppState::m_outputCalibration, *calibration, kLineOutRefusal);
+    const auto calibration = appstate::LineOutCalibration(dialog.m_value, app.m_generatorAmplitude);
+    if (calibration && SettingsKeep(app, &CAppState::m_outputCalibration, *calibration, kLineOutRefusal))
+        app.m_outputCalibration = *calibration;
     // Played again, so that the new calibration is heard at once.
     AudioCommandsOf(app).StopGenerator();
     AudioCommandsOf(app).OnGeneratorOnOff();
@@ -82,7 +80,8 @@ void OnLineInputCalibration(CApp& app) {
     if (dialog.DoModal() != DialogResult::Ok || !(dialog.m_value > 0)) return;
     const double rawRms = app.m_pView ? app.m_pView->m_levelRawRms : 0;
     if (auto calibration = appstate::LineInCalibration(dialog.m_value, rawRms)) {
-        TakeCalibration(app, &CAppState::m_dvmLevelCal, *calibration, kLineInRefusal);
+        if (SettingsKeep(app, &CAppState::m_dvmLevelCal, *calibration, kLineInRefusal))
+            app.m_dvmLevelCal = *calibration;
         return;
     }
     platform::showMessage(
@@ -94,7 +93,7 @@ void OnSplCalibration(CApp& app) {
     CSPL_Cal dialog(app);
     if (dialog.DoModal() != DialogResult::Ok || !app.m_inputRunning || !app.m_pView) return;
     const auto calibration = appstate::SplCalibration(dialog.m_value, app.m_pView->m_meters.levelDbu);
-    if (calibration && TakeCalibration(app, &CAppState::m_splCal, *calibration, kSplRefusal))
+    if (calibration && SettingsKeep(app, &CAppState::m_splCal, *calibration, kSplRefusal))
         TakeSplCalibration(app, *calibration);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/loudspeaker/FreeAirParameters.h"
 #include "engine/procedures/SequenceRunner.h"
 #include "memories/ImpedanceRecord.h"
+#include "memories/ProjectEdit.h"
 #include "shell/sequences/MeasurementSequences.h"
 
 #include <memory>
@@ -107,8 +108,9 @@ private:
     void StartVasSecondSweep(int method);
     // S(D) and the method's number go with the record once a method goes ahead.
     void GoAheadWithVas(int method);
-    // False when the second sweep ended in a warning (the V(as) results stay as they were).
-    bool StoreVasFromSecondSweep(const engine::FreeAirParameters& second);
+    // A warning leaves the V(as) results as they were, and the free-air
+    // measurement's capture comes back from `start`.
+    void StoreVasFromSecondSweep(const engine::FreeAirParameters& second, const memories::ProjectSnapshot& start);
 
     // ---- Calibrations -----------------------------------------------------------------------
     // The shorted leads' resistance from the Workbench curve into the

@@ -106,34 +106,31 @@ void LoudspeakerProcedures::StartVasSecondSweep(int method) {
     ImpedanceSweepOptions second;
     second.resetsParameters = false;  // the free-air values stay for the fit's fallback
     second.ohmsRange = OhmsRange::Kept;
-    m_sequences.StartImpedanceSequence("V(as)", start,
-                                       {
-                                           procedures::Prompt(testBox ? kPlaceOnTheBox : kAddTheMass),
-                                           procedures::Compute([this, method] {
-                                               GoAheadWithVas(method);
-                                               CAppDoc& doc = *m_app.m_pDoc;
-                                               FirstWorkRecord(doc).CopyContentFrom(doc.m_z[0]);
-                                               doc.Context().RefreshParametersBar();
-                                           }),
-                                           m_sequences.ImpedanceSweep(start, second),
-                                           procedures::Compute([this, start] {
-                                               start->secondFit = ComputeFreeAirQ(false);
-                                               if (!start->secondFit.m_resonanceFound)
-                                                   m_sequences.Runner().Tell(engine::kResonanceNotFound);
-                                               CAppDoc& doc = *m_app.m_pDoc;
-                                               SecondWorkRecord(doc).CopyContentFrom(doc.m_z[0]);
-                                               // The Workbench shows the free-air measurement again.
-                                               doc.m_z[0].CopyContentFrom(FirstWorkRecord(doc));
-                                           }),
-                                           procedures::Store([this, start] {
-                                               // A warning leaves the free-air measurement as it was, and its capture with it.
-                                               if (!StoreVasFromSecondSweep(start->secondFit))
-                                                   m_app.m_pDoc->PutBackCapture(start->project);
-                                           }),
-                                       });
+    m_sequences.StartImpedanceSequence(
+        "V(as)", start,
+        {
+            procedures::Prompt(testBox ? kPlaceOnTheBox : kAddTheMass),
+            procedures::Compute([this, method] {
+                GoAheadWithVas(method);
+                CAppDoc& doc = *m_app.m_pDoc;
+                FirstWorkRecord(doc).CopyContentFrom(doc.m_z[0]);
+                doc.Context().RefreshParametersBar();
+            }),
+            m_sequences.ImpedanceSweep(start, second),
+            procedures::Compute([this, start] {
+                start->secondFit = ComputeFreeAirQ(false);
+                if (!start->secondFit.m_resonanceFound) m_sequences.Runner().Tell(engine::kResonanceNotFound);
+                CAppDoc& doc = *m_app.m_pDoc;
+                SecondWorkRecord(doc).CopyContentFrom(doc.m_z[0]);
+                // The Workbench shows the free-air measurement again.
+                doc.m_z[0].CopyContentFrom(FirstWorkRecord(doc));
+            }),
+            procedures::Store([this, start] { StoreVasFromSecondSweep(start->secondFit, start->project); }),
+        });
 }
 
-bool LoudspeakerProcedures::StoreVasFromSecondSweep(const engine::FreeAirParameters& second) {
+void LoudspeakerProcedures::StoreVasFromSecondSweep(const engine::FreeAirParameters& second,
+                                                    const memories::ProjectSnapshot& start) {
     CApp& app = m_app;
     CDocZ& workbench = app.m_pDoc->m_z[0];
     const engine::VasInputs inputs = memories::VasInputsOf(workbench, app.m_spl283VMode != 0);
@@ -141,12 +138,13 @@ bool LoudspeakerProcedures::StoreVasFromSecondSweep(const engine::FreeAirParamet
     const engine::VasResult result = workbench.m_vasMethod == static_cast<int>(VasMethod::TestBox)
                                          ? engine::ComputeVasFromTestBox(inputs, freeAir, second)
                                          : engine::ComputeVasFromAddedMass(inputs, freeAir, second);
-    if (result.m_outcome == VasOutcome::Done)
+    if (result.m_outcome == VasOutcome::Done) {
         memories::StoreVasParameters(workbench, result.m_parameters);
-    else
+    } else {
         m_sequences.Runner().Tell(engine::VasMessage(result.m_outcome));
+        app.m_pDoc->PutBackCapture(start);
+    }
     app.m_pDoc->Context().RefreshParametersBar();
-    return result.m_outcome == VasOutcome::Done;
 }
 
 }  // namespace shell

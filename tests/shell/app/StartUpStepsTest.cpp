@@ -164,7 +164,7 @@ public:
     static constexpr int kFrames = 8192;
 
     void Session(const std::function<void(CApp&)>& body) {
-        testsupport::FakeSoundCard card({{"Card", 2, 2}});
+        testsupport::FakeSoundCard card;
         session.run(appstate::kQuorvixBuild, {"--no-splash"}, {}, [&](CApp& app) {
             ASSERT_EQ(app.m_audioReady, 1);
             fake = card.fake;

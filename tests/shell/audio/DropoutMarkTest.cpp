@@ -6,7 +6,7 @@
 #include "shell/audio/AudioCommands.h"
 #include "shell/frame/MainFrame.h"
 #include "tests/shell/support/AppSession.h"
-#include "tests/shell/support/FakeAudioInSessions.h"
+#include "tests/shell/support/FakeSoundCard.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ protected:
     // The captured buffers modified the document: the close asks to save it.
     void declineSave() { session.messages().queueAnswer(platform::MsgAnswer::No); }
 
-    FakeAudioInSessions audio;
+    testsupport::FakeSoundCard audio;
     engine::FakeAudioBackend*& fake = audio.fake;
     AppSession session;
 };

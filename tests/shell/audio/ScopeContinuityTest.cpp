@@ -10,7 +10,7 @@
 #include "shell/frame/MainFrame.h"
 #include "tests/shell/support/AppOnJack.h"
 #include "tests/shell/support/AppSession.h"
-#include "tests/shell/support/FakeAudioInSessions.h"
+#include "tests/shell/support/FakeSoundCard.h"
 #include "tests/support/RecordingDrawingContext.h"
 #include "tests/support/WaitFor.h"
 #include "tests/tools/JackXrunWatch.h"
@@ -101,7 +101,7 @@ int RampBreaks(const Lines& trace) {
 }
 
 TEST(ScopeContinuity, NumberedSamplesTraceUnbrokenWhileBuffersArriveFrozenAndPrinted) {
-    FakeAudioInSessions audio;
+    testsupport::FakeSoundCard audio;
     engine::FakeAudioBackend*& fake = audio.fake;
     AppSession session;
     const bool ran = session.run(appstate::kQuorvixBuild, {"--no-splash"}, {}, [&fake](CApp& app) {

@@ -4,7 +4,7 @@
 #include "resources/Commands.h"
 #include "shell/audio/AudioCommands.h"
 #include "tests/shell/support/AppSession.h"
-#include "tests/shell/support/FakeAudioInSessions.h"
+#include "tests/shell/support/FakeSoundCard.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 using appstate::kQuorvixBuild;
 
 TEST(ScopeStart, TheFirstBufferAlreadyFillsTheScopesRingLeftAtEvenIndices) {
-    FakeAudioInSessions audio;
+    testsupport::FakeSoundCard audio;
     engine::FakeAudioBackend*& fake = audio.fake;
     AppSession session;
     const bool ran = session.run(kQuorvixBuild, {}, {}, [&fake](CApp& app) {

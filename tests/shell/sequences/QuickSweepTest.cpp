@@ -71,7 +71,7 @@ class QuickSweepTest : public testing::Test {
 public:
     // Runs `body` inside a session of the analyzer edition whose stream library is the fake.
     void Session(const std::function<void(CApp&)>& body) {
-        testsupport::FakeSoundCard card({{"Card", 2, 2}});
+        testsupport::FakeSoundCard card;
         session.run(appstate::kQuorvixBuild, {}, {}, [&](CApp& app) {
             ASSERT_EQ(app.m_audioReady, 1);
             fake = card.fake;
@@ -310,14 +310,9 @@ TEST_F(QuickSweepTest, TheScopeShowsTheSweepsCaptureWithoutATriggerUntilTheNextS
 
 TEST(QuickSweepTestSystem, OnlyMakesAShortSweepForTheGenerator) {
     AppSession session;
-    engine::FakeAudioBackend* fake = nullptr;
-    auto previous = std::exchange(shell::makeAudioBackend, [&](CApp&) {
-        auto backend = std::make_unique<engine::FakeAudioBackend>();
-        backend->devices = {{"Card", 2, 2}};
-        fake = backend.get();
-        return backend;
-    });
+    testsupport::FakeSoundCard card;
     session.run(appstate::kKelbBuild, {}, {}, [&](CApp& app) {
+        engine::FakeAudioBackend* fake = card.fake;
         app.m_waveform = engine::kSine;
         shell::SequencesOf(app).OnQuickSweep();
         EXPECT_EQ(app.m_sweepLength, 4096);
@@ -326,7 +321,6 @@ TEST(QuickSweepTestSystem, OnlyMakesAShortSweepForTheGenerator) {
         EXPECT_EQ(app.m_measurementRunning, 0);
         EXPECT_TRUE(fake->streams().empty()) << "nothing is played or measured";
     });
-    shell::makeAudioBackend = previous;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/Paths.h"
 #include "shell/audio/AudioCommands.h"
+#include "tests/shell/support/FakeSoundCard.h"
 #include "tests/shell/support/ProgramWiring.h"
 #include "tests/support/Files.h"
 #include "tests/support/memories/UndeclaredEdits.h"
@@ -22,16 +23,12 @@ bool AppFixture::Start(const appstate::EditionBuild& build, const std::string& s
     m_programName = build.programName;
     m_scripted.reset();  // a second start installs the script again, after the first one is gone
     m_scripted = std::make_unique<platform::ScopedMessageService>(messages);
-    const auto previous = shell::makeAudioBackend;
-    shell::makeAudioBackend = [this](CApp&) {
-        auto backend = std::make_unique<engine::FakeAudioBackend>();
-        backend->devices = {{"USB Audio Card", 2, 2}};  // the test system finds its interface
-        fake = backend.get();
-        return backend;
-    };
     testsupport::FailOnUndeclaredEdits();
-    m_app = shell::MakeApplication(testsupport::WiringOf(build), 1u);
-    shell::makeAudioBackend = previous;
+    {
+        const testsupport::FakeSoundCard card({{"USB Audio Card", 2, 2}});  // the test system finds its interface
+        m_app = shell::MakeApplication(testsupport::WiringOf(build), 1u);
+        fake = card.fake;
+    }
     m_running = m_app->InitInstance(testHost(), platform::parseCommandLine({"--no-splash"}));
     return m_running;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// While one lives, the program's stream library is the fake with these devices; `fake` is the
-// one the program made last (null before it made one).
+// While one lives, the program's stream library is the fake with these devices (one stereo
+// card unless a test names others) for every application made meanwhile; `fake` is the one
+// the program made last (null before it made one).
 
 #include "shell/audio/AudioCommands.h"
 #include "tests/support/FakeAudioBackend.h"
@@ -13,7 +14,7 @@ namespace testsupport {
 
 class FakeSoundCard {
 public:
-    explicit FakeSoundCard(std::vector<engine::AudioDeviceInfo> devices)
+    explicit FakeSoundCard(std::vector<engine::AudioDeviceInfo> devices = {{"Card", 2, 2}})
         : m_previous(std::exchange(shell::makeAudioBackend, [this, devices = std::move(devices)](CApp&) {
               auto backend = std::make_unique<engine::FakeAudioBackend>();
               backend->devices = devices;
