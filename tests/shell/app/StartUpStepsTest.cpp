@@ -252,4 +252,26 @@ TEST_F(TestLeadsOnTheJig, LeadsCalibratedInOneRunAreTakenOffTheNextRunsMeasureme
     });
 }
 
+// Shorted leads of a few micro-ohms come back at the next start as the smallest step the
+// settings hold, not as the 0.25 ohm of leads never measured.
+TEST_F(TestLeadsOnTheJig, LeadsBelowTheSettingsStepComeBackAsThatStep) {
+    double kept = 0;
+    Session([&](CApp& app) {
+        Connect(JigDevice::resistor(0.00003));
+        session.messages().queueAnswer(platform::MsgAnswer::Ok);
+        app.handleCommand(app.Id(resources::Cmd::TestLeadsCalibration));
+        DeliverToTheEnd(app);
+        Connect(JigDevice::resistor(0.00003));
+        DeliverToTheEnd(app);
+        ASSERT_EQ(app.m_testLeadsCalExists, 1) << session.messages().lastText();
+        kept = app.m_leadResistance;
+        EXPECT_EQ(kept, 0.0001);
+    });
+    EXPECT_NE(session.settingsText(appstate::kKelbBuild).find("Lead Resistance=1\r\n"), std::string::npos);
+    Session([&](CApp& app) {
+        EXPECT_EQ(app.m_leadResistance, kept);
+        EXPECT_EQ(Workbench(app).m_testLeadResistance, kept);
+    });
+}
+
 }  // namespace
