@@ -5,15 +5,21 @@
 #include "engine/dsp/BandTables.h"
 #include "memories/CalibrationFiles.h"
 #include "platform/core/Paths.h"
+#include "platform/qt/ModalDialog.h"
 #include "shell/sequences/MeasurementSequences.h"
 #include "tests/shell/support/FakeSoundCard.h"
 #include "tests/shell/support/JigSession.h"
 #include "tests/shell/support/ProgramWiring.h"
+#include "tests/support/QtUser.h"
+
+#include <QLabel>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -225,16 +231,28 @@ public:
     engine::FakeAudioBackend* fake = nullptr;
 };
 
+// The dialog says where the calibration is kept, and it is kept there.
 TEST_F(SoundSystemOnAFakeCard, ACalibrationKeptInOneRunCorrectsTheNextRunsMeasurement) {
     Session([&](CApp& app) {
         shell::SequencesOf(app).OnQuickSweep();
         SweepToTheEnd(app);
         EXPECT_GT(Ripple(app), 3.0) << "the sound system's own response";
-        app.m_sysCalPending = 1;
-        shell::SequencesOf(app).OnQuickSweep();
+        std::string told;
+        platform::ScopedModalDriver ok([&told](platform::ModalDialog& dialog) {
+            for (const QLabel* label : dialog.qtDialog()->findChildren<QLabel*>())
+                told += label->text().toStdString() + " ";
+            testsupport::click(dialog.qtControl(platform::kIdOk));
+        });
+        app.handleCommand(app.Id(resources::Cmd::SoundSystemCalibration));
         SweepToTheEnd(app);  // the calibration sweep, then one through the new correction
         ASSERT_EQ(app.m_sysCalFileExists, 1);
         ASSERT_EQ(app.m_sysCalUsed, 1);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Quorvix" /
+                                            CSysCalDoc::kFileName));
+        EXPECT_NE(told.find("\"SoundSys.cal\" in the data folder, $XDG_DATA_HOME/Quorvix (~/.local/share/Quorvix "
+                            "when unset)"),
+                  std::string::npos)
+            << told;
     });
     Session([&](CApp& app) {
         EXPECT_EQ(app.m_sysCalUsed, 1);
