@@ -66,8 +66,10 @@ double SweepAmplitude(const CApp& app, SweepLevel level) {
 }
 
 std::string LeadRateMessage(double curveRate, double measurementRate) {
-    return "The test leads were calibrated at " + platform::formatNumber("%.0f", curveRate) +
-           " Hz, and this measurement ran at " + platform::formatNumber("%.0f", measurementRate) +
+    const std::string calibrated =
+        curveRate > 0 ? "The test leads were calibrated at " + platform::formatNumber("%.0f", curveRate) + " Hz"
+                      : std::string("The rate the test leads were calibrated at is not known");
+    return calibrated + ", and this measurement ran at " + platform::formatNumber("%.0f", measurementRate) +
            " Hz: their correction was not applied.\nPlease run the Test Leads Calibration again.";
 }
 
