@@ -87,9 +87,13 @@ public:
     void ReplaceFrameMenu();
     // Writes the generator, averages and impedance-sweep level texts into the bars.
     void DoDataExchange();
-    // Writes the generator's frequency or level text alone.
+    // Writes the generator's frequency or level text, or the impedance-sweep level's, alone.
     void ShowGeneratorFrequency();
     void ShowGeneratorLevel();
+    void ShowZSweepLevel();
+    // The impedance-sweep level edit shows the level a sweep plays, unless its
+    // text already reads as that level.
+    void ShowZSweepLevelInForce();
     // The averages box: writing the setting into it, and the number it holds
     // now (kept as the user types, so the render tick reads no widget).
     void ShowAverages(int averages);
