@@ -87,9 +87,13 @@ public:
     void ReplaceFrameMenu();
     // Writes the generator, averages and impedance-sweep level texts into the bars.
     void DoDataExchange();
-    // Writes the generator's frequency or level text alone.
+    // Writes the generator's frequency or level text, or the impedance-sweep level's, alone.
     void ShowGeneratorFrequency();
     void ShowGeneratorLevel();
+    void ShowZSweepLevel();
+    // The impedance-sweep level edit shows the level a sweep plays, unless its
+    // text already reads as that level.
+    void ShowZSweepLevelInForce();
     // The averages box: writing the setting into it, and the number it holds
     // now (kept as the user types, so the render tick reads no widget).
     void ShowAverages(int averages);
@@ -149,7 +153,7 @@ public:
     // fills the Workbench driver's SPL in the new unit as the bar's unit label does.
     void SetSplUnit(int spl283VMode);
     // Whether every input of the parameters bar holds a number; at the first
-    // that does not, the number-entry message and the focus on it.
+    // that does not, refused as ParameterInputNumber refuses it.
     bool ParametersBarHoldsNumbers();
 
     CAppState& m_app;
@@ -170,6 +174,10 @@ private:
     CDocZ* ShownImpedanceRecord() const;
     void SelectParametersMethod(int method);
     void TakeParameterInput(resources::Ctl edit);
+    // The number a parameters input holds. Text that is not one gets the
+    // number-entry message and gives way to the value the Workbench holds,
+    // selected, so that the next key replaces it.
+    std::optional<double> ParameterInputNumber(resources::Ctl edit);
     // The user's edit of the Workbench impedance record: the project is
     // marked when its file holds the change, and a running procedure keeps it.
     void EditWorkbenchZ(const std::function<void(CDocZ&)>& edit);

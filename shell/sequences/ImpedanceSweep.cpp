@@ -188,6 +188,8 @@ engine::DuplexStreamParams MeasurementSequences::BeginImpedanceSweep(ImpedanceRu
     app.m_window = engine::kWindowRectangular;
     app.m_sweepLength = kImpedanceSweepLength;
 
+    // A level edit whose text set no level shows the one the sweep plays.
+    if (CMainFrame* frame = MainFrameOf(app)) frame->ShowZSweepLevelInForce();
     doc.SynthesizeLogSweep(rate, SweepAmplitude(app, options.level));
     app.BuildSweepReference(kImpedanceFftSize, rate);
 

@@ -4,10 +4,12 @@
 // stores nothing; the sweep step plays at the level its procedure chose.
 
 #include "engine/impedance/ImpedanceRange.h"
+#include "platform/core/NumberText.h"
 #include "platform/qt/WaitCursor.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/sequences/ImpedanceRun.h"
 #include "tests/shell/support/JigSession.h"
+#include "tests/support/QtUser.h"
 #include "view/AppView.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,23 @@ Looks LooksOf(CApp& app) {
 
 class ImpedanceSweepTest : public JigSession {
 public:
+    // The level of the sweep that started last, in dBu, measured at the output:
+    // the rms of the middle half of the sweep (its first four buffers), where
+    // its envelope is nearly flat, times sqrt(2) is its peak, which the output
+    // calibration gives in volts (0 dBu = 0.774597 V). Measured so, a sweep
+    // plays 0.14 dB above its level: within the 0.25 dB the tests allow.
+    double PlayedLevelDbu(CApp& app) {
+        std::vector<float> input(2 * kFrames, 0.0f), output(kFrames), sweep;
+        for (int b = 0; b < 4; ++b) {
+            EXPECT_TRUE(fake->deliverDuplex(input.data(), output.data(), kFrames));
+            sweep.insert(sweep.end(), output.begin(), output.end());
+        }
+        double sum = 0;
+        for (size_t n = sweep.size() / 4; n < 3 * sweep.size() / 4; ++n) sum += double(sweep[n]) * sweep[n];
+        const double peak = std::sqrt(2 * sum / double(sweep.size() / 2));
+        return 20 * std::log10(peak * app.m_outputCalibration / app.m_zeroDbuVolts);
+    }
+
     // The user's settings the sweep borrows, set apart from the sweep's own.
     static void UserSettings(CApp& app) {
         app.m_window = engine::kWindowBlackman;
@@ -174,6 +194,41 @@ TEST_F(ImpedanceSweepTest, TheSweepPlaysAtTheLevelItsProcedureChose) {
                                      (std::sqrt(20.0) * 0.85 * std::sqrt(rate / 96000));
             EXPECT_NEAR(amplitude, row.amplitude, 1e-9 * row.amplitude) << row.what;
             sequences.Runner().Cancel();
+        }
+    });
+}
+
+// What "Z Sweep / Amplitude" shows is the level the sweep plays: a level
+// typed within the spin arrows' range, at either end of it or below it plays
+// as typed; one above +5 dBu, more than the output plays unclipped, is
+// refused and the edit shows the level in force; a text reading 0 sets
+// nothing, and the edit shows the level played once the sweep starts.
+TEST_F(ImpedanceSweepTest, TheTypedLevelIsTheLevelPlayed) {
+    Session([&](CApp& app) {
+        ASSERT_EQ(app.m_zSweepLevelDb, 5);
+        auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow());
+        platform::DialogBar& generator = frame->BarOf(resources::Bar::Generator);
+        const int edit = frame->ControlId(resources::Ctl::ZSweepLevel);
+        const struct {
+            const char* typed;
+            double level;  // dBu, shown and played
+            const char* message;
+        } cases[] = {
+            {"0", 5, nullptr},     {"-3", -3, nullptr},
+            {"5", 5, nullptr},     {"-10", -10, nullptr},
+            {"-20", -20, nullptr}, {"20", 2, "Please enter a number between -200 and 5."},  // its "2" was taken
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            session.messages().clear();
+            testsupport::typeInto(generator.qtControl(edit), c.typed);
+            EXPECT_EQ(session.messages().lastText(), c.message ? c.message : "");
+            ASSERT_TRUE(Sequences(app).StartImpedanceSweep());
+            const double shown = platform::parseDouble(generator.text(edit)).value_or(NAN);
+            const double played = PlayedLevelDbu(app);
+            Sequences(app).Runner().Cancel();
+            EXPECT_EQ(shown, c.level) << generator.text(edit);
+            EXPECT_NEAR(played, shown, 0.25);
         }
     });
 }
