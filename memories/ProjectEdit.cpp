@@ -70,11 +70,10 @@ std::uint64_t CAppDoc::Fingerprint(int slot) {
 
 void CAppDoc::BeforeFirstWrite(std::size_t index) {
     const int slot = static_cast<int>(index);
-    std::erase_if(m_openEdits, [](const std::weak_ptr<memories::OpenEdit>& open) { return open.expired(); });
     std::optional<std::uint64_t> fingerprint;
     for (const std::weak_ptr<memories::OpenEdit>& weak : m_openEdits) {
         const std::shared_ptr<memories::OpenEdit> open = weak.lock();
-        if (!open->Wants(slot)) continue;
+        if (!open || !open->Wants(slot)) continue;
         if (!fingerprint) fingerprint = Fingerprint(slot);
         open->before[slot] = fingerprint;
     }
@@ -88,6 +87,7 @@ ProjectSnapshot CAppDoc::Snapshot(const ProjectParts& parts) {
     ProjectSnapshot snapshot;
     snapshot.parts = parts;
     snapshot.open = std::make_shared<memories::OpenEdit>(parts);
+    std::erase_if(m_openEdits, [](const std::weak_ptr<memories::OpenEdit>& open) { return open.expired(); });
     m_openEdits.push_back(snapshot.open);
     const bool checking = static_cast<bool>(memories::CurrentUndeclaredEditCheck());
     for (int slot = 0; slot < kProjectRecords; ++slot) {
