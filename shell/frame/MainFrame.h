@@ -107,7 +107,7 @@ public:
     void ShowNotesBarText();
     // Shows `text`, the notes of the record whose note is `note`; with no
     // record (null) the Workbench's note of the display mode.
-    void ShowRecordNotes(std::string* note, std::string_view text);
+    void ShowRecordNotes(const std::string* note, std::string_view text);
     // Stores what the user typed into the record shown, only if typed since
     // the bar last showed or stored a note: a bar that merely shows an older
     // text never overwrites a newer note.
@@ -214,7 +214,7 @@ private:
     using WatchedState = std::tuple<int, int, int, int, std::optional<int>, std::optional<int>>;
     std::optional<WatchedState> m_stateSeen;
     bool m_notesTyped = false;
-    std::string* m_notesRecord = nullptr;  // the note the notes bar shows
+    const std::string* m_notesRecord = nullptr;  // the note the notes bar shows
     std::optional<resources::Ctl> m_lastGeneratorEdit;
     double m_averagesBoxValue = 0;
 };
