@@ -126,7 +126,7 @@ void MeasurementSequences::KeepUserEdit(const std::function<void(CDocZ&)>& edit)
 void MeasurementSequences::RestoreImpedanceRun(ImpedanceRunStart& start) {
     CApp& app = m_app;
     start.waitCursor.reset();
-    app.m_measurementRunning = 0;
+    app.m_measurementRunning = app.m_sweepFinished = 0;
     app.m_impedanceSweepRunning = 0;
     if (start.sweeping) {
         app.m_inputRunning = 0;

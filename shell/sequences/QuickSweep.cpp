@@ -216,7 +216,7 @@ void MeasurementSequences::EndQuickSweep(const QuickSweepStart& start, bool& swe
 
 void MeasurementSequences::RestoreQuickSweepStart(QuickSweepStart& start) {
     CApp& app = m_app;
-    app.m_measurementRunning = 0;
+    app.m_measurementRunning = app.m_sweepFinished = 0;
     app.m_inputRunning = 0;
     app.m_generatorOn = 0;
     // A calibration run that did not measure leaves no calibration pending.
