@@ -62,6 +62,7 @@ void CMainFrame::TakeNotesBarText() {
         return;
     }
     *m_notesRecord = std::move(typed);
+    if (m_links.keepUserNote) m_links.keepUserNote(m_notesRecord);
     if (m_pDoc && m_pDoc->ProjectHoldsNote(m_notesRecord)) m_pDoc->SetModifiedFlag();
 }
 

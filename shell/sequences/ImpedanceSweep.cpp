@@ -88,6 +88,7 @@ bool MeasurementSequences::BeginImpedanceRun(ImpedanceRunStart& start) {
     if (m_runner.Running() || app.m_measurementRunning || !app.m_pDoc) return false;
     start.Take(app);
     start.project = app.m_pDoc->Snapshot(start.parts);
+    start.records.Take(*app.m_pDoc, start.parts);
     start.status = m_host.StatusText();
     if (CMainFrame* frame = MainFrameOf(app))
         for (size_t i = 0; i < std::size(kImpedanceBarRanges); ++i)
@@ -114,6 +115,7 @@ bool MeasurementSequences::StartImpedanceSequence(std::string name, std::shared_
         if (restoreOwn) restoreOwn();
     };
     m_runningProcedure = start;
+    m_runningRecords = std::shared_ptr<memories::KeptRecords>(start, &start->records);
     m_runner.Start(std::move(sequence));
     return m_runner.Running();
 }
@@ -136,6 +138,7 @@ void MeasurementSequences::RestoreImpedanceRun(ImpedanceRunStart& start) {
         start.sweeping = false;
     }
     start.PutBack(app);
+    start.records.PutBack(*app.m_pDoc);
     app.m_pDoc->PutBackCapture(start.project);
     app.m_pDoc->Context().RefreshParametersBar();
     if (CMainFrame* frame = MainFrameOf(app))
