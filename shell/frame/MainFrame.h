@@ -54,6 +54,8 @@ public:
         // The user's edit of the Workbench impedance record (made already),
         // kept by a running procedure through its put-back.
         std::function<void(const std::function<void(CDocZ&)>&)> keepUserEdit;
+        // The user typed a record's note (a field of the document), kept the same way.
+        std::function<void(const std::string*)> keepUserNote;
     };
 
     // The outer size below which the main window cannot be dragged.

@@ -64,6 +64,7 @@ void CMainFrame::TakeNotesBarText() {
         return;
     }
     m_pDoc->EditNote(m_notesRecord, std::move(typed));
+    if (m_links.keepUserNote) m_links.keepUserNote(m_notesRecord);
 }
 
 namespace {

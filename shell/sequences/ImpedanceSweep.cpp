@@ -90,6 +90,7 @@ bool MeasurementSequences::BeginImpedanceRun(ImpedanceRunStart& start) {
     if (m_runner.Running() || app.m_measurementRunning || !app.m_pDoc) return false;
     start.Take(app);
     start.project = app.m_pDoc->Snapshot(start.parts);
+    start.records.Take(*app.m_pDoc, start.parts);
     start.status = m_host.StatusText();
     if (CMainFrame* frame = MainFrameOf(app))
         for (size_t i = 0; i < std::size(kImpedanceBarRanges); ++i)
@@ -116,6 +117,7 @@ bool MeasurementSequences::StartImpedanceSequence(std::string name, std::shared_
         if (restoreOwn) restoreOwn();
     };
     m_runningProcedure = start;
+    m_runningRecords = std::shared_ptr<memories::KeptRecords>(start, &start->records);
     m_runner.Start(std::move(sequence));
     return m_runner.Running();
 }
@@ -128,7 +130,7 @@ void MeasurementSequences::KeepUserEdit(const std::function<void(CDocZ&)>& edit)
 void MeasurementSequences::RestoreImpedanceRun(ImpedanceRunStart& start) {
     CApp& app = m_app;
     start.waitCursor.reset();
-    app.m_measurementRunning = 0;
+    app.m_measurementRunning = app.m_sweepFinished = 0;
     app.m_impedanceSweepRunning = 0;
     if (start.sweeping) {
         app.m_inputRunning = 0;
@@ -138,6 +140,7 @@ void MeasurementSequences::RestoreImpedanceRun(ImpedanceRunStart& start) {
         start.sweeping = false;
     }
     start.PutBack(app);
+    start.records.PutBack(*app.m_pDoc);
     app.m_pDoc->PutBackCapture(start.project);
     app.m_pDoc->Context().RefreshParametersBar();
     if (CMainFrame* frame = MainFrameOf(app))

@@ -3,7 +3,7 @@
 // completed: Cancel at its prompt, the stream refusing to start, the stream
 // going silent, no reference signal, the user's Stop in a sweep and, for the
 // calibrations, in their second run. Each leaves what the user had: the
-// borrowed settings, the records, the capture ring, the calibrations in memory
+// borrowed settings, every record whole, the capture ring, the calibrations in memory
 // and on disk, the display ranges, the status, the project's modified flag;
 // and what the user typed while it ran stays.
 
@@ -16,6 +16,7 @@
 #include "shell/procedures/MeterDialogs.h"
 #include "tests/shell/support/LoudspeakerSession.h"
 #include "tests/support/QtUser.h"
+#include "tests/support/memories/RecordsWhole.h"
 
 #include <QPlainTextEdit>
 
@@ -279,6 +280,7 @@ TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
                 Sequences(app).Runner().SetClock([&] { return now; });
                 UserState(app);
                 const Kept before = KeptOf(app);
+                const testsupport::RecordsWhole records = testsupport::RecordsWholeOf(*app.m_pDoc);
                 Connect(procedure.device);
                 if (procedure.prompt && !way.atThePrompt) session.messages().queueAnswer(platform::MsgAnswer::Ok);
                 fake->startResult = way.startResult;
@@ -288,6 +290,7 @@ TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
                 EXPECT_FALSE(Sequences(app).Runner().Running());
                 EXPECT_EQ(Sequences(app).Runner().LastEnd(), way.end);
                 EXPECT_EQ(KeptOf(app), before);
+                EXPECT_EQ(testsupport::RecordsChanged(records, testsupport::RecordsWholeOf(*app.m_pDoc)), "");
                 const std::string last = session.messages().lastText();
                 if (way.message) {
                     EXPECT_EQ(last.rfind(way.message, 0), 0u) << last;

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -306,6 +308,68 @@ TEST_F(ImpedanceSweepTest, EveryOtherEndPutsBackWhatItChangedAndStoresNothing) {
             Deliver(app, 11);
             EXPECT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
             EXPECT_NEAR(ReadingAt(app, 1000), 8.0007, 1e-3);
+        });
+    }
+}
+
+// The sweep a measurement plays ends in silence; the generator's own sweeps
+// (Sweep 1, 2 and 3 in the oscilloscope display) repeat endlessly, after a
+// measurement of any end as before the first.
+TEST_F(ImpedanceSweepTest, AfterEveryEndTheGeneratorsSweepsPlayAndRepeat) {
+    const struct {
+        const char* name;
+        std::function<void(CApp&, ImpedanceSweepTest&)> run;
+        SequenceEnd end;
+    } ends[] = {
+        {"completed", [](CApp& app, ImpedanceSweepTest& test) { test.Deliver(app, 11); }, SequenceEnd::Completed},
+        {"failed",
+         [](CApp& app, ImpedanceSweepTest& test) {
+             test.Deliver(app, 11, [](int, std::vector<float>& input) {
+                 for (size_t n = 1; n < input.size(); n += 2) input[n] = 0;
+             });
+         },
+         SequenceEnd::Failed},
+        {"stopped",
+         [](CApp& app, ImpedanceSweepTest& test) {
+             test.Deliver(app, 6);  // past the end of its 32768 samples and their silence
+             app.handleCommand(app.Id(resources::Cmd::StopAudioInput));
+         },
+         SequenceEnd::Cancelled},
+    };
+    const resources::Cmd sweeps[] = {resources::Cmd::Sweep8k, resources::Cmd::Sweep32k, resources::Cmd::Sweep128k};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        session.messages().clear();
+        Session([&](CApp& app) {
+            Connect(JigDevice::resistor(8));
+            ASSERT_TRUE(Sequences(app).StartImpedanceSweep());
+            end.run(app, *this);
+            ASSERT_EQ(Sequences(app).Runner().LastEnd(), end.end);
+            EXPECT_EQ(app.m_sweepFinished, 0);
+            ASSERT_TRUE(app.Commands().execute(app.Id(resources::Cmd::ScopeMode)));
+            for (resources::Cmd sweep : sweeps) {
+                ASSERT_TRUE(app.Commands().execute(app.Id(sweep)));
+                ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(resources::Cmd::GeneratorOnOff)));
+                ASSERT_EQ(app.m_generatorOn, 1);
+                // Two rounds of the sweep and its tenth in silence, each restarted at a buffer's end.
+                const engine::StreamRequest& stream = fake->streams().back().request;
+                const size_t frames = stream.framesPerBuffer, length = static_cast<size_t>(app.m_sweepLength);
+                const size_t round = frames * ((length + length / 10 + frames - 1) / frames);
+                std::vector<float> played, buffer(frames * static_cast<size_t>(stream.outputChannels));
+                while (played.size() < 2 * round) {
+                    ASSERT_TRUE(fake->deliverOutput(buffer.data(), frames));
+                    for (size_t n = 0; n < frames; ++n) played.push_back(buffer[n * stream.outputChannels]);
+                }
+                const auto loudest = [&played](size_t from, size_t count) {
+                    float peak = 0;
+                    for (size_t n = from; n < from + count; ++n) peak = std::max(peak, std::abs(played[n]));
+                    return peak;
+                };
+                EXPECT_GT(loudest(0, length), 0.01f) << app.m_sweepLength;
+                EXPECT_GT(loudest(round, length), 0.01f) << app.m_sweepLength << ", once more";
+                ASSERT_TRUE(app.Commands().execute(app.Id(resources::Cmd::GeneratorOnOff)));
+            }
+            app.handleCommand(app.Id(resources::Cmd::StopAudioInput));
         });
     }
 }
