@@ -13,6 +13,7 @@
 #include "tests/shell/support/FakeSoundCard.h"
 #include "tests/support/RecordingDrawingContext.h"
 #include "tests/support/WaitFor.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/JackXrunWatch.h"
 #include "tests/view/PrintFixture.h"
 #include "view/AppView.h"
@@ -172,7 +173,7 @@ std::function<int(const Lines&)> SineBreaks(double radiansPerFrame) {
 
 TEST(ScopeContinuityOnJack, SineTracesUnbrokenWhileJackWritesFrozenAndPrinted) {
     const char* server = tests::AppOnJack::Server();
-    if (!server) GTEST_SKIP() << "no JACK dummy server (JACK_DEFAULT_SERVER unset)";
+    if (!server) AUDIO_SET_UP_MISSING("no JACK dummy server (JACK_DEFAULT_SERVER unset)");
     tests::AppOnJack jack(appstate::kQuorvixBuild, "qv-scope", [](const std::string&) { return true; });
     ASSERT_TRUE(jack.Started()) << jack.messages.lastText();
     CApp& app = *jack.app;
