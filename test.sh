@@ -4,6 +4,7 @@
 #   QUORVIX_SANITIZE=1 ./test.sh   AddressSanitizer and UBSan (build-asan/)
 #   QUORVIX_TSAN=1 ./test.sh       ThreadSanitizer (build-tsan/)
 #   QUORVIX_NO_JACK=1 ./test.sh    a machine without JACK: every test but the audio ones
+#   QUORVIX_NO_XVFB=1 ./test.sh    a machine without Xvfb and openbox: every test but those on an X server
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -54,6 +55,9 @@ elif ! start_jack_dummy "$scratch" "$build/tests/tools/reclaim-jack-servers"; th
   audio=impossible
   status=1
 fi
+if [ "${QUORVIX_NO_XVFB:-}" = 1 ]; then
+  echo "test.sh: QUORVIX_NO_XVFB=1: the tests that run on an Xvfb display of their own skip; this run does not test the windows on an X server" >&2
+fi
 
 # The audio tests run after the rest, one at a time. Every JACK server and
 # client of a user shares the server registry and the metadata database in
@@ -63,7 +67,14 @@ fi
 # starved either.
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE audio || status=1
 if [ "$audio" = run ]; then
-  ctest --test-dir "$build" --output-on-failure -j 1 -L audio || status=1
+  ctest --test-dir "$build" --output-on-failure -j 1 -L audio --output-junit "$scratch/audio.xml" || status=1
+  # An audio test that skipped left the audio untested: only the opt-out may do that.
+  skipped=$(sed -n 's/.*<testcase name="\([^"]*\)".*status="notrun".*/\1/p' "$scratch/audio.xml" 2>/dev/null || true)
+  if [ -n "$skipped" ] && [ "${QUORVIX_NO_JACK:-}" != 1 ]; then
+    echo "test.sh: these audio tests skipped without QUORVIX_NO_JACK=1, so the audio went untested: the run fails" >&2
+    printf '  %s\n' $skipped >&2
+    status=1
+  fi
 fi
 # Last, so a list of unformatted files is what the run ends with.
 ./scripts/format.sh --check || status=1

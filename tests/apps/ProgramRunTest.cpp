@@ -1,5 +1,7 @@
 #include "platform/core/Paths.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
+#include "tests/support/SetUpMissing.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 
@@ -50,10 +52,6 @@ int waitForExit(pid_t pid, std::chrono::seconds limit) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-bool onPath(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 class ProgramRun : public testing::TestWithParam<Program> {
 protected:
     void SetUp() override {
@@ -87,7 +85,7 @@ TEST_P(ProgramRun, StartsOffscreenAndEndsTheOrderlyWayOnTermination) {
 
 TEST_P(ProgramRun, ShowsItsMainWindowUnderXvfb) {
     for (const char* tool : {"Xvfb", "xwininfo", "import"})
-        if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+        if (!tests::onPath(tool)) XVFB_SET_UP_MISSING(tool << " is not installed");
     const char* artifacts = std::getenv("QUORVIX_ARTIFACTS");
     const std::filesystem::path screenshot =
         (artifacts && *artifacts ? std::filesystem::path(artifacts) : folder.path()) /

@@ -2,10 +2,10 @@
 // have names of their own, and a dummy server, private or shared, ends with
 // the process that started it however that process ends.
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "tests/tools/AudioSetUp.h"
-#include "tests/tools/ChildProcess.h"
 #include "tests/tools/JackAudioClient.h"
 #include "tests/tools/JackDummyServer.h"
 #include "tests/tools/JackNames.h"
@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,22 +84,6 @@ std::string jackFilesMentioning(const std::string& text) {
     return files;
 }
 
-struct Pipe {
-    int read = -1, write = -1;
-    Pipe() {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) == 0) read = fds[0], write = fds[1];
-    }
-    ~Pipe() {
-        closeWrite();
-        if (read >= 0) close(read);
-    }
-    void closeWrite() {
-        if (write >= 0) close(write);
-        write = -1;
-    }
-};
-
 bool holdsSlot(const std::string& name) {
     const auto slots = jackServerSlots();
     return std::any_of(slots.begin(), slots.end(), [&](const JackServerSlot& slot) { return slot.name == name; });
@@ -133,46 +116,10 @@ void expectServerDiesWith(pid_t starter, pid_t server, const std::string& name) 
         << jackFilesMentioning(starterFiles);
 }
 
-// Everything a child writes to its standard output until it ends, and how it ended.
-struct ChildRun {
-    std::string output;
-    int status = -1;
-};
-
-ChildRun runToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
-    Pipe output;
-    const pid_t child = spawnTiedChild(argv, environment, {.out = output.write, .err = output.write});
-    ChildRun run;
-    if (child <= 0) return run;
-    output.closeWrite();
-    // Until the child closes its end: it ends, or the deadline kills it.
-    const auto deadline = std::chrono::steady_clock::now() + 120s;
-    char chunk[4096];
-    for (pollfd ready{output.read, POLLIN, 0}; std::chrono::steady_clock::now() < deadline;) {
-        if (poll(&ready, 1, 100) <= 0) continue;
-        const ssize_t got = read(output.read, chunk, sizeof chunk);
-        if (got <= 0) break;
-        run.output.append(chunk, size_t(got));
-    }
-    kill(child, SIGKILL);  // nothing when it has ended
-    waitpid(child, &run.status, 0);
-    return run;
-}
-
 // An audio test without its server fails and says why: a run that could not test the
-// audio must not pass. Only a run that opts out (QUORVIX_NO_JACK=1) skips it.
+// audio must not pass. Only a run that opts out (QUORVIX_NO_JACK=1) skips them.
 TEST(AudioSetUp, WithoutAServerAudioTestsFailUnlessTheRunOptsOut) {
-    const std::vector<std::string> argv = {"/proc/self/exe", "--gtest_filter=JackTestClient.ProbesHaveNamesOfTheirOwn"};
-    const ChildRun failing = runToEnd(argv, {"JACK_DEFAULT_SERVER=", "QUORVIX_NO_JACK="});
-    ASSERT_TRUE(WIFEXITED(failing.status)) << failing.output;
-    EXPECT_NE(WEXITSTATUS(failing.status), 0) << failing.output;
-    EXPECT_NE(failing.output.find("no JACK test set-up"), std::string::npos) << failing.output;
-    EXPECT_NE(failing.output.find("QUORVIX_NO_JACK=1"), std::string::npos) << failing.output;
-
-    const ChildRun optedOut = runToEnd(argv, {"JACK_DEFAULT_SERVER=", "QUORVIX_NO_JACK=1"});
-    ASSERT_TRUE(WIFEXITED(optedOut.status)) << optedOut.output;
-    EXPECT_EQ(WEXITSTATUS(optedOut.status), 0) << optedOut.output;
-    EXPECT_NE(optedOut.output.find("[  SKIPPED ]"), std::string::npos) << optedOut.output;
+    expectTheAudioSetUpRule("-AudioSetUp.*");  // every other test of this binary is on JACK
 }
 
 TEST(JackTestClient, ProbesHaveNamesOfTheirOwn) {

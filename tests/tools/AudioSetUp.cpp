@@ -1,7 +1,6 @@
 #include "tests/tools/AudioSetUp.h"
 
 #include <cstdlib>
-#include <string_view>
 
 namespace tests {
 
@@ -10,9 +9,8 @@ const char* jackTestServer() {
     return server && *server ? server : nullptr;
 }
 
-bool audioTestsOptedOut() {
-    const char* optOut = std::getenv("QUORVIX_NO_JACK");
-    return optOut && std::string_view(optOut) == "1";
+void expectTheAudioSetUpRule(const std::string& filter) {
+    testsupport::expectTheSetUpRule(filter, {"JACK_DEFAULT_SERVER="}, "QUORVIX_NO_JACK");
 }
 
 }  // namespace tests

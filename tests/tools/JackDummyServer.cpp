@@ -1,7 +1,7 @@
 #include "tests/tools/JackDummyServer.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/WaitFor.h"
-#include "tests/tools/ChildProcess.h"
 #include "tests/tools/JackNames.h"
 #include "tests/tools/JackServerRegistry.h"
 #include "tests/tools/JackTestClient.h"

@@ -15,7 +15,9 @@
 
 #include "platform/core/NumberText.h"
 #include "platform/core/ProfileStore.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/WaitFor.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/view/PrintFixture.h"
 #include "tests/view/ProgramOnScreen.h"
 #include "tests/view/ViewFixture.h"
@@ -84,7 +86,7 @@ protected:
         ProgramOnScreen::SetUp();
         if (IsSkipped()) return;
         for (const char* tool : {"pdftotext", "pdftoppm"})
-            if (RunCommand(std::string("command -v ") + tool).empty()) GTEST_SKIP() << tool << " is missing";
+            if (!tests::onPath(tool)) AUDIO_SET_UP_MISSING(tool << " is missing");
     }
 
     // A project of the program's edition, saved in its home: `fill` sets its records.

@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/WaitFor.h"
 #include "tests/tools/AudioSetUp.h"
-#include "tests/tools/ChildProcess.h"
 #include "tests/tools/JackDummyServer.h"
 #include "tests/tools/JackNames.h"
 
@@ -25,10 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-bool OnPath(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 }  // namespace
 
@@ -44,27 +40,6 @@ std::string RunCommand(const std::string& command) {
 }
 
 namespace {
-
-// A child of the test, asked to end (SIGTERM, then SIGKILL) when the object goes.
-class Child {
-public:
-    Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-          tests::ChildStreams streams = {})
-        : m_pid(tests::spawnTiedChild(argv, environment, streams)) {}
-    ~Child() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        testsupport::waitFor([this] { return waitpid(m_pid, nullptr, WNOHANG) != 0; }, 5s);
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    bool started() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid;
-};
 
 // Plays a sine into whatever its output port is connected to.
 class SineFeeder {
@@ -141,10 +116,10 @@ private:
 struct ProgramOnScreen::Parts {
     std::optional<tests::JackDummyServer> server;
     std::optional<tests::ScopedJackServer> useServer;
-    std::vector<std::unique_ptr<Child>> helpers;  // on the server: they go before it
-    std::optional<Child> xvfb;
+    std::vector<std::unique_ptr<tests::TiedChild>> helpers;  // on the server: they go before it
+    std::optional<tests::TiedChild> xvfb;
     std::string display;
-    std::optional<Child> program;
+    std::optional<tests::TiedChild> program;
     std::string window;
     std::optional<SineFeeder> feeder;
 };
@@ -170,7 +145,7 @@ void ProgramOnScreen::TearDown() {
 void ProgramOnScreen::SetUp() {
     if (!tests::jackTestServer()) AUDIO_SET_UP_MISSING("no JACK dummy server");
     for (const char* tool : {"Xvfb", "xdotool", "import"})
-        if (!OnPath(tool)) AUDIO_SET_UP_MISSING(tool << " is missing");
+        if (!tests::onPath(tool)) AUDIO_SET_UP_MISSING(tool << " is missing");
     // A server of its own: no other test's streams on it.
     m_parts->server.emplace(tests::uniqueJackName("view-e2e"), m_sampleRate);
     if (m_parts->server->slotsBusy()) AUDIO_SET_UP_MISSING("every JACK server slot of this machine is in use");
@@ -183,7 +158,7 @@ int ProgramOnScreen::SampleRate() const { return m_sampleRate; }
 const std::string& ProgramOnScreen::ServerName() const { return m_parts->server->name(); }
 
 void ProgramOnScreen::StartHelper(const std::vector<std::string>& argv) {
-    m_parts->helpers.push_back(std::make_unique<Child>(argv, std::vector<std::string>{}));
+    m_parts->helpers.push_back(std::make_unique<tests::TiedChild>(argv, std::vector<std::string>{}));
     ASSERT_TRUE(m_parts->helpers.back()->started()) << argv.front() << " did not start";
 }
 

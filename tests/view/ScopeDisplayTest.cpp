@@ -17,6 +17,7 @@
 #include "view/ColorSchemes.h"
 
 using platform::Rgb;
+using Lines = std::vector<platform::RecordingDrawingContext::Line>;
 
 namespace {
 
@@ -236,16 +237,34 @@ TEST_F(ScopeDisplay, RemovesANegativeDcOffsetWhileRunning) {
     EXPECT_NEAR(world.view.m_dcLeft, -0.2, 1e-4);
 }
 
-TEST_F(ScopeDisplay, ARunningTraceEndsWithTheNewestCapturedFrame) {
+TEST_F(ScopeDisplay, ARunningTraceRunsFromTheOldestCapturedFrameAtTheLeftToTheNewestAtTheRight) {
     world.app->m_inputRunning = 1;
-    world.app->m_msPerDiv = 5;          // 4800 values across 800 columns: 6 per column
-    world.host.ring.assign(2400, 0.0);  // from ring index 2 on
+    world.app->m_msPerDiv = 2;  // 1920 values across 800 columns: a line to every frame
+    // Less than a screen captured: frames 0 .. 199 from ring index 2 on, each
+    // numbered by its value, a row or more apart. They fall (no rising edge):
+    // the trace starts where the capture does.
+    constexpr int kFrames = 200;
+    const auto value = [](int frame) { return -frame / 512.0; };
+    world.host.ring.assign(2 * kFrames, 0.0);
+    for (int frame = 0; frame < kFrames; ++frame) world.host.ring[2 * frame] = value(frame);
     platform::RecordingDrawingContext dc;
     world.view.DrawFrame(dc);
-    int rightmost = 0;
+
+    // A line starts at every frame but the newest, which the last line runs to
+    // (its own end pixel left out).
+    Lines trace;
     for (const auto& line : dc.Lines())
-        if (line.pen.color == kBlack.curves[0]) rightmost = std::max({rightmost, line.from.x, line.to.x});
-    EXPECT_EQ(rightmost, 399);  // the column of ring index 2400
+        if (line.pen.color == kBlack.curves[0]) trace.push_back(line);
+    ASSERT_EQ(world.view.m_scopeStart, 2) << "the trace starts where the capture does";
+    const auto at = [&](int frame) {  // ring index 2 + 2n holds frame n
+        return platform::DcPoint{static_cast<int>(2.0 * frame * 800 / 1920),
+                                 static_cast<int>(300 - 600 * value(frame))};
+    };
+    ASSERT_EQ(static_cast<int>(trace.size()), kFrames - 1);
+    for (int frame = 0; frame < kFrames - 1; ++frame) EXPECT_EQ(trace[frame].from, at(frame)) << "frame " << frame;
+    const platform::DcPoint newest = at(kFrames - 1), end = trace.back().to;
+    EXPECT_LE(std::abs(end.x - newest.x), 1) << newest.x;
+    EXPECT_LE(std::abs(end.y - newest.y), 1) << newest.y;
 }
 
 TEST_F(ScopeDisplay, PaperCarriesTheSettingsAndTheScopeNotesUnderThePlotWithOrWithoutATrace) {

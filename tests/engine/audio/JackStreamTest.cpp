@@ -77,12 +77,17 @@ TEST_F(JackStreamTest, RateTheServerDoesNotRunFailsCleanly) {
     EXPECT_TRUE(engine->StartInput(inputParams(48000)).Ok());
 }
 
-TEST(JackWithoutServer, NoServerMeansNoAudioAndNoCrash) {
+// Without its server the JACK device is gone: the engine neither finds it nor
+// crashes. A machine with a sound card of its own falls back to that card's
+// default devices; one without has no audio, and says so.
+TEST(JackWithoutServer, NoServerMeansNoJackDeviceAndNoCrash) {
     if (!tests::jackTestServer()) AUDIO_SET_UP_MISSING("no JACK test set-up");
     tests::ScopedJackServer missing(uniqueJackName("missing"));
     AudioEngine engine(std::make_unique<PortAudioBackend>(uniqueJackName("engine")));
     const DeviceSetup setup = engine.InitializeDevices({"system", "system"});
-    if (setup.ready) GTEST_SKIP() << "this machine has sound hardware besides JACK";
+    EXPECT_FALSE(setup.tables.inputFound);
+    EXPECT_FALSE(setup.tables.outputFound);
+    if (setup.ready) return;  // the machine's own card stands in: its streams are not this test's to open
     EXPECT_FALSE(setup.init.Ok());
     EXPECT_FALSE(setup.init.text.empty());
     EXPECT_FALSE(engine.StartInput({}).Ok());

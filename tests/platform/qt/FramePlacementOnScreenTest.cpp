@@ -1,7 +1,7 @@
 // Where the main window lands on a real desktop: a window manager puts a frame around the
 // client area, so the placement the settings keep (the outer rectangle) and the one a start
-// asks for must both be that frame. Runs itself again under Xvfb with openbox; skipped
-// without them.
+// asks for must both be that frame. Runs itself again under Xvfb with openbox; fails
+// without them unless the run opted out (QUORVIX_NO_XVFB=1).
 
 #include "platform/qt/FrameWindow.h"
 #include "tests/support/qt/OnXvfb.h"
@@ -71,9 +71,13 @@ TEST(FramePlacementOnScreen, TheFrameLandsWhereTheSettingsSayAndTheyKeepIt) {
         placeOnScreen();
         return;
     }
-    const testsupport::XvfbRun run =
-        testsupport::runAgainOnXvfb("FramePlacementOnScreen.TheFrameLandsWhereTheSettingsSayAndTheyKeepIt",
-                                    kChildVariable, testsupport::WindowManager::Openbox);
-    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-    EXPECT_TRUE(run.passed) << "the run on the X display failed (its output is above)";
+    const testsupport::XvfbRun run = testsupport::runAgainOnXvfb(kChildVariable, testsupport::WindowManager::Openbox);
+    if (!run.missing.empty()) XVFB_SET_UP_MISSING(run.missing);
+    EXPECT_TRUE(run.passed) << run.failure << " (its output is above)";
+}
+
+// Where Xvfb and its tools cannot be found the test fails and names the opt-out;
+// a run that opted out skips it.
+TEST(XvfbSetUp, WithoutTheToolsTheTestsOnXvfbFailUnlessTheRunOptsOut) {
+    testsupport::expectTheSetUpRule("FramePlacementOnScreen.*", {"PATH=/nonexistent"}, "QUORVIX_NO_XVFB");
 }

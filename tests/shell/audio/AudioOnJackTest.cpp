@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
 using resources::Cmd;
@@ -111,18 +113,26 @@ TEST_F(AudioOnJack, StartAudioInputCapturesStereoInputAndTheGeneratorPlays) {
 // The server runs at one rate: a start at another is refused with a message
 // that names the rate asked for and the server's, and a start at that rate then runs.
 TEST_F(AudioOnJack, ARefusedRateIsNamedAndTheNextStartAtTheServersRateRuns) {
-    if (rate != 48000) GTEST_SKIP() << "the test set-up's server runs at 48 kHz";
+    struct Rate {
+        Cmd command;
+        int hz;
+    };
+    const Rate rates[] = {{Cmd::InputRate44100, 44100}, {Cmd::InputRate48000, 48000}};
+    const auto server = std::find_if(std::begin(rates), std::end(rates), [&](const Rate& r) { return r.hz == rate; });
+    ASSERT_NE(server, std::end(rates)) << "the test set-up's server runs at " << rate << " Hz";
+    const Rate& other = rates[server == rates ? 1 : 0];
     CApp& app = *application;
-    run(Cmd::InputRate44100);
+    run(other.command);
     run(Cmd::StartAudioInput);
     EXPECT_EQ(app.m_inputRunning, 0);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_NE(messages.lastText().find("Invalid sample rate"), std::string::npos) << messages.lastText();
-    EXPECT_NE(messages.lastText().find("44100 Hz is needed, but the audio device runs at 48000 Hz"), std::string::npos)
-        << messages.lastText();
+    const std::string named =
+        std::to_string(other.hz) + " Hz is needed, but the audio device runs at " + std::to_string(server->hz) + " Hz";
+    EXPECT_NE(messages.lastText().find(named), std::string::npos) << messages.lastText();
     EXPECT_TRUE(ourPorts().empty());
 
-    run(Cmd::InputRate48000);
+    run(server->command);
     run(Cmd::StartAudioInput);
     ASSERT_EQ(app.m_inputRunning, 1) << messages.lastText();
     EXPECT_EQ(messages.messages().size(), 1u) << messages.lastText();
@@ -130,6 +140,11 @@ TEST_F(AudioOnJack, ARefusedRateIsNamedAndTheNextStartAtTheServersRateRuns) {
     EXPECT_TRUE(testsupport::waitFor([&] { return capture.BuffersCaptured() > 2; }));
     run(Cmd::StopAudioInput);
     EXPECT_TRUE(ourPorts().empty());
+}
+
+// Every test of this binary on JACK takes the audio set-up's rule.
+TEST(AudioSetUp, WithoutAServerTheTestsOnJackFailUnlessTheRunOptsOut) {
+    tests::expectTheAudioSetUpRule("*OnJack.*-AudioSetUp.*");
 }
 
 }  // namespace

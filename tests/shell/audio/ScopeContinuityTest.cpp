@@ -13,6 +13,7 @@
 #include "tests/shell/support/FakeSoundCard.h"
 #include "tests/support/RecordingDrawingContext.h"
 #include "tests/support/WaitFor.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/tools/JackXrunWatch.h"
 #include "tests/view/PrintFixture.h"
 #include "view/AppView.h"
@@ -87,15 +88,17 @@ void ShowScope(CApp& app, int rate, double pixelsPerUnit) {
     app.m_voltsPerDiv = 600 / pixelsPerUnit;
 }
 
-// A trace of numbered samples falls by the same rows from one frame to the
-// next, give or take the rounding; read across the capture position it turns
-// back up or leaps by thousands of frames.
+// A trace of numbered samples, oldest at the left, climbs by the same rows
+// from one frame to the next, give or take the rounding; read across the
+// capture position it turns back down or leaps by thousands of frames. Drawn
+// newest first, it falls all the way: every step is a break.
 int RampBreaks(const Lines& trace) {
     std::vector<int> steps;
     for (const auto& line : trace) steps.push_back(line.to.y - line.from.y);
     std::vector<int> sorted = steps;
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
     const int usual = sorted[sorted.size() / 2];
+    if (usual >= 0) return static_cast<int>(steps.size());  // rows grow downwards: the numbers fall to the right
     return static_cast<int>(
         std::count_if(steps.begin(), steps.end(), [&](int s) { return std::abs(s - usual) > std::abs(usual); }));
 }
@@ -172,7 +175,7 @@ std::function<int(const Lines&)> SineBreaks(double radiansPerFrame) {
 
 TEST(ScopeContinuityOnJack, SineTracesUnbrokenWhileJackWritesFrozenAndPrinted) {
     const char* server = tests::AppOnJack::Server();
-    if (!server) GTEST_SKIP() << "no JACK dummy server (JACK_DEFAULT_SERVER unset)";
+    if (!server) AUDIO_SET_UP_MISSING("no JACK dummy server (JACK_DEFAULT_SERVER unset)");
     tests::AppOnJack jack(appstate::kQuorvixBuild, "qv-scope", [](const std::string&) { return true; });
     ASSERT_TRUE(jack.Started()) << jack.messages.lastText();
     CApp& app = *jack.app;

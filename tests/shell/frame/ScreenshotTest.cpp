@@ -1,7 +1,7 @@
 // Both editions' main windows in each display mode a user can reach, drawn
 // by the X server under Xvfb and kept as PNG files in $QUORVIX_ARTIFACTS.
 // The test starts a private Xvfb and runs itself again on it; without Xvfb it
-// is skipped.
+// fails unless the run opted out (QUORVIX_NO_XVFB=1).
 
 #include "tests/shell/support/FrameFixture.h"
 #include "tests/support/qt/OnXvfb.h"
@@ -112,9 +112,8 @@ TEST(Screenshots, BothEditionsInEachReachableDisplayMode) {
         return;
     }
     for (const Shot& shot : kShots) std::filesystem::remove(shotPath(shot));
-    const testsupport::XvfbRun run = testsupport::runAgainOnXvfb("Screenshots.BothEditionsInEachReachableDisplayMode",
-                                                                 kChildVariable, testsupport::WindowManager::None);
-    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-    EXPECT_TRUE(run.passed) << "the screenshots run failed";
+    const testsupport::XvfbRun run = testsupport::runAgainOnXvfb(kChildVariable, testsupport::WindowManager::None);
+    if (!run.missing.empty()) XVFB_SET_UP_MISSING(run.missing);
+    EXPECT_TRUE(run.passed) << run.failure << " (its output is above)";
     for (const Shot& shot : kShots) EXPECT_TRUE(std::filesystem::exists(shotPath(shot))) << shotPath(shot);
 }

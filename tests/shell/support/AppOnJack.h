@@ -28,7 +28,7 @@ namespace tests {
 
 class AppOnJack {
 public:
-    // The server's name; null when there is none (the test skips).
+    // The server's name; null when there is none (AUDIO_SET_UP_MISSING then ends the test).
     static const char* Server() { return tests::jackTestServer(); }
 
     // Starts the edition with a PortAudio client named `clientPrefix-<pid>`

@@ -5,9 +5,11 @@
 // knows it is the one by a variable of the test's own:
 //
 //     if (std::getenv("MY_TEST_ON_XVFB")) { ...the test proper...; return; }
-//     const XvfbRun run = runAgainOnXvfb("Suite.Name", "MY_TEST_ON_XVFB", WindowManager::Openbox);
-//     if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-//     EXPECT_TRUE(run.passed);
+//     const XvfbRun run = runAgainOnXvfb("MY_TEST_ON_XVFB", WindowManager::Openbox);
+//     if (!run.missing.empty()) XVFB_SET_UP_MISSING(run.missing);
+//     EXPECT_TRUE(run.passed) << run.failure;
+
+#include "tests/support/SetUpMissing.h"
 
 #include <string>
 
@@ -16,12 +18,15 @@ namespace testsupport {
 enum class WindowManager { None, Openbox };
 
 struct XvfbRun {
-    std::string skipped;  // why the run did not happen (a tool missing); empty when it did
-    bool passed = false;  // the child ran `gtestFilter` and passed
+    std::string missing;  // the tools that are not installed; empty when all are
+    bool passed = false;  // the child ran the running test, that one alone, and it passed
+    std::string failure;  // why it did not pass
 };
 
-// Xvfb, the window manager and the child end before this returns.
-XvfbRun runAgainOnXvfb(const std::string& gtestFilter, const std::string& childVariable, WindowManager manager);
+// Runs the running test again on the display. Xvfb picks a display no other
+// server holds. Xvfb, the window manager and the child end before this returns;
+// the child's output is written to this process's.
+XvfbRun runAgainOnXvfb(const std::string& childVariable, WindowManager manager);
 
 // In the child: waits until the window manager frames a window it shows. A window
 // manager that is still starting may let a window go unmanaged: the probe shows again.

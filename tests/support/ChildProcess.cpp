@@ -1,7 +1,11 @@
-#include "tests/tools/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
+
+#include "tests/support/WaitFor.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
@@ -70,6 +74,67 @@ pid_t spawnTiedChild(const std::vector<std::string>& argv, const std::vector<std
     const pid_t pid = fork();
     if (pid == 0) becomeChild(parent, streams, path.c_str(), argPointers.data(), envPointers.data());
     return pid;
+}
+
+bool onPath(const std::string& program) {
+    const std::string path = findOnPath(program);
+    return !path.empty() && access(path.c_str(), X_OK) == 0;
+}
+
+Pipe::Pipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) == 0) read = fds[0], write = fds[1];
+}
+
+Pipe::~Pipe() {
+    closeWrite();
+    if (read >= 0) close(read);
+}
+
+void Pipe::closeWrite() {
+    if (write >= 0) close(write);
+    write = -1;
+}
+
+TiedChild::TiedChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                     ChildStreams streams)
+    : m_pid(spawnTiedChild(argv, environment, streams)) {}
+
+TiedChild::~TiedChild() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    testsupport::waitFor([this] { return waitpid(m_pid, nullptr, WNOHANG) != 0; }, std::chrono::seconds(5));
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+}
+
+ChildRun runToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                  std::chrono::seconds limit) {
+    Pipe output;
+    const pid_t child = spawnTiedChild(argv, environment, {.out = output.write, .err = output.write});
+    ChildRun run;
+    if (child <= 0) return run;
+    output.closeWrite();
+    // Until the child closes its end: it ends, or the deadline kills it.
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char chunk[4096];
+    for (pollfd ready{output.read, POLLIN, 0}; std::chrono::steady_clock::now() < deadline;) {
+        if (poll(&ready, 1, 100) <= 0) continue;
+        const ssize_t got = ::read(output.read, chunk, sizeof chunk);
+        if (got <= 0) break;
+        run.output.append(chunk, size_t(got));
+    }
+    kill(child, SIGKILL);  // nothing when it has ended
+    waitpid(child, &run.status, 0);
+    return run;
+}
+
+std::string shownOutput(const ChildRun& run) {
+    std::string shown = run.output;
+    const std::string skip = "[  SKIPPED ]";
+    for (size_t at = shown.find(skip); at != std::string::npos; at = shown.find(skip, at))
+        shown.replace(at, skip.size(), "[  skipped ]");
+    return shown;
 }
 
 }  // namespace tests
