@@ -97,7 +97,8 @@ void CAppView::DrawImpedanceNotesPanel(DrawingContext& dc) {
         format(entry);
         m_notesBox.right = above.right;
     };
-    // Entry k's notes take at most limits[k] rows; a summary keeps the first 120 characters of them.
+    // Entry k's notes take at most limits[k] rows. A summary keeps the first
+    // 120 characters of them, and says so when there were more.
     const auto write = [&](const std::vector<int>& limits) {
         m_notesBox = room.box;
         m_notesRects[0] = m_notesBox;
@@ -106,9 +107,9 @@ void CAppView::DrawImpedanceNotesPanel(DrawingContext& dc) {
             const CDocZ& record = entries[k].record;
             parameters(entries[k]);
             m_paramText[3] = columns ? record.m_notes : platform::utf8Prefix(record.m_notes, kSummaryNotesLength);
+            const bool cut = m_paramText[3].size() < record.m_notes.size() || view::LeftOutAfter(limits, k);
             view::NotesWriter out(dc, room, m_notesBox.top);
-            m_notesAdvance =
-                out.Write(m_paramText[3], m_notesBox.left, limits[k], view::LeftOutAfter(limits, k)) * out.RowHeight();
+            m_notesAdvance = out.Write(m_paramText[3], m_notesBox.left, limits[k], cut) * out.RowHeight();
             m_notesBox.top = out.Top();
         }
         return m_notesBox.top;

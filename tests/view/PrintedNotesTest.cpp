@@ -350,7 +350,8 @@ TEST(ImpedanceNotesPanel, AThirdShownCurveShrinksEveryEntryToASummary) {
         const auto& line =
             Find(page, "Acme, Model: W8 : f(s) = 35.20 Hz, Q(ts) = 0.412, V(as) = 28.30 liters  (1.000 ft^3)");
         EXPECT_EQ(Find(page, "Workbench Notes:").device.y, line.device.y);
-        EXPECT_TRUE(RunTogether(page, "Memory 1 Notes:").ends_with("0.380, " + std::string(120, 'x')));
+        EXPECT_TRUE(
+            RunTogether(page, "Memory 1 Notes:").ends_with("0.380, " + std::string(120, 'x') + std::string(kEllipsis)));
         EXPECT_EQ(page.FindText("Memory 2 Notes:"), nullptr);
         EXPECT_TRUE(page.TextsWith("R(e)").empty());
     }
@@ -362,17 +363,18 @@ TEST(ImpedanceNotesPanel, SummaryNotesAreCutAfter120CharactersNotBytes) {
         for (int i = 0; i < times; ++i) out += text;
         return out;
     };
-    const std::string x119(119, 'x');
+    const std::string x119(119, 'x'), cut(kEllipsis);
     struct Case {
         std::string notes, printed;
     };
-    // Ohm, degree and micro signs take two bytes, the euro sign three.
+    // Ohm, degree and micro signs take two bytes, the euro sign three. Notes that were cut say so.
     const Case cases[] = {
-        {x119 + "\u03A9 load", x119 + "\u03A9"},
-        {x119 + "\u00B0C", x119 + "\u00B0"},
-        {"x" + x119 + "\u20AC", "x" + x119},
-        {x119.substr(1) + "\u20AC\u20AC\u20AC", x119.substr(1) + "\u20AC\u20AC"},
-        {repeated("\u00B5", 200), repeated("\u00B5", 120)},
+        {x119 + "\u03A9 load", x119 + "\u03A9" + cut},
+        {x119 + "\u00B0C", x119 + "\u00B0" + cut},
+        {"x" + x119 + "\u20AC", "x" + x119 + cut},
+        {x119.substr(1) + "\u20AC\u20AC\u20AC", x119.substr(1) + "\u20AC\u20AC" + cut},
+        {repeated("\u00B5", 200), repeated("\u00B5", 120) + cut},
+        {x119 + "\u20AC", x119 + "\u20AC"},
     };
     for (const Case& c : cases) {
         DriverPages world;
