@@ -34,6 +34,7 @@
 #include "view/ColorSchemes.h"
 #include "view/ImpedanceAxis.h"
 #include "view/ImpedanceColumns.h"
+#include "view/NotesFlow.h"
 #include "view/PageMapping.h"
 #include "view/ScopeTrace.h"
 #include "view/SpectrumLayout.h"
@@ -311,8 +312,11 @@ private:
     // A notes panel's mapping: on a landscape page one of its own, the plot's
     // kept in m_savedViewport.
     void MapNotesPanel(platform::DrawingContext& dc);
-    // The notes panels' box ends above the title block.
-    int NotesBottomAboveTitleBlock(const platform::DrawingContext& dc, int bottom) const;
+    // The title block's frame and shadow on the printed page, in device pixels.
+    platform::DcRect TitleBlockOnPage(platform::DrawingContext& dc) const;
+    // The room the page leaves a notes panel's box in dc's mapping: down to
+    // the title block's foot at most, with the block's corner taken out.
+    view::NotesRoom PrintedNotesRoom(platform::DrawingContext& dc, const platform::DcRect& box) const;
     // The dB mapping between the given top and the plot bottom.
     view::LevelMapping LevelMappingFrom(double top) const;
     view::FrequencyMapping WorkbenchFrequencyMapping() const;

@@ -2,7 +2,8 @@
 // each shown curve with its driver parameters and notes. With at most two
 // shown curves each entry gets the parameters in three columns; from three on,
 // a one-line summary and the first 120 characters of its notes. It belongs to
-// the printed page only; the screen never shows it.
+// the printed page only; the screen never shows it. Where the room runs short
+// the entries share it (NotesFlow.h).
 
 #include <algorithm>
 #include <string>
@@ -55,27 +56,65 @@ void CAppView::DrawImpedanceNotesPanel(DrawingContext& dc) {
     const int right = landscape ? r - 480 : r + 40;
     const int top = landscape ? 120 : b + 160;
     const int bottom = landscape ? b - 200 : 2 * b - 250;
-    m_notesBox = {left, top, right, NotesBottomAboveTitleBlock(dc, bottom)};
-    m_notesRects[0] = m_notesBox;
+    const view::NotesRoom room = PrintedNotesRoom(dc, {left, top, right, bottom});
     const platform::TextAlign oldAlign = dc.SetTextAlign(platform::TextAlign::Left);
 
-    const view::ColourSet& print = view::kPrintColour;
-    const auto entry = [&](const CDocZ& record, Rgb colour) {
-        // The heading alone is in the curve's colour: the formatters go back to the text colour after it.
-        const Rgb oldColour = app.m_printInColor ? dc.SetTextColor(colour) : dc.TextColor();
-        m_paramText[0] = view::RecordName(record.m_slot) + " Notes:";
-        if (columns)
-            FormatDriverParameters(record, dc);
-        else
-            FormatDriverSummary(dc, record);
-        dc.SetTextColor(oldColour);
+    struct Entry {
+        const CDocZ& record;
+        Rgb colour;
     };
-    const CDocZ& workbench = m_pDoc->m_z[0];
-    if (workbench.m_visible) entry(workbench, print.bars[0]);
+    std::vector<Entry> entries;
+    const view::ColourSet& print = view::kPrintColour;
+    if (m_pDoc->m_z[0].m_visible) entries.push_back({m_pDoc->m_z[0], print.bars[0]});
     for (int n = 1; n < CAppDoc::kProjectRecords; ++n) {
         const CDocZ& memory = m_pDoc->m_z[n];
-        if (memory.m_hasData && memory.m_visible) entry(memory, print.curves[view::CurveIndexOfSlot(n, false)]);
+        if (memory.m_hasData && memory.m_visible)
+            entries.push_back({memory, print.curves[view::CurveIndexOfSlot(n, false)]});
     }
+
+    // The heading and the parameters of an entry from the panel's top down.
+    const auto format = [&](const Entry& entry) {
+        // The heading alone is in the curve's colour: the formatters go back to the text colour after it.
+        const Rgb oldColour = app.m_printInColor ? dc.SetTextColor(entry.colour) : dc.TextColor();
+        m_paramText[0] = view::RecordName(entry.record.m_slot) + " Notes:";
+        if (columns)
+            FormatDriverParameters(entry.record, dc);
+        else
+            FormatDriverSummary(dc, entry.record);
+        dc.SetTextColor(oldColour);
+    };
+    // Parameters that would reach down beside the title block stand left of it: tried first, painting held.
+    const auto parameters = [&](const Entry& entry) {
+        const DcRect above = m_notesBox;
+        const int advance = m_notesAdvance;
+        {
+            const platform::PaintingHeld trial(dc);
+            format(entry);
+        }
+        m_notesBox.right = room.RightOf(above.top, m_notesBox.top - above.top);
+        m_notesBox.top = above.top;
+        m_notesAdvance = advance;
+        format(entry);
+        m_notesBox.right = above.right;
+    };
+    // Entry k's notes take at most limits[k] rows. A summary keeps the first
+    // 120 characters of them, and says so when there were more.
+    const auto write = [&](const std::vector<int>& limits) {
+        m_notesBox = room.box;
+        m_notesRects[0] = m_notesBox;
+        m_notesAdvance = 0;
+        for (size_t k = 0; k < entries.size() && limits[k] > 0; ++k) {
+            const CDocZ& record = entries[k].record;
+            parameters(entries[k]);
+            m_paramText[3] = columns ? record.m_notes : platform::utf8Prefix(record.m_notes, kSummaryNotesLength);
+            const bool cut = m_paramText[3].size() < record.m_notes.size() || view::LeftOutAfter(limits, k);
+            view::NotesWriter out(dc, room, m_notesBox.top);
+            m_notesAdvance = out.Write(m_paramText[3], m_notesBox.left, limits[k], cut) * out.RowHeight();
+            m_notesBox.top = out.Top();
+        }
+        return m_notesBox.top;
+    };
+    view::WriteSharingRows(dc, room, static_cast<int>(entries.size()), write);
 
     dc.SetTextAlign(oldAlign);
     dc.SelectFont(oldFont);
@@ -128,10 +167,6 @@ void CAppView::FormatDriverParameters(const CDocZ& record, DrawingContext& dc) {
     for (int c = 1; c <= 3; ++c)
         m_notesAdvance = std::max(m_notesAdvance, dc.DrawText(m_paramText[c], m_notesRects[c], kWrappedFormat));
     box.top += m_notesAdvance;
-
-    m_paramText[3] = record.m_notes;
-    m_notesAdvance = dc.DrawText(m_paramText[3], box, kWrappedFormat);
-    box.top += m_notesAdvance;
 }
 
 void CAppView::FormatDriverSummary(DrawingContext& dc, const CDocZ& record) {
@@ -156,9 +191,5 @@ void CAppView::FormatDriverSummary(DrawingContext& dc, const CDocZ& record) {
                 platform::formatNumber("  (%1.3f ft^3)", record.m_vasCuFt);
     m_notesAdvance =
         dc.DrawText(line, {box.left + (landscape ? 0 : 300), box.top, box.right, box.bottom}, kWrappedFormat);
-    box.top += m_notesAdvance;
-
-    m_paramText[3] = platform::utf8Prefix(record.m_notes, kSummaryNotesLength);
-    m_notesAdvance = dc.DrawText(m_paramText[3], box, kWrappedFormat);
     box.top += m_notesAdvance;
 }

@@ -1,7 +1,5 @@
 #include "view/PageMapping.h"
 
-#include <cmath>
-
 namespace view {
 
 namespace {
@@ -15,6 +13,20 @@ Viewport CurrentViewport(const platform::DrawingContext& dc) { return {dc.GetVie
 void SetViewport(platform::DrawingContext& dc, const Viewport& viewport) {
     dc.SetViewportOrg(viewport.origin.x, viewport.origin.y);
     dc.SetViewportExt(viewport.extent.cx, viewport.extent.cy);
+}
+
+KeptMapping::KeptMapping(platform::DrawingContext& dc)
+    : m_dc(dc),
+      m_mode(dc.GetMapMode()),
+      m_windowOrg(dc.GetWindowOrg()),
+      m_windowExt(dc.GetWindowExt()),
+      m_viewport(CurrentViewport(dc)) {}
+
+KeptMapping::~KeptMapping() {
+    m_dc.SetMapMode(m_mode);
+    m_dc.SetWindowOrg(m_windowOrg.x, m_windowOrg.y);
+    m_dc.SetWindowExt(m_windowExt.cx, m_windowExt.cy);
+    SetViewport(m_dc, m_viewport);
 }
 
 platform::DcRect PrintedPageRect(bool landscape, bool scope) {
@@ -48,10 +60,11 @@ Viewport TitleBlockViewport(bool landscape, int horzRes, int vertRes) {
     return {{Trunc(horzRes / 5.1), vertRes / 3}, {Trunc(horzRes * 0.8), Trunc(-vertRes / 1.5)}};
 }
 
-int TitleBlockTopRow(bool landscape, int horzRes, int vertRes) {
-    const Viewport v = TitleBlockViewport(landscape, horzRes, vertRes);
-    const double scale = static_cast<double>(v.extent.cy) / kLogoWindowExtent;
-    return v.origin.y + static_cast<int>(std::lround((kTitleFrameTop + kTitleFramePen) * scale));
+void MapTitleBlock(platform::DrawingContext& dc, bool landscape, int horzRes, int vertRes) {
+    dc.SetMapMode(platform::MapMode::Anisotropic);
+    dc.SetWindowOrg(0, 0);
+    dc.SetWindowExt(kLogoWindowExtent, kLogoWindowExtent);
+    SetViewport(dc, TitleBlockViewport(landscape, horzRes, vertRes));
 }
 
 }  // namespace view

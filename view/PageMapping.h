@@ -17,6 +17,22 @@ struct Viewport {
 Viewport CurrentViewport(const platform::DrawingContext& dc);
 void SetViewport(platform::DrawingContext& dc, const Viewport& viewport);
 
+// Puts dc's whole mapping back as it was when this was made.
+class KeptMapping {
+public:
+    explicit KeptMapping(platform::DrawingContext& dc);
+    ~KeptMapping();
+    KeptMapping(const KeptMapping&) = delete;
+    KeptMapping& operator=(const KeptMapping&) = delete;
+
+private:
+    platform::DrawingContext& m_dc;
+    platform::MapMode m_mode;
+    platform::DcPoint m_windowOrg;
+    platform::DcSize m_windowExt;
+    Viewport m_viewport;
+};
+
 // The logical page DrawFrame composes a printed display in.
 platform::DcRect PrintedPageRect(bool landscape, bool scope);
 platform::DcSize PlotWindowExtent(bool impedance);
@@ -29,10 +45,13 @@ Viewport LogoViewport(bool landscape, int horzRes, int vertRes);
 // Portrait pages keep the logo's mapping; landscape ones move the block to the lower right.
 Viewport TitleBlockViewport(bool landscape, int horzRes, int vertRes);
 
-// The title block's frame in its own logical units (y negative, downwards).
+// The title block's mapping: the logo's window on the block's viewport.
+void MapTitleBlock(platform::DrawingContext& dc, bool landscape, int horzRes, int vertRes);
+
+// The title block's frame in its own logical units (y negative, downwards),
+// and its shadow, that far right of the frame and below it.
 inline constexpr int kTitleFrameTop = -7950, kTitleFrameBottom = -9870, kTitleDivider = -9230;
 inline constexpr int kTitleFramePen = 15, kTitleShadowPen = 10;
-// The device row just above the title block's frame.
-int TitleBlockTopRow(bool landscape, int horzRes, int vertRes);
+inline constexpr int kTitleShadowOffset = 16, kTitleShadowDepth = 23;
 
 }  // namespace view

@@ -19,6 +19,36 @@ using platform::TextAlign;
 namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
+const Font kTitleNameFont{"Times New Roman", 370};
+
+// The frame's sides in the title block's units, from the average character width w of its name font.
+struct TitleSides {
+    int left, right;
+};
+TitleSides TitleBlockSides(bool landscape, int w) {
+    const int right = view::kLogoWindowExtent - (landscape ? 2 : 5) * w;
+    return {right - 30 * w, right};
+}
+
+// `text` from (x, y) no wider than `width`: where it is wider, in a smaller
+// size of the selected font on the same baseline (down to half its height),
+// and cut with "…" where even that is too wide. The block's y grows upwards.
+void TextOutWithin(DrawingContext& dc, int x, int y, std::string_view text, int width) {
+    const Font font = dc.CurrentFont();
+    const int ascent = dc.GetTextMetrics().ascent;
+    Font smaller = font;
+    width = std::max(width, 0);  // a page without a size has no room
+    for (int wide; (wide = dc.GetTextExtent(text).cx) > width && smaller.height > font.height / 2;) {
+        smaller.height = std::max(font.height / 2, std::min(smaller.height - 1, smaller.height * width / wide));
+        dc.SelectFont(smaller);
+    }
+    const int baseline = y - (ascent - dc.GetTextMetrics().ascent);
+    if (dc.GetTextExtent(text).cx > width)
+        dc.TextOut(x, baseline, dc.CutWithEllipsis(text, width));
+    else
+        dc.TextOut(x, baseline, text);
+    dc.SelectFont(font);
+}
 
 }  // namespace
 
@@ -100,33 +130,52 @@ void CAppView::MapNotesPanel(DrawingContext& dc) {
     view::SetViewport(dc, view::LandscapeNotesViewport(m_printHorzRes, m_printVertRes));
 }
 
-int CAppView::NotesBottomAboveTitleBlock(const DrawingContext& dc, int bottom) const {
-    const int row = view::TitleBlockTopRow(m_printLandscape != 0, m_printHorzRes, m_printVertRes);
-    return std::min(bottom, dc.DeviceToLogical({0, row}).y);
+platform::DcRect CAppView::TitleBlockOnPage(DrawingContext& dc) const {
+    const bool landscape = m_printLandscape != 0;
+    const view::KeptMapping kept(dc);
+    view::MapTitleBlock(dc, landscape, m_printHorzRes, m_printVertRes);
+    const Font oldFont = dc.SelectFont(kTitleNameFont);
+    const TitleSides sides = TitleBlockSides(landscape, dc.GetTextMetrics().averageCharWidth);
+    dc.SelectFont(oldFont);
+    using namespace view;
+    const platform::DcPoint topLeft =
+        dc.LogicalToDevice({sides.left - kTitleFramePen, kTitleFrameTop + kTitleFramePen});
+    const platform::DcPoint bottomRight = dc.LogicalToDevice(
+        {sides.right + kTitleShadowOffset + kTitleShadowPen, kTitleFrameBottom - kTitleShadowDepth - kTitleShadowPen});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+view::NotesRoom CAppView::PrintedNotesRoom(DrawingContext& dc, const platform::DcRect& box) const {
+    const platform::DcRect block = TitleBlockOnPage(dc);
+    const platform::DcPoint corner = dc.DeviceToLogical({block.left, block.top});
+    const int foot = dc.DeviceToLogical({block.left, block.bottom}).y;
+    // A letter's room between the notes and the block.
+    return {{box.left, box.top, box.right, std::min(box.bottom, foot)},
+            {corner.x - dc.GetTextMetrics().averageCharWidth, corner.y}};
 }
 
 void CAppView::DrawPrintTitleBlock(DrawingContext& dc) {
     const CAppState& app = *m_pApp;
     const bool landscape = m_printLandscape != 0;
-    if (landscape) view::SetViewport(dc, view::TitleBlockViewport(true, m_printHorzRes, m_printVertRes));
+    view::MapTitleBlock(dc, landscape, m_printHorzRes, m_printVertRes);
 
     // Whatever the caller had selected is selected again at the end.
     const Pen oldPen = dc.CurrentPen();
     const Font oldFont = dc.CurrentFont();
     const Rgb oldColour = dc.SetTextColor(kBlack);
     const TextAlign oldAlign = dc.SetTextAlign(TextAlign::Left);
-    const Font name{"Times New Roman", 370};
     const Font label{"Courier New", 140};
     const Font body{"Arial", 190};
 
-    dc.SelectFont(name);
+    dc.SelectFont(kTitleNameFont);
     const int w = dc.GetTextMetrics().averageCharWidth;
-    const int right = view::kLogoWindowExtent - (landscape ? 2 : 5) * w;
-    const int left = right - 30 * w;
+    const auto [left, right] = TitleBlockSides(landscape, w);
     const int textColumn = left + 90;
     const int labelColumn = left + 12 * w;
     const int valueColumn = left + static_cast<int>(12.5 * w);
     const int phoneColumn = right - 80;
+    // The texts keep the text column's distance from the frame on its right too.
+    const int textRight = right - 90;
 
     using view::kTitleFrameBottom, view::kTitleFrameTop;
     dc.SelectPen({kBlack, view::kTitleFramePen});
@@ -136,27 +185,28 @@ void CAppView::DrawPrintTitleBlock(DrawingContext& dc) {
     dc.LineTo(left, kTitleFrameBottom);
     dc.LineTo(left, kTitleFrameTop);
     // The shadow along the bottom and the right side, and the divider above the name and title.
-    constexpr int kShadow = 16, kShadowDepth = 23;
+    using view::kTitleShadowDepth, view::kTitleShadowOffset;
     dc.SelectPen({kBlack, view::kTitleShadowPen});
-    dc.MoveTo(left + kShadow, kTitleFrameBottom - kShadowDepth);
-    dc.LineTo(right + kShadow, kTitleFrameBottom - kShadowDepth);
-    dc.LineTo(right + kShadow, kTitleFrameTop - kShadowDepth);
+    dc.MoveTo(left + kTitleShadowOffset, kTitleFrameBottom - kTitleShadowDepth);
+    dc.LineTo(right + kTitleShadowOffset, kTitleFrameBottom - kTitleShadowDepth);
+    dc.LineTo(right + kTitleShadowOffset, kTitleFrameTop - kTitleShadowDepth);
     dc.MoveTo(left, view::kTitleDivider);
     dc.LineTo(right, view::kTitleDivider);
 
-    dc.TextOut(textColumn, -8060, app.m_userCompany.empty() ? app.m_userName : app.m_userCompany);
+    TextOutWithin(dc, textColumn, -8060, app.m_userCompany.empty() ? app.m_userName : app.m_userCompany,
+                  textRight - textColumn);
     dc.SelectFont(body);
-    dc.TextOut(textColumn, -8440, app.m_userAddress);
-    dc.TextOut(textColumn, -8680, app.m_userCityStateZip);
+    TextOutWithin(dc, textColumn, -8440, app.m_userAddress, textRight - textColumn);
+    TextOutWithin(dc, textColumn, -8680, app.m_userCityStateZip, textRight - textColumn);
     dc.SetTextAlign(TextAlign::Right);
-    dc.TextOut(phoneColumn, -8940, app.m_userPhone);
+    TextOutWithin(dc, phoneColumn, -8940, app.m_userPhone, phoneColumn - textColumn);
     dc.SelectFont(label);
     dc.TextOut(labelColumn, -9270, "Measurements by:");
     dc.TextOut(labelColumn, -9570, "Title:");
     dc.SetTextAlign(TextAlign::Left);
     dc.SelectFont(body);
-    dc.TextOut(valueColumn, -9280, app.m_userName);
-    dc.TextOut(valueColumn, -9580, app.m_userTitle);
+    TextOutWithin(dc, valueColumn, -9280, app.m_userName, textRight - valueColumn);
+    TextOutWithin(dc, valueColumn, -9580, app.m_userTitle, textRight - valueColumn);
 
     dc.SelectPen(oldPen);
     dc.SelectFont(oldFont);

@@ -208,9 +208,10 @@ void CAppView::DrawScopeSettingsText(DrawingContext& dc) {
         platform::formatNumber("\t\tmSec per division = %5G \r\n\r\n", app.m_msPerDiv) + Rta(0).m_scopeNotes;
     const int w = m_drawRect.Width(), h = m_drawRect.Height();
     const int right = m_printLandscape ? static_cast<int>(w * kLandscapeTextWidth) : w;
-    // Long notes stop above the title block, as the notes panels' do.
-    const int bottom = NotesBottomAboveTitleBlock(dc, 2 * h - 100);
-    dc.DrawText(text, {m_drawRect.left, h + 10, right, bottom}, {.wordBreak = true, .clip = true});
+    // Long notes go round the title block and end in "…" where the room ends, as the notes panels' do.
+    const view::NotesRoom room = PrintedNotesRoom(dc, {m_drawRect.left, h + 10, right, 2 * h - 100});
+    view::NotesWriter out(dc, room, room.box.top);
+    out.Write(text, room.box.left, room.Rows(out.RowHeight()));
     dc.SelectFont(oldFont);
     dc.SetTextColor(oldColour);
 }

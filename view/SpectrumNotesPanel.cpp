@@ -1,9 +1,11 @@
 // The notes panel of a printed spectrum page: the notes of the Workbench and
 // of every shown memory under the plot, each under its heading (beside it on
 // a landscape page), the headings in the curve's colour when printing in colour.
+// Where the room runs short the records share it (NotesFlow.h).
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/audio/InputCapture.h"
 #include "memories/AppDoc.h"
@@ -27,29 +29,40 @@ void CAppView::DrawSpectrumNotesPanel(DrawingContext& dc) {
                                            TruncPixel(m_plotBottom - 50)}
                                   : DcRect{TruncPixel(m_plotLeft - 25), TruncPixel(m_plotBottom + 40),
                                            TruncPixel(m_plotRight + 10), TruncPixel(2 * m_plotBottom - 70)};
-    const int bottom = NotesBottomAboveTitleBlock(dc, area.bottom);
-    const platform::TextBoxFormat headingFormat{.wordBreak = false, .clip = true};
-    const platform::TextBoxFormat notesFormat{.wordBreak = true, .clip = true};
-    const platform::TextAlign oldAlign = dc.SetTextAlign(platform::TextAlign::Left);
+    const view::NotesRoom room = PrintedNotesRoom(dc, area);
 
-    int y = area.top, h = 0;
-    const auto entry = [&](const CDocRTA& record, int headingIndent, Rgb colour) {
-        const Rgb oldColour = app.m_printInColor ? dc.SetTextColor(colour) : dc.TextColor();
-        h = dc.DrawText(view::RecordName(record.m_slot) + " Notes:",
-                        {area.left - headingIndent + (landscape ? 0 : 80), y, area.right, bottom}, headingFormat);
-        dc.SetTextColor(oldColour);
-        if (!landscape) y += h;
-        h = dc.DrawText(record.m_notes, {area.left, y, area.right, bottom}, notesFormat);
+    struct Entry {
+        const CDocRTA& record;
+        int headingIndent;
+        Rgb colour;
     };
+    std::vector<Entry> entries;
     const view::ColourSet& print = view::kPrintColour;
     if (Rta(0).m_visible)
-        entry(Rta(0), 99, print.bars[view::CurveIndexOfSlot(0, app.m_analyzerInput == engine::kInputRight)]);
-    for (int n = 1; n < CAppDoc::kRtaRecords; ++n) {
-        const CDocRTA& memory = Rta(n);
-        if (!memory.m_hasData || !memory.m_visible) continue;
-        y += h;
-        entry(memory, 90, print.curves[view::CurveIndexOfSlot(n, false)]);
-    }
+        entries.push_back(
+            {Rta(0), 99, print.bars[view::CurveIndexOfSlot(0, app.m_analyzerInput == engine::kInputRight)]});
+    for (int n = 1; n < CAppDoc::kRtaRecords; ++n)
+        if (Rta(n).m_hasData && Rta(n).m_visible)
+            entries.push_back({Rta(n), 90, print.curves[view::CurveIndexOfSlot(n, false)]});
+
+    // Each heading stands left of its notes' first row on a landscape page, above
+    // them on a portrait one; entry k's notes take at most limits[k] rows, and
+    // the last entry written says so when those after it are left out.
+    const auto write = [&](const std::vector<int>& limits) {
+        view::NotesWriter out(dc, room, area.top);
+        for (size_t k = 0; k < entries.size() && limits[k] > 0; ++k) {
+            const Entry& entry = entries[k];
+            const Rgb oldColour = app.m_printInColor ? dc.SetTextColor(entry.colour) : dc.TextColor();
+            out.Put(view::RecordName(entry.record.m_slot) + " Notes:",
+                    area.left - entry.headingIndent + (landscape ? 0 : 80));
+            dc.SetTextColor(oldColour);
+            if (!landscape) out.NextRow();
+            out.Write(entry.record.m_notes, area.left, limits[k], view::LeftOutAfter(limits, k));
+        }
+        return out.Top();
+    };
+    const platform::TextAlign oldAlign = dc.SetTextAlign(platform::TextAlign::Left);
+    view::WriteSharingRows(dc, room, static_cast<int>(entries.size()), write);
     dc.SetTextAlign(oldAlign);
     dc.SelectFont(oldFont);
 }

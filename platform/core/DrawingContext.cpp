@@ -16,22 +16,6 @@ DcRect Normalised(DcPoint a, DcPoint b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-// Splits text at line ends; "\r\n" counts as one.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The length in bytes of the longest start of `word` that `fits`, cut
 // between characters, never inside one's UTF-8 bytes; one character at least,
 // so that a box narrower than a character still takes the text line by line.
@@ -102,7 +86,7 @@ void DrawingContext::LineTo(int x, int y) {
     DcPoint from = LogicalToDevice(m_position);
     DcPoint to = LogicalToDevice({x, y});
     m_position = {x, y};
-    if (from == to) return;
+    if (from == to || m_paintingHeld) return;
     // Step back one pixel along the longer axis, so that consecutive segments
     // of a polyline never draw their shared point twice.
     int dx = to.x - from.x, dy = to.y - from.y;
@@ -119,18 +103,18 @@ void DrawingContext::LineTo(int x, int y) {
 
 void DrawingContext::Rectangle(int left, int top, int right, int bottom) {
     DcRect device = Normalised(LogicalToDevice({left, top}), LogicalToDevice({right, bottom}));
-    if (device.Width() <= 0 || device.Height() <= 0) return;
+    if (device.Width() <= 0 || device.Height() <= 0 || m_paintingHeld) return;
     PaintRectangle(device, DevicePen(), m_brush);
 }
 
 void DrawingContext::FillRect(const DcRect& rect, const Brush& brush) {
     DcRect device = Normalised(LogicalToDevice({rect.left, rect.top}), LogicalToDevice({rect.right, rect.bottom}));
-    if (device.Width() <= 0 || device.Height() <= 0) return;
+    if (device.Width() <= 0 || device.Height() <= 0 || m_paintingHeld) return;
     PaintFill(device, brush.color);
 }
 
 void DrawingContext::TextOut(int x, int y, std::string_view text) {
-    if (text.empty()) return;
+    if (text.empty() || m_paintingHeld) return;
     PaintText({x, y}, LogicalToDevice({x, y}), text, DeviceFont(), m_textColor, m_align);
 }
 
@@ -145,70 +129,90 @@ TextMetrics DrawingContext::GetTextMetrics() const {
             ToLogicalWidth(device.averageCharWidth)};
 }
 
-int DrawingContext::DrawText(std::string_view text, const DcRect& box, const TextBoxFormat& format) {
-    const int lineHeight = GetTextMetrics().height;
-    const int tab = format.tabStop > 0 ? format.tabStop : std::max(1, 8 * GetTextMetrics().averageCharWidth);
-    const bool tabs = format.align == TextAlign::Left;
+int DrawingContext::TabStop(const TextBoxFormat& format) const {
+    return format.tabStop > 0 ? format.tabStop : std::max(1, 8 * GetTextMetrics().averageCharWidth);
+}
 
-    // Width of a line as drawn, tabs included, and the drawing of one.
-    auto lineWidth = [&](std::string_view line) {
-        if (!tabs) return GetTextExtent(line).cx;
+int DrawingContext::LineWidth(std::string_view line, const TextBoxFormat& format) const {
+    if (format.align != TextAlign::Left) return GetTextExtent(line).cx;
+    const int tab = TabStop(format);
+    int x = 0;
+    size_t start = 0;
+    for (size_t t; (t = line.find('\t', start)) != std::string_view::npos; start = t + 1)
+        x = ((x + GetTextExtent(line.substr(start, t - start)).cx) / tab + 1) * tab;
+    return x + GetTextExtent(line.substr(start)).cx;
+}
+
+TextLine DrawingContext::BreakLine(std::string_view text, int width, const TextBoxFormat& format) const {
+    const size_t end = text.find('\n');
+    const bool lastParagraph = end == std::string_view::npos;
+    const std::string_view next = lastParagraph ? std::string_view{} : text.substr(end + 1);
+    std::string_view paragraph = text.substr(0, end);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+    // An empty line fits any box, however narrow.
+    if (!format.wordBreak || paragraph.empty() || LineWidth(paragraph, format) <= width)
+        return {paragraph, next, lastParagraph};
+
+    // Greedy breaking between words; a word wider than the box (a long
+    // path) is broken between characters at the box's right side.
+    size_t fits = 0;
+    for (size_t i = 1; i <= paragraph.size(); ++i) {
+        const bool wordEnd = (i == paragraph.size() || paragraph[i] == ' ') && paragraph[i - 1] != ' ';
+        if (!wordEnd) continue;
+        if (LineWidth(paragraph.substr(0, i), format) > width) break;
+        fits = i;
+    }
+    if (fits == 0) {
+        const std::string_view word = paragraph.substr(0, std::min(paragraph.find(' ', 1), paragraph.size()));
+        fits = FittingPrefix(word, [&](std::string_view part) { return LineWidth(part, format) <= width; });
+    }
+    // The blanks at a break belong to no line.
+    const size_t restStart = paragraph.find_first_not_of(' ', fits);
+    if (restStart == std::string_view::npos) return {paragraph.substr(0, fits), next, lastParagraph};
+    return {paragraph.substr(0, fits), text.substr(restStart), false};
+}
+
+void DrawingContext::DrawTextLine(std::string_view line, const DcRect& box, const TextBoxFormat& format) {
+    const TextAlign saved = SetTextAlign(format.align);
+    if (format.align != TextAlign::Left) {
+        TextOut(format.align == TextAlign::Right ? box.right : (box.left + box.right) / 2, box.top, line);
+    } else {
+        const int tab = TabStop(format);
         int x = 0;
         size_t start = 0;
-        for (size_t t; (t = line.find('\t', start)) != std::string_view::npos; start = t + 1)
-            x = ((x + GetTextExtent(line.substr(start, t - start)).cx) / tab + 1) * tab;
-        return x + GetTextExtent(line.substr(start)).cx;
-    };
-    int y = box.top;
-    auto drawLine = [&](std::string_view line) {
-        if (format.clip && y + lineHeight > box.bottom) {
-            y += lineHeight;
-            return;
+        for (size_t t; (t = line.find('\t', start)) != std::string_view::npos; start = t + 1) {
+            const std::string_view piece = line.substr(start, t - start);
+            TextOut(box.left + x, box.top, piece);
+            x = ((x + GetTextExtent(piece).cx) / tab + 1) * tab;
         }
-        TextAlign saved = SetTextAlign(format.align);
-        if (!tabs) {
-            int x = format.align == TextAlign::Right ? box.right : (box.left + box.right) / 2;
-            TextOut(x, y, line);
-        } else {
-            int x = 0;
-            size_t start = 0;
-            for (size_t t; (t = line.find('\t', start)) != std::string_view::npos; start = t + 1) {
-                std::string_view piece = line.substr(start, t - start);
-                TextOut(box.left + x, y, piece);
-                x = ((x + GetTextExtent(piece).cx) / tab + 1) * tab;
-            }
-            TextOut(box.left + x, y, line.substr(start));
-        }
-        SetTextAlign(saved);
-        y += lineHeight;
-    };
+        TextOut(box.left + x, box.top, line.substr(start));
+    }
+    SetTextAlign(saved);
+}
 
-    for (std::string_view paragraph : SplitLines(text)) {
-        if (!format.wordBreak || lineWidth(paragraph) <= box.Width()) {
-            drawLine(paragraph);
-            continue;
-        }
-        // Greedy breaking between words; a word wider than the box (a long
-        // path) is broken between characters at the box's right side.
-        std::string_view rest = paragraph;
-        while (!rest.empty()) {
-            size_t fits = 0;
-            for (size_t i = 1; i <= rest.size(); ++i) {
-                bool wordEnd = (i == rest.size() || rest[i] == ' ') && rest[i - 1] != ' ';
-                if (!wordEnd) continue;
-                if (lineWidth(rest.substr(0, i)) > box.Width()) break;
-                fits = i;
-            }
-            if (fits == 0) {
-                const std::string_view word = rest.substr(0, std::min(rest.find(' ', 1), rest.size()));
-                fits = FittingPrefix(word, [&](std::string_view part) { return lineWidth(part) <= box.Width(); });
-            }
-            drawLine(rest.substr(0, fits));
-            rest.remove_prefix(fits);
-            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-        }
+int DrawingContext::DrawText(std::string_view text, const DcRect& box, const TextBoxFormat& format) {
+    const int lineHeight = GetTextMetrics().height;
+    int y = box.top;
+    for (TextLine line{{}, text, false}; !line.last; y += lineHeight) {
+        line = BreakLine(line.rest, box.Width(), format);
+        if (!format.clip || y + lineHeight <= box.bottom)
+            DrawTextLine(line.text, {box.left, y, box.right, y + lineHeight}, format);
     }
     return y - box.top;
 }
+
+std::string DrawingContext::CutWithEllipsis(std::string_view line, int width, const TextBoxFormat& format) const {
+    // Blanks before the cut would stand between the text and the mark.
+    const auto marked = [](std::string_view start) {
+        return std::string(start.substr(0, start.find_last_not_of(' ') + 1)) + std::string(kEllipsis);
+    };
+    if (line.empty()) return std::string(kEllipsis);
+    const std::string cut = marked(line.substr(
+        0, FittingPrefix(line, [&](std::string_view start) { return LineWidth(marked(start), format) <= width; })));
+    // FittingPrefix keeps one character even where none fits.
+    return LineWidth(cut, format) <= width ? cut : std::string(kEllipsis);
+}
+
+bool DrawingContext::HoldPainting(bool hold) { return std::exchange(m_paintingHeld, hold); }
 
 }  // namespace platform

@@ -94,6 +94,16 @@ struct TextBoxFormat {
     bool clip = false;  // lines that would reach below the box's bottom are not drawn (still counted)
 };
 
+// One line of a text box and the text after it.
+struct TextLine {
+    std::string_view text;  // as drawn, without its line end
+    std::string_view rest;  // the text of the lines that follow
+    bool last = true;       // no line follows (an empty line may: "a\n" is two lines)
+};
+
+// The mark at the end of a text that was cut.
+inline constexpr std::string_view kEllipsis = "\u2026";
+
 class DrawingContext {
 public:
     virtual ~DrawingContext() = default;
@@ -143,9 +153,22 @@ public:
     // characters); tabs advance to the next tab stop. Returns the height of
     // the text in logical units.
     int DrawText(std::string_view text, const DcRect& box, const TextBoxFormat& format = {});
+    // DrawText line by line, for text that flows through rows of different
+    // widths: the first line of `text` in a box `width` wide, and the drawing
+    // of one line in the row of `box` that starts at its top.
+    TextLine BreakLine(std::string_view text, int width, const TextBoxFormat& format = {}) const;
+    void DrawTextLine(std::string_view line, const DcRect& box, const TextBoxFormat& format = {});
+    // The longest start of `line`, cut between characters, that fits `width`
+    // with kEllipsis after it; with the mark ("…" alone when nothing fits).
+    std::string CutWithEllipsis(std::string_view line, int width, const TextBoxFormat& format = {}) const;
     // Logical width and cell height of one line of text in the selected font.
     DcSize GetTextExtent(std::string_view text) const;
     TextMetrics GetTextMetrics() const;
+
+    // While painting is held, nothing reaches the backend, and selections,
+    // the mapping and measurements work as ever: a layout is tried before it
+    // is drawn. Returns whether it was held before.
+    bool HoldPainting(bool hold);
 
     // The frame's off-screen image: everything of one frame is drawn into the
     // returned context, then PresentOffscreen shows it with one copy. A
@@ -176,6 +199,9 @@ private:
     Pen DevicePen() const;
     int ToLogicalWidth(int device) const;
     int ToLogicalHeight(int device) const;
+    int TabStop(const TextBoxFormat& format) const;
+    // Width of a line as drawn, tabs expanded when left-aligned.
+    int LineWidth(std::string_view line, const TextBoxFormat& format) const;
 
     Pen m_pen;
     Brush m_brush{{255, 255, 255}};
@@ -186,6 +212,20 @@ private:
     DcPoint m_windowOrg, m_viewportOrg;
     DcSize m_windowExt{1, 1}, m_viewportExt{1, 1};
     DcPoint m_position;
+    bool m_paintingHeld = false;
+};
+
+// Painting held for a scope: what is drawn in it is only measured.
+class PaintingHeld {
+public:
+    explicit PaintingHeld(DrawingContext& dc) : m_dc(dc), m_wasHeld(dc.HoldPainting(true)) {}
+    ~PaintingHeld() { m_dc.HoldPainting(m_wasHeld); }
+    PaintingHeld(const PaintingHeld&) = delete;
+    PaintingHeld& operator=(const PaintingHeld&) = delete;
+
+private:
+    DrawingContext& m_dc;
+    bool m_wasHeld;
 };
 
 }  // namespace platform

@@ -40,6 +40,20 @@ std::vector<std::string> localFiles(const QMimeData* data) {
     return files;
 }
 
+// The program opens what is dropped and never takes it: it answers a copy (a link where the
+// source offers no copy) whatever the source proposes, for a source told that its file was
+// moved deletes the original. A drop that offers neither is refused.
+bool acceptAsOpened(QDropEvent& event) {
+    const Qt::DropActions offered = event.possibleActions();
+    if (!(offered & (Qt::CopyAction | Qt::LinkAction))) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(offered & Qt::CopyAction ? Qt::CopyAction : Qt::LinkAction);
+    event.accept();
+    return true;
+}
+
 }  // namespace
 
 class FrameWindow::Window : public QMainWindow {
@@ -61,13 +75,17 @@ protected:
         QMainWindow::resizeEvent(event);
         m_owner.placementChanged();
     }
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (m_owner.m_dropHook && !localFiles(event->mimeData()).empty()) event->acceptProposedAction();
+    void dragEnterEvent(QDragEnterEvent* event) override { dragMoveEvent(event); }
+    // Asked again as the drag moves: the source may propose another action when a key is pressed.
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (m_owner.m_dropHook && !localFiles(event->mimeData()).empty())
+            acceptAsOpened(*event);
+        else
+            event->ignore();
     }
     void dropEvent(QDropEvent* event) override {
         const auto files = localFiles(event->mimeData());
-        if (!m_owner.m_dropHook || files.empty()) return;
-        event->acceptProposedAction();
+        if (!m_owner.m_dropHook || files.empty() || !acceptAsOpened(*event)) return;
         activateWindow();
         // Opened once the drop is over: a message box shown while opening must not keep the
         // program the files came from waiting for the end of the drag.

@@ -40,8 +40,8 @@ void RecordingDrawingContext::PaintFill(const DcRect& device, Rgb color) { m_fil
 
 void RecordingDrawingContext::PaintText(DcPoint logical, DcPoint device, std::string_view text, const Font& deviceFont,
                                         Rgb color, TextAlign align) {
-    m_texts.push_back(
-        {logical, device, std::string(text), CurrentFont(), color, align, MeasureText(text, deviceFont).cx});
+    const DcSize size = MeasureText(text, deviceFont);
+    m_texts.push_back({logical, device, std::string(text), CurrentFont(), color, align, size.cx, size.cy});
 }
 
 DcSize RecordingDrawingContext::MeasureText(std::string_view text, const Font& deviceFont) const {

@@ -19,7 +19,8 @@ public:
         Font font;  // as selected, height in logical units
         Rgb color;
         TextAlign align;
-        int deviceWidth;  // in device pixels, by the fixed model
+        int deviceWidth;   // in device pixels, by the fixed model
+        int deviceHeight;  // of the cell, in device pixels
     };
     struct Line {
         DcPoint from, to;  // device pixels, both drawn

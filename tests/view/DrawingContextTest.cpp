@@ -239,6 +239,42 @@ TEST(DrawTextBox, TabsAdvanceToTheNextStop) {
     EXPECT_EQ(dc.Texts()[2].logical.x, 10 + 100);
 }
 
+// A cut line keeps the longest start that fits with "…" after it: whole where
+// that fits, cut between characters, the blanks before the mark dropped, the
+// mark alone where not even a character fits.
+TEST(DrawTextBox, CutWithEllipsisKeepsTheLongestStartThatFitsWithTheMark) {
+    struct Case {
+        const char* line;
+        int width;  // characters are 5 units wide
+        const char* cut;
+    };
+    const Case cases[] = {
+        {"short", 30, "short\u2026"}, {"longer words", 30, "longe\u2026"},
+        {"ab cd", 20, "ab\u2026"},    {"\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC", 20, "\u00C4\u00D6\u00DC\u2026"},
+        {"wide", 3, "\u2026"},        {"", 10, "\u2026"},
+    };
+    RecordingDrawingContext dc;
+    dc.SelectFont({"Arial", 10});
+    for (const Case& c : cases) EXPECT_EQ(dc.CutWithEllipsis(c.line, c.width), c.cut) << c.line;
+}
+
+TEST(DrawTextBox, WhilePaintingIsHeldNothingIsPaintedButTextIsMeasured) {
+    RecordingDrawingContext dc;
+    dc.SelectFont({"Arial", 10});
+    {
+        const platform::PaintingHeld held(dc);
+        EXPECT_EQ(dc.DrawText("one\ntwo", {0, 0, 400, 100}), 20);
+        dc.MoveTo(0, 0);
+        dc.LineTo(50, 50);
+        dc.Rectangle(0, 0, 10, 10);
+        dc.FillRect({0, 0, 10, 10}, {});
+    }
+    EXPECT_TRUE(dc.Texts().empty() && dc.Lines().empty() && dc.Boxes().empty() && dc.Fills().empty());
+    EXPECT_EQ(dc.CurrentPosition(), (platform::DcPoint{50, 50}));
+    dc.DrawText("one", {0, 0, 400, 100});
+    EXPECT_EQ(dc.Texts().size(), 1u);
+}
+
 TEST(DrawTextBox, ClippedBoxDrawsOnlyTheLinesThatFitButCountsThemAll) {
     RecordingDrawingContext dc;
     dc.SelectFont({"Arial", 10});

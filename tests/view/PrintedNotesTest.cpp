@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "engine/audio/InputCapture.h"
@@ -11,6 +13,7 @@
 #include "tests/view/PrintFixture.h"
 #include "view/ColorSchemes.h"
 
+using platform::DcRect;
 using platform::Rgb;
 using viewtest::kLetterLandscape;
 using viewtest::kLetterPortrait;
@@ -19,6 +22,7 @@ using viewtest::RecordedPage;
 namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
+constexpr std::string_view kEllipsis = "\u2026";  // ends a text that was cut
 
 const RecordedPage::Text& Find(const RecordedPage& page, std::string_view text) {
     const RecordedPage::Text* t = page.FindText(text);
@@ -129,66 +133,154 @@ const NotesPage kNotesPages[] = {
     {"impedance landscape", kImpedanceDisplay, kLetterLandscape},
 };
 
-TEST(NotesPanels, LongNotesStopAboveTheTitleBlockOnEveryPage) {
-    std::string notes;
-    for (int i = 0; i < 80; ++i) notes += "line " + std::to_string(i) + "\n";
+// The title block is what a page draws last: its frame, its shadow and its divider, seven lines.
+DcRect TitleBlock(const RecordedPage& page) {
+    const auto& lines = page.Lines();
+    DcRect block{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (size_t i = lines.size() - std::min<size_t>(7, lines.size()); i < lines.size(); ++i)
+        for (platform::DcPoint p : {lines[i].from, lines[i].to})
+            block = {std::min(block.left, p.x), std::min(block.top, p.y), std::max(block.right, p.x + 1),
+                     std::max(block.bottom, p.y + 1)};
+    return block;
+}
+
+// A text's cell on the page.
+DcRect Cell(const RecordedPage::Text& text) {
+    const int left = text.device.x - (text.align == platform::TextAlign::Right    ? text.deviceWidth
+                                      : text.align == platform::TextAlign::Center ? text.deviceWidth / 2
+                                                                                  : 0);
+    return {left, text.device.y, left + text.deviceWidth, text.device.y + text.deviceHeight};
+}
+
+bool Overlap(const DcRect& a, const DcRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// "<name> 0" to "<name> <count - 1>", a line each.
+std::string NumberedLines(const std::string& name, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? "\n" : "") + name + " " + std::to_string(i);
+    return text;
+}
+
+// The numbered lines of `name` as printed: from the first on, in order, none
+// skipped, the last ending in "…" when the notes were cut; each on the paper
+// and off the title block.
+void ExpectNumberedLines(const RecordedPage& page, const std::string& name, bool cut, platform::DcSize paper) {
+    const auto lines = page.TextsWith(name + " ");
+    ASSERT_FALSE(lines.empty()) << name;
+    const DcRect block = TitleBlock(page);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        EXPECT_EQ(lines[i].text, name + " " + std::to_string(i) + (last && cut ? std::string(kEllipsis) : ""));
+        const DcRect cell = Cell(lines[i]);
+        EXPECT_FALSE(Overlap(cell, block)) << lines[i].text;
+        EXPECT_LE(cell.bottom, block.bottom) << lines[i].text;
+        EXPECT_TRUE(cell.left >= 0 && cell.right <= paper.cx) << lines[i].text;
+    }
+}
+
+TEST(NotesPanels, LongNotesGoRoundTheTitleBlockAndEndInAnEllipsis) {
+    const std::string notes = NumberedLines("line", 80);
     for (const NotesPage& c : kNotesPages) {
         SCOPED_TRACE(c.name);
-        // The row of the title block's top edge (PrintedPageTest.cpp).
-        const int titleTop = c.page == kLetterPortrait ? 2962 : 2202;
         viewtest::ImpedanceWorld world;
         world.app->m_displayMode = c.mode;
-        world.Workbench().m_notes = notes;
-        world.Workbench().m_scopeNotes = notes;
-        world.Z(0).m_notes = notes;
+        world.Workbench().m_notes = world.Workbench().m_scopeNotes = world.Z(0).m_notes = notes;
         const RecordedPage page(world.view, c.page);
+        ExpectNumberedLines(page, "line", true, c.page);
         const auto lines = page.TextsWith("line ");
-        ASSERT_GT(lines.size(), 5u);
-        EXPECT_LT(lines.size(), 80u);
-        const int pitch = lines[1].device.y - lines[0].device.y;
-        for (const auto& line : lines) {
-            EXPECT_LE(line.device.y + pitch, titleTop) << line.text;
-            EXPECT_GE(line.device.x, 0) << line.text;
+        EXPECT_GT(lines.size(), 5u);
+        // A landscape page's panel goes on beside the title block, down to its foot.
+        if (c.page == kLetterLandscape) {
+            EXPECT_GT(lines.back().device.y, TitleBlock(page).top);
         }
     }
 }
 
-// A word wider than its panel (a long path, a 300-letter word) is broken at
-// the panel's right side. That side is read off a ruler printed in the same
-// panel, a paragraph of one-letter words: its lines end less than a blank and
-// a letter short of it.
-TEST(NotesPanels, AWordWiderThanThePanelIsBrokenAtItsRightSide) {
-    const std::string word(300, 'x');
-    std::string ruler;
-    for (int i = 0; i < 100; ++i) ruler += "i ";
-    const std::string notes = ruler + "\nThis data was imported from the file named:  /" + word;
-    for (const NotesPage& c : kNotesPages)
-        for (bool summaries : {false, true}) {
-            if (summaries && c.mode != kImpedanceDisplay) continue;
-            SCOPED_TRACE(std::string(c.name) + (summaries ? ", summaries" : ""));
+// The Workbench's notes and Memory 1's, short or long: both are printed. A
+// record that needs few rows keeps them all; where the room runs short each
+// cut text ends in "…".
+TEST(NotesPanels, EveryShownRecordsNotesAreOnThePage) {
+    for (const NotesPage& c : kNotesPages) {
+        if (c.mode == kScopeDisplay) continue;  // the Workbench's notes alone
+        for (int memoryLines : {4, 80}) {
+            SCOPED_TRACE(std::string(c.name) + ", Memory 1 with " + std::to_string(memoryLines) + " lines");
             viewtest::ImpedanceWorld world;
             world.app->m_displayMode = c.mode;
+            world.Workbench().m_notes = world.Z(0).m_notes = NumberedLines("bench note", 80);
+            world.Memory(1).m_notes = world.Z(1).m_notes = NumberedLines("memory note", memoryLines);
+            const RecordedPage page(world.view, c.page);
+            EXPECT_NE(page.FindText("Memory 1 Notes:"), nullptr);
+            ExpectNumberedLines(page, "bench note", true, c.page);
+            ExpectNumberedLines(page, "memory note", memoryLines > 4, c.page);
+            if (memoryLines == 4) {
+                EXPECT_EQ(page.TextsWith("memory note ").size(), 4u);
+            }
+        }
+    }
+}
+
+// With more shown records than rows, the last records are left out and the
+// last notes printed end in "…"; no heading stands without its notes.
+TEST(NotesPanels, RecordsLeftOutForWantOfRoomAreMarked) {
+    for (const NotesPage& c : kNotesPages) {
+        if (c.mode != kRtaDisplay) continue;
+        SCOPED_TRACE(c.name);
+        viewtest::ViewWorld world;
+        for (int n = 1; n < CAppDoc::kRtaRecords; ++n) world.Memory(n).m_notes = "notes of " + std::to_string(n);
+        const RecordedPage page(world.view, c.page);
+        const auto notes = page.TextsWith("notes of ");
+        ASSERT_GT(notes.size(), 3u);
+        ASSERT_LT(notes.size(), CAppDoc::kRtaRecords - 1u);
+        EXPECT_EQ(notes.back().text, "notes of " + std::to_string(notes.size()) + std::string(kEllipsis));
+        EXPECT_EQ(page.TextsWith(" Notes:").size(), notes.size() + 1) << "the Workbench's, with no notes";
+    }
+}
+
+// A word wider than its panel (a long path, a 300-letter word) is broken at
+// the panel's right side, here in device pixels as the page mappings put it
+// (PrintedPageTest.cpp): 10 units right of the spectrum plot's right edge at
+// 558 on a portrait page, 110 left of it (738) in a landscape page's notes
+// mapping (origin 264, 2475 / 690 a unit); the impedance plot's right edge
+// (2160, or 2880 on a landscape page) + 40 or - 480 in its finer units; the
+// oscilloscope page's width (555), or 0.73 of it on a landscape page (547).
+TEST(NotesPanels, AWordWiderThanThePanelIsBrokenAtItsRightSide) {
+    struct Case {
+        NotesPage page;
+        int right;
+    };
+    const Case cases[] = {{kNotesPages[0], 2403}, {kNotesPages[1], 2423}, {kNotesPages[2], 2455},
+                          {kNotesPages[3], 2517}, {kNotesPages[4], 2381}, {kNotesPages[5], 2414}};
+    const std::string word(300, 'x');
+    const std::string notes = "This data was imported from the file named:  /" + word;
+    for (const Case& c : cases)
+        for (bool summaries : {false, true}) {
+            if (summaries && c.page.mode != kImpedanceDisplay) continue;
+            SCOPED_TRACE(std::string(c.page.name) + (summaries ? ", summaries" : ""));
+            viewtest::ImpedanceWorld world;
+            world.app->m_displayMode = c.page.mode;
             world.Workbench().m_notes = world.Workbench().m_scopeNotes = world.Z(0).m_notes = notes;
-            if (summaries) {  // three curves; a summary keeps 120 characters of the notes: the word goes into its line
+            if (summaries) {  // three curves: the word goes into the summary line
                 world.Z(1);
                 world.Z(2);
                 world.Z(0).m_manufacturer = word;
                 world.Z(0).m_model = "W8";
+                world.Z(0).m_notes = "";
             }
-            const RecordedPage page(world.view, c.page);
+            const RecordedPage page(world.view, c.page.page);
 
-            const auto rulerLines = page.TextsWith("i i");
-            ASSERT_FALSE(rulerLines.empty());
-            const platform::Font panelFont = rulerLines.front().font;
-            const int letter = rulerLines.front().deviceWidth / static_cast<int>(rulerLines.front().text.size());
-            int rulerRight = 0;
-            for (const auto& line : rulerLines) rulerRight = std::max(rulerRight, line.device.x + line.deviceWidth);
             std::size_t letters = 0;
+            int reach = 0, letter = 0;
             for (const auto& piece : page.TextsWith("x")) {
-                if (piece.font != panelFont) continue;  // the logo's
-                EXPECT_LT(piece.device.x + piece.deviceWidth, rulerRight + 2 * letter) << piece.text.substr(0, 40);
+                if (piece.font.face != "Arial") continue;  // the logo's
+                const int right = piece.device.x + piece.deviceWidth;
+                EXPECT_LE(right, c.right + 1) << piece.text.substr(0, 40);
+                reach = std::max(reach, right);
+                letter = piece.deviceWidth / static_cast<int>(piece.text.size());
                 letters += std::count(piece.text.begin(), piece.text.end(), 'x');
             }
+            EXPECT_GT(reach, c.right - letter) << "the word's lines fill the panel's width";
             EXPECT_EQ(letters, word.size()) << "the word is printed whole, line by line";
         }
 }
@@ -258,7 +350,8 @@ TEST(ImpedanceNotesPanel, AThirdShownCurveShrinksEveryEntryToASummary) {
         const auto& line =
             Find(page, "Acme, Model: W8 : f(s) = 35.20 Hz, Q(ts) = 0.412, V(as) = 28.30 liters  (1.000 ft^3)");
         EXPECT_EQ(Find(page, "Workbench Notes:").device.y, line.device.y);
-        EXPECT_TRUE(RunTogether(page, "Memory 1 Notes:").ends_with("0.380, " + std::string(120, 'x')));
+        EXPECT_TRUE(
+            RunTogether(page, "Memory 1 Notes:").ends_with("0.380, " + std::string(120, 'x') + std::string(kEllipsis)));
         EXPECT_EQ(page.FindText("Memory 2 Notes:"), nullptr);
         EXPECT_TRUE(page.TextsWith("R(e)").empty());
     }
@@ -270,17 +363,18 @@ TEST(ImpedanceNotesPanel, SummaryNotesAreCutAfter120CharactersNotBytes) {
         for (int i = 0; i < times; ++i) out += text;
         return out;
     };
-    const std::string x119(119, 'x');
+    const std::string x119(119, 'x'), cut(kEllipsis);
     struct Case {
         std::string notes, printed;
     };
-    // Ohm, degree and micro signs take two bytes, the euro sign three.
+    // Ohm, degree and micro signs take two bytes, the euro sign three. Notes that were cut say so.
     const Case cases[] = {
-        {x119 + "\u03A9 load", x119 + "\u03A9"},
-        {x119 + "\u00B0C", x119 + "\u00B0"},
-        {"x" + x119 + "\u20AC", "x" + x119},
-        {x119.substr(1) + "\u20AC\u20AC\u20AC", x119.substr(1) + "\u20AC\u20AC"},
-        {repeated("\u00B5", 200), repeated("\u00B5", 120)},
+        {x119 + "\u03A9 load", x119 + "\u03A9" + cut},
+        {x119 + "\u00B0C", x119 + "\u00B0" + cut},
+        {"x" + x119 + "\u20AC", "x" + x119 + cut},
+        {x119.substr(1) + "\u20AC\u20AC\u20AC", x119.substr(1) + "\u20AC\u20AC" + cut},
+        {repeated("\u00B5", 200), repeated("\u00B5", 120) + cut},
+        {x119 + "\u20AC", x119 + "\u20AC"},
     };
     for (const Case& c : cases) {
         DriverPages world;
@@ -322,6 +416,47 @@ TEST(TitleBlock, CompanyHeadsTheBlockOrTheNameStandsInItsPlace) {
         EXPECT_EQ(Find(page, "Chief Listener").logical.y, -9580);
         EXPECT_EQ(Find(page, "555 0100").align, platform::TextAlign::Right);
         EXPECT_EQ(page.TextsWith("Ada Lovelace").size(), *company ? 1u : 2u);
+    }
+}
+
+// A text wider than its room in the title block prints in a smaller size of
+// its font, whole while half the size will do (the 50 characters the test
+// system's form takes), else at half the size and cut with "…".
+TEST(TitleBlock, TextsWiderThanTheBlockShrinkOrEndInAnEllipsis) {
+    const std::string company = "Lovelace Babbage and Partners Acoustic Engineering";
+    const std::string name = "Augusta Ada King, Countess of Lovelace and Byron";
+    std::string address;
+    while (address.size() < 150) address += "12 Babbage Row ";
+    for (platform::DcSize size : {kLetterPortrait, kLetterLandscape}) {
+        SCOPED_TRACE(size.cx);
+        viewtest::ViewWorld world;
+        world.app->m_userCompany = company;
+        world.app->m_userName = name;
+        world.app->m_userAddress = address;
+        world.app->m_userCityStateZip = "London";
+        world.app->m_userTitle = "Chief Listener";
+        world.app->m_userPhone = "+44 20 7946 0958 extension 1815 (the Analytical Engine room)";
+        const RecordedPage page(world.view, size);
+        const DcRect block = TitleBlock(page);
+        int inBlock = 0;
+        for (const auto& text : page.Texts()) {
+            const DcRect cell = Cell(text);
+            if (!Overlap(cell, block)) continue;
+            ++inBlock;
+            EXPECT_TRUE(cell.left >= block.left && cell.right <= block.right) << text.text;
+        }
+        EXPECT_EQ(inBlock, 8) << "company, address, city, phone, two labels, name and title";
+
+        const auto& heading = Find(page, company);
+        EXPECT_EQ(heading.font.face, "Times New Roman");
+        EXPECT_LT(heading.font.height, 370);
+        EXPECT_GE(heading.font.height, 185);
+        EXPECT_LT(Find(page, name).font.height, 190);
+        const auto cut = page.TextsWith("12 Babbage Row");
+        ASSERT_EQ(cut.size(), 1u);
+        EXPECT_EQ(cut[0].font, (platform::Font{"Arial", 95}));
+        EXPECT_TRUE(cut[0].text.ends_with(kEllipsis)) << cut[0].text;
+        EXPECT_TRUE(address.starts_with(cut[0].text.substr(0, cut[0].text.size() - kEllipsis.size())));
     }
 }
 

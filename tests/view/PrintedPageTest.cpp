@@ -79,6 +79,30 @@ TEST(PrintedPage, PlotAndTitleFramesStandWhereThePageMappingPutsThem) {
     }
 }
 
+// A 50-character company name (the most the test system's form takes) and as
+// long a name print inside the title block's frame in the real fonts: in the
+// block's rows nothing is dark right of the frame's shadow.
+TEST(PrintedPage, AFiftyCharacterCompanyNameStaysInsideTheTitleBlock) {
+    for (const PageCase& c : kPages) {
+        if (c.mode != kRtaDisplay) continue;
+        SCOPED_TRACE(c.name);
+        viewtest::ViewWorld world;
+        world.app->m_userCompany = "Lovelace Babbage and Partners Acoustic Engineering";
+        world.app->m_userName = "Augusta Ada King, Countess of Lovelace and Byron";
+        world.app->m_userAddress = "Analytical Engine Works, 12 Babbage Row, Marylebone";
+        const QImage page = viewtest::PrintToImage(world.view, c.page);
+        auto at = [&](int x, int y) { return viewtest::PixelAt(page, x, y); };
+        // The shadow's right side crosses the frame's bottom row.
+        int right = c.page.cx - 1;
+        while (right > c.page.cx / 2 && !Dark(at(right, c.titleBottom))) --right;
+        ASSERT_GT(right, c.page.cx / 2);
+        int outside = 0;
+        for (int y = c.titleTop; y <= c.titleBottom; ++y)
+            for (int x = right + 1; x < c.page.cx; ++x) outside += Dark(at(x, y)) ? 1 : 0;
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 // A page or window image that notes the logo's box: the fill drawn last before the first text in the logo red.
 template <class Surface>
 class LogoSpy : public Surface {

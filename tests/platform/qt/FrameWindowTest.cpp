@@ -133,6 +133,61 @@ TEST_F(FrameWindowTest, DroppedFilesReachTheDropHookInOrder) {
     EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/a b.rt1", "/tmp/Project.rta"}));
 }
 
+// The program opens what is dropped and never takes it: whatever the source proposes, it
+// answers a copy (a link where the source offers no copy), for a source told that its file
+// was moved deletes the original.
+TEST_F(FrameWindowTest, AcceptsADroppedFileAsACopyWhateverTheSourceProposes) {
+    std::vector<std::string> dropped;
+    window.setDropHook([&](const std::string& path) { dropped.push_back(path); });
+    window.show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/Project.rta")});
+    struct Case {
+        const char* what;
+        Qt::DropActions offered;
+        Qt::KeyboardModifiers keys;
+        Qt::DropAction proposed, accepted;  // IgnoreAction: refused
+    };
+    const Case cases[] = {
+        {"a move, proposed with Shift", Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier, Qt::MoveAction,
+         Qt::CopyAction},
+        {"a link, proposed with Ctrl+Shift", Qt::CopyAction | Qt::LinkAction, Qt::ControlModifier | Qt::ShiftModifier,
+         Qt::LinkAction, Qt::CopyAction},
+        {"a move where no copy is offered", Qt::MoveAction | Qt::LinkAction, Qt::ShiftModifier, Qt::MoveAction,
+         Qt::LinkAction},
+        {"a move and nothing else", Qt::MoveAction, Qt::NoModifier, Qt::MoveAction, Qt::IgnoreAction},
+    };
+    const QPoint inside(10, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dropped.clear();
+        const bool taken = c.accepted != Qt::IgnoreAction;
+        QDragEnterEvent enter(inside, c.offered, &data, Qt::LeftButton, c.keys);
+        ASSERT_EQ(enter.proposedAction(), c.proposed);
+        QApplication::sendEvent(window.qtWindow(), &enter);
+        EXPECT_EQ(enter.isAccepted(), taken);
+        if (taken) {
+            EXPECT_EQ(enter.dropAction(), c.accepted);
+        }
+        QDragMoveEvent move(inside, c.offered, &data, Qt::LeftButton, c.keys);
+        QApplication::sendEvent(window.qtWindow(), &move);
+        EXPECT_EQ(move.isAccepted(), taken);
+        if (taken) {
+            EXPECT_EQ(move.dropAction(), c.accepted);
+        }
+        QDropEvent drop(QPointF(inside), c.offered, &data, Qt::LeftButton, c.keys);
+        QApplication::sendEvent(window.qtWindow(), &drop);
+        EXPECT_EQ(drop.isAccepted(), taken);
+        if (taken) {
+            EXPECT_EQ(drop.dropAction(), c.accepted);
+            processEventsUntil([&] { return !dropped.empty(); });
+        } else {
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(dropped, taken ? std::vector<std::string>{"/tmp/Project.rta"} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(FrameWindowTest, IgnoresDragsWithoutLocalFiles) {
     window.setDropHook([](const std::string&) {});
     QMimeData data;

@@ -65,6 +65,19 @@ void logStep(shell::AppHooks::Step& step, Log& log, std::string name) {
 
 const int kFirstRecentFile = resources::CommandId(resources::Edition::Quorvix, resources::Cmd::FileMru1);
 
+// Drags `path` onto the main window and drops it there, offering `offered` with `keys` held;
+// returns the action the window answered the drop with (IgnoreAction when it refused it).
+Qt::DropAction dropOnWindow(CApp& app, const std::filesystem::path& path, Qt::DropActions offered,
+                            Qt::KeyboardModifiers keys) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+    QDragEnterEvent enter(QPoint(5, 5), offered, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(app.MainWindow()->qtWindow(), &enter);
+    QDropEvent drop(QPointF(5, 5), offered, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(app.MainWindow()->qtWindow(), &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
 bool contains(const std::string& text, const std::string& line) {
     return text.find(line + "\r\n") != std::string::npos;
 }
@@ -273,12 +286,7 @@ TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
         EXPECT_EQ(workbenchFiles, (std::vector<std::string>{"/data/Speaker.rt1"}));
 
         // Dropped on the window: opens as File Open would.
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(project.string()))});
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(app.MainWindow()->qtWindow(), &enter);
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(app.MainWindow()->qtWindow(), &drop);
+        EXPECT_EQ(dropOnWindow(app, project, Qt::CopyAction, Qt::NoModifier), Qt::CopyAction);
         QApplication::processEvents();
         EXPECT_EQ(app.Document()->GetPathName(), project.string());
         EXPECT_TRUE(app.MainWindow()->title().starts_with("Lab")) << app.MainWindow()->title();
@@ -295,6 +303,27 @@ TEST(AppLifecycle, OpensByPathDropAndRecentFiles) {
         EXPECT_TRUE(app.RecentFiles().entries().empty());
         EXPECT_FALSE(app.Commands().status(kFirstRecentFile).enabled());
     }));
+}
+
+// A source that proposes a move (a file manager does with Shift held) deletes its file when the
+// drop is answered as a move. Both programs only read what is dropped: they answer a copy.
+TEST(AppLifecycle, AFileDroppedWithAMoveProposedIsOpenedAndKeptWhereItWas) {
+    for (const appstate::EditionBuild* build : {&kQuorvixBuild, &kKelbBuild}) {
+        SCOPED_TRACE(build->programName);
+        AppSession session;
+        const auto project = session.folder() / "Lab.tzz";
+        std::ofstream(project) << "x";
+        Log log;
+        ASSERT_TRUE(session.run(*build, {}, withFakeDocument(log), [&](CApp& app) {
+            const Qt::DropAction answered =
+                dropOnWindow(app, project, Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier);
+            EXPECT_EQ(answered, Qt::CopyAction);
+            if (answered == Qt::MoveAction) std::filesystem::remove(project);  // as the source would
+            ASSERT_TRUE(testsupport::waitFor([&] { return app.Document()->GetPathName() == project.string(); }, 10s,
+                                             [&] { app.Host()->processEvents(); }));
+            EXPECT_TRUE(std::filesystem::exists(project));
+        }));
+    }
 }
 
 // "quorvix speaker.rt1": the file goes into the Workbench of a new project, which it changes.
