@@ -8,6 +8,10 @@ namespace engine {
 namespace {
 
 constexpr double kFullLevel = 0.5;  // the reference's mean is 1 over the sweep's band
+constexpr double kBandOctaves = 1.0 / 6.0;
+constexpr int kBandMinBins = 8;
+constexpr double kTopHz = 20000.0;   // the top of the impedance display
+constexpr double kTopOfRate = 0.45;  // where the converters' filters begin
 
 struct Band {
     int first, end;  // bins first .. end - 1
@@ -21,13 +25,13 @@ void ForEachBand(std::span<const double> b, std::span<const double> reference, i
     const int half = n / 2;
     int first = 1;
     while (first < half && !(reference[first] >= kFullLevel)) ++first;
-    const double topHz = std::min(kContactTopHz, kContactTopOfRate * rate);
+    const double topHz = std::min(kTopHz, kTopOfRate * rate);
     const int end = std::min(half, static_cast<int>(topHz * n / rate) + 1);
-    const double widen = std::exp2(kContactBandOctaves);
+    const double widen = std::exp2(kBandOctaves);
     for (int i = first; i < end;) {
         int j = i;
         double heard = 0, known = 0;
-        while (j < end && (j - i < kContactBandMinBins || j < i * widen || end - j < kContactBandMinBins)) {
+        while (j < end && (j - i < kBandMinBins || j < i * widen || end - j < kBandMinBins)) {
             heard += b[j] * b[j] + b[n - j] * b[n - j];
             known += reference[j] * reference[j] / j;
             ++j;

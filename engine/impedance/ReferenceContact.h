@@ -26,17 +26,15 @@ namespace engine {
 // The margin: on a sound jig B follows the sweep to within a dB or two over
 // the band whatever the device, an interface's response included, and noise
 // only adds energy (it lifts the weak top bands, and with them the strongest:
-// noise 10 dB below the sweep's peak leaves the others 9 dB below it). A
-// contact open for 50 ms in mid-band leaves the bands swept meanwhile 25 dB
-// and more below. 20 dB sits between: a band that low has lost 99 % of its
-// sweep, so its reading has a hundredth of the signal the rest of the curve
-// has. Shorter interruptions spread over several bands and dip them by a few
-// dB, which the curve bears.
+// noise 10 dB below the sweep's peak leaves the others 9 dB below it). Where
+// the contact was open for a tenth of a second or more, from some 60 Hz up,
+// the bands swept meanwhile lie 20 to 45 dB below (lower down the sweep
+// passes an octave within a period or two, and a loss there smears over the
+// bands about it). 20 dB sits between: a band that low has lost 99 % of its
+// sweep's energy, so its reading stands on a hundredth of the signal the rest
+// of the curve has. Shorter interruptions spread over several bands and dip
+// them by a few dB, which the curve bears.
 inline constexpr double kLostContactMarginDb = 20.0;
-inline constexpr double kContactBandOctaves = 1.0 / 6.0;
-inline constexpr int kContactBandMinBins = 8;
-inline constexpr double kContactTopHz = 20000.0;
-inline constexpr double kContactTopOfRate = 0.45;
 
 struct ReferenceContact {
     bool lost = false;
