@@ -4,7 +4,8 @@
 // The modified flag's bookkeeping of one edit on that project (Save to Memory:
 // the Workbench copied into a memory) should cost under 5 ms: the edit run
 // alone is its reference, and the same edit compared over all 21 records
-// shows what naming the records saves.
+// shows what naming the records saves. The same edit that also writes a
+// record it did not name shows what keeping that change costs.
 
 #include "bench/BestTimes.h"
 #include "memories/AppDoc.h"
@@ -113,6 +114,18 @@ void BM_SaveToMemoryNamingItsRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveToMemoryNamingItsRecords)->Unit(benchmark::kMillisecond);
 
+// Memory 7 handed out writable inside the edit: fingerprinted before and after.
+void BM_SaveToMemoryWritingARecordNotNamed(benchmark::State& state) {
+    Project& p = TheProject();
+    const auto parts = memories::ProjectParts::Records({0, kMemory});
+    for (auto _ : state)
+        p.doc->RunEdit(parts, [&] {
+            SaveToMemory(p);
+            benchmark::DoNotOptimize(p.doc->m_z[7].m_visible);
+        });
+}
+BENCHMARK(BM_SaveToMemoryWritingARecordNotNamed)->Unit(benchmark::kMillisecond);
+
 void BM_SaveToMemoryOverAllRecords(benchmark::State& state) {
     Project& p = TheProject();
     for (auto _ : state) p.doc->RunEdit([&] { SaveToMemory(p); });
@@ -133,6 +146,7 @@ int main(int argc, char** argv) {
     const auto alone = ms.find("BM_SaveToMemoryAlone");
     const std::pair<const char*, const char*> bookkeeping[] = {
         {"BM_SaveToMemoryNamingItsRecords", "Save to Memory, bookkeeping over its 2 records (budget 5 ms)"},
+        {"BM_SaveToMemoryWritingARecordNotNamed", "Save to Memory, a record it did not name written as well"},
         {"BM_SaveToMemoryOverAllRecords", "Save to Memory, bookkeeping over all 21 records"}};
     for (const auto& [name, what] : bookkeeping) {
         const auto run = ms.find(name);

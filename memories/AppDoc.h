@@ -11,6 +11,7 @@
 #include "memories/ImpedanceRecord.h"
 #include "memories/ProjectEdit.h"
 #include "memories/RtaRecord.h"
+#include "memories/WatchedRecords.h"
 #include "platform/core/DocumentBase.h"
 
 #include <array>
@@ -27,7 +28,7 @@ namespace memories {
 struct ProjectStaging;
 }
 
-class CAppDoc : public platform::DocumentBase {
+class CAppDoc : public platform::DocumentBase, private memories::RecordWriteWatcher {
 public:
     static constexpr int kRtaRecords = 21;
     static constexpr int kZRecords = 23;
@@ -87,9 +88,10 @@ public:
     void RunEdit(const memories::ProjectParts& parts, const std::function<void()>& edit);
     // An edit that may change any of the records.
     void RunEdit(const std::function<void()>& edit);
-    // Whether a project file holds `note`, a record's notes: the analyzer's
-    // projects hold the RTA records, the test system's the impedance records.
-    bool ProjectHoldsNote(const std::string* note) const;
+    // Stores `text` as `note`, a record's notes (or the oscilloscope's notes of
+    // an RTA record), in an edit of that record alone: marked when a project
+    // file holds the note.
+    void EditNote(const std::string* note, std::string text);
 
     CAppState* m_pApp;
     std::array<double, kSweepSpectrumBins> m_sweepMagnitude{};
@@ -108,8 +110,10 @@ public:
     // The Driver Editor's page last shown: 0 General Information, 1 Parameters,
     // 2 Physical and Mounting Information.
     int m_driverEditorPage = 1;
-    std::array<CDocRTA, kRtaRecords> m_rta;
-    std::array<CDocZ, kZRecords> m_z;
+    // Written through these, the records of the project tell the edits
+    // open (ProjectEdit.h) before they change.
+    memories::WatchedRecords<CDocRTA, kRtaRecords> m_rta;
+    memories::WatchedRecords<CDocZ, kZRecords> m_z;
     CDrvrDoc m_driverDoc;
 
 protected:
@@ -130,8 +134,12 @@ private:
     void WriteCapture(platform::ArchiveWriter& ar) const;
     void CommitCapture(const memories::ProjectStaging& staged);
     void ApplyScreenSizeRule();
-    // The record of `slot` as a project file stores it.
+    // The record of `slot` as a project file stores it, and a fingerprint of that.
     std::vector<std::uint8_t> StoredRecord(int slot);
+    std::uint64_t Fingerprint(int slot);
+    // Keeps the fingerprint of a project record about to be written for the
+    // open edits that did not name it.
+    void BeforeFirstWrite(std::size_t slot) override;
     // The values of the capture ring a project file stores.
     std::span<const double> CaptureInUse() const;
     // The view and the bars show the document's new contents at once:
@@ -140,4 +148,5 @@ private:
 
     memories::DocContext& m_context;
     std::unique_ptr<memories::ProjectStaging> m_staged;
+    std::vector<std::weak_ptr<memories::OpenEdit>> m_openEdits;
 };

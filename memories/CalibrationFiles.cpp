@@ -4,6 +4,7 @@
 #include "platform/core/MessageService.h"
 #include "platform/core/NumberText.h"
 #include "state/AppState.h"
+#include "state/SettingsTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,23 @@ int BoundedPointCount(int n) { return std::clamp(n, 0, CAppState::kMaxFftSize); 
 // It stores each 5 milliohms above what it measured, so none of them can hold 0 or less; the
 // bins above stay as they were (0 in the file of a first run).
 constexpr int kMeasuredLeadBins = 65536 / 2;
+
+// The bins of the sound-system curve the spectrum is divided by: those below half the largest
+// FFT size, which the calibration run measures. The bins above hold 0 after a first run.
+constexpr int kCorrectingSysCalBins = CAppState::kMaxFftSize / 2;
+
+// The rate a lead curve of unknown rate is written with; it corrects no measurement.
+constexpr double kUnknownRate = 0;
+
+bool IsInputRate(double rate) {
+    return std::ranges::any_of(appstate::settings::kInputRates, [rate](int known) { return rate == known; });
+}
+
+std::string RateUnreadableMessage(const std::filesystem::path& rateFile) {
+    return rateFile.string() +
+           "\nThe file does not hold the input rate the test leads were calibrated at. Their calibration is kept, "
+           "but it corrects no measurement until the Test Leads Calibration is run again.";
+}
 
 }  // namespace
 
@@ -34,6 +52,11 @@ bool CalibrationDocument::Load() {
     const bool loaded = OnOpenDocument(m_file.string());
     m_loadFailed = loaded ? 0 : 1;
     return loaded;
+}
+
+void CalibrationDocument::ReadWholeLayout(platform::ArchiveReader& ar, double* values, std::size_t count) {
+    ar.readDoubles(values, count);
+    if (!ar.atEnd()) throw platform::ArchiveError("calibration file longer than its layout");
 }
 
 }  // namespace memories
@@ -65,27 +88,28 @@ bool CDocTestLeadsCal::SaveRate() {
     }
 }
 
-double CDocTestLeadsCal::ReadRate() const {
+std::optional<double> CDocTestLeadsCal::ReadRate() const {
     std::string text;
     try {
         text = platform::readWholeTextFile(m_rateFile, 64);
     } catch (const platform::FileError& error) {
         if (error.kind() == platform::FileError::Kind::NotFound) return kRateOfUnmarkedFiles;
-        throw platform::ArchiveError("unreadable test-leads rate");
+        return std::nullopt;
     }
     const std::optional<double> rate = platform::parseDouble(text);
-    // 0 stands for a rate nobody knows: such a curve corrects no measurement.
-    if (!rate || !(*rate >= 0.0 && *rate <= 1e6)) throw platform::ArchiveError("damaged test-leads rate");
+    if (!rate || !(*rate == kUnknownRate || IsInputRate(*rate))) return std::nullopt;
     return *rate;
 }
 
 bool CDocTestLeadsCal::LoadCalibration() {
     const bool loaded = Load();
-    if (!loaded)
+    if (!loaded) {
         m_pApp->m_testLeadsCalExists = 0;
-    else if (!m_pApp->m_startingUp)
-        m_pApp->m_testLeadsCalExists = 1;
-    return loaded;
+        return false;
+    }
+    if (!m_pApp->m_startingUp) m_pApp->m_testLeadsCalExists = 1;
+    if (!m_stagedRate) platform::showMessage(RateUnreadableMessage(m_rateFile));
+    return true;
 }
 
 void CDocTestLeadsCal::WriteArchive(platform::ArchiveWriter& ar) {
@@ -99,10 +123,9 @@ void CDocTestLeadsCal::WriteArchive(platform::ArchiveWriter& ar) {
 }
 
 void CDocTestLeadsCal::ReadArchive(platform::ArchiveReader& ar) {
-    m_stagedRate = ReadRate();
     const int n = PointCount();
     std::vector<double> pairs(2 * std::size_t(n));
-    ar.readDoubles(pairs.data(), pairs.size());
+    ReadWholeLayout(ar, pairs.data(), pairs.size());
     m_stagedMagnitude.resize(n);
     m_stagedPhase.resize(n);
     for (int i = 0; i < n; ++i) {
@@ -113,12 +136,13 @@ void CDocTestLeadsCal::ReadArchive(platform::ArchiveReader& ar) {
         m_stagedMagnitude[i] = magnitude;
         m_stagedPhase[i] = phase;
     }
+    m_stagedRate = ReadRate();
 }
 
 void CDocTestLeadsCal::CommitLoaded() {
     std::copy(m_stagedMagnitude.begin(), m_stagedMagnitude.end(), m_pApp->m_leadCalMagnitude.begin());
     std::copy(m_stagedPhase.begin(), m_stagedPhase.end(), m_pApp->m_leadCalPhase.begin());
-    m_pApp->m_leadCalSampleRate = m_stagedRate;
+    m_pApp->m_leadCalSampleRate = m_stagedRate.value_or(kUnknownRate);
 }
 
 // ---- Sound system ------------------------------------------------------------
@@ -151,9 +175,13 @@ void CSysCalDoc::WriteArchive(platform::ArchiveWriter& ar) {
 
 void CSysCalDoc::ReadArchive(platform::ArchiveReader& ar) {
     m_staged.resize(PointCount());
-    ar.readDoubles(m_staged.data(), m_staged.size());
-    for (double& v : m_staged)
-        if (!(std::isfinite(v) && v > 0.0)) v = 1.0;  // the spectrum is divided by it
+    ReadWholeLayout(ar, m_staged.data(), m_staged.size());
+    for (std::size_t i = 0; i < m_staged.size(); ++i) {
+        const double v = m_staged[i];
+        const bool divides = i < kCorrectingSysCalBins;
+        if (!std::isfinite(v) || v < 0.0 || (divides && v == 0.0))
+            throw platform::ArchiveError("damaged sound-system calibration");
+    }
 }
 
 void CSysCalDoc::CommitLoaded() { std::copy(m_staged.begin(), m_staged.end(), m_pApp->m_sysCalCurve.begin()); }

@@ -8,6 +8,7 @@
 #include "platform/core/DocumentBase.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 class CAppState;
@@ -27,6 +28,8 @@ protected:
     // The framework's save or open of the file; a failure is reported.
     bool Save();
     bool Load();
+    // Reads `count` doubles that must be the whole file: a file of another size is damaged.
+    static void ReadWholeLayout(platform::ArchiveReader& ar, double* values, std::size_t count);
 
 private:
     std::filesystem::path m_file;
@@ -51,9 +54,12 @@ public:
     // m_testLeadsCalExists by the outcome (a rate that could not be written
     // fails the save).
     bool SaveCalibration();
-    // Reads the lead curves and their rate; a failure clears m_testLeadsCalExists. A value
-    // that is not finite, a negative magnitude, a magnitude of 0 in a bin a test-leads run
-    // measures, or a rate that is not a number from 0 (unknown) up makes the file damaged.
+    // Reads the lead curves and their rate; a failure clears m_testLeadsCalExists. A file
+    // of another size than the layout's, a value that is not finite, a negative magnitude
+    // or a magnitude of 0 in a bin a test-leads run measures makes the curve file damaged.
+    // A rate file that holds no input rate of the program (and not the 0 of an unknown
+    // rate) is told, naming it, and the curve is kept with an unknown rate: it corrects no
+    // measurement until the leads are calibrated again.
     bool LoadCalibration();
 
 protected:
@@ -64,11 +70,12 @@ protected:
 private:
     int PointCount() const;
     bool SaveRate();
-    double ReadRate() const;
+    // The rate beside the curve; nothing when the rate file holds none.
+    std::optional<double> ReadRate() const;
 
     std::filesystem::path m_rateFile;
     std::vector<double> m_stagedMagnitude, m_stagedPhase;
-    double m_stagedRate = 0;
+    std::optional<double> m_stagedRate;
 };
 
 class CSysCalDoc : public memories::CalibrationDocument {
@@ -79,9 +86,10 @@ public:
 
     // Writes the correction curve; sets or clears m_sysCalFileExists by the outcome.
     bool SaveCalibration();
-    // Reads the correction curve. A correction value that cannot divide (zero,
-    // negative, not finite) is not taken: that bin is left uncorrected (1).
-    // A failure clears m_sysCalFileExists and m_sysCalUsed.
+    // Reads the correction curve. A file of another size than the layout's, a value
+    // that is not finite or negative, or a 0 in a bin the correction divides by makes
+    // the file damaged. A failure clears m_sysCalFileExists and m_sysCalUsed and
+    // leaves the curve as it was.
     bool LoadCalibration();
 
 protected:

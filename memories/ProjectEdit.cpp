@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 using memories::ProjectParts;
 using memories::ProjectSnapshot;
@@ -53,12 +54,29 @@ const UndeclaredEditCheck& CurrentUndeclaredEditCheck() { return InstalledCheck(
 }  // namespace memories
 
 std::vector<std::uint8_t> CAppDoc::StoredRecord(int slot) {
+    const auto index = static_cast<std::size_t>(slot);
     platform::ArchiveWriter ar;
     if (IsTestSystem())
-        m_z[slot].Serialize(ar);
+        m_z.Unwatched(index).Serialize(ar);
     else
-        m_rta[slot].Serialize(ar);
+        m_rta.Unwatched(index).Serialize(ar);
     return ar.takeBytes();
+}
+
+std::uint64_t CAppDoc::Fingerprint(int slot) {
+    const std::vector<std::uint8_t> stored = StoredRecord(slot);
+    return std::hash<std::string_view>{}({reinterpret_cast<const char*>(stored.data()), stored.size()});
+}
+
+void CAppDoc::BeforeFirstWrite(std::size_t index) {
+    const int slot = static_cast<int>(index);
+    std::optional<std::uint64_t> fingerprint;
+    for (const std::weak_ptr<memories::OpenEdit>& weak : m_openEdits) {
+        const std::shared_ptr<memories::OpenEdit> open = weak.lock();
+        if (!open || !open->Wants(slot)) continue;
+        if (!fingerprint) fingerprint = Fingerprint(slot);
+        open->before[slot] = fingerprint;
+    }
 }
 
 std::span<const double> CAppDoc::CaptureInUse() const {
@@ -68,9 +86,20 @@ std::span<const double> CAppDoc::CaptureInUse() const {
 ProjectSnapshot CAppDoc::Snapshot(const ProjectParts& parts) {
     ProjectSnapshot snapshot;
     snapshot.parts = parts;
+    snapshot.open = std::make_shared<memories::OpenEdit>(parts);
+    std::erase_if(m_openEdits, [](const std::weak_ptr<memories::OpenEdit>& open) { return open.expired(); });
+    m_openEdits.push_back(snapshot.open);
     const bool checking = static_cast<bool>(memories::CurrentUndeclaredEditCheck());
-    for (int slot = 0; slot < kProjectRecords; ++slot)
-        if (checking || parts.HoldsRecord(slot)) snapshot.records[slot] = StoredRecord(slot);
+    for (int slot = 0; slot < kProjectRecords; ++slot) {
+        const bool named = parts.HoldsRecord(slot);
+        if (checking || named) snapshot.records[slot] = StoredRecord(slot);
+        if (named) continue;
+        const auto index = static_cast<std::size_t>(slot);
+        if (IsTestSystem())
+            m_z.Watch(index, *this);
+        else
+            m_rta.Watch(index, *this);
+    }
     if (parts.HoldsCapture()) {
         snapshot.captureLength = m_captureLength;
         const std::span<const double> capture = CaptureInUse();
@@ -89,14 +118,28 @@ bool CAppDoc::MarkIfChanged(const ProjectSnapshot& before) {
         changed = m_captureLength != before.captureLength ||
                   !std::equal(capture.begin(), capture.end(), before.capture.begin(), before.capture.end());
     }
-    // Under the check, the records the edit did not name are kept as well.
-    for (int slot = 0; slot < kProjectRecords; ++slot) {
-        if (before.parts.HoldsRecord(slot) || !before.records[slot] || !differs(slot)) continue;
+    // The records not named: those written since are compared by their
+    // fingerprints; under the check every one is compared whole.
+    const memories::UndeclaredEditCheck& check = memories::CurrentUndeclaredEditCheck();
+    for (int slot = 0; slot < kProjectRecords && before.open; ++slot) {
+        if (before.parts.HoldsRecord(slot)) continue;
+        const std::optional<std::uint64_t>& fingerprint = before.open->before[slot];
+        const bool written = before.records[slot] ? differs(slot) : fingerprint && Fingerprint(slot) != *fingerprint;
+        if (!written) continue;
         changed = true;
-        if (const auto& check = memories::CurrentUndeclaredEditCheck())
-            check("record " + std::to_string(slot) + " changed, though the edit did not name it");
+        if (!check || before.open->declaredMeanwhile.test(slot)) continue;
+        const std::string record = "record " + std::to_string(slot);
+        check(fingerprint ? record + " changed, though the edit did not name it"
+                          : record +
+                                " changed through a reference kept from before the edit, which a build "
+                                "without this check cannot see");
     }
     if (changed) SetModifiedFlag();
+    // The edits still open learn that these records changed by declaration.
+    for (const std::weak_ptr<memories::OpenEdit>& weak : m_openEdits)
+        if (const std::shared_ptr<memories::OpenEdit> open = weak.lock(); open && open != before.open)
+            for (int slot = 0; slot < kProjectRecords; ++slot)
+                if (before.parts.HoldsRecord(slot)) open->declaredMeanwhile.set(slot);
     return changed;
 }
 

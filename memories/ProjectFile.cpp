@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 using memories::ProjectStaging;
 
@@ -92,12 +93,19 @@ void CAppDoc::SerializeProjectZOnly(platform::ArchiveWriter& ar) {
 
 // ---- What the file holds: edits that change it ---------------------------
 
-bool CAppDoc::ProjectHoldsNote(const std::string* note) const {
-    if (IsTestSystem())
-        return std::any_of(m_z.begin(), m_z.begin() + kProjectRecords,
-                           [note](const CDocZ& r) { return &r.m_notes == note; });
-    return std::any_of(m_rta.begin(), m_rta.begin() + kProjectRecords,
-                       [note](const CDocRTA& r) { return &r.m_notes == note || &r.m_scopeNotes == note; });
+void CAppDoc::EditNote(const std::string* note, std::string text) {
+    // The record holding the note, found without a writable access to any.
+    const auto edit = [&](auto& records, auto... fields) {
+        for (std::size_t slot = 0; slot < records.size(); ++slot)
+            for (const auto field : {fields...})
+                if (&(std::as_const(records)[slot].*field) == note) {
+                    RunEdit(memories::ProjectParts::Records({static_cast<int>(slot)}),
+                            [&] { records[slot].*field = std::move(text); });
+                    return true;
+                }
+        return false;
+    };
+    if (!edit(m_rta, &CDocRTA::m_notes, &CDocRTA::m_scopeNotes)) edit(m_z, &CDocZ::m_notes);
 }
 
 // ---- Loading: read everything into staging -------------------------------

@@ -59,12 +59,15 @@ DialogTemplate SplCalibration(Edition edition) {
                                      "Restore Default Calibration")})}};
 }
 
-DialogTemplate SoundSystemCalibration() {
+DialogTemplate SoundSystemCalibration(Edition edition) {
+    const std::string folder = edition == Edition::Kelb ? "Kelb" : "Quorvix";
     return {165,
             "PC Sound System Calibration",
             {DialogText({"Connect the line output to the line input and press OK.",
-                         "A Quick Sweep measures the response of the sound system; a file named \"SoundSys.cal\"",
-                         "will be created beside the application and loaded at every start."}),
+                         "A Quick Sweep measures the response of the sound system; its correction is kept in "
+                         "\"SoundSys.cal\"",
+                         "in the data folder, $XDG_DATA_HOME/" + folder + " (~/.local/share/" + folder +
+                             " when unset), and loaded at every start."}),
              OkCancel()}};
 }
 
@@ -152,7 +155,7 @@ platform::DialogTemplate DialogTemplate(Edition edition, Dialog dialog) {
         case Dialog::SplCal:
             return SplCalibration(edition);
         case Dialog::SoundSysCal:
-            return SoundSystemCalibration();
+            return SoundSystemCalibration(edition);
         case Dialog::ImpedanceCal:
             return ImpedanceCalibration(edition);
         case Dialog::DutyCycle:

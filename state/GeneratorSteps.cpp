@@ -27,9 +27,20 @@ double ClampLevel(double db, LevelBounds bounds) {
     return std::clamp(db, bounds.minimum, bounds.maximum);
 }
 
+namespace {
+
+double LevelStep(SpinKeys keys) { return keys.shift ? 10.0 : keys.ctrl ? 0.1 : 1.0; }
+
+}  // namespace
+
 double StepLevel(double db, SpinKeys keys, LevelBounds bounds) {
-    const double step = keys.shift ? 10.0 : keys.ctrl ? 0.1 : 1.0;
-    return ClampLevel(ClampLevel(db, bounds) + (keys.up ? step : -step), bounds);
+    return ClampLevel(ClampLevel(db, bounds) + (keys.up ? LevelStep(keys) : -LevelStep(keys)), bounds);
+}
+
+double StepZSweepLevel(double db, SpinKeys keys) {
+    const double stepped = keys.up ? std::min(db + LevelStep(keys), kZSweepLevelBounds.maximum)
+                                   : std::max(db - LevelStep(keys), kZSweepSpinFloor);
+    return ClampLevel(stepped, kZSweepLevelBounds);
 }
 
 std::optional<double> GeneratorEditValue(std::string_view text) {

@@ -28,12 +28,21 @@ struct LevelBounds {
     double minimum, maximum;
 };
 inline constexpr LevelBounds kGeneratorLevelBounds{-200.0, 20.0};  // dBu
-inline constexpr LevelBounds kZSweepLevelBounds{-10.0, 5.0};       // dBu
+// The test system's impedance-sweep level, typed: as low as the generator
+// goes, and up to +5 dBu, the loudest sweep its output plays unclipped at
+// the test system's own output calibration.
+inline constexpr LevelBounds kZSweepLevelBounds{kGeneratorLevelBounds.minimum, 5.0};  // dBu
+// Where its spin's down arrow stops (the up arrow stops at the maximum).
+inline constexpr double kZSweepSpinFloor = -10.0;  // dBu
 
 double ClampLevel(double db, LevelBounds bounds);
 // One step of 10 dB (Shift), 0.1 dB (Ctrl) or 1 dB from `db` kept within the
 // bounds; the result kept within them too.
 double StepLevel(double db, SpinKeys keys, LevelBounds bounds);
+// One step of the impedance-sweep level's spin from the level `db` as typed:
+// the up arrow stops at +5 dBu, the down arrow at -10 dBu (a level below
+// that comes up to it), each bound only in the direction of its arrow.
+double StepZSweepLevel(double db, SpinKeys keys);
 
 // The number a generator edit holds at the front of its first 31 characters
 // (a unit after it is ignored), or nothing when no number starts there or a

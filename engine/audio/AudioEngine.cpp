@@ -159,6 +159,8 @@ void AudioEngine::Close(Slot& slot, bool abort) {
     m_callbacks.load(std::memory_order_acquire);  // everything the last callback wrote is visible now
     m_backend->CloseStream(slot.stream);
     slot.stream = nullptr;
+    // A measurement's sweep plays once; the generator's own start after it plays again.
+    if (slot.duplex) m_generator.ClearSweepFinished();
     slot.duplex = false;
 }
 

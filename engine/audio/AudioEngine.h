@@ -86,6 +86,7 @@ public:
     AudioResult StartInput(const InputStreamParams& params);
     // The full-duplex stream of a sweep: captures into the duplex frames and
     // plays the generator; replaces a running input and stops the generator.
+    // Its sweep ends with it: the generator's next sweep plays from the start.
     AudioResult StartDuplex(const DuplexStreamParams& params);
     void StopInput();  // input-only or duplex: waits for the callback, then closes
     bool InputRunning() const { return m_input.stream != nullptr; }

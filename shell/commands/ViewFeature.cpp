@@ -62,13 +62,13 @@ private:
     CMainFrame* Frame() const { return MainFrameOf(m_app); }
     // The view shows a record's notes as a view of the record's own string:
     // that string, or null for text of no record.
-    std::string* RecordNoteOf(std::string_view notes) const {
-        CAppDoc* doc = m_app.m_pDoc;
+    const std::string* RecordNoteOf(std::string_view notes) const {
+        const CAppDoc* doc = m_app.m_pDoc;
         if (!doc) return nullptr;
-        for (CDocRTA& record : doc->m_rta)
-            for (std::string* note : {&record.m_notes, &record.m_scopeNotes})
+        for (const CDocRTA& record : doc->m_rta)
+            for (const std::string* note : {&record.m_notes, &record.m_scopeNotes})
                 if (note->data() == notes.data()) return note;
-        for (CDocZ& record : doc->m_z)
+        for (const CDocZ& record : doc->m_z)
             if (record.m_notes.data() == notes.data()) return &record.m_notes;
         return nullptr;
     }

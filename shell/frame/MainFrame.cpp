@@ -153,8 +153,7 @@ void CMainFrame::DoDataExchange() {
     ShowGeneratorFrequency();
     ShowGeneratorLevel();
     ShowAverages(m_app.m_averages);
-    // Quorvix's generator bar has no impedance-sweep level: the text goes nowhere there.
-    BarOf(Bar::Generator).setText(ControlId(Ctl::ZSweepLevel), platform::formatNumber("%0.1f", m_app.m_zSweepLevelDb));
+    ShowZSweepLevel();
 }
 
 void CMainFrame::ShowGeneratorFrequency() {

@@ -54,6 +54,8 @@ public:
         // The user's edit of the Workbench impedance record (made already),
         // kept by a running procedure through its put-back.
         std::function<void(const std::function<void(CDocZ&)>&)> keepUserEdit;
+        // The user typed a record's note (a field of the document), kept the same way.
+        std::function<void(const std::string*)> keepUserNote;
     };
 
     // The outer size below which the main window cannot be dragged.
@@ -87,9 +89,13 @@ public:
     void ReplaceFrameMenu();
     // Writes the generator, averages and impedance-sweep level texts into the bars.
     void DoDataExchange();
-    // Writes the generator's frequency or level text alone.
+    // Writes the generator's frequency or level text, or the impedance-sweep level's, alone.
     void ShowGeneratorFrequency();
     void ShowGeneratorLevel();
+    void ShowZSweepLevel();
+    // The impedance-sweep level edit shows the level a sweep plays, unless its
+    // text already reads as that level.
+    void ShowZSweepLevelInForce();
     // The averages box: writing the setting into it, and the number it holds
     // now (kept as the user types, so the render tick reads no widget).
     void ShowAverages(int averages);
@@ -103,7 +109,7 @@ public:
     void ShowNotesBarText();
     // Shows `text`, the notes of the record whose note is `note`; with no
     // record (null) the Workbench's note of the display mode.
-    void ShowRecordNotes(std::string* note, std::string_view text);
+    void ShowRecordNotes(const std::string* note, std::string_view text);
     // Stores what the user typed into the record shown, only if typed since
     // the bar last showed or stored a note: a bar that merely shows an older
     // text never overwrites a newer note.
@@ -149,7 +155,7 @@ public:
     // fills the Workbench driver's SPL in the new unit as the bar's unit label does.
     void SetSplUnit(int spl283VMode);
     // Whether every input of the parameters bar holds a number; at the first
-    // that does not, the number-entry message and the focus on it.
+    // that does not, refused as ParameterInputNumber refuses it.
     bool ParametersBarHoldsNumbers();
 
     CAppState& m_app;
@@ -170,6 +176,10 @@ private:
     CDocZ* ShownImpedanceRecord() const;
     void SelectParametersMethod(int method);
     void TakeParameterInput(resources::Ctl edit);
+    // The number a parameters input holds. Text that is not one gets the
+    // number-entry message and gives way to the value the Workbench holds,
+    // selected, so that the next key replaces it.
+    std::optional<double> ParameterInputNumber(resources::Ctl edit);
     // The user's edit of the Workbench impedance record: the project is
     // marked when its file holds the change, and a running procedure keeps it.
     void EditWorkbenchZ(const std::function<void(CDocZ&)>& edit);
@@ -206,7 +216,7 @@ private:
     using WatchedState = std::tuple<int, int, int, int, std::optional<int>, std::optional<int>>;
     std::optional<WatchedState> m_stateSeen;
     bool m_notesTyped = false;
-    std::string* m_notesRecord = nullptr;  // the note the notes bar shows
+    const std::string* m_notesRecord = nullptr;  // the note the notes bar shows
     std::optional<resources::Ctl> m_lastGeneratorEdit;
     double m_averagesBoxValue = 0;
 };

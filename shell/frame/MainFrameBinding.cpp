@@ -59,6 +59,9 @@ void BindMainFrame(CApp& app) {
         links.keepUserEdit = [&app](const std::function<void(CDocZ&)>& edit) {
             if (app.m_sequences) shell::SequencesOf(app).KeepUserEdit(edit);
         };
+        links.keepUserNote = [&app](const std::string* note) {
+            if (app.m_sequences) shell::SequencesOf(app).KeepUserNote(note);
+        };
 
         auto frame = std::make_unique<CMainFrame>(app, doc, app.Commands(), std::move(links));
         frame->OnCreate();

@@ -5,6 +5,7 @@
 
 #include "engine/dsp/DisplayRounding.h"
 #include "platform/core/NumberText.h"
+#include "platform/qt/DataExchange.h"
 #include "shell/frame/MainFrame.h"
 #include "state/AppState.h"
 #include "state/GeneratorSteps.h"
@@ -60,15 +61,35 @@ void CMainFrame::BindGeneratorBar() {
     OnNotice(Bar::Generator, ControlId(Ctl::ZSweepLevelSpin), Kind::SpinStepped, [this](const ControlNotice& notice) {
         if (m_app.m_measurementRunning) return;
         const double typed = GeneratorEditValue(Ctl::ZSweepLevel).value_or(m_app.m_zSweepLevelDb);
-        m_app.m_zSweepLevelDb = appstate::StepLevel(typed, KeysOf(notice), appstate::kZSweepLevelBounds);
+        m_app.m_zSweepLevelDb = appstate::StepZSweepLevel(typed, KeysOf(notice));
         DoDataExchange();
     });
-    // Typing the impedance-sweep level takes it at once (the test system's only).
+    // Typing the impedance-sweep level takes it as typed (the test system's
+    // only). A text reading 0 changes nothing; a level beyond what the sweep
+    // plays is refused and the edit shows the level in force again.
     OnNotice(Bar::Generator, ControlId(Ctl::ZSweepLevel), Kind::TextChanged, [this](const ControlNotice&) {
         if (m_edition != resources::Edition::Kelb) return;
-        const auto typed = appstate::GeneratorEditValue(BarOf(Bar::Generator).text(ControlId(Ctl::ZSweepLevel)));
-        if (typed)
-            m_app.m_zSweepLevelDb =
-                appstate::ClampLevel(engine::RoundTo5Significant(*typed), appstate::kZSweepLevelBounds);
+        platform::DialogBar& generator = BarOf(Bar::Generator);
+        const int id = ControlId(Ctl::ZSweepLevel);
+        const auto typed = appstate::GeneratorEditValue(generator.text(id));
+        if (!typed || *typed == 0) return;
+        const double level = engine::RoundTo5Significant(*typed);
+        const auto [lowest, highest] = appstate::kZSweepLevelBounds;
+        if (generator.updateData(true, [&](platform::DataExchange& dx) { dx.range(id, level, lowest, highest); })) {
+            m_app.m_zSweepLevelDb = level;
+            return;
+        }
+        ShowZSweepLevel();
+        generator.selectAllText(id);
     });
+}
+
+void CMainFrame::ShowZSweepLevel() {
+    // Quorvix's generator bar has no impedance-sweep level: the text goes nowhere there.
+    BarOf(Bar::Generator).setText(ControlId(Ctl::ZSweepLevel), platform::formatNumber("%0.1f", m_app.m_zSweepLevelDb));
+}
+
+void CMainFrame::ShowZSweepLevelInForce() {
+    const auto typed = appstate::GeneratorEditValue(BarOf(Bar::Generator).text(ControlId(Ctl::ZSweepLevel)));
+    if (!typed || engine::RoundTo5Significant(*typed) != m_app.m_zSweepLevelDb) ShowZSweepLevel();
 }

@@ -7,6 +7,8 @@
 #include "shell/frame/MainFrame.h"
 #include "state/AppState.h"
 
+#include <utility>
+
 using resources::Bar;
 using resources::Ctl;
 
@@ -35,7 +37,7 @@ void CMainFrame::ShowNotesBarText() {
     ShowRecordNotes(note, *note);
 }
 
-void CMainFrame::ShowRecordNotes(std::string* note, std::string_view text) {
+void CMainFrame::ShowRecordNotes(const std::string* note, std::string_view text) {
     if (!note) {
         ShowNotesBarText();  // no record drawn: the Workbench's note of the display mode
         return;
@@ -56,13 +58,13 @@ void CMainFrame::TakeNotesBarText() {
     std::string typed = BarOf(Bar::Notes).text(ControlId(Ctl::Notes));
     if (typed.empty()) typed = " ";
     m_notesTyped = false;
-    if (typed == *m_notesRecord) return;
-    if (m_pDoc && m_notesRecord == &m_pDoc->m_z[0].m_notes) {
+    if (typed == *m_notesRecord || !m_pDoc) return;
+    if (m_notesRecord == &std::as_const(m_pDoc->m_z)[0].m_notes) {
         EditWorkbenchZ([typed = std::move(typed)](CDocZ& wb) { wb.m_notes = typed; });
         return;
     }
-    *m_notesRecord = std::move(typed);
-    if (m_pDoc && m_pDoc->ProjectHoldsNote(m_notesRecord)) m_pDoc->SetModifiedFlag();
+    m_pDoc->EditNote(m_notesRecord, std::move(typed));
+    if (m_links.keepUserNote) m_links.keepUserNote(m_notesRecord);
 }
 
 namespace {

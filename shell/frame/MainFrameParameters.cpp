@@ -4,11 +4,13 @@
 // record), the method radio buttons and the unit switches.
 
 #include "memories/AppDoc.h"
+#include "platform/core/NumberText.h"
 #include "platform/qt/DataExchange.h"
 #include "shell/frame/MainFrame.h"
 #include "state/AppState.h"
 #include "state/ParameterUnits.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string_view>
@@ -33,14 +35,37 @@ constexpr ParameterInput kInputs[] = {
 
 const char* VolumeUnit(int metric) { return metric ? "liters" : "cu ft"; }
 
-// A number still being typed: nothing yet, a decimal point or a sign.
+// A number still being typed: nothing yet, a decimal point, a sign, or a
+// number whose exponent has just begun ("1e", "2.5E-").
 bool StillBeingTyped(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     for (std::string_view start : {"", ".", "-", "+", "-.", "+."})
         if (text == start) return true;
-    return false;
+    std::string_view mantissa = text;
+    if (mantissa.ends_with('-') || mantissa.ends_with('+')) mantissa.remove_suffix(1);
+    if (!mantissa.ends_with('e') && !mantissa.ends_with('E')) return false;
+    mantissa.remove_suffix(1);
+    return platform::parseDouble(mantissa).has_value();
+}
+
+// What an input of the bar shows of record `r` in the units in force.
+double InputShown(const CDocZ& r, Ctl edit, const CAppState& a) {
+    switch (edit) {
+        case Ctl::AddedMass:
+            return r.m_addedMassGrams;
+        case Ctl::Mmd:
+            return r.m_mmdGrams;
+        case Ctl::BoxVolume:
+            return a.m_useMetricVolumes ? r.m_boxVolumeLiters : r.m_boxVolumeCuFt;
+        case Ctl::PistonDiameter:
+            return appstate::DiameterShown(r.m_pistonDiameterMm, a.m_metricUnits != 0);
+        case Ctl::ProcedureSpl:
+            return a.m_spl283VMode ? r.m_spl283V : r.m_spl1W;
+        default:
+            return 0;
+    }
 }
 
 std::function<void(CDocZ&)> Store(double CDocZ::*field, double value) {
@@ -61,9 +86,13 @@ void CMainFrame::ShowParameters() {
     CDocZ r = *shown;  // shown only: the exchange must not write into it
     platform::DialogBar& bar = BarOf(Bar::Parameters);
     const CAppState& a = m_app;
+    const auto input = [&](platform::DataExchange& dx, Ctl edit) {
+        double shown = InputShown(r, edit, a);
+        dx.text(ControlId(edit), shown);
+    };
     bar.updateData(false, [&](platform::DataExchange& dx) {
-        dx.text(ControlId(Ctl::AddedMass), r.m_addedMassGrams);
-        dx.text(ControlId(Ctl::Mmd), r.m_mmdGrams);
+        input(dx, Ctl::AddedMass);
+        input(dx, Ctl::Mmd);
         dx.text(ControlId(Ctl::Re), r.m_re);
         dx.text(ControlId(Ctl::Fs), r.m_fs);
         dx.text(ControlId(Ctl::Qts), r.m_qts);
@@ -71,12 +100,11 @@ void CMainFrame::ShowParameters() {
         dx.text(ControlId(Ctl::Qms), r.m_qms);
         dx.text(ControlId(Ctl::Mms), r.m_mmsGrams);
         dx.text(ControlId(Ctl::TestLeadResistance), r.m_testLeadResistance);
-        dx.text(ControlId(Ctl::BoxVolume), a.m_useMetricVolumes ? r.m_boxVolumeLiters : r.m_boxVolumeCuFt);
+        input(dx, Ctl::BoxVolume);
         dx.text(ControlId(Ctl::Vas), a.m_useMetricVolumes ? r.m_vasLiters : r.m_vasCuFt);
         dx.text(ControlId(Ctl::Le), a.m_measureLeAt10kHz == 1 ? r.m_le10k : r.m_le1k);
-        double diameter = appstate::DiameterShown(r.m_pistonDiameterMm, a.m_metricUnits != 0);
-        dx.text(ControlId(Ctl::PistonDiameter), diameter);
-        dx.text(ControlId(Ctl::ProcedureSpl), a.m_spl283VMode ? r.m_spl283V : r.m_spl1W);
+        input(dx, Ctl::PistonDiameter);
+        input(dx, Ctl::ProcedureSpl);
     });
     bar.setText(ControlId(Ctl::LeUnit), a.m_measureLeAt10kHz == 1 ? "mH (10k)" : "mH (1k)");
     bar.setText(ControlId(Ctl::SplUnit), a.m_spl283VMode ? "2.83V" : "1W/1m");
@@ -101,16 +129,27 @@ void CMainFrame::SelectParametersMethod(int method) {
         BarOf(Bar::Parameters).setCheck(ControlId(kMethods[k]), static_cast<int>(k) + 1 == method);
 }
 
-// One input typed: a number goes into the Workbench (and its mirror in the
-// application), a text that is not one gets the number-entry message, and a
-// number still being typed waits.
-void CMainFrame::TakeParameterInput(Ctl edit) {
-    if (!m_pDoc) return;
+std::optional<double> CMainFrame::ParameterInputNumber(Ctl edit) {
     platform::DialogBar& bar = BarOf(Bar::Parameters);
     const int id = ControlId(edit);
-    if (StillBeingTyped(bar.text(id))) return;
     double typed = 0;
-    if (!bar.updateData(true, [&](platform::DataExchange& dx) { dx.text(id, typed); })) return;
+    if (bar.updateData(true, [&](platform::DataExchange& dx) { dx.text(id, typed); })) return typed;
+    if (m_pDoc) {
+        double held = InputShown(m_pDoc->m_z[0], edit, m_app);
+        bar.updateData(false, [&](platform::DataExchange& dx) { dx.text(id, held); });
+        bar.selectAllText(id);
+    }
+    return std::nullopt;
+}
+
+// One input typed: a number goes into the Workbench (and its mirror in the
+// application), a text that is not one is refused, and a number still being
+// typed waits.
+void CMainFrame::TakeParameterInput(Ctl edit) {
+    if (!m_pDoc || StillBeingTyped(BarOf(Bar::Parameters).text(ControlId(edit)))) return;
+    const std::optional<double> number = ParameterInputNumber(edit);
+    if (!number) return;
+    const double typed = *number;
     switch (edit) {
         case Ctl::BoxVolume: {
             const bool litres = m_app.m_useMetricVolumes != 0;
@@ -146,10 +185,8 @@ void CMainFrame::TakeParameterInput(Ctl edit) {
 }
 
 bool CMainFrame::ParametersBarHoldsNumbers() {
-    double number = 0;
-    return BarOf(Bar::Parameters).updateData(true, [&](platform::DataExchange& dx) {
-        for (const ParameterInput& input : kInputs) dx.text(ControlId(input.edit), number);
-    });
+    return std::all_of(std::begin(kInputs), std::end(kInputs),
+                       [this](const ParameterInput& input) { return ParameterInputNumber(input.edit).has_value(); });
 }
 
 void CMainFrame::BindParametersBar() {

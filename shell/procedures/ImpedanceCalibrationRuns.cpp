@@ -15,7 +15,9 @@
 #include "shell/procedures/LoudspeakerProcedures.h"
 #include "shell/sequences/ImpedanceRun.h"
 #include "state/Calibrations.h"
+#include "state/SettingsTable.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace procedures = engine::procedures;
@@ -63,6 +65,13 @@ struct ImpedanceCalibrationStart final : KeptImpedanceRun<ImpedanceCalibrationSt
     }
 };
 
+// The smallest lead resistance the settings file gives back. A lead measured below it is
+// kept as that step: written as 0, the next start would take it for unmeasured (0.25 ohm).
+double SmallestKeptLeadResistance(const CApp& app) {
+    const appstate::settings::Key* key = appstate::settings::KeyOf(app, &CAppState::m_leadResistance);
+    return key ? appstate::settings::KeptRange(*key).first : 0.0;
+}
+
 }  // namespace
 
 // ---- Test leads ---------------------------------------------------------------
@@ -107,7 +116,8 @@ bool LoudspeakerProcedures::TakeLeadResistance() {
                         (kLeadBinLast - kLeadBinFirst + 1);
     const bool valid = mean <= kMaxLeadResistance;
     if (valid) {
-        app.m_leadResistance = workbench.m_testLeadResistance = engine::RoundTo5Significant(mean);
+        app.m_leadResistance = workbench.m_testLeadResistance =
+            std::max(engine::RoundTo5Significant(mean), SmallestKeptLeadResistance(app));
     } else {
         m_sequences.Runner().Tell(kLeadResistanceInvalid);
         if (app.m_previousLeadResistance == 0) app.m_previousLeadResistance = kRunLeadResistance;

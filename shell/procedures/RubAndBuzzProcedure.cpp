@@ -20,7 +20,6 @@
 #include "view/AppView.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -90,10 +89,8 @@ bool HasReference(const CAppDoc& doc) {
     return reference.m_hasData && engine::HasResonance({reference.m_fs, reference.m_zmax});
 }
 
-// What the reference run changes besides its run: the memories it hides and Memory 1.
+// The reference run changes every record: it hides the memories and keeps the reference in Memory 1.
 struct ReferenceRunStart final : KeptImpedanceRun<ReferenceRunStart> {
-    std::array<int, CAppDoc::kProjectRecords> impedanceShown{}, rtaShown{};
-    std::unique_ptr<CDocZ> reference = std::make_unique<CDocZ>();
     bool accepted = false;  // the reference went into Memory 1
 
     ReferenceRunStart() { parts = memories::ProjectParts::AllRecords().WithCapture(); }
@@ -101,17 +98,11 @@ struct ReferenceRunStart final : KeptImpedanceRun<ReferenceRunStart> {
     template <class F>
     void Fields(CApp& app, F f) {
         RunFields(app, f);
-        if (CAppDoc* doc = app.m_pDoc) {
-            for (size_t slot = 0; slot < impedanceShown.size(); ++slot)
-                f(doc->m_z[slot].m_visible, impedanceShown[slot]), f(doc->m_rta[slot].m_visible, rtaShown[slot]);
-            f(doc->m_z[kReferenceMemory], *reference);
-        }
     }
 };
 
 // What a unit's run changes besides its run: Memory 2 and the unit's errors.
 struct UnitRunStart final : KeptImpedanceRun<UnitRunStart> {
-    std::unique_ptr<CDocZ> unit = std::make_unique<CDocZ>();
     double fsError = 0, zmaxError = 0;
     std::optional<LoudspeakerProcedures::Verdict> verdict;  // none: no verdict to show
 
@@ -121,7 +112,6 @@ struct UnitRunStart final : KeptImpedanceRun<UnitRunStart> {
     void Fields(CApp& app, F f) {
         RunFields(app, f);
         f(app.m_rnbFsError, fsError), f(app.m_rnbZmaxError, zmaxError);
-        if (CAppDoc* doc = app.m_pDoc) f(doc->m_z[kUnitMemory], *unit);
     }
 };
 

@@ -12,6 +12,8 @@
 #include "shell/procedures/LoudspeakerProcedures.h"
 #include "shell/sequences/ImpedanceRun.h"
 
+#include <memory>
+
 namespace procedures = engine::procedures;
 
 namespace shell {

@@ -2,17 +2,18 @@
 // What an impedance procedure's sequence shares between its steps, and what
 // it keeps of the program as its start found it. Each procedure's kept start
 // derives from KeptImpedanceRun and lists its own fields once, together with
-// the run's (RunFields); the sequence's one `restore` puts them all back
+// the run's (RunFields); the records it may change are kept whole (`parts`,
+// `records`); the sequence's one `restore` puts them all back
 // (MeasurementSequences::StartImpedanceSequence). What the user types into
 // the Workbench meanwhile goes into the kept start too (KeepUserEdit): a
 // put-back undoes the procedure's changes, never the user's.
 
 #include "engine/procedures/SequenceHost.h"
+#include "memories/KeptRecords.h"
 #include "shell/sequences/KeptFields.h"
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,8 @@ namespace shell {
 
 // The impedance procedure's run as its sweeps see it, and the fields every
 // impedance procedure's sequence may change: what a sweep borrows, the
-// Workbench impedance record, the display ranges its end moves, the results
-// of the analysis routines.
+// records of `parts`, the display ranges its end moves, the results of the
+// analysis routines.
 class ImpedanceRunStart {
 public:
     virtual ~ImpedanceRunStart() = default;
@@ -29,13 +30,17 @@ public:
     virtual void PutBack(CApp& app) = 0;
     // The user's edit of the Workbench impedance record, made while the run
     // goes on, applied to what the run keeps of the Workbench as well.
-    virtual void KeepUserEdit(CApp& app, const std::function<void(CDocZ&)>& edit) { edit(*workbench); }
+    virtual void KeepUserEdit(CApp&, const std::function<void(CDocZ&)>& edit) {
+        if (CDocZ* workbench = records.ImpedanceWorkbench()) edit(*workbench);
+    }
 
     // The parts of the project the procedure may change (the Workbench and the
     // capture ring unless it says more), as its start found them: they tell
-    // whether its end changed the project, and the capture ring comes back from them.
+    // whether its end changed the project, and the capture ring comes back
+    // from them, the records from `records`.
     memories::ProjectParts parts = memories::ProjectParts::Workbench().WithCapture();
     memories::ProjectSnapshot project;
+    memories::KeptRecords records;
 
     SweepStartFields sweep;
     // Not fields of the application: the status text and the impedance bar's
@@ -56,14 +61,12 @@ protected:
         f(app.m_maxZ, maxZ), f(app.m_zMinFreq, zMinFreq), f(app.m_zMaxFreq, zMaxFreq);
         f(app.m_estimatedRe, estimatedRe), f(app.m_resonanceBin, resonanceBin);
         f(app.m_analyzerFftSize, analyzerFftSize);
-        if (CAppDoc* doc = app.m_pDoc) f(doc->m_z[0], *workbench);
         if (CAppView* view = app.m_pView) f(view->m_captureIndex, captureIndex);
     }
 
 private:
     int impedanceBufferCount = 0, sweepLength = 0, analyzerFftSize = 0, captureIndex = 0, resonanceBin = 0;
     double maxZ = 0, zMinFreq = 0, zMaxFreq = 0, estimatedRe = 0;
-    std::unique_ptr<CDocZ> workbench = std::make_unique<CDocZ>();
 };
 
 // A procedure's kept start: Derived::Fields(app, f) names the run's fields

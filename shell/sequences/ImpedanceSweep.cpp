@@ -73,8 +73,10 @@ std::string LostContactMessage(const engine::ReferenceContact& contact) {
 }
 
 std::string LeadRateMessage(double curveRate, double measurementRate) {
-    return "The test leads were calibrated at " + platform::formatNumber("%.0f", curveRate) +
-           " Hz, and this measurement ran at " + platform::formatNumber("%.0f", measurementRate) +
+    const std::string calibrated =
+        curveRate > 0 ? "The test leads were calibrated at " + platform::formatNumber("%.0f", curveRate) + " Hz"
+                      : std::string("The rate the test leads were calibrated at is not known");
+    return calibrated + ", and this measurement ran at " + platform::formatNumber("%.0f", measurementRate) +
            " Hz: their correction was not applied.\nPlease run the Test Leads Calibration again.";
 }
 
@@ -95,6 +97,7 @@ bool MeasurementSequences::BeginImpedanceRun(ImpedanceRunStart& start) {
     if (m_runner.Running() || app.m_measurementRunning || !app.m_pDoc) return false;
     start.Take(app);
     start.project = app.m_pDoc->Snapshot(start.parts);
+    start.records.Take(*app.m_pDoc, start.parts);
     start.status = m_host.StatusText();
     if (CMainFrame* frame = MainFrameOf(app))
         for (size_t i = 0; i < std::size(kImpedanceBarRanges); ++i)
@@ -121,6 +124,7 @@ bool MeasurementSequences::StartImpedanceSequence(std::string name, std::shared_
         if (restoreOwn) restoreOwn();
     };
     m_runningProcedure = start;
+    m_runningRecords = std::shared_ptr<memories::KeptRecords>(start, &start->records);
     m_runner.Start(std::move(sequence));
     return m_runner.Running();
 }
@@ -133,7 +137,7 @@ void MeasurementSequences::KeepUserEdit(const std::function<void(CDocZ&)>& edit)
 void MeasurementSequences::RestoreImpedanceRun(ImpedanceRunStart& start) {
     CApp& app = m_app;
     start.waitCursor.reset();
-    app.m_measurementRunning = 0;
+    app.m_measurementRunning = app.m_sweepFinished = 0;
     app.m_impedanceSweepRunning = 0;
     if (start.sweeping) {
         app.m_inputRunning = 0;
@@ -143,6 +147,7 @@ void MeasurementSequences::RestoreImpedanceRun(ImpedanceRunStart& start) {
         start.sweeping = false;
     }
     start.PutBack(app);
+    start.records.PutBack(*app.m_pDoc);
     app.m_pDoc->PutBackCapture(start.project);
     app.m_pDoc->Context().RefreshParametersBar();
     if (CMainFrame* frame = MainFrameOf(app))
@@ -193,6 +198,8 @@ engine::DuplexStreamParams MeasurementSequences::BeginImpedanceSweep(ImpedanceRu
     app.m_window = engine::kWindowRectangular;
     app.m_sweepLength = kImpedanceSweepLength;
 
+    // A level edit whose text set no level shows the one the sweep plays.
+    if (CMainFrame* frame = MainFrameOf(app)) frame->ShowZSweepLevelInForce();
     doc.SynthesizeLogSweep(rate, SweepAmplitude(app, options.level));
     app.BuildSweepReference(kImpedanceFftSize, rate);
 

@@ -21,13 +21,14 @@ struct KeptFields {
 
 // The fields the start of every sweep sequence changes: the FFT window, the
 // generator's waveform and amplitude, the buffer and capture sizes, the sweep
-// counters and the view's pacing.
+// counters and the view's pacing. The sweep's finished flag is not among
+// them: every end clears it.
 struct SweepStartFields {
     engine::FftWindow window{}, fftModeWindow{};
     engine::GeneratorWaveform waveform{}, savedWaveform{};
     int fftModeSize = 0, peakHold = 0;
     double msPerDiv = 0;
-    int inputFramesPerBuffer = 0, blocksPerFrame = 0, sweepFinished = 0, duplexBufferCount = 0;
+    int inputFramesPerBuffer = 0, blocksPerFrame = 0, duplexBufferCount = 0;
     int duplexCapturePosition = 0;
     float generatorAmplitude = 0;
     int captureLength = 0, warmupCount = 0, averageCount = 1;
@@ -37,7 +38,7 @@ struct SweepStartFields {
         f(app.m_window, window), f(app.m_fftModeWindow, fftModeWindow), f(app.m_fftModeSize, fftModeSize);
         f(app.m_waveform, waveform), f(app.m_savedWaveform, savedWaveform), f(app.m_peakHold, peakHold);
         f(app.m_msPerDiv, msPerDiv), f(app.m_inputFramesPerBuffer, inputFramesPerBuffer);
-        f(app.m_blocksPerFrame, blocksPerFrame), f(app.m_sweepFinished, sweepFinished);
+        f(app.m_blocksPerFrame, blocksPerFrame);
         f(app.m_duplexBufferCount, duplexBufferCount), f(app.m_duplexCapturePosition, duplexCapturePosition);
         f(app.m_generatorAmplitude, generatorAmplitude);
         if (CAppDoc* doc = app.m_pDoc) f(doc->m_captureLength, captureLength);

@@ -5,6 +5,7 @@
 
 #include "memories/AppDoc.h"
 #include "memories/CalibrationFiles.h"
+#include "memories/KeptRecords.h"
 #include "platform/core/MessageService.h"
 #include "platform/core/Paths.h"
 #include "platform/qt/WaitCursor.h"
@@ -129,6 +130,12 @@ engine::DuplexStreamParams MeasurementSequences::SweepStream(int inputChannels, 
     params.capture.sequenceBuffers = sequenceBuffers;
     params.generator = AudioCommandsOf(app).GeneratorSettingsNow();
     return params;
+}
+
+void MeasurementSequences::KeepUserNote(const std::string* note) {
+    if (!m_runner.Running()) return;
+    if (const std::shared_ptr<memories::KeptRecords> records = m_runningRecords.lock())
+        records->KeepNote(*m_app.m_pDoc, note);
 }
 
 MeasurementSequences& SequencesOf(CApp& app) { return *app.m_sequences; }

@@ -19,6 +19,10 @@
 class CApp;
 class CDocZ;
 
+namespace memories {
+class KeptRecords;
+}
+
 namespace shell {
 
 class ImpedanceRunStart;
@@ -103,6 +107,9 @@ public:
     // The user's edit of the Workbench impedance record (made already): a
     // running procedure keeps it through its put-back.
     void KeepUserEdit(const std::function<void(CDocZ&)>& edit);
+    // The user typed `note`, a field of one of the document's records: a
+    // running sequence keeps the text through its put-back.
+    void KeepUserNote(const std::string* note);
 
 private:
     // The full-duplex stream of a sweep at the input rate, with the sweep's
@@ -132,6 +139,8 @@ private:
     std::vector<double> m_zMagnitude, m_zPhase;
     // The kept start of the impedance procedure that runs, if one does.
     std::weak_ptr<ImpedanceRunStart> m_runningProcedure;
+    // The records the running sequence keeps, if one runs.
+    std::weak_ptr<memories::KeptRecords> m_runningRecords;
 };
 
 // The application's sequences (made by BindMeasurementSequences).

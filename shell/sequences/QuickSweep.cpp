@@ -6,6 +6,7 @@
 // curve and the sweep runs once more, corrected.
 
 #include "memories/AppDoc.h"
+#include "memories/KeptRecords.h"
 #include "shell/app/App.h"
 #include "shell/audio/AudioCommands.h"
 #include "shell/frame/MainFrame.h"
@@ -69,15 +70,13 @@ struct MeasurementSequences::QuickSweepStart : KeptFields<QuickSweepStart> {
     double generatorFrequency = 0, generatorLevelDb = 0, sineFrequency = 0;
     int sysCalUsed = 0;  // a calibration run that fails keeps the correction in force
     int analyzerFftSize = 0;
-    // The document's Workbench.
-    int fftSize = 0, visible = 0, sweepMeasurement = 0, sampleRate = 0;
-    double splCal = 0, binWidth = 0;
-    CDocRTA::BandArray level{}, liveLevel{};
     // The view's averaged spectrum (the sweep's frames overwrite it).
     std::vector<double> averagedSpectrum;
     // The Workbench and the capture ring as the project file holds them: the
     // end marks the project if they changed, a put-back takes the ring back.
     memories::ProjectSnapshot project;
+    // The Workbench whole: its curve, header and meter readings come back.
+    memories::KeptRecords records;
 
     template <class F>
     void Fields(CApp& app, F f) {
@@ -86,12 +85,6 @@ struct MeasurementSequences::QuickSweepStart : KeptFields<QuickSweepStart> {
         f(app.m_relativeMode, relativeMode), f(app.m_generatorFrequency, generatorFrequency);
         f(app.m_generatorLevelDb, generatorLevelDb), f(app.m_sineFrequency, sineFrequency);
         f(app.m_sysCalUsed, sysCalUsed), f(app.m_analyzerFftSize, analyzerFftSize);
-        if (CAppDoc* doc = app.m_pDoc) {
-            CDocRTA& wb = doc->m_rta[0];
-            f(wb.m_fftSize, fftSize), f(wb.m_visible, visible), f(wb.m_sweepMeasurement, sweepMeasurement);
-            f(wb.m_sampleRate, sampleRate), f(wb.m_splCal, splCal), f(wb.m_binWidth, binWidth);
-            f(wb.m_level, level), f(wb.m_liveLevel, liveLevel);
-        }
         if (CAppView* view = app.m_pView) f(view->m_averagedSpectrum, averagedSpectrum);
     }
 };
@@ -117,7 +110,10 @@ void MeasurementSequences::OnQuickSweep() {
     start->Take(app);
     start->status = m_host.StatusText();
     CAppDoc* doc = app.m_pDoc;
-    if (doc) start->project = doc->Snapshot(memories::ProjectParts::Workbench().WithCapture());
+    if (doc) {
+        start->project = doc->Snapshot(memories::ProjectParts::Workbench().WithCapture());
+        start->records.Take(*doc, start->project.parts);
+    }
     CAppView* view = app.m_pView;
 
     // A calibration run measures without the old correction.
@@ -155,6 +151,7 @@ void MeasurementSequences::OnQuickSweep() {
     audio.ClearAnalysisArrays(app.m_maxFftSize);
     app.m_generatorOn = 1;
     audio.ReadGeneratorBar();
+    m_runningRecords = std::shared_ptr<memories::KeptRecords>(start, &start->records);
     m_runner.Start(QuickSweepSequence(std::move(start)));
 }
 
@@ -216,13 +213,16 @@ void MeasurementSequences::EndQuickSweep(const QuickSweepStart& start, bool& swe
 
 void MeasurementSequences::RestoreQuickSweepStart(QuickSweepStart& start) {
     CApp& app = m_app;
-    app.m_measurementRunning = 0;
+    app.m_measurementRunning = app.m_sweepFinished = 0;
     app.m_inputRunning = 0;
     app.m_generatorOn = 0;
     // A calibration run that did not measure leaves no calibration pending.
     app.m_sysCalPending = 0;
     start.PutBack(app);
-    if (app.m_pDoc) app.m_pDoc->PutBackCapture(start.project);
+    if (app.m_pDoc) {
+        start.records.PutBack(*app.m_pDoc);
+        app.m_pDoc->PutBackCapture(start.project);
+    }
     LeaveSweepTableToTheGenerator(app);
     if (app.m_pView) app.m_pView->Invalidate();
     SelectAnalyzerCombos(app);

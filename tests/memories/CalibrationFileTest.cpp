@@ -104,9 +104,9 @@ TEST_F(CalibrationFileTest, MissingShortOrEmptyFilesFailClearTheFlagsAndKeepTheC
     }
 }
 
-// The rate of the lead curve lives beside it: a file without one was measured
-// at the test-system edition's 44100 Hz; a rate that is not a number spoils the
-// calibration.
+// The rate of the lead curve lives beside it: a file without one was measured at the
+// test-system edition's 44100 Hz. A rate file that holds no rate is told, naming it, and the
+// curve is kept with an unknown rate (0), which corrects no measurement.
 TEST_F(CalibrationFileTest, TheLeadCurveKeepsItsRateBesideIt) {
     const std::filesystem::path ratePath = dir / CDocTestLeadsCal::kRateFileName;
     app->m_leadCalMagnitude.fill(0.25);
@@ -117,52 +117,89 @@ TEST_F(CalibrationFileTest, TheLeadCurveKeepsItsRateBesideIt) {
 
     struct Row {
         const char* rateFile;  // nullptr: none
-        bool loads;
         double rate;
+        bool told;
     };
-    for (const Row& row : {Row{"48000\n", true, 48000}, Row{nullptr, true, 44100}, Row{"fast", false, 96000},
-                           Row{"-44100", false, 96000}}) {
+    for (const Row& row : {Row{"48000\n", 48000, false}, Row{"8000", 8000, false}, Row{nullptr, 44100, false},
+                           Row{"0\n", 0, false}, Row{"fast", 0, true}, Row{"", 0, true}, Row{"-44100", 0, true},
+                           Row{"44100.5", 0, true}, Row{"1e300", 0, true}, Row{"44100 48000", 0, true}}) {
         SCOPED_TRACE(row.rateFile ? row.rateFile : "no rate file");
         std::filesystem::remove(ratePath);
         if (row.rateFile) memtest::writeFile(ratePath, Bytes(row.rateFile, row.rateFile + std::strlen(row.rateFile)));
         app->m_leadCalMagnitude[3] = 0.0;
         app->m_leadCalSampleRate = 96000;
-        EXPECT_EQ(leads.LoadCalibration(), row.loads);
+        app->m_testLeadsCalExists = 0;
+        messages.clear();
+        EXPECT_TRUE(leads.LoadCalibration());
         EXPECT_EQ(app->m_leadCalSampleRate, row.rate);
-        EXPECT_EQ(app->m_leadCalMagnitude[3], row.loads ? 0.25 : 0.0);
+        EXPECT_EQ(app->m_leadCalMagnitude[3], 0.25) << "the curve is kept";
+        EXPECT_EQ(app->m_testLeadsCalExists, 1);
+        ASSERT_EQ(messages.messages().size(), row.told ? 1u : 0u);
+        if (row.told) {
+            EXPECT_NE(messages.lastText().find(ratePath.string()), std::string::npos) << messages.lastText();
+        }
     }
+    // A damaged curve is told alone, whatever its rate file holds.
+    memtest::writeFile(leadsPath, Bytes(100, 0));
+    messages.clear();
+    EXPECT_FALSE(leads.LoadCalibration());
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_NE(messages.lastText().find(leadsPath.string()), std::string::npos) << messages.lastText();
 }
 
+// A value no calibration run makes refuses the whole file: the curve and the correction stay
+// as they were, and the flags go. The bins above the measured half hold 0 after a first run.
 TEST_F(CalibrationFileTest, ValuesThatCannotCalibrateAreRefused) {
-    ByteBuilder system;
-    system.f64(0.0).f64(-2.0).f64(std::nan("")).f64(HUGE_VAL).f64(0.5).f64s(65536 - 5, 1.25);
-    memtest::writeFile(systemPath, system.bytes());
-    ASSERT_TRUE(this->system.LoadCalibration());
-    for (int bin : {0, 1, 2, 3}) EXPECT_EQ(app->m_sysCalCurve[bin], 1.0) << bin;
-    EXPECT_EQ(app->m_sysCalCurve[4], 0.5);
-
-    // A lead magnitude of 0 or less cannot come from a run, in whichever measured bin; the bins
-    // above, which no run measures, hold 0 in a genuine file.
     struct Case {
-        double magnitude;
+        double value;
+        int bin;
         bool taken;
     };
-    for (const Case& c :
-         {Case{0.005, true}, Case{0.0, false}, Case{-1.0, false}, Case{std::nan(""), false}, Case{HUGE_VAL, false}}) {
-        SCOPED_TRACE(c.magnitude);
-        memtest::writeFile(leadsPath, runLikeLeadsFile(c.magnitude));
-        app->m_leadCalMagnitude[0] = 0.3;
+    const Case cases[] = {{0.005, 0, true},           {0.0, 0, false},      {-1.0, 1, false},
+                          {std::nan(""), 2, false},   {HUGE_VAL, 3, false}, {0.0, kMeasuredBins - 1, false},
+                          {0.0, kMeasuredBins, true}, {-1.0, 65535, false}, {std::nan(""), 65535, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " in bin " << c.bin);
+        ByteBuilder systemFile;
+        systemFile.f64s(kMeasuredBins, 1.25).f64s(65536 - kMeasuredBins, 0.0);
+        Bytes systemBytes = systemFile.bytes();
+        std::memcpy(systemBytes.data() + 8 * c.bin, &c.value, 8);
+        memtest::writeFile(systemPath, systemBytes);
+        Bytes leadBytes = runLikeLeadsFile(0.255);
+        std::memcpy(leadBytes.data() + 16 * c.bin, &c.value, 8);
+        memtest::writeFile(leadsPath, leadBytes);
+
+        app->m_sysCalCurve.fill(0.75);
+        app->m_leadCalMagnitude.fill(0.3);
+        app->m_sysCalFileExists = app->m_sysCalUsed = app->m_testLeadsCalExists = 1;
+        messages.clear();
+        EXPECT_EQ(system.LoadCalibration(), c.taken);
         EXPECT_EQ(leads.LoadCalibration(), c.taken);
-        EXPECT_EQ(app->m_leadCalMagnitude[0], c.taken ? c.magnitude : 0.3);
+        EXPECT_EQ(app->m_sysCalCurve[c.bin], c.taken ? c.value : 0.75);
+        EXPECT_EQ(app->m_sysCalCurve[c.bin == 0 ? 1 : 0], c.taken ? 1.25 : 0.75);
+        EXPECT_EQ(app->m_leadCalMagnitude[c.bin], c.taken ? c.value : 0.3);
+        EXPECT_EQ(app->m_sysCalFileExists, c.taken ? 1 : 0);
+        EXPECT_EQ(app->m_sysCalUsed, c.taken ? 1 : 0);
+        EXPECT_EQ(app->m_testLeadsCalExists, c.taken ? 1 : 0);
+        EXPECT_EQ(messages.messages().size(), c.taken ? 0u : 2u) << "one message for each file";
     }
 }
 
-TEST_F(CalibrationFileTest, LongerFilesAreReadUpToTheirLength) {
-    ByteBuilder longer;
-    longer.f64s(65536, 2.0).f64s(10, -5.0);
-    memtest::writeFile(systemPath, longer.bytes());
-    ASSERT_TRUE(system.LoadCalibration());
-    EXPECT_EQ(app->m_sysCalCurve[65535], 2.0);
+TEST_F(CalibrationFileTest, FilesOfAnotherSizeThanTheLayoutAreRefused) {
+    for (const long extra : {8L, 1L, -8L}) {
+        SCOPED_TRACE(extra);
+        Bytes systemBytes(std::size_t(524288 + extra), 0x3F);  // each whole double small and positive
+        memtest::writeFile(systemPath, systemBytes);
+        Bytes leadBytes = runLikeLeadsFile(0.255);
+        leadBytes.resize(std::size_t(1048576 + extra), 0x3F);
+        memtest::writeFile(leadsPath, leadBytes);
+        app->m_sysCalCurve.fill(0.75);
+        app->m_leadCalMagnitude.fill(0.3);
+        EXPECT_FALSE(system.LoadCalibration());
+        EXPECT_FALSE(leads.LoadCalibration());
+        EXPECT_EQ(app->m_sysCalCurve[100], 0.75);
+        EXPECT_EQ(app->m_leadCalMagnitude[100], 0.3);
+    }
 }
 
 TEST_F(CalibrationFileTest, EachSaveDecidesTheFlagByItsOwnOutcome) {

@@ -167,7 +167,7 @@ TEST_F(CurveExportTest, SplModeAddsTheCalibrationAndNumbersIgnoreTheLocale) {
     app.m_splMode = 1;
     doc.m_rta[0].m_splCal = 90;
     testsupport::ScopedCommaLocale comma;
-    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma";
+    ASSERT_TRUE(comma.active()) << "no locale with a decimal comma could be had";
     const std::string text = Export(memories::ExportRtaData, "spl.txt");
     EXPECT_NE(text.find("\r\n12.599  \t50.000\r\n"), std::string::npos) << text;
 }

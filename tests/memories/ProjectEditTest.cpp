@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using memories::ProjectParts;
@@ -62,15 +63,96 @@ TEST_F(ProjectEditTest, AnEditMarksTheProjectOnlyWhenItChangedWhatTheFileHolds) 
     }
 }
 
+// Under the check a record the edit did not name is compared whole, however it was written.
 TEST_F(ProjectEditTest, AChangeTheEditDidNotNameIsReportedAndMarksTheProject) {
     DocWorld world(appstate::kKelbBuild);
     CAppDoc& doc = *world.doc;
+    const struct {
+        const char* what;
+        std::function<void(CDocZ& kept)> edit;
+        const char* report;
+    } cases[] = {
+        {"written through the document", [&](CDocZ&) { doc.m_z[7].m_notes = "not named"; }, "did not name it"},
+        // What a build without the check cannot see, the check names.
+        {"written through a reference kept from before", [](CDocZ& kept) { kept.m_notes = "not named"; },
+         "reference kept from before the edit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reports.clear();
+        doc.OnNewDocument();
+        CDocZ& kept = doc.m_z[7];
+        kept.m_hasData = 1;
+        doc.RunEdit(ProjectParts::Records({0, 5}), [&] { c.edit(kept); });
+        EXPECT_TRUE(doc.IsModified());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find("record 7"), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find(c.report), std::string::npos) << reports[0];
+    }
+}
+
+// As in a build with NDEBUG: no check, so the records not named are kept only
+// once written, and compared by their fingerprints.
+TEST_F(ProjectEditTest, WithNoCheckAChangeTheEditDidNotNameStillMarksTheProject) {
+    memories::SetUndeclaredEditCheck({});
+    for (const appstate::EditionBuild* build : {&appstate::kQuorvixBuild, &appstate::kKelbBuild}) {
+        DocWorld world(*build);
+        CAppDoc& doc = *world.doc;
+        const bool testSystem = doc.IsTestSystem();
+        const auto notesOf = [&](int slot) -> std::string& {
+            return testSystem ? doc.m_z[slot].m_notes : doc.m_rta[slot].m_notes;
+        };
+        // Every record of the project, as a loop over the document's array reaches them.
+        const auto forEachRecord = [&](const std::function<void(std::string & notes)>& write) {
+            if (testSystem)
+                for (CDocZ& record : doc.m_z) write(record.m_notes);
+            else
+                for (CDocRTA& record : doc.m_rta) write(record.m_notes);
+        };
+        const struct {
+            const char* what;
+            std::function<void()> edit;
+            bool modified;
+        } cases[] = {
+            {"a memory with data written", [&] { notesOf(7) = "not named"; }, true},
+            {"every record written in a loop", [&] { forEachRecord([](std::string& n) { n = "all"; }); }, true},
+            {"a memory with data written back as it was", [&] { notesOf(7) = std::string(notesOf(7)); }, false},
+            {"an empty memory's notes, which the file does not hold", [&] { notesOf(9) = "not named"; }, false},
+            {"the other edition's record",
+             [&] { (testSystem ? doc.m_rta[7].m_notes : doc.m_z[7].m_notes) = "elsewhere"; }, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(build->programName) + ": " + c.what);
+            doc.OnNewDocument();
+            (testSystem ? doc.m_z[7].m_hasData : doc.m_rta[7].m_hasData) = 1;
+            doc.SetModifiedFlag(false);
+            doc.RunEdit(ProjectParts::Records({5}), c.edit);
+            EXPECT_EQ(doc.IsModified(), c.modified);
+        }
+    }
+}
+
+// The notes bar stores a memory's notes while a measurement holds a snapshot
+// of the Workbench: the measurement's end sees a change already declared.
+TEST_F(ProjectEditTest, AChangeDeclaredWhileAnotherEditIsOpenIsNotReported) {
+    DocWorld world(appstate::kKelbBuild);
+    CAppDoc& doc = *world.doc;
     doc.OnNewDocument();
-    doc.m_z[7].m_hasData = 1;
-    doc.RunEdit(ProjectParts::Records({0, 5}), [&] { doc.m_z[7].m_notes = "not named"; });
+    doc.m_z[3].m_hasData = 1;
+    const memories::ProjectSnapshot measurement = doc.Snapshot(ProjectParts::Workbench().WithCapture());
+    const std::string& notes = std::as_const(doc.m_z)[3].m_notes;
+    doc.EditNote(&notes, "typed meanwhile");
+    EXPECT_EQ(notes, "typed meanwhile");
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.MarkIfChanged(measurement));
+    EXPECT_TRUE(reports.empty()) << reports[0];
+    // Another record changed meanwhile is still reported.
+    const memories::ProjectSnapshot next = doc.Snapshot(ProjectParts::Workbench());
+    doc.EditNote(&notes, "typed again");
+    doc.m_z[4].m_hasData = 1;
+    doc.MarkIfChanged(next);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("record 7"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("record 4"), std::string::npos) << reports[0];
 }
 
 TEST_F(ProjectEditTest, TheCaptureRingComesBackAsTheSnapshotHoldsIt) {

@@ -211,32 +211,38 @@ TEST(AnalyzerSettings, LoadSaveLoadSaveGivesTheSameFile) {
 }
 
 // A calibration comes back at the next start exactly when the settings say
-// they keep it (the calibration commands refuse the others when made).
+// they keep it (the calibration commands refuse the others when made). The
+// file holds each as a whole number of its step: the output calibration in
+// 1e-8 V, the level and SPL calibrations and the calibration resistor in
+// thousandths, the impedance factor and the lead resistance in ten
+// thousandths; a value kept comes back within half that step.
 TEST(AnalyzerSettings, CalibrationsComeBackExactlyWhenTheSettingsKeepThem) {
+    constexpr double kOutputStep = 1e-8, kThousandth = 1e-3, kTenThousandth = 1e-4;
     const struct {
         double CAppState::*field;
+        double step;
         double value;
         bool kept;
     } cases[] = {
-        {&CAppState::m_outputCalibration, 1.17109258, true},
-        {&CAppState::m_outputCalibration, 42.9, true},
-        {&CAppState::m_outputCalibration, 42.95, false},  // beyond the file's 32 bits
-        {&CAppState::m_outputCalibration, 47.8, false},   // 10 V at -10 dBu
-        {&CAppState::m_outputCalibration, 4e-9, false},   // stored as 0
-        {&CAppState::m_dvmLevelCal, 3450.365, true},
-        {&CAppState::m_dvmLevelCal, 1e6, true},
-        {&CAppState::m_dvmLevelCal, 1.5e6, false},
-        {&CAppState::m_dvmLevelCal, 0.0004, false},
-        {&CAppState::m_splCal, 124.0, true},
-        {&CAppState::m_splCal, 300.0, true},
-        {&CAppState::m_splCal, 300.5, false},
-        {&CAppState::m_splCal, -10.0, false},  // a negative number reads back unsigned
-        {&CAppState::m_splCal, 0.0, false},
-        {&CAppState::m_impedanceCalFactor, 0.75, true},  // the impedance calibration's range
-        {&CAppState::m_impedanceCalFactor, 1.4, true},
-        {&CAppState::m_calResistor, 0.5, true},  // the calibration resistors taken
-        {&CAppState::m_calResistor, 2.0, true},
-        {&CAppState::m_leadResistance, 1.0, true},
+        {&CAppState::m_outputCalibration, kOutputStep, 1.17109258, true},
+        {&CAppState::m_outputCalibration, kOutputStep, 42.9, true},
+        {&CAppState::m_outputCalibration, kOutputStep, 42.95, false},  // beyond the file's 32 bits
+        {&CAppState::m_outputCalibration, kOutputStep, 47.8, false},   // 10 V at -10 dBu
+        {&CAppState::m_outputCalibration, kOutputStep, 4e-9, false},   // stored as 0
+        {&CAppState::m_dvmLevelCal, kThousandth, 3450.365, true},
+        {&CAppState::m_dvmLevelCal, kThousandth, 1e6, true},
+        {&CAppState::m_dvmLevelCal, kThousandth, 1.5e6, false},
+        {&CAppState::m_dvmLevelCal, kThousandth, 0.0004, false},
+        {&CAppState::m_splCal, kThousandth, 124.0, true},
+        {&CAppState::m_splCal, kThousandth, 300.0, true},
+        {&CAppState::m_splCal, kThousandth, 300.5, false},
+        {&CAppState::m_splCal, kThousandth, -10.0, false},  // a negative number reads back unsigned
+        {&CAppState::m_splCal, kThousandth, 0.0, false},
+        {&CAppState::m_impedanceCalFactor, kTenThousandth, 0.75, true},  // the impedance calibration's range
+        {&CAppState::m_impedanceCalFactor, kTenThousandth, 1.4, true},
+        {&CAppState::m_calResistor, kThousandth, 0.5, true},  // the calibration resistors taken
+        {&CAppState::m_calResistor, kThousandth, 2.0, true},
+        {&CAppState::m_leadResistance, kTenThousandth, 1.0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -246,7 +252,7 @@ TEST(AnalyzerSettings, CalibrationsComeBackExactlyWhenTheSettingsKeepThem) {
         EXPECT_EQ(appstate::settings::Keeps(*key, c.value), c.kept);
         (*app).*c.field = c.value;
         const auto restarted = loadedFrom(savedText(*app));
-        EXPECT_EQ(std::abs((*restarted).*c.field - c.value) <= 0.5 / key->factor, c.kept);
+        EXPECT_EQ(std::abs((*restarted).*c.field - c.value) <= c.step / 2, c.kept);
     }
 }
 

@@ -45,18 +45,30 @@ TEST(GeneratorSteps, TheTypedFrequencyCountsWhenItDiffersByMoreThanHalfAHertz) {
 
 TEST(GeneratorSteps, LevelsStepAndStayWithinTheirBoundsBothWays) {
     const auto gen = appstate::kGeneratorLevelBounds;
-    const auto z = appstate::kZSweepLevelBounds;
     const struct {
         double from;
         SpinKeys keys;
-        appstate::LevelBounds bounds;
         double to;
     } cases[] = {
-        {-10, kUp, gen, -9},        {-10, kShiftDown, gen, -20}, {-10, kCtrlUp, gen, -9.9}, {-199.5, kDown, gen, -200},
-        {19.95, kCtrlUp, gen, 20},  {40, kDown, gen, 19},        {-500, kUp, gen, -199},    {4.5, kUp, z, 5},
-        {-9.5, kShiftDown, z, -10}, {30, kDown, z, 4},
+        {-10, kUp, -9},       {-10, kShiftDown, -20}, {-10, kCtrlUp, -9.9}, {-199.5, kDown, -200},
+        {19.95, kCtrlUp, 20}, {40, kDown, 19},        {-500, kUp, -199},
     };
-    for (const auto& c : cases) EXPECT_NEAR(appstate::StepLevel(c.from, c.keys, c.bounds), c.to, 1e-12) << c.from;
+    for (const auto& c : cases) EXPECT_NEAR(appstate::StepLevel(c.from, c.keys, gen), c.to, 1e-12) << c.from;
+}
+
+// The impedance-sweep level's arrows stop at +5 dBu going up and at -10 dBu
+// going down, each only in its own direction, and never leave a level above
+// +5 dBu, which the sweep cannot play.
+TEST(GeneratorSteps, TheImpedanceSweepLevelsArrowsStopOnlyInTheirDirection) {
+    const struct {
+        double from;
+        SpinKeys keys;
+        double to;
+    } cases[] = {
+        {4.5, kUp, 5},         {-9.5, kShiftDown, -10}, {-25, kUp, -24},  {-25, kDown, -10},
+        {-15, kCtrlUp, -14.9}, {5, kDown, 4},           {0, kShiftUp, 5}, {30, kDown, 5},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(appstate::StepZSweepLevel(c.from, c.keys), c.to, 1e-12) << c.from;
 }
 
 TEST(GeneratorSteps, EditTextThatIsNoNumberGivesNothing) {

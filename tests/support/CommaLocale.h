@@ -15,7 +15,7 @@ public:
     ScopedCommaLocale(const ScopedCommaLocale&) = delete;
     ScopedCommaLocale& operator=(const ScopedCommaLocale&) = delete;
 
-    // False when no such locale could be had (the test should skip).
+    // False when no such locale could be had (the test fails: setup.sh generates one).
     bool active() const { return m_active; }
 
 private:

@@ -166,5 +166,31 @@ TEST_F(EngineLifecycleTest, GeneratorFillsEveryOutputChannel) {
     EXPECT_EQ(engine->OutputFramesPerBuffer(), 64);
 }
 
+// A measurement's sweep plays once and ends with its duplex stream; the
+// generator's own start after it plays its sweep again.
+TEST_F(EngineLifecycleTest, ASweepEndsWithItsDuplexStream) {
+    const std::vector<double> table(4096, 0.25);
+    DuplexStreamParams duplex;
+    duplex.framesPerBuffer = 4096;
+    duplex.generator.waveform = kLogSweep;
+    duplex.generator.amplitude = 1.0f;
+    duplex.generator.sweepTable = table;
+    duplex.generator.sweepLength = 4096;
+    ASSERT_TRUE(engine->StartDuplex(duplex).Ok());
+    std::vector<float> in(2 * 4096), out(4096);
+    for (int buffers = 0; buffers < 2; ++buffers) ASSERT_TRUE(fake->deliverDuplex(in.data(), out.data(), 4096));
+    EXPECT_TRUE(engine->Generator().SweepFinished());
+    engine->StopInput();
+    EXPECT_FALSE(engine->Generator().SweepFinished());
+
+    GeneratorStreamParams generator;
+    generator.framesPerBuffer = 4096;
+    generator.generator = duplex.generator;
+    ASSERT_TRUE(engine->StartGenerator(generator).Ok());
+    ASSERT_TRUE(fake->deliverOutput(out.data(), 4096));
+    EXPECT_FLOAT_EQ(out[0], 0.25f * 1.601f);
+    engine->StopGenerator();
+}
+
 }  // namespace
 }  // namespace engine

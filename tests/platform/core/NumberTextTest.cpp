@@ -86,9 +86,7 @@ TEST(NumberText, TakesNumbersOneAfterAnother) {
 // Numbers as a German desktop's UI toolkit leaves the C library.
 class CommaLocale : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!m_locale.active()) GTEST_SKIP() << "no locale with a decimal comma";
-    }
+    void SetUp() override { ASSERT_TRUE(m_locale.active()) << "no locale with a decimal comma could be had"; }
 
     testsupport::ScopedCommaLocale m_locale;
 };

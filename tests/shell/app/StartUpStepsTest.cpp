@@ -5,15 +5,21 @@
 #include "engine/dsp/BandTables.h"
 #include "memories/CalibrationFiles.h"
 #include "platform/core/Paths.h"
+#include "platform/qt/ModalDialog.h"
 #include "shell/sequences/MeasurementSequences.h"
 #include "tests/shell/support/FakeSoundCard.h"
 #include "tests/shell/support/JigSession.h"
 #include "tests/shell/support/ProgramWiring.h"
+#include "tests/support/QtUser.h"
+
+#include <QLabel>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -102,7 +108,8 @@ TEST(StartUpSteps, TheWorkbenchStartsAtTheLargestFftSizeUnlessAProjectBringsItsO
 }
 
 // The calibrations the settings say were kept are read at start; a start changes no switch,
-// and a file that fails is told once and its flag goes, so the next start does not try again.
+// and a file that fails (gone, or holding a value no run makes) is told once and its flags go,
+// so the next start does not try again and nothing of it is applied.
 TEST(StartUpSteps, TheKeptCalibrationsAreReadAndAFileThatFailsIsToldAndForgotten) {
     struct Calibration {
         const appstate::EditionBuild& build;
@@ -110,39 +117,48 @@ TEST(StartUpSteps, TheKeptCalibrationsAreReadAndAFileThatFailsIsToldAndForgotten
         std::size_t values;
         std::string flagKey;  // the settings' section and key
         int CAppState::*flag;
+        int CAppState::*switchedOn;  // the correction's switch, when it has one
         bool (*loaded)(const CApp&);
     };
     const Calibration calibrations[] = {
         {appstate::kQuorvixBuild, CSysCalDoc::kFileName, 65536,
-         "[Application Setup]\r\n3_System Calibration File Used=0\r\n3_System Calibration File Exists=",
-         &CAppState::m_sysCalFileExists, [](const CApp& app) { return app.m_sysCalCurve[1000] == 2.0; }},
+         "[Application Setup]\r\n3_System Calibration File Used=1\r\n3_System Calibration File Exists=",
+         &CAppState::m_sysCalFileExists, &CAppState::m_sysCalUsed,
+         [](const CApp& app) { return app.m_sysCalCurve[1000] == 2.0; }},
         {appstate::kKelbBuild, CDocTestLeadsCal::kFileName, 131072,
-         "[ImpedanceSetup]\r\n3_Test Leads Calibration File Exists=", &CAppState::m_testLeadsCalExists,
+         "[ImpedanceSetup]\r\n3_Test Leads Calibration File Exists=", &CAppState::m_testLeadsCalExists, nullptr,
          [](const CApp& app) { return app.m_leadCalMagnitude[1000] == 2.0 && app.m_leadCalSampleRate == 44100; }},
     };
+    enum class File { None, Whole, Damaged };
     struct Row {
         const char* what;
-        bool kept, there, loaded;
+        bool kept;
+        File file;
+        bool loaded;
         std::size_t told;
         int keptAfter;
     };
     const Row rows[] = {
-        {"kept and there", true, true, true, 0, 1},
-        {"kept but gone", true, false, false, 1, 0},
-        {"there but not kept", false, true, false, 0, 0},
+        {"kept and there", true, File::Whole, true, 0, 1},
+        {"kept but gone", true, File::None, false, 1, 0},
+        {"kept but damaged", true, File::Damaged, false, 1, 0},
+        {"there but not kept", false, File::Whole, false, 0, 0},
     };
     for (const Calibration& calibration : calibrations) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(calibration.file) + ", " + row.what);
             AppSession session;
             session.writeSettings(calibration.build, calibration.flagKey + (row.kept ? "1" : "0") + "\r\n");
-            if (row.there)
-                WriteDoubles(DataFile(calibration.build, calibration.file),
-                             std::vector<double>(calibration.values, 2.0));
+            std::vector<double> values(calibration.values, 2.0);
+            if (row.file == File::Damaged) values[2000] = std::nan("");
+            if (row.file != File::None) WriteDoubles(DataFile(calibration.build, calibration.file), values);
+            const bool failed = row.kept && !row.loaded;
             ASSERT_TRUE(session.run(calibration.build, {"--no-splash"}, {}, [&](CApp& app) {
                 EXPECT_EQ(calibration.loaded(app), row.loaded);
                 EXPECT_EQ(app.*calibration.flag, row.keptAfter);
-                EXPECT_EQ(app.m_sysCalUsed, 0) << "the correction stays as it was left";
+                if (calibration.switchedOn) {
+                    EXPECT_EQ(app.*calibration.switchedOn, failed ? 0 : 1) << "the switch stays as it was left";
+                }
             }));
             const auto& shown = session.messages().messages();
             EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
@@ -153,6 +169,11 @@ TEST(StartUpSteps, TheKeptCalibrationsAreReadAndAFileThatFailsIsToldAndForgotten
                                    std::to_string(row.keptAfter)),
                       std::string::npos)
                 << written;
+            if (calibration.switchedOn) {
+                EXPECT_NE(written.find(std::string("3_System Calibration File Used=") + (failed ? "0" : "1")),
+                          std::string::npos)
+                    << written;
+            }
         }
     }
 }
@@ -210,16 +231,28 @@ public:
     engine::FakeAudioBackend* fake = nullptr;
 };
 
+// The dialog says where the calibration is kept, and it is kept there.
 TEST_F(SoundSystemOnAFakeCard, ACalibrationKeptInOneRunCorrectsTheNextRunsMeasurement) {
     Session([&](CApp& app) {
         shell::SequencesOf(app).OnQuickSweep();
         SweepToTheEnd(app);
         EXPECT_GT(Ripple(app), 3.0) << "the sound system's own response";
-        app.m_sysCalPending = 1;
-        shell::SequencesOf(app).OnQuickSweep();
+        std::string told;
+        platform::ScopedModalDriver ok([&told](platform::ModalDialog& dialog) {
+            for (const QLabel* label : dialog.qtDialog()->findChildren<QLabel*>())
+                told += label->text().toStdString() + " ";
+            testsupport::click(dialog.qtControl(platform::kIdOk));
+        });
+        app.handleCommand(app.Id(resources::Cmd::SoundSystemCalibration));
         SweepToTheEnd(app);  // the calibration sweep, then one through the new correction
         ASSERT_EQ(app.m_sysCalFileExists, 1);
         ASSERT_EQ(app.m_sysCalUsed, 1);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Quorvix" /
+                                            CSysCalDoc::kFileName));
+        EXPECT_NE(told.find("\"SoundSys.cal\" in the data folder, $XDG_DATA_HOME/Quorvix (~/.local/share/Quorvix "
+                            "when unset)"),
+                  std::string::npos)
+            << told;
     });
     Session([&](CApp& app) {
         EXPECT_EQ(app.m_sysCalUsed, 1);
@@ -250,6 +283,56 @@ TEST_F(TestLeadsOnTheJig, LeadsCalibratedInOneRunAreTakenOffTheNextRunsMeasureme
         EXPECT_NEAR(ReadingAt(app, 1000), 8.0, 0.01);
         EXPECT_EQ(session.messages().messages().size(), 1u) << "the prompt of the first run alone";
     });
+}
+
+// Shorted leads of a few micro-ohms come back at the next start as the smallest step the
+// settings hold, not as the 0.25 ohm of leads never measured.
+TEST_F(TestLeadsOnTheJig, LeadsBelowTheSettingsStepComeBackAsThatStep) {
+    double kept = 0;
+    Session([&](CApp& app) {
+        Connect(JigDevice::resistor(0.00003));
+        session.messages().queueAnswer(platform::MsgAnswer::Ok);
+        app.handleCommand(app.Id(resources::Cmd::TestLeadsCalibration));
+        DeliverToTheEnd(app);
+        Connect(JigDevice::resistor(0.00003));
+        DeliverToTheEnd(app);
+        ASSERT_EQ(app.m_testLeadsCalExists, 1) << session.messages().lastText();
+        kept = app.m_leadResistance;
+        EXPECT_EQ(kept, 0.0001);
+    });
+    EXPECT_NE(session.settingsText(appstate::kKelbBuild).find("Lead Resistance=1\r\n"), std::string::npos);
+    Session([&](CApp& app) {
+        EXPECT_EQ(app.m_leadResistance, kept);
+        EXPECT_EQ(Workbench(app).m_testLeadResistance, kept);
+    });
+}
+
+// A rate file that holds no rate is told once at start, naming it; the curve stays kept,
+// corrects no sweep and the sweep says why, and the calibration is still kept at exit.
+TEST_F(TestLeadsOnTheJig, ARateFileThatHoldsNoRateKeepsTheCurveWithAnUnknownRate) {
+    session.writeSettings(appstate::kKelbBuild, "[ImpedanceSetup]\r\n3_Test Leads Calibration File Exists=1\r\n");
+    std::vector<double> pairs(2 * 65536, 0.0);
+    for (std::size_t bin = 0; bin < 65536; ++bin) pairs[2 * bin] = 5.0;
+    WriteDoubles(DataFile(appstate::kKelbBuild, CDocTestLeadsCal::kFileName), pairs);
+    const std::filesystem::path rateFile = DataFile(appstate::kKelbBuild, CDocTestLeadsCal::kRateFileName);
+    std::ofstream(rateFile) << "fast\n";
+    Session([&](CApp& app) {
+        ASSERT_EQ(session.messages().messages().size(), 1u);
+        EXPECT_NE(session.messages().lastText().find(rateFile.string()), std::string::npos)
+            << session.messages().lastText();
+        EXPECT_EQ(app.m_testLeadsCalExists, 1);
+        EXPECT_EQ(app.m_leadCalMagnitude[1000], 5.0);
+        Connect(JigDevice::resistor(8));
+        ASSERT_TRUE(Sequences(app).StartImpedanceSweep());
+        DeliverToTheEnd(app);
+        EXPECT_NEAR(ReadingAt(app, 1000), 8.0007, 1e-3) << "the leads are not subtracted";
+        ASSERT_EQ(session.messages().messages().size(), 2u);
+        EXPECT_EQ(session.messages().lastText(),
+                  "The rate the test leads were calibrated at is not known, and this measurement ran at 44100 Hz: "
+                  "their correction was not applied.\nPlease run the Test Leads Calibration again.");
+    });
+    EXPECT_NE(session.settingsText(appstate::kKelbBuild).find("3_Test Leads Calibration File Exists=1"),
+              std::string::npos);
 }
 
 }  // namespace

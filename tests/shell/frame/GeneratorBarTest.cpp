@@ -116,16 +116,30 @@ TEST_F(GeneratorBar, TheGeneratorStartTakesOnlyNumbersAndKeepsThemInBounds) {
     EXPECT_EQ(Text(Ctl::GeneratorLevel), "-20.0");
 }
 
-TEST_F(GeneratorBar, TheTestSystemsSweepLevelFollowsTypingWithinItsBounds) {
+// Typed, the impedance-sweep level is taken as it stands up to +5 dBu; a
+// text reading 0 sets nothing. The arrows stop at +5 dBu going up and at
+// -10 dBu going down, each only in its own direction.
+TEST_F(GeneratorBar, TheTestSystemsSweepLevelIsTakenAsTypedAndItsArrowsStop) {
     ASSERT_TRUE(Start(appstate::kKelbBuild));
     Type(Ctl::ZSweepLevel, "12");
-    EXPECT_EQ(App().m_zSweepLevelDb, 5);
+    EXPECT_EQ(App().m_zSweepLevelDb, 1);
+    EXPECT_EQ(messages.lastText(), "Please enter a number between -200 and 5.");
+    EXPECT_EQ(Text(Ctl::ZSweepLevel), "1.0");
     Type(Ctl::ZSweepLevel, "0");
-    EXPECT_EQ(App().m_zSweepLevelDb, 0);
+    EXPECT_EQ(App().m_zSweepLevelDb, 1);
     Type(Ctl::ZSweepLevel, "-");
-    EXPECT_EQ(App().m_zSweepLevelDb, 0);
-    Step(Ctl::ZSweepLevelSpin, false, Qt::ShiftModifier);
+    EXPECT_EQ(App().m_zSweepLevelDb, 1);
+    Type(Ctl::ZSweepLevel, "-25.5");
+    EXPECT_NEAR(App().m_zSweepLevelDb, -25.5, 1e-6);  // a negative level is kept to 7 decimals
+    Step(Ctl::ZSweepLevelSpin, true);
+    EXPECT_NEAR(App().m_zSweepLevelDb, -24.5, 1e-6);
+    Step(Ctl::ZSweepLevelSpin, false);
     EXPECT_EQ(App().m_zSweepLevelDb, -10);
+    EXPECT_EQ(Text(Ctl::ZSweepLevel), "-10.0");
+    Step(Ctl::ZSweepLevelSpin, true, Qt::ShiftModifier);
+    EXPECT_EQ(App().m_zSweepLevelDb, 0);
+    Step(Ctl::ZSweepLevelSpin, true, Qt::ShiftModifier);
+    EXPECT_EQ(App().m_zSweepLevelDb, 5);
 }
 
 TEST_F(GeneratorBar, DutyCycleTakesPercentsFrom0To100) {

@@ -1,10 +1,13 @@
 #include "tests/shell/support/FrameFixture.h"
 
+#include "platform/core/NumberText.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/QtUser.h"
 
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
@@ -108,20 +111,71 @@ TEST(ParametersBar, AShownMemoryIsOnlyShownTypingGoesIntoTheWorkbench) {
     EXPECT_EQ(memory.m_mmdGrams, 0);
 }
 
-TEST(ParametersBar, ADecimalPointUnderACommaLocale) {
+// Every input takes what the user types key by key: a number is stored at
+// once, a number still being typed waits without a word, and a text that is
+// no number gets the number-entry message and gives way to the value the
+// Workbench holds, selected, so that the next key replaces it. Under a
+// German desktop's locale, where the C library would take "1,5" for a number.
+TEST(ParametersBar, EveryInputTakesNumbersKeyByKeyAndRefusesTheRest) {
     testsupport::ScopedCommaLocale comma;
-    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma";
+    ASSERT_TRUE(comma.active()) << "no locale with a decimal comma could be had";
     ParametersBar p(Edition::Kelb);
     CDocZ& wb = p.f.doc->m_z[0];
+    p.f.app->m_useMetricVolumes = 1;
+    p.f.app->m_metricUnits = 1;
+    p.f.app->m_spl283VMode = 0;
     wb.m_testLeadResistance = 0.25;
     p.f.frame->ShowParameters();
     EXPECT_EQ(p.text(Ctl::TestLeadResistance), "0.25");
-    p.type(Ctl::AddedMass, "0.25");
-    EXPECT_EQ(wb.m_addedMassGrams, 0.25);
-    EXPECT_TRUE(p.f.messages.messages().empty());
-    p.type(Ctl::AddedMass, ",");  // not a number here: nothing stored, and the user is told
-    EXPECT_EQ(wb.m_addedMassGrams, 0.25);
-    EXPECT_EQ(p.f.messages.lastText(), "Please enter a number.");
+
+    // Each input with the Workbench value it stores into, in the units set above.
+    const std::pair<Ctl, double CDocZ::*> inputs[] = {{Ctl::AddedMass, &CDocZ::m_addedMassGrams},
+                                                      {Ctl::Mmd, &CDocZ::m_mmdGrams},
+                                                      {Ctl::BoxVolume, &CDocZ::m_boxVolumeLiters},
+                                                      {Ctl::PistonDiameter, &CDocZ::m_pistonDiameterMm},
+                                                      {Ctl::ProcedureSpl, &CDocZ::m_spl1W}};
+    constexpr double kHeld = 7;  // what each input holds before its keys
+    constexpr bool kRefused = true;
+    struct Key {
+        double stored;  // the value held once the key is in
+        bool refused;   // the key brought the number-entry message
+    };
+    const struct {
+        const char* keys;
+        std::vector<Key> after;  // one per key
+    } sequences[] = {
+        {"-2", {{kHeld, false}, {-2, false}}},
+        {"+.5", {{kHeld, false}, {kHeld, false}, {0.5, false}}},
+        {"-.", {{kHeld, false}, {kHeld, false}}},
+        {" 5 ", {{kHeld, false}, {5, false}, {5, false}}},
+        {"1e-3", {{1, false}, {1, false}, {1, false}, {0.001, false}}},
+        {"1e309", {{1, false}, {1, false}, {1e3, false}, {1e30, false}, {1e30, kRefused}}},
+        {"abc", {{kHeld, kRefused}, {kHeld, kRefused}, {kHeld, kRefused}}},
+        {",", {{kHeld, kRefused}}},
+        {"1,5", {{1, false}, {1, kRefused}, {5, false}}},
+    };
+    for (const auto& [edit, field] : inputs) {
+        for (const auto& sequence : sequences) {
+            SCOPED_TRACE(testing::Message() << "input " << p.f.ctl(edit) << " typed \"" << sequence.keys << "\"");
+            wb.*field = kHeld;
+            p.f.frame->ShowParameters();
+            QWidget* widget = p.bar().qtControl(p.f.ctl(edit));
+            qobject_cast<QLineEdit*>(widget)->selectAll();  // the first key replaces the value shown
+            for (std::size_t k = 0; k < sequence.after.size(); ++k) {
+                SCOPED_TRACE(testing::Message() << "after key " << k + 1);
+                const std::size_t messages = p.f.messages.messages().size();
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(sequence.keys[k])));
+                QApplication::sendEvent(widget, &key);
+                const Key& expected = sequence.after[k];
+                // The diameter is kept to 5 significant digits, within a millionth of these.
+                EXPECT_NEAR(wb.*field, expected.stored, 1e-6 * std::max(1.0, std::abs(expected.stored)));
+                ASSERT_EQ(p.f.messages.messages().size(), messages + (expected.refused ? 1 : 0));
+                if (!expected.refused) continue;
+                EXPECT_EQ(p.f.messages.lastText(), "Please enter a number.");
+                EXPECT_EQ(p.text(edit), platform::formatNumber("%.15g", wb.*field)) << "the field shows the value held";
+            }
+        }
+    }
 }
 
 TEST(NotesBar, TypingGoesIntoTheRecordWhoseNotesAreShown) {

@@ -99,8 +99,8 @@ TEST(MainFrameSession, IdleProgramSleepsAndItsBarsFollowEachCommand) {
 // the same there: "1000.5" Hz is 1000.5 Hz, not 1000.
 TEST(MainFrameSession, BarNumbersReadTheSameUnderACommaLocale) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated (scripts/setup.sh makes it)";
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        << "the de_DE.UTF-8 locale is not generated (scripts/setup.sh makes it)";
     ASSERT_EQ(std::atof("0.5"), 0.0) << "the comma locale is in force";
     const auto previousBackend = shell::makeAudioBackend;
     shell::makeAudioBackend = [](CApp&) {

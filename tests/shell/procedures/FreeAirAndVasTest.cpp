@@ -15,6 +15,7 @@
 
 #include <complex>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -315,48 +316,68 @@ TEST_F(FreeAirAndVasTest, VasWaitsForTheFreeAirFsAndQes) {
     });
 }
 
-// What V(as) computes from is what the parameters bar shows: a text that is
-// not a number ("1,5" is not one here) is refused with the number-entry
-// message, never read as its first digits, and a negative entry has its own
-// message.
+// What V(as) computes from is what the parameters bar shows. Typing a text
+// that is not a number ("0," is not one here) brings the number-entry message
+// at the key that spoils it and the bar goes back to the value held; a sign
+// still being typed waits without a word, and V(as) refuses it then; a
+// negative entry has its own message.
 TEST_F(FreeAirAndVasTest, VasComputesOnlyFromNumbersTheUserTyped) {
     using engine::VasMessage;
     using engine::VasOutcome;
     constexpr const char* kNotANumber = "Please enter a number.";
+    // By hand, with the known-SPL method from the figures set below: n(0) = 10^((85.68 - 112.1) / 10)
+    // = 0.0022803 -> 0.002280 (4 digits) = 0.228 %; V(as) = 0.228 x 0.01 x 0.5 / (2.7e-8 x 40^3)
+    // = 0.65972 -> 0.6597 cu ft; x 28.317 = 18.681 -> 18.68 litres.
+    constexpr double kVasBySpl = 18.68;
     const struct {
         Ctl input;  // typing into it chooses its method
-        const char* typed;
-        const char* message;  // none: V(as) computed
+        const char* keys;
+        size_t refusedKeys;   // keys that brought the number-entry message
+        const char* message;  // from V(as); none: V(as) computed
     } cases[] = {
-        {Ctl::BoxVolume, "1,5", kNotANumber},
-        {Ctl::BoxVolume, "0,5", kNotANumber},
-        {Ctl::BoxVolume, "abc", kNotANumber},
-        {Ctl::ProcedureSpl, "88,5", kNotANumber},
-        {Ctl::BoxVolume, "-2", VasMessage(VasOutcome::BoxVolumeNegative)},
-        {Ctl::AddedMass, "-15", VasMessage(VasOutcome::AddedMassNegative)},
-        {Ctl::ProcedureSpl, "-3", VasMessage(VasOutcome::SplNegative)},
-        {Ctl::Mmd, "-13", VasMessage(VasOutcome::MmdNegative)},
-        {Ctl::ProcedureSpl, "85.68", nullptr},
+        {Ctl::BoxVolume, "0,", 1, VasMessage(VasOutcome::BoxVolumeZero)},
+        {Ctl::Mmd, "abc", 3, VasMessage(VasOutcome::MmdZero)},
+        {Ctl::ProcedureSpl, "85.68,", 1, nullptr},
+        {Ctl::BoxVolume, "-", 0, kNotANumber},
+        {Ctl::ProcedureSpl, "+.", 0, kNotANumber},
+        {Ctl::BoxVolume, "-2", 0, VasMessage(VasOutcome::BoxVolumeNegative)},
+        {Ctl::AddedMass, "-15", 0, VasMessage(VasOutcome::AddedMassNegative)},
+        {Ctl::ProcedureSpl, "-3", 0, VasMessage(VasOutcome::SplNegative)},
+        {Ctl::Mmd, "-13", 0, VasMessage(VasOutcome::MmdNegative)},
+        {Ctl::ProcedureSpl, "85.68", 0, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.keys);
         Session([&](CApp& app) {
-            MeasureFreeAir(app);
-            const CDocZ& wb = Workbench(app);
-            const size_t streams = fake->streams().size();
+            // A free-air measurement's figures: the driver's own.
+            CDocZ& wb = Workbench(app);
+            wb.m_fs = kFs;
+            wb.m_qes = kQes;
+            wb.m_re = kRe;
+            wb.m_pistonDiameterMm = kDiameterMm;
+            app.m_spl283VMode = 0;
             CMainFrame& frame = Frame(app);
+            frame.ShowParameters();
+            const size_t streams = fake->streams().size();
             auto* edit = qobject_cast<QLineEdit*>(frame.BarOf(Bar::Parameters).qtControl(frame.ControlId(c.input)));
             edit->clear();
-            testsupport::typeAtEnd(edit, c.typed);
             session.messages().clear();
+            testsupport::typeAtEnd(edit, c.keys);
+            ASSERT_EQ(session.messages().messages().size(), c.refusedKeys) << session.messages().lastText();
+            for (const auto& message : session.messages().messages()) EXPECT_EQ(message.text, kNotANumber);
+            session.messages().clear();
+
             app.handleCommand(app.Id(Cmd::MeasureVas));
             EXPECT_EQ(fake->streams().size(), streams) << "no sweep";
             if (c.message) {
                 EXPECT_EQ(session.messages().lastText(), c.message);
                 EXPECT_EQ(wb.m_vasLiters, 0);
+                if (std::string_view(c.message) == kNotANumber)
+                    EXPECT_EQ(BarText(app, c.input), "0") << "the value held";
             } else {
                 EXPECT_TRUE(session.messages().messages().empty()) << session.messages().lastText();
-                EXPECT_GT(wb.m_vasLiters, 0);
+                EXPECT_EQ(BarText(app, Ctl::ProcedureSpl), "85.68");
+                EXPECT_DOUBLE_EQ(wb.m_vasLiters, kVasBySpl);
             }
         });
     }

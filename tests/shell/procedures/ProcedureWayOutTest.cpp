@@ -3,10 +3,10 @@
 // completed: Cancel at its prompt, the stream refusing to start, the stream
 // going silent, no reference signal, the jig losing contact in mid-sweep, the
 // user's Stop in a sweep and, for the calibrations, in their second run. Each
-// leaves what the user had: the borrowed settings, the records, the capture
-// ring, the calibrations in memory and on disk, the display ranges, the
-// status, the project's modified flag; and what the user typed while it ran
-// stays.
+// leaves what the user had: the borrowed settings, every record whole, the
+// capture ring, the calibrations in memory and on disk, the display ranges,
+// the status, the project's modified flag; and what the user typed while it
+// ran stays.
 
 #include "engine/impedance/ImpedanceRange.h"
 #include "memories/CalibrationFiles.h"
@@ -17,6 +17,7 @@
 #include "shell/procedures/MeterDialogs.h"
 #include "tests/shell/support/LoudspeakerSession.h"
 #include "tests/support/QtUser.h"
+#include "tests/support/memories/RecordsWhole.h"
 
 #include <QPlainTextEdit>
 
@@ -284,6 +285,7 @@ TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
                 Sequences(app).Runner().SetClock([&] { return now; });
                 UserState(app);
                 const Kept before = KeptOf(app);
+                const testsupport::RecordsWhole records = testsupport::RecordsWholeOf(*app.m_pDoc);
                 Connect(procedure.device, way.jig);
                 if (procedure.prompt && !way.atThePrompt) session.messages().queueAnswer(platform::MsgAnswer::Ok);
                 fake->startResult = way.startResult;
@@ -293,6 +295,7 @@ TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
                 EXPECT_FALSE(Sequences(app).Runner().Running());
                 EXPECT_EQ(Sequences(app).Runner().LastEnd(), way.end);
                 EXPECT_EQ(KeptOf(app), before);
+                EXPECT_EQ(testsupport::RecordsChanged(records, testsupport::RecordsWholeOf(*app.m_pDoc)), "");
                 const std::string last = session.messages().lastText();
                 if (way.message) {
                     EXPECT_EQ(last.rfind(way.message, 0), 0u) << last;

@@ -2,14 +2,18 @@
 // restart the input or the generator, or change the sizes the sweep runs
 // with, is greyed and refused: none opens a plain stream in place of the
 // sweep's, so the sweep ends as it should and nothing it puts back undoes
-// what the user did.
+// what the user did. Notes typed meanwhile are the user's own edit: kept.
 
 #include "tests/shell/support/AppFixture.h"
 
 #include "shell/audio/AudioCommands.h"
 #include "shell/sequences/MeasurementSequences.h"
+#include "tests/shell/support/JigWire.h"
+#include "tests/support/QtUser.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 using resources::Cmd;
@@ -111,6 +115,46 @@ TEST_F(CommandsDuringASequence, TheTestSystemsRestoreWaitsForTheImpedanceSweep) 
         ExpectTheSweepsStreamAlone();
     }
     EXPECT_TRUE(messages.messages().empty()) << messages.lastText();
+}
+
+// The view drew Memory 3, so the notes bar shows its notes; the user types
+// there while the sweep runs. The fixture's check fails the test on a change
+// the sweep's end takes for one it did not declare.
+TEST_F(CommandsDuringASequence, NotesTypedIntoAShownMemoryAreKeptAndMarkTheProject) {
+    const auto typeIntoTheNotesBar = [this] {
+        testsupport::typeInto(BarOf(resources::Bar::Notes).qtControl(ControlId(resources::Ctl::Notes)), "typed");
+    };
+    const struct {
+        const appstate::EditionBuild* build;
+        Cmd sweep;
+    } cases[] = {{&appstate::kQuorvixBuild, Cmd::QuickSweep}, {&appstate::kKelbBuild, Cmd::ImpedanceSweep}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.build->programName);
+        ForgetSettings();
+        ASSERT_TRUE(Start(*c.build));
+        const bool testSystem = App().IsTestSystem();
+        (testSystem ? Doc().m_z[3].m_hasData : Doc().m_rta[3].m_hasData) = 1;
+        const std::string& notes =
+            testSystem ? std::as_const(Doc().m_z)[3].m_notes : std::as_const(Doc().m_rta)[3].m_notes;
+        Doc().SetModifiedFlag(false);
+        ASSERT_TRUE(Run(c.sweep));
+        ExpectTheSweepsStreamAlone();
+        Frame().ShowRecordNotes(&notes, notes);
+        typeIntoTheNotesBar();
+        EXPECT_TRUE(Doc().IsModified());
+        if (testSystem) {
+            JigWire jig(testsupport::JigDevice::resistor(8), App().m_inputSampleRate);
+            for (int b = 0; b < 11 && Sequences(App()).Runner().Running(); ++b) jig.Deliver(App(), *fake, 1);
+        } else {
+            Deliver(9);
+        }
+        EXPECT_FALSE(Sequences(App()).Runner().Running());
+        EXPECT_EQ(Sequences(App()).Runner().LastEnd(), engine::procedures::SequenceEnd::Completed)
+            << messages.lastText();
+        EXPECT_NE(notes.find("typed"), std::string::npos) << notes;
+        EXPECT_TRUE(Doc().IsModified());
+        Exit();
+    }
 }
 
 }  // namespace

@@ -4,18 +4,23 @@
 // stores nothing; the sweep step plays at the level its procedure chose.
 
 #include "engine/impedance/ImpedanceRange.h"
+#include "platform/core/NumberText.h"
 #include "platform/qt/WaitCursor.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/sequences/ImpedanceRun.h"
 #include "tests/shell/support/JigSession.h"
+#include "tests/support/QtUser.h"
 #include "view/AppView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +70,23 @@ Looks LooksOf(CApp& app) {
 
 class ImpedanceSweepTest : public JigSession {
 public:
+    // The level of the sweep that started last, in dBu, measured at the output:
+    // the rms of the middle half of the sweep (its first four buffers), where
+    // its envelope is nearly flat, times sqrt(2) is its peak, which the output
+    // calibration gives in volts (0 dBu = 0.774597 V). Measured so, a sweep
+    // plays 0.14 dB above its level: within the 0.25 dB the tests allow.
+    double PlayedLevelDbu(CApp& app) {
+        std::vector<float> input(2 * kFrames, 0.0f), output(kFrames), sweep;
+        for (int b = 0; b < 4; ++b) {
+            EXPECT_TRUE(fake->deliverDuplex(input.data(), output.data(), kFrames));
+            sweep.insert(sweep.end(), output.begin(), output.end());
+        }
+        double sum = 0;
+        for (size_t n = sweep.size() / 4; n < 3 * sweep.size() / 4; ++n) sum += double(sweep[n]) * sweep[n];
+        const double peak = std::sqrt(2 * sum / double(sweep.size() / 2));
+        return 20 * std::log10(peak * app.m_outputCalibration / app.m_zeroDbuVolts);
+    }
+
     // The user's settings the sweep borrows, set apart from the sweep's own.
     static void UserSettings(CApp& app) {
         app.m_window = engine::kWindowBlackman;
@@ -178,6 +200,41 @@ TEST_F(ImpedanceSweepTest, TheSweepPlaysAtTheLevelItsProcedureChose) {
     });
 }
 
+// What "Z Sweep / Amplitude" shows is the level the sweep plays: a level
+// typed within the spin arrows' range, at either end of it or below it plays
+// as typed; one above +5 dBu, more than the output plays unclipped, is
+// refused and the edit shows the level in force; a text reading 0 sets
+// nothing, and the edit shows the level played once the sweep starts.
+TEST_F(ImpedanceSweepTest, TheTypedLevelIsTheLevelPlayed) {
+    Session([&](CApp& app) {
+        ASSERT_EQ(app.m_zSweepLevelDb, 5);
+        auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow());
+        platform::DialogBar& generator = frame->BarOf(resources::Bar::Generator);
+        const int edit = frame->ControlId(resources::Ctl::ZSweepLevel);
+        const struct {
+            const char* typed;
+            double level;  // dBu, shown and played
+            const char* message;
+        } cases[] = {
+            {"0", 5, nullptr},     {"-3", -3, nullptr},
+            {"5", 5, nullptr},     {"-10", -10, nullptr},
+            {"-20", -20, nullptr}, {"20", 2, "Please enter a number between -200 and 5."},  // its "2" was taken
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            session.messages().clear();
+            testsupport::typeInto(generator.qtControl(edit), c.typed);
+            EXPECT_EQ(session.messages().lastText(), c.message ? c.message : "");
+            ASSERT_TRUE(Sequences(app).StartImpedanceSweep());
+            const double shown = platform::parseDouble(generator.text(edit)).value_or(NAN);
+            const double played = PlayedLevelDbu(app);
+            Sequences(app).Runner().Cancel();
+            EXPECT_EQ(shown, c.level) << generator.text(edit);
+            EXPECT_NEAR(played, shown, 0.25);
+        }
+    });
+}
+
 struct WayOut {
     const char* name;
     std::function<void(engine::FakeAudioBackend&)> beforeStart;
@@ -257,6 +314,68 @@ TEST_F(ImpedanceSweepTest, EveryOtherEndPutsBackWhatItChangedAndStoresNothing) {
             Deliver(app, 11);
             EXPECT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
             EXPECT_NEAR(ReadingAt(app, 1000), 8.0007, 1e-3);
+        });
+    }
+}
+
+// The sweep a measurement plays ends in silence; the generator's own sweeps
+// (Sweep 1, 2 and 3 in the oscilloscope display) repeat endlessly, after a
+// measurement of any end as before the first.
+TEST_F(ImpedanceSweepTest, AfterEveryEndTheGeneratorsSweepsPlayAndRepeat) {
+    const struct {
+        const char* name;
+        std::function<void(CApp&, ImpedanceSweepTest&)> run;
+        SequenceEnd end;
+    } ends[] = {
+        {"completed", [](CApp& app, ImpedanceSweepTest& test) { test.Deliver(app, 11); }, SequenceEnd::Completed},
+        {"failed",
+         [](CApp& app, ImpedanceSweepTest& test) {
+             test.Deliver(app, 11, [](int, std::vector<float>& input) {
+                 for (size_t n = 1; n < input.size(); n += 2) input[n] = 0;
+             });
+         },
+         SequenceEnd::Failed},
+        {"stopped",
+         [](CApp& app, ImpedanceSweepTest& test) {
+             test.Deliver(app, 6);  // past the end of its 32768 samples and their silence
+             app.handleCommand(app.Id(resources::Cmd::StopAudioInput));
+         },
+         SequenceEnd::Cancelled},
+    };
+    const resources::Cmd sweeps[] = {resources::Cmd::Sweep8k, resources::Cmd::Sweep32k, resources::Cmd::Sweep128k};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        session.messages().clear();
+        Session([&](CApp& app) {
+            Connect(JigDevice::resistor(8));
+            ASSERT_TRUE(Sequences(app).StartImpedanceSweep());
+            end.run(app, *this);
+            ASSERT_EQ(Sequences(app).Runner().LastEnd(), end.end);
+            EXPECT_EQ(app.m_sweepFinished, 0);
+            ASSERT_TRUE(app.Commands().execute(app.Id(resources::Cmd::ScopeMode)));
+            for (resources::Cmd sweep : sweeps) {
+                ASSERT_TRUE(app.Commands().execute(app.Id(sweep)));
+                ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(resources::Cmd::GeneratorOnOff)));
+                ASSERT_EQ(app.m_generatorOn, 1);
+                // Two rounds of the sweep and its tenth in silence, each restarted at a buffer's end.
+                const engine::StreamRequest& stream = fake->streams().back().request;
+                const size_t frames = stream.framesPerBuffer, length = static_cast<size_t>(app.m_sweepLength);
+                const size_t round = frames * ((length + length / 10 + frames - 1) / frames);
+                std::vector<float> played, buffer(frames * static_cast<size_t>(stream.outputChannels));
+                while (played.size() < 2 * round) {
+                    ASSERT_TRUE(fake->deliverOutput(buffer.data(), frames));
+                    for (size_t n = 0; n < frames; ++n) played.push_back(buffer[n * stream.outputChannels]);
+                }
+                const auto loudest = [&played](size_t from, size_t count) {
+                    float peak = 0;
+                    for (size_t n = from; n < from + count; ++n) peak = std::max(peak, std::abs(played[n]));
+                    return peak;
+                };
+                EXPECT_GT(loudest(0, length), 0.01f) << app.m_sweepLength;
+                EXPECT_GT(loudest(round, length), 0.01f) << app.m_sweepLength << ", once more";
+                ASSERT_TRUE(app.Commands().execute(app.Id(resources::Cmd::GeneratorOnOff)));
+            }
+            app.handleCommand(app.Id(resources::Cmd::StopAudioInput));
         });
     }
 }

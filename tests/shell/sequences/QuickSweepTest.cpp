@@ -2,7 +2,7 @@
 // sequence ends after its ninth buffer, and every way it can end (complete,
 // the stream refusing to start, the stream going silent, the user's Stop)
 // leaves the window, the waveform, the flags, the sound-system correction and the status text as they were;
-// an end other than complete leaves the project's notes and capture as well.
+// an end other than complete leaves every record whole and the capture as well.
 
 #include "engine/dsp/BandTables.h"
 #include "memories/AppDoc.h"
@@ -15,9 +15,13 @@
 #include "tests/shell/support/AppSession.h"
 #include "tests/shell/support/FakeSoundCard.h"
 #include "tests/support/FakeAudioBackend.h"
+#include "tests/support/QtUser.h"
 #include "tests/support/RecordingDrawingContext.h"
+#include "tests/support/memories/RecordsWhole.h"
 #include "view/AppView.h"
 #include "view/ColorSchemes.h"
+
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +76,8 @@ public:
     // Runs `body` inside a session of the analyzer edition whose stream library is the fake.
     void Session(const std::function<void(CApp&)>& body) {
         testsupport::FakeSoundCard card;
-        session.run(appstate::kQuorvixBuild, {}, {}, [&](CApp& app) {
+        // No splash: it would take the first key the user types.
+        session.run(appstate::kQuorvixBuild, {"--no-splash"}, {}, [&](CApp& app) {
             ASSERT_EQ(app.m_audioReady, 1);
             fake = card.fake;
             app.m_window = engine::kWindowBlackman;  // not the analyzer's own, so its return shows
@@ -102,6 +107,26 @@ public:
             played = output;
             app.Hooks().renderTick(app);
         }
+    }
+    // The live analyzer measures a tone until the meters read it and have
+    // gathered a buffer of a sweep towards their next reading: a sweep's
+    // seventh frame then completes a reading.
+    void MeasureLive(CApp& app) {
+        ASSERT_TRUE(app.Commands().execute(app.Id(resources::Cmd::StartAudioInput)));
+        const unsigned long frames = fake->streams().back().request.framesPerBuffer;
+        std::vector<float> input(2 * frames);
+        for (unsigned long n = 0; n < frames; ++n)
+            input[2 * n] = input[2 * n + 1] = float(0.5 * std::sin(2 * M_PI * 1000.0 * double(n) / 44100.0));
+        CDocRTA& wb = app.m_pDoc->m_rta[0];
+        const engine::LevelAccumulator& next = app.m_pView->m_levelAccumulator;
+        wb.m_rmsLevelMv = 0;
+        for (int buffers = 0; buffers < 1000 && (wb.m_rmsLevelMv == 0 || next.count < kFrames); ++buffers) {
+            ASSERT_TRUE(fake->deliverInput(input.data(), frames));
+            app.Hooks().renderTick(app);
+        }
+        ASSERT_GT(wb.m_rmsLevelMv, 0);
+        ASSERT_GE(next.count, kFrames);
+        ASSERT_TRUE(app.Commands().execute(app.Id(resources::Cmd::StopAudioInput)));
     }
     static shell::MeasurementSequences& Sequences(CApp& app) { return shell::SequencesOf(app); }
 
@@ -199,7 +224,7 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
          "The measurement could not be started.\n\nfake audio error -9985"},
         {"the stream stops delivering", false,
          [&](CApp& app, QuickSweepTest& test) {
-             test.Deliver(app, 3);
+             test.Deliver(app, 8);
              now += 9s;
              app.Hooks().renderTick(app);
              ASSERT_TRUE(Sequences(app).Runner().Running());
@@ -209,7 +234,7 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
          SequenceEnd::TimedOut, engine::procedures::kWatchdogMessage},
         {"the user stops it", false,
          [](CApp& app, QuickSweepTest& test) {
-             test.Deliver(app, 2);
+             test.Deliver(app, 8);
              app.handleCommand(app.Id(resources::Cmd::StopAudioInput));
          },
          SequenceEnd::Cancelled, nullptr},
@@ -220,15 +245,18 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
         Session([&](CApp& app) {
             Sequences(app).Runner().SetClock([&] { return now; });
             app.Commands().execute(app.Id(resources::Cmd::RtaMode));  // the sweep's start switches to it
-            app.m_sysCalUsed = 1;                                     // the correction in force stays
+            MeasureLive(app);
+            app.m_sysCalUsed = 1;  // the correction in force stays
             app.m_sysCalCurve[1488] = 0.5;
             Looks before = LooksOf(app);
             const int peakHold = app.m_peakHold = 1;
             const int bars = app.m_barsPerOctave;
             const int fftSize = app.m_pDoc->m_rta[0].m_fftSize, analyzerFftSize = app.m_analyzerFftSize;
-            // The project's notes and capture ring, as its file holds them: nothing was measured.
+            // The project's records and capture ring, as its file holds them: nothing was measured.
             CAppDoc& doc = *app.m_pDoc;
             doc.m_rta[0].m_notes = "the user's notes";
+            const testsupport::RecordsWhole records = testsupport::RecordsWholeOf(doc);
+            const double rms = doc.m_rta[0].m_rmsLevelMv;
             doc.m_captureLength = 4096;
             for (int i = 0; i < doc.m_captureLength; ++i) doc.m_captureBuffer[i] = i;
             const std::vector<double> capture(doc.m_captureBuffer.begin(), doc.m_captureBuffer.begin() + 4096);
@@ -243,7 +271,8 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
             EXPECT_EQ(app.m_barsPerOctave, bars);
             EXPECT_EQ(app.m_pDoc->m_rta[0].m_fftSize, fftSize);
             EXPECT_EQ(app.m_analyzerFftSize, analyzerFftSize);
-            EXPECT_EQ(doc.m_rta[0].m_notes, "the user's notes");
+            EXPECT_EQ(testsupport::RecordsChanged(records, testsupport::RecordsWholeOf(doc)), "");
+            EXPECT_EQ(doc.m_rta[0].m_rmsLevelMv, rms) << "the meters' reading of the partial sweep";
             EXPECT_EQ(doc.m_captureLength, 4096);
             EXPECT_TRUE(std::equal(capture.begin(), capture.end(), doc.m_captureBuffer.begin()));
             if (way.message) {
@@ -258,6 +287,28 @@ TEST_F(QuickSweepTest, EveryWayOutLeavesNothingWedged) {
             app.handleCommand(app.Id(resources::Cmd::StopAudioInput));
         });
     }
+}
+
+// The user types into the Workbench's notes while the sweep runs: the Stop
+// puts back what the sweep gathered and keeps the typing.
+TEST_F(QuickSweepTest, WhatTheUserTypesMeanwhileStays) {
+    Session([&](CApp& app) {
+        CDocRTA& wb = app.m_pDoc->m_rta[0];
+        wb.m_notes = "the user's notes";
+        const int fftSize = wb.m_fftSize = 16384;
+        Sequences(app).OnQuickSweep();
+        Deliver(app, 8);
+        auto& frame = dynamic_cast<CMainFrame&>(*app.MainWindow());
+        frame.ShowRecordNotes(&wb.m_notes, wb.m_notes);
+        auto* notes = qobject_cast<QPlainTextEdit*>(
+            frame.BarOf(resources::Bar::Notes).qtControl(frame.ControlId(resources::Ctl::Notes)));
+        notes->moveCursor(QTextCursor::End);
+        testsupport::typeInto(notes, " typed meanwhile");
+        app.handleCommand(app.Id(resources::Cmd::StopAudioInput));
+        ASSERT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Cancelled);
+        EXPECT_EQ(wb.m_notes, "the user's notes typed meanwhile");
+        EXPECT_EQ(wb.m_fftSize, fftSize) << "what the sweep changed is put back";
+    });
 }
 
 TEST_F(QuickSweepTest, TheCommandIsOffWhileTheInputRunsAndTheSweepIsMadeAtTheStreamsRate) {

@@ -63,7 +63,7 @@ template <class Base>
 class UnderCommaLocale : public Base {
 protected:
     void SetUp() override {
-        if (!m_comma.active()) GTEST_SKIP() << "no locale with a decimal comma";
+        ASSERT_TRUE(m_comma.active()) << "no locale with a decimal comma could be had";
         Base::SetUp();
     }
 
