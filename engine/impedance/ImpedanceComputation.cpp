@@ -84,18 +84,23 @@ ImpedanceResult ComputeImpedance(std::span<const double> channelA, std::span<con
     const ChannelCopy b = CopyChannel(channelB, work.m_b);
     result.nonFiniteSamples = a.nonFinite + b.nonFinite;
     std::fill(magnitude.begin() + half, magnitude.begin() + std::min<std::size_t>(magnitude.size(), n), 0.0);
-    const double rmsA = std::sqrt(a.sumOfSquares / n), rmsB = std::sqrt(b.sumOfSquares / n);
-    if (rmsB < kSilentReferenceRms || rmsB < kWeakReferenceRatio * rmsA) {
-        result.noReferenceSignal = true;
+    const auto noCurve = [&] {
         std::fill(magnitude.begin(), magnitude.begin() + half, 0.0);
         std::fill(phase.begin(), phase.begin() + half, 0.0);
         return result;
+    };
+    const double rmsA = std::sqrt(a.sumOfSquares / n), rmsB = std::sqrt(b.sumOfSquares / n);
+    if (rmsB < kSilentReferenceRms || rmsB < kWeakReferenceRatio * rmsA) {
+        result.noReferenceSignal = true;
+        return noCurve();
     }
 
     const double leavingSample = work.m_a[n - 1] / n;
     const RealFftPlan* plan = RealFftPlan::ForSize(n);
     plan->Forward(work.m_a.data());
     plan->Forward(work.m_b.data());
+    result.contact = CheckReferenceContact(work.m_b, settings.sweepReference, n, settings.sampleRate);
+    if (result.contact.lost) return noCurve();
     const double* fa = work.m_a.data();
     const double* fb = work.m_b.data();
     const double floorRatio = kReferenceResistorOhms / kMaxReadingOhms;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/impedance/LeadCurve.h"
+#include "engine/impedance/ReferenceContact.h"
 
 #include <span>
 #include <vector>
@@ -30,7 +31,8 @@ namespace engine {
 //
 // Guards: a capture sample that is NaN or infinite is read as 0; a reading is
 // at most kMaxReadingOhms before the loading correction (an open device would
-// divide by almost 0); a silent reference channel gives no curve at all (see
+// divide by almost 0); a silent reference channel, or one that fell silent
+// over part of the sweep (CheckReferenceContact), gives no curve at all (see
 // ImpedanceResult). No NaN or infinity reaches the outputs.
 
 inline constexpr double kReferenceResistorOhms = 100.0;
@@ -50,6 +52,9 @@ struct ImpedanceSettings {
     double calFactor = 1.0;            // the impedance calibration factor (one that is not positive counts as 1)
     const LeadCurve* leads = nullptr;  // the test leads to subtract, if any
     bool smooth = true;                // false during the test-leads run
+    // The played sweep's reference at this N (BuildSweepReference, N/2
+    // values): channel B is checked against it. Empty: not checked.
+    std::span<const double> sweepReference;
 };
 
 struct ImpedanceResult {
@@ -57,6 +62,8 @@ struct ImpedanceResult {
     bool noReferenceSignal = false;  // channel B is silent (rms below kSilentReferenceRms) or more than
                                      // 20 dB below channel A, which no passive device can cause: magnitude
                                      // and phase are all 0 and must not be shown as a measurement
+    ReferenceContact contact;        // lost: channel B fell far below the sweep over part of the band (the
+                                     // jig lost contact during the sweep); magnitude and phase are all 0
     bool leadCurveRefused = false;   // the lead curve was measured at another rate: not subtracted
     int nonFiniteSamples = 0;        // capture samples read as 0
     int limitedBins = 0;             // bins whose reading stopped at kMaxReadingOhms (an open device)

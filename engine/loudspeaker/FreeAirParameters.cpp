@@ -76,6 +76,15 @@ DcResistance EstimateRe(const ImpedanceCurve& curve) {
     return {RoundResistance(std::min(re, 10000.0)), RoundResistance(re)};
 }
 
+bool ResonanceFitted(const FreeAirParameters& p) {
+    return p.m_resonanceFound && (p.m_qms > 0 || p.m_qes > 0 || p.m_qts > 0);
+}
+
+const char* ResonanceMessage(const FreeAirParameters& p) {
+    if (ResonanceFitted(p)) return nullptr;
+    return p.m_resonanceFound ? kResonanceNotFitted : kResonanceNotFound;
+}
+
 double SeriesReactance(double z, double re) {
     const double square = z * z - re * re;
     return square > 0 ? std::sqrt(square) : 0;

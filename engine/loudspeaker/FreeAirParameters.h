@@ -13,6 +13,10 @@ namespace engine {
 
 // Shown when a free-air run finds no resonance (calibration runs stay silent).
 inline constexpr const char* kResonanceNotFound = "A sufficiently well defined resonance was not found.";
+// Shown when the highest peak has no width a fit can measure.
+inline constexpr const char* kResonanceNotFitted =
+    "The curve has no resonance that can be fitted: the measurement is too noisy, or the resonance lies outside "
+    "the swept band.\nF(s), Z(max) and the Q values were not measured.";
 
 // The highest impedance peak of the curve. A bin j counts as a peak when the
 // curve rises to it and falls after it over three steps of j/35 + 1 bins each
@@ -43,7 +47,7 @@ DcResistance EstimateRe(const ImpedanceCurve& curve);
 // whenever they cannot be measured: no resonance, R(e) 0, a -3 dB crossing
 // missing on either side, or a limit exceeded (Q(ms) 50, Q(es) and Q(ts) 25).
 struct FreeAirParameters {
-    bool m_resonanceFound = false;  // false: the run shows kResonanceNotFound
+    bool m_resonanceFound = false;  // a peak was found (ResonanceFitted: and its width measured)
     int m_resonanceBin = 0;
     double m_fs = 0;    // Hz
     double m_zmax = 0;  // ohms
@@ -55,6 +59,15 @@ struct FreeAirParameters {
     double m_le10k = 0;  // mH, from the bins between 9990 and 10010 Hz
 };
 FreeAirParameters ComputeFreeAirQ(const ImpedanceCurve& curve, std::optional<double> peaksBelowHz = std::nullopt);
+
+// A resonance was found and its width gave Q values. A peak whose every Q
+// came out 0 is no measurement (a noisy curve's highest peak, or a resonance
+// cut off by the edge of the swept band): a run takes it as no resonance, and
+// keeps neither its f(s) nor its Z(max).
+bool ResonanceFitted(const FreeAirParameters& p);
+// What a run tells about the fit: nothing (null) when the resonance was
+// fitted, else kResonanceNotFound or kResonanceNotFitted.
+const char* ResonanceMessage(const FreeAirParameters& p);
 
 // The reactance that, in series with the resistance re, has the magnitude z:
 // sqrt(z^2 - re^2), and 0 when z is not above re. Both come from one curve, so

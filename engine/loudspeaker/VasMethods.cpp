@@ -149,7 +149,7 @@ VasOutcome CheckVasInputs(VasMethod method, const VasInputs& in, const FreeAirDr
 VasResult ComputeVasFromTestBox(const VasInputs& in, const FreeAirDriver& d, const FreeAirParameters& onBox) {
     if (const VasOutcome refusal = CheckVasInputs(VasMethod::TestBox, in, d); refusal != VasOutcome::Done)
         return Refused(refusal);
-    const double fsBox = onBox.m_resonanceFound ? onBox.m_fs : d.m_fs;
+    const double fsBox = ResonanceFitted(onBox) ? onBox.m_fs : d.m_fs;
     if (fsBox / d.m_fs < 1.5) return Refused(VasOutcome::TestBoxTooLarge);
     if (!Positive(onBox.m_qes)) return Refused(VasOutcome::NoSecondQes);
 
@@ -172,7 +172,7 @@ VasResult ComputeVasFromTestBox(const VasInputs& in, const FreeAirDriver& d, con
 VasResult ComputeVasFromAddedMass(const VasInputs& in, const FreeAirDriver& d, const FreeAirParameters& withMass) {
     if (const VasOutcome refusal = CheckVasInputs(VasMethod::AddedMass, in, d); refusal != VasOutcome::Done)
         return Refused(refusal);
-    const double fsMass = withMass.m_resonanceFound ? withMass.m_fs : d.m_fs;
+    const double fsMass = ResonanceFitted(withMass) ? withMass.m_fs : d.m_fs;
     if (fsMass / d.m_fs > 0.75) return Refused(VasOutcome::AddedMassTooSmall);
     if (fsMass < 7) return Refused(VasOutcome::ResonanceTooLow);
 

@@ -80,7 +80,8 @@ struct VasResult {
 VasOutcome CheckVasInputs(VasMethod method, const VasInputs& inputs, const FreeAirDriver& freeAir);
 
 // Methods 1 and 2 from the fit of the second sweep. A second curve without a
-// resonance leaves the free-air f(s), so it ends in the method's first warning.
+// resonance that could be fitted (ResonanceFitted) leaves the free-air f(s),
+// so it ends in the method's first warning.
 VasResult ComputeVasFromTestBox(const VasInputs& inputs, const FreeAirDriver& freeAir, const FreeAirParameters& onBox);
 VasResult ComputeVasFromAddedMass(const VasInputs& inputs, const FreeAirDriver& freeAir,
                                   const FreeAirParameters& withMass);

@@ -41,7 +41,7 @@ bool LoudspeakerProcedures::OnMeasureFreeAirParameters() {
 }
 
 void LoudspeakerProcedures::FinishFreeAirMeasurement() {
-    if (!FitFreeAirParameters(false)) m_sequences.Host().ShowMessage(engine::kResonanceNotFound);
+    if (const char* told = engine::ResonanceMessage(FitFreeAirParameters(false))) m_sequences.Host().ShowMessage(told);
 }
 
 procedures::Step LoudspeakerProcedures::FreeAirSweep(std::shared_ptr<ImpedanceRunStart> run, FreeAirSubject subject) {
@@ -68,20 +68,20 @@ procedures::Step LoudspeakerProcedures::FreeAirSweep(std::shared_ptr<ImpedanceRu
 
 procedures::Step LoudspeakerProcedures::FreeAirFit(FreeAirSubject subject) {
     return procedures::Compute([this, subject] {
-        const bool found = FitFreeAirParameters(subject == FreeAirSubject::RubAndBuzzUnit);
-        if (!found && subject != FreeAirSubject::Calibration) m_sequences.Runner().Tell(engine::kResonanceNotFound);
+        const char* told = engine::ResonanceMessage(FitFreeAirParameters(subject == FreeAirSubject::RubAndBuzzUnit));
+        if (told && subject != FreeAirSubject::Calibration) m_sequences.Runner().Tell(told);
     });
 }
 
-bool LoudspeakerProcedures::FitFreeAirParameters(bool unitPeaks) {
+engine::FreeAirParameters LoudspeakerProcedures::FitFreeAirParameters(bool unitPeaks) {
     CApp& app = m_app;
     CDocZ& workbench = app.m_pDoc->m_z[0];
-    const bool found = ComputeFreeAirQ(unitPeaks).m_resonanceFound;
+    const engine::FreeAirParameters fit = ComputeFreeAirQ(unitPeaks);
     FollowResonance(workbench.m_fs);
     memories::StorePistonArea(workbench);
     app.m_pDoc->Context().RefreshParametersBar();
     m_sequences.Host().SetStatusText(resources::kIdleMessage);
-    return found;
+    return fit;
 }
 
 engine::FreeAirParameters LoudspeakerProcedures::ComputeFreeAirQ(bool unitPeaks) {
@@ -93,12 +93,12 @@ engine::FreeAirParameters LoudspeakerProcedures::ComputeFreeAirQ(bool unitPeaks)
     app.m_resonanceBin = found.m_resonanceBin;
     app.m_estimatedRe = found.m_re;
     engine::FreeAirParameters stored = found;
-    // Without a resonance f(s) and Z(max) keep what the record holds (0 after
-    // the sweep's reset, the free-air values during a V(as) run); a unit
-    // whose search was narrowed has none.
-    if (!found.m_resonanceFound && !unitPeaks) {
-        stored.m_fs = found.m_re == 0 ? 0 : workbench.m_fs;
-        stored.m_zmax = workbench.m_zmax;
+    // Without a resonance that could be fitted f(s) and Z(max) keep what the
+    // record holds (0 after the sweep's reset, the free-air values during a
+    // V(as) run); a unit whose search was narrowed has none.
+    if (!engine::ResonanceFitted(found)) {
+        stored.m_fs = unitPeaks || found.m_re == 0 ? 0 : workbench.m_fs;
+        stored.m_zmax = unitPeaks ? 0 : workbench.m_zmax;
     }
     memories::StoreFreeAirParameters(workbench, stored);
     return found;

@@ -94,12 +94,13 @@ private:
     engine::procedures::Step FreeAirSweep(std::shared_ptr<ImpedanceRunStart> run, FreeAirSubject subject);
     engine::procedures::Step FreeAirFit(FreeAirSubject subject);
     // The parameters of the Workbench curve into its driver record and the
-    // parameters bar, the frequency limits following f(s); false when no
-    // resonance was found. `unitPeaks` keeps a rub-and-buzz unit's search
-    // below eight times the reference's f(s).
-    bool FitFreeAirParameters(bool unitPeaks);
+    // parameters bar, the frequency limits following f(s); returns the fit
+    // (ResonanceMessage tells what to say of it). `unitPeaks` keeps a
+    // rub-and-buzz unit's search below eight times the reference's f(s).
+    engine::FreeAirParameters FitFreeAirParameters(bool unitPeaks);
     // The resonance search, R(e), the Q values and L(e) of the Workbench
-    // curve into the Workbench driver record.
+    // curve into the Workbench driver record (a resonance only when it was
+    // fitted); returns the fit.
     engine::FreeAirParameters ComputeFreeAirQ(bool unitPeaks);
     // The impedance display's frequency limits take in f(s) (auto-ranging).
     void FollowResonance(double fs);

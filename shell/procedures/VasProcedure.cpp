@@ -121,7 +121,7 @@ void LoudspeakerProcedures::StartVasSecondSweep(int method) {
             m_sequences.ImpedanceSweep(start, second),
             procedures::Compute([this, start] {
                 start->secondFit = ComputeFreeAirQ(false);
-                if (!start->secondFit.m_resonanceFound) m_sequences.Runner().Tell(engine::kResonanceNotFound);
+                if (const char* told = engine::ResonanceMessage(start->secondFit)) m_sequences.Runner().Tell(told);
                 CAppDoc& doc = *m_app.m_pDoc;
                 SecondWorkRecord(doc).CopyContentFrom(doc.m_z[0]);
                 // The Workbench shows the free-air measurement again.

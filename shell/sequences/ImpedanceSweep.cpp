@@ -65,6 +65,13 @@ double SweepAmplitude(const CApp& app, SweepLevel level) {
            std::pow(10.0, app.m_zSweepLevelDb / 20.0);
 }
 
+std::string LostContactMessage(const engine::ReferenceContact& contact) {
+    return "The test jig lost contact during the sweep: the reference channel (channel B) fell far below the sweep "
+           "between " +
+           platform::formatNumber("%.0f", contact.fromHz) + " Hz and " + platform::formatNumber("%.0f", contact.toHz) +
+           " Hz.\nCheck the jig's connections and the device, then measure again.\nNothing was stored.";
+}
+
 std::string LeadRateMessage(double curveRate, double measurementRate) {
     const std::string calibrated =
         curveRate > 0 ? "The test leads were calibrated at " + platform::formatNumber("%.0f", curveRate) + " Hz"
@@ -239,6 +246,7 @@ void MeasurementSequences::StoreImpedanceCurve(const ImpedanceSweepOptions& opti
     settings.calFactor = app.m_impedanceCalFactor;
     settings.leads = options.corrected && app.m_testLeadsCalExists ? &leads : nullptr;
     settings.smooth = options.corrected;
+    settings.sweepReference = std::span<const double>(app.m_sweepReference).first(n / 2);
     m_zMagnitude.resize(n);
     m_zPhase.resize(n / 2);
     const engine::ImpedanceResult result = engine::ComputeImpedance(capture.DuplexFrameA(), capture.DuplexFrameB(),
@@ -249,6 +257,10 @@ void MeasurementSequences::StoreImpedanceCurve(const ImpedanceSweepOptions& opti
     if (!result.computed || result.noReferenceSignal || ReadsAsOpen(result, n) || !finite(m_zMagnitude) ||
         !finite(m_zPhase)) {
         m_runner.Fail(kNoReferenceSignal);
+        return;
+    }
+    if (result.contact.lost) {
+        m_runner.Fail(LostContactMessage(result.contact));
         return;
     }
     std::copy(m_zMagnitude.begin(), m_zMagnitude.end(), workbench.m_magnitude.begin());

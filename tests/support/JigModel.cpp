@@ -161,10 +161,19 @@ JigChannels::JigChannels(const JigDevice& device, double sampleRate, const JigOp
             "jig: the channel skew is out of range");
     require(std::isfinite(options.gainA) && std::isfinite(options.noiseRms) && options.noiseRms >= 0.0,
             "jig: gain and noise must be finite, the noise not negative");
+    require(std::isfinite(options.contactLostAfter) && std::isfinite(options.contactLostFor) &&
+                options.contactLostFor >= 0.0,
+            "jig: the contact loss must be finite, its length not negative");
+    if (options.contactLostAfter >= 0.0) {
+        m_lostFrom = std::lround(options.contactLostAfter * sampleRate);
+        m_lostUntil = m_lostFrom + std::lround(options.contactLostFor * sampleRate);
+    }
 }
 
 JigChannels::Frame JigChannels::process(double generator) {
     constexpr int kLength = JigOptions::kMaxSkewFrames + 1;
+    if (m_heard >= 0 || generator != 0.0) ++m_heard;
+    if (m_heard >= m_lostFrom && m_heard < m_lostUntil) generator = 0.0;
     m_delay[m_delayIndex] = generator;
     Frame frame{m_options.gainA * m_divider.process(generator),
                 m_delay[(m_delayIndex + kLength - m_options.skewFrames) % kLength]};

@@ -77,6 +77,11 @@ struct JigOptions {
     std::uint32_t noiseSeed = 1;  // the same seed gives the same noise
     int skewFrames = 1;           // frames by which B arrives after A, 0 .. kMaxSkewFrames
     static constexpr int kMaxSkewFrames = 7;
+    // The jig loses the generator's contact `contactLostAfter` seconds after
+    // the generator first sounds, for `contactLostFor` seconds: meanwhile
+    // both channels carry nothing but their noise. Negative: never.
+    double contactLostAfter = -1.0;
+    double contactLostFor = 0.0;
 };
 
 // The whole jig, frame by frame: the two inputs' samples for each generator
@@ -99,6 +104,10 @@ private:
     std::normal_distribution<double> m_noise;
     std::array<double, JigOptions::kMaxSkewFrames + 1> m_delay{};
     int m_delayIndex = 0;
+    // Frames since the generator first sounded (-1: not yet), and the frames
+    // of that count during which the contact is lost.
+    long m_heard = -1;
+    long m_lostFrom = -1, m_lostUntil = -1;
 };
 
 // Channels A and B as the jig's inputs capture `generator` from silence: the

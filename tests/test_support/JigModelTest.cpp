@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -136,6 +137,24 @@ TEST(JigChannels, NoiseHasItsLevelIsIndependentPerChannelAndFollowsTheSeed) {
     EXPECT_NE(captureThroughJig(device, 48000.0, silence, options).a, first.a);
 }
 
+// The contact is lost for its time, counted from the generator's first
+// sound: the jig then passes no generator on, to either channel.
+TEST(JigChannels, ALostContactSilencesBothChannelsForItsTime) {
+    constexpr double kRate = 1000.0;
+    std::vector<double> generator(100, 0.0);
+    std::fill(generator.begin() + 30, generator.end(), 1.0);
+    JigOptions options;
+    options.skewFrames = 0;
+    options.contactLostAfter = 0.02;  // frames 50 .. 59
+    options.contactLostFor = 0.01;
+    const JigCapture capture = captureThroughJig(JigDevice::resistor(100.0), kRate, generator, options);
+    for (size_t n = 30; n < generator.size(); ++n) {
+        const bool lost = n >= 50 && n < 60;
+        EXPECT_EQ(capture.b[n], lost ? 0.0 : 1.0) << n;
+        if (lost) EXPECT_NEAR(capture.a[n], 0.0, 1e-12) << n;
+    }
+}
+
 TEST(JigModel, ValuesOutOfRangeAreRefused) {
     const double nan = std::nan("");
     for (const JigDevice& device :
@@ -154,6 +173,10 @@ TEST(JigModel, ValuesOutOfRangeAreRefused) {
     EXPECT_THROW(withOptions(-1, 0.0), std::invalid_argument);
     EXPECT_THROW(withOptions(JigOptions::kMaxSkewFrames + 1, 0.0), std::invalid_argument);
     EXPECT_THROW(withOptions(1, -0.1), std::invalid_argument);
+    JigOptions negativeLoss;
+    negativeLoss.contactLostAfter = 0.1;
+    negativeLoss.contactLostFor = -0.1;
+    EXPECT_THROW(JigChannels(JigDevice::resistor(8.0), 48000.0, negativeLoss), std::invalid_argument);
 }
 
 }  // namespace

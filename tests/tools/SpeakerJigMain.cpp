@@ -36,6 +36,10 @@ options:
   --noise RMS            white noise added to each channel (default 0)
   --seed N               the noise's seed (default 1)
   --skew N               frames by which channel B follows channel A (default 1)
+  --lose-contact S       the jig loses the generator's contact S seconds after the
+                         generator first sounds (both channels fall silent but for
+                         their noise), for the time --lose-contact-for gives
+  --lose-contact-for S   how long the contact stays lost (default 0.2)
 )";
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -86,6 +90,7 @@ Arguments parseArguments(int argc, char** argv) {
         arguments.server = server;
     else
         arguments.server = "default";
+    arguments.options.contactLostFor = 0.2;
     std::vector<std::string> device;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -109,6 +114,10 @@ Arguments parseArguments(int argc, char** argv) {
             arguments.options.noiseSeed = static_cast<std::uint32_t>(integer(value));
         else if (word == "--skew")
             arguments.options.skewFrames = integer(value);
+        else if (word == "--lose-contact")
+            arguments.options.contactLostAfter = number(value);
+        else if (word == "--lose-contact-for")
+            arguments.options.contactLostFor = number(value);
         else
             throw std::invalid_argument("unknown option: " + word);
     }

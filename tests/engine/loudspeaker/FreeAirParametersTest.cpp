@@ -131,6 +131,32 @@ TEST(FreeAirParameters, QValuesBeyondTheirLimitsReadZero) {
     }
 }
 
+// What a run says of its fit: a peak whose every Q came out 0 is no
+// resonance that can be fitted; one Q that came out is a measurement.
+TEST(FreeAirParameters, APeakWhoseEveryQIsZeroIsNotFitted) {
+    const auto driver = [](double qms, double qes) {
+        return CurveOf([=](double f) { return JigDevice::loudspeaker(6, 0, 400, qms, qes).impedance(f); }, 48000, 65536,
+                       Smoothing::None);
+    };
+    const MeasuredCurve resistor = MeasureThroughJig(JigDevice::resistor(8));
+    const MeasuredCurve everyQBeyond = driver(60, 60), onlyQesBeyond = driver(4, 26);
+    const struct {
+        const char* name;
+        const MeasuredCurve& curve;
+        const char* told;
+    } cases[] = {
+        {"the test driver", DriverCurve(), nullptr},
+        {"Q(es) beyond its limit, Q(ms) and Q(ts) measured", onlyQesBeyond, nullptr},
+        {"every Q beyond its limit", everyQBeyond, engine::kResonanceNotFitted},
+        {"8 ohm resistor", resistor, engine::kResonanceNotFound},
+    };
+    for (const auto& c : cases) {
+        const FreeAirParameters p = ComputeFreeAirQ(c.curve.View());
+        EXPECT_EQ(engine::ResonanceFitted(p), c.told == nullptr) << c.name;
+        EXPECT_EQ(engine::ResonanceMessage(p), c.told) << c.name;
+    }
+}
+
 TEST(FreeAirParameters, PeakSearchReadsOnlyTheBinsTheCurveHolds) {
     // Inside the curve |Z| rises to the last bin; beyond it the memory falls
     // away, so a search that looked past the end would find a peak there.

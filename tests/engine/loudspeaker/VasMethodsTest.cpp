@@ -186,7 +186,9 @@ TEST(VasMethods, MissingEntriesAreRefused) {
 
 TEST(VasMethods, UnsuitableSecondSweepsWarn) {
     const FreeAirDriver freeAir{40, 0.5, 6};
-    FreeAirParameters noResonance;  // the fit of a curve without a peak
+    FreeAirParameters noResonance;                        // the fit of a curve without a peak
+    FreeAirParameters peakWithoutQes = SecondFit(66, 0);  // a peak below R(e): its width gave only Q(ms)
+    peakWithoutQes.m_qms = 4;
     const struct {
         const char* name;
         bool addedMass;
@@ -196,10 +198,12 @@ TEST(VasMethods, UnsuitableSecondSweepsWarn) {
         {"box raises f(s) 49 %", false, SecondFit(59.6, 0.75), VasOutcome::TestBoxTooLarge},
         {"box raises f(s) 50 %", false, SecondFit(60, 0.75), VasOutcome::Done},
         {"box curve without a resonance", false, noResonance, VasOutcome::TestBoxTooLarge},
-        {"box curve without Q(es)", false, SecondFit(66, 0), VasOutcome::NoSecondQes},
+        {"box curve without Q(es)", false, peakWithoutQes, VasOutcome::NoSecondQes},
+        {"box curve whose every Q is 0", false, SecondFit(66, 0), VasOutcome::TestBoxTooLarge},
         {"mass lowers f(s) 24 %", true, SecondFit(30.4, 0.4), VasOutcome::AddedMassTooSmall},
         {"mass lowers f(s) 25 %", true, SecondFit(30, 0.4), VasOutcome::Done},
         {"mass curve without a resonance", true, noResonance, VasOutcome::AddedMassTooSmall},
+        {"mass curve whose every Q is 0", true, SecondFit(20, 0), VasOutcome::AddedMassTooSmall},
     };
     for (const auto& c : cases) {
         const VasResult r = c.addedMass ? engine::ComputeVasFromAddedMass(Entries(), freeAir, c.second)

@@ -119,6 +119,44 @@ TEST_F(FreeAirAndVasTest, AResistorHasNoResonance) {
     });
 }
 
+// A noisy jig: the curve's highest peak is noise, and its width gives no Q.
+// The run says the curve has no resonance that can be fitted and keeps none:
+// f(s), Z(max) and the Q values stay 0, as without a peak. A V(as) second
+// sweep as noisy leaves the free-air record and its V(as) as they were.
+TEST_F(FreeAirAndVasTest, ANoisyCurveHasNoResonanceThatCanBeFitted) {
+    testsupport::JigOptions noisy;
+    noisy.noiseRms = 0.1;
+    Session([&](CApp& app) {
+        app.m_skipInitialConnectDialog = 1;
+        Connect(Driver(), noisy);
+        app.handleCommand(app.Id(Cmd::MeasureFreeAirParameters));
+        DeliverToTheEnd(app);
+        EXPECT_EQ(Sequences(app).Runner().LastEnd(), engine::procedures::SequenceEnd::Completed);
+        EXPECT_EQ(session.messages().lastText(), engine::kResonanceNotFitted);
+        const CDocZ& wb = Workbench(app);
+        for (double zero : {wb.m_fs, wb.m_zmax, wb.m_qms, wb.m_qes, wb.m_qts}) EXPECT_EQ(zero, 0);
+        EXPECT_EQ(BarText(app, Ctl::Fs), "0");
+    });
+    Session([&](CApp& app) {
+        MeasureFreeAir(app);
+        CDocZ& wb = Workbench(app);
+        const double freeAirFs = wb.m_fs;
+        wb.m_boxVolumeLiters = 15;
+        wb.m_boxVolumeCuFt = 15 / 28.317;
+        app.m_parametersTestMethod = 1;
+        wire.emplace(DriverOnBox(15), kRate, noisy);
+        session.messages().queueAnswer(platform::MsgAnswer::Ok);
+        app.handleCommand(app.Id(Cmd::MeasureVas));
+        DeliverToTheEnd(app);
+        const auto& told = session.messages().messages();
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told[told.size() - 2].text, engine::kResonanceNotFitted);
+        EXPECT_EQ(told.back().text, engine::VasMessage(engine::VasOutcome::TestBoxTooLarge));
+        EXPECT_EQ(wb.m_fs, freeAirFs);
+        EXPECT_EQ(wb.m_vasLiters, 0);
+    });
+}
+
 TEST_F(FreeAirAndVasTest, AnImportedCurveGivesTheFreeAirParameters) {
     // The test driver's impedance in 1/24-octave rows from 1 Hz, as a sweep's .zma file holds it.
     const std::string path = (session.folder().path() / "driver.zma").string();

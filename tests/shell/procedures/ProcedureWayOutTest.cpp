@@ -1,11 +1,12 @@
 // Every impedance procedure through the application, the sound card faked and
 // wired through the simulated jig, and every way it can end other than
 // completed: Cancel at its prompt, the stream refusing to start, the stream
-// going silent, no reference signal, the user's Stop in a sweep and, for the
-// calibrations, in their second run. Each leaves what the user had: the
-// borrowed settings, every record whole, the capture ring, the calibrations in memory
-// and on disk, the display ranges, the status, the project's modified flag;
-// and what the user typed while it ran stays.
+// going silent, no reference signal, the jig losing contact in mid-sweep, the
+// user's Stop in a sweep and, for the calibrations, in their second run. Each
+// leaves what the user had: the borrowed settings, every record whole, the
+// capture ring, the calibrations in memory and on disk, the display ranges,
+// the status, the project's modified flag; and what the user typed while it
+// ran stays.
 
 #include "engine/impedance/ImpedanceRange.h"
 #include "memories/CalibrationFiles.h"
@@ -215,6 +216,7 @@ struct WayOut {
     std::function<void(CApp&, ProcedureWayOutTest&)> afterStart;
     SequenceEnd end;
     const char* message;  // the start of the last message; null: none after the prompt
+    testsupport::JigOptions jig = {};
 };
 
 TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
@@ -256,6 +258,9 @@ TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
              });
          },
          SequenceEnd::Failed, "No reference signal"},
+        {"the jig loses contact in mid-sweep", false, 1, 0,
+         [](CApp& app, ProcedureWayOutTest& test) { test.Deliver(app, 11); }, SequenceEnd::Failed,
+         "The test jig lost contact during the sweep", LosesContactMidSweep()},
         {"Stop in the sweep", false, 1, 0,
          [](CApp& app, ProcedureWayOutTest& test) {
              test.Deliver(app, 5);
@@ -281,7 +286,7 @@ TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
                 UserState(app);
                 const Kept before = KeptOf(app);
                 const testsupport::RecordsWhole records = testsupport::RecordsWholeOf(*app.m_pDoc);
-                Connect(procedure.device);
+                Connect(procedure.device, way.jig);
                 if (procedure.prompt && !way.atThePrompt) session.messages().queueAnswer(platform::MsgAnswer::Ok);
                 fake->startResult = way.startResult;
                 std::unique_ptr<shell::MeterDialog> meter;

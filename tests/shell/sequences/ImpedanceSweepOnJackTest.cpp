@@ -1,7 +1,7 @@
 // The impedance sweep of the test-system edition on the JACK dummy server,
 // through the simulated speaker jig: the sequence ends after its 11th buffer,
 // an 8 ohm resistor reads 8.00 ohm at 1 kHz and the loudspeaker model shows
-// its resonance at 40 Hz.
+// its resonance at 40 Hz; a jig that loses contact in mid-sweep stores nothing.
 
 #include "memories/AppDoc.h"
 #include "tests/shell/support/AppOnJack.h"
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -34,16 +35,16 @@ TEST(ImpedanceSweepOnJack, ResistorAndLoudspeakerReadThroughTheJig) {
 
     // Measured again when the server had an xrun meanwhile (a loaded machine, not the program).
     tests::JackXrunWatch xruns(server);
-    const auto measure = [&](const JigDevice& device) {
+    const auto measure = [&](const JigDevice& device, const testsupport::JigOptions& options = {},
+                             engine::procedures::SequenceEnd end = engine::procedures::SequenceEnd::Completed) {
         xruns.RunWithoutXrun([&] {
-            jig.emplace(server, device);
+            jig.emplace(server, device, options);
             ASSERT_TRUE(jig->ready());
             ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(resources::Cmd::ImpedanceSweep)));
             ASSERT_TRUE(jack.Sequences().Runner().Running()) << jack.messages.lastText();
             EXPECT_TRUE(jack.backend->wired);
             EXPECT_GE(jack.TickToTheEnd([&] { return capture.ImpedanceBufferCount(); }, 11), 11);
-            EXPECT_EQ(jack.Sequences().Runner().LastEnd(), engine::procedures::SequenceEnd::Completed)
-                << jack.messages.lastText();
+            EXPECT_EQ(jack.Sequences().Runner().LastEnd(), end) << jack.messages.lastText();
         });
     };
     const auto binOf = [&](double hz) { return static_cast<int>(std::lround(hz / workbench.m_binWidth)); };
@@ -60,6 +61,16 @@ TEST(ImpedanceSweepOnJack, ResistorAndLoudspeakerReadThroughTheJig) {
     const int peak = static_cast<int>(std::max_element(first, last) - workbench.m_magnitude.begin());
     EXPECT_NEAR(peak, 40 / workbench.m_binWidth, 2.0) << "the peak lies at " << peak * workbench.m_binWidth << " Hz";
     EXPECT_TRUE(jack.messages.messages().empty()) << jack.messages.lastText();
+
+    // The jig loses contact in mid-sweep: the sweep fails, and the loudspeaker's curve stays.
+    const std::vector<double> loudspeaker(workbench.m_magnitude.begin(), workbench.m_magnitude.end());
+    testsupport::JigOptions lost;
+    lost.contactLostAfter = 0.3;
+    lost.contactLostFor = 0.2;
+    measure(JigDevice::resistor(8), lost, engine::procedures::SequenceEnd::Failed);
+    EXPECT_EQ(jack.messages.lastText().rfind("The test jig lost contact during the sweep", 0), 0u)
+        << jack.messages.lastText();
+    EXPECT_TRUE(std::equal(loudspeaker.begin(), loudspeaker.end(), workbench.m_magnitude.begin()));
 }
 
 }  // namespace

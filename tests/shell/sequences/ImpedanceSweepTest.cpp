@@ -273,6 +273,12 @@ TEST_F(ImpedanceSweepTest, EveryOtherEndPutsBackWhatItChangedAndStoresNothing) {
              });
          },
          SequenceEnd::Failed, "No reference signal"},
+        {"the jig loses contact in mid-sweep", nothing,
+         [](CApp& app, ImpedanceSweepTest& test) {
+             test.Connect(JigDevice::resistor(8), LosesContactMidSweep());
+             test.Deliver(app, 11);
+         },
+         SequenceEnd::Failed, "The test jig lost contact during the sweep"},
         {"an open device", nothing,
          [](CApp& app, ImpedanceSweepTest& test) {
              test.Connect(JigDevice::resistor(1e15));

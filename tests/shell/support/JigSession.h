@@ -35,6 +35,15 @@ public:
         });
     }
 
+    // The jig loses contact in the middle of the sweep: 0.3 s after it
+    // starts, for 0.2 s (the band from about 100 Hz to 1.3 kHz at 44100 Hz).
+    static testsupport::JigOptions LosesContactMidSweep() {
+        testsupport::JigOptions options;
+        options.contactLostAfter = 0.3;
+        options.contactLostFor = 0.2;
+        return options;
+    }
+
     // The device the next sweep measures (from silence).
     void Connect(const testsupport::JigDevice& device, const testsupport::JigOptions& options = {}) {
         wire.emplace(device, 44100, options);

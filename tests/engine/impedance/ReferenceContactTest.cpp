@@ -1,0 +1,120 @@
+// Channel B against the sweep's known spectrum: a sound jig never loses the
+// contact, whatever the device, a gain error or noise; a contact that opens
+// in mid-sweep loses the band swept meanwhile, and the computation then
+// gives no curve.
+
+#include "engine/impedance/ImpedanceComputation.h"
+#include "engine/impedance/LogSweep.h"
+#include "engine/impedance/ReferenceContact.h"
+#include "engine/impedance/SweepReference.h"
+#include "tests/support/JigModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using testsupport::JigDevice;
+
+constexpr int kN = 65536;
+constexpr int kSweepLength = 32768;
+constexpr int kLatency = 8192;  // the capture starts a buffer before the sweep arrives
+
+// The impedance sweep at `rate` as the generator plays it (its level at the
+// output, peaks near 0.9), one buffer late in a capture of N frames and more,
+// and its reference.
+struct PlayedSweep {
+    explicit PlayedSweep(double rate) : rate(rate) {
+        std::vector<double> table(kN, 0.0);
+        engine::SynthesizeLogSweep({kSweepLength, rate, 5.8926, true}, table);
+        for (int t = 0; t < kSweepLength; ++t) played[kLatency + t] = 1.601 * table[t];
+        engine::BuildSweepReference(table, kSweepLength, rate, kN, reference);
+    }
+    // The frequency the sweep plays `seconds` after it starts.
+    double FrequencyAt(double seconds) const {
+        const double d = kSweepLength / rate;
+        return std::exp((seconds / d - 0.05) / 0.85 * std::log(rate / 2 - 1));
+    }
+    double rate;
+    std::vector<double> played = std::vector<double>(kN + kLatency, 0.0);
+    std::vector<double> reference = std::vector<double>(kN, 0.0);
+};
+
+struct Reading {
+    std::vector<double> magnitude = std::vector<double>(kN, -1.0);
+    std::vector<double> phase = std::vector<double>(kN / 2, -1.0);
+    engine::ImpedanceResult result;
+};
+
+Reading Measure(const PlayedSweep& sweep, const JigDevice& device, const testsupport::JigOptions& options) {
+    static engine::ImpedanceWorkspace workspace;
+    const testsupport::JigCapture capture = testsupport::captureThroughJig(device, sweep.rate, sweep.played, options);
+    engine::ImpedanceSettings settings;
+    settings.sampleRate = sweep.rate;
+    settings.sweepReference = std::span<const double>(sweep.reference).first(kN / 2);
+    Reading reading;
+    reading.result =
+        engine::ComputeImpedance(capture.a, capture.b, settings, reading.magnitude, reading.phase, workspace);
+    return reading;
+}
+
+testsupport::JigOptions ContactLost(double after, double seconds) {
+    testsupport::JigOptions options;
+    options.noiseRms = 1e-4;
+    options.contactLostAfter = after;
+    options.contactLostFor = seconds;
+    return options;
+}
+
+TEST(ReferenceContact, ASoundJigKeepsItWhateverTheDeviceAndTheNoise) {
+    const JigDevice devices[] = {
+        JigDevice::resistor(8),           JigDevice::resistor(1000),
+        JigDevice::seriesRL(0.2, 0.5e-6), JigDevice::resistor(1e15),
+        JigDevice::seriesRL(6, 1e-3),     JigDevice::capacitor(1e-6),
+        JigDevice::capacitor(1e-3),       JigDevice::loudspeaker(6, 0.5e-3, 40, 4, 0.5),
+    };
+    testsupport::JigOptions lowA, noisy;
+    lowA.gainA = 0.98;
+    noisy.noiseRms = 0.1;  // 20 dB below the sweep's peaks: far noisier than any fit bears
+    for (double rate : {44100.0, 48000.0}) {
+        const PlayedSweep sweep(rate);
+        for (const JigDevice& device : devices) {
+            for (const testsupport::JigOptions& options : {testsupport::JigOptions{}, lowA, noisy}) {
+                const Reading r = Measure(sweep, device, options);
+                EXPECT_FALSE(r.result.contact.lost)
+                    << rate << " Hz, device " << int(device.kind) << " " << device.resistance << ", noise "
+                    << options.noiseRms << ": " << r.result.contact.fromHz << " .. " << r.result.contact.toHz;
+            }
+        }
+    }
+}
+
+// The band told lies inside the band swept while the contact was open, and
+// spans most of it (the lowest frequencies of a loss smear over the bands
+// about them: a log sweep passes them in less than a period). A dropout of a
+// few milliseconds spreads over several bands and dips them by a few dB,
+// which the curve bears.
+TEST(ReferenceContact, AContactOpenInMidSweepLosesTheBandSweptMeanwhile) {
+    const struct { double after, seconds; } losses[] = {{0.3, 0.2}, {0.45, 0.1}, {0.2, 0.3}};
+    for (double rate : {44100.0, 48000.0}) {
+        const PlayedSweep sweep(rate);
+        for (const auto& loss : losses) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, lost " << loss.after << " s for " << loss.seconds << " s");
+            const Reading r = Measure(sweep, JigDevice::resistor(8), ContactLost(loss.after, loss.seconds));
+            ASSERT_TRUE(r.result.computed);
+            ASSERT_TRUE(r.result.contact.lost);
+            const engine::ReferenceContact& lost = r.result.contact;
+            EXPECT_GE(lost.fromHz, sweep.FrequencyAt(loss.after));
+            EXPECT_LE(lost.toHz, sweep.FrequencyAt(loss.after + loss.seconds));
+            EXPECT_GE(lost.toHz / lost.fromHz, 2.5) << lost.fromHz << " .. " << lost.toHz;
+            EXPECT_EQ(r.magnitude, std::vector<double>(kN, 0.0)) << "no curve";
+            EXPECT_EQ(r.phase, std::vector<double>(kN / 2, 0.0)) << "no curve";
+        }
+        EXPECT_FALSE(Measure(sweep, JigDevice::resistor(8), ContactLost(0.4, 0.005)).result.contact.lost) << rate;
+    }
+}
+
+}  // namespace
