@@ -42,7 +42,6 @@ class FieldWriter {
 public:
     // `owner` names what is written in a refusal ("Memory 3", "The driver record").
     FieldWriter(platform::ArchiveWriter& ar, std::string owner) : m_ar(ar), m_owner(std::move(owner)) {}
-    static constexpr bool kLoading = false;
 
     // Throws UnwritableValue for a problem.
     void check(const Problem& problem) const;
@@ -66,7 +65,6 @@ private:
 class FieldReader {
 public:
     explicit FieldReader(platform::ArchiveReader& ar) : m_ar(ar) {}
-    static constexpr bool kLoading = true;
 
     // Throws platform::ArchiveError (a damaged file) for a problem.
     void check(const Problem& problem) const;
