@@ -1,7 +1,7 @@
 // The audio callbacks' work per buffer: the input capture of 8192 stereo
-// frames (ring, sliding 65536-point frame) and the generator's 8192 frames,
-// each beside a plain reference (a copy of the same samples; std::sin per
-// sample), in microseconds per call.
+// frames (ring, sliding 65536-point frame; clean, and with samples that are
+// not numbers) and the generator's 8192 frames, each beside a plain reference
+// (a copy of the same samples; std::sin per sample), in microseconds per call.
 
 #include "engine/audio/InputCapture.h"
 #include "engine/audio/SignalGenerator.h"
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -23,8 +24,12 @@ std::vector<float> stereoInput() {
     return input;
 }
 
+// With state.range(0) != 0, one sample in a thousand is NaN (a faulty driver
+// upstream): taken as silence and counted.
 void BM_InputCapture(benchmark::State& state) {
-    const std::vector<float> input = stereoInput();
+    std::vector<float> input = stereoInput();
+    if (state.range(0))
+        for (size_t i = 0; i < input.size(); i += 1000) input[i] = std::numeric_limits<float>::quiet_NaN();
     auto capture = std::make_unique<engine::InputCapture>();
     engine::CaptureSetup setup;
     setup.fftSize = 65536;  // eight blocks sliding by one buffer
@@ -34,7 +39,7 @@ void BM_InputCapture(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_InputCapture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InputCapture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Reference: copying the same samples once into a ring and once into a frame.
 void BM_CopyReference(benchmark::State& state) {

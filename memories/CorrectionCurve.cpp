@@ -18,6 +18,7 @@ struct CurveFileKind {
     const char* notFound;
     const char* tooMany;
     const char* noData;
+    const char* refused;     // followed by the reader's reason
     double topDb, bottomDb;  // the RTA limits the curve is shown with
     int CAppState::*used;
     int CAppState::*loaded;
@@ -30,6 +31,7 @@ constexpr CurveFileKind kMicCalibration{
     "The Microphone Calibration file was not found.",
     "The Mic Cal File Has Too Many Data Points. \n\n Please reduce the number of points to less than 5000.",
     "No data was found in the Microphone Calibration file.",
+    "The Microphone Calibration file was not loaded: ",
     10.0,
     -10.0,
     &CAppState::m_micCalUsed,
@@ -43,6 +45,7 @@ constexpr CurveFileKind kHouseCurve{
     "The House Curve file was not found.",
     "The House Curve File Has Too Many Data Points. \n\n Please reduce the number of points to less than 5000.",
     "No data was found in the House Curve file.",
+    "The House Curve file was not loaded: ",
     20.0,
     -20.0,
     &CAppState::m_houseCurveUsed,
@@ -131,7 +134,7 @@ void OpenCorrectionCurveFile(CAppDoc& doc, CurveFile which, CorrectionCurve& cur
     if (points.tooMany) platform::showMessage(kind.tooMany);
     CubicSpline spline;
     if (!BuildCorrectionSpline(points, spline)) {
-        platform::showMessage(kind.noData);
+        platform::showMessage(points.refusal.empty() ? kind.noData : kind.refused + points.refusal + ".");
         SwitchOff(doc, kind);
         return;
     }

@@ -27,8 +27,8 @@ constexpr double kExportedHzStep = 0.001;
 
 float Log10(double frequency) { return static_cast<float>(std::log10(frequency)); }
 
-// Asks for the file and reads its points; nothing when cancelled or
-// unreadable (the user has been told).
+// Asks for the file and reads its points; nothing when cancelled,
+// unreadable or refused (the user has been told).
 std::optional<TextCurve> AskAndRead(CAppDoc& doc, const char* filter, CurveValues values) {
     CAppState& app = *doc.m_pApp;
     platform::FileDialogRequest request;
@@ -47,6 +47,10 @@ std::optional<TextCurve> AskAndRead(CAppDoc& doc, const char* filter, CurveValue
         return std::nullopt;
     }
     TextCurve curve = ReadTextCurve(text, values);
+    if (!curve.refusal.empty()) {
+        platform::showMessage("The file was not imported: " + curve.refusal + ".");
+        return std::nullopt;
+    }
     if (curve.tooMany)
         platform::showMessage(
             "The Imported File Has Too Many Data Points. \n\n Please reduce the number of points to less than 5000.");

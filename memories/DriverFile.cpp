@@ -26,7 +26,7 @@ void CDrvrDoc::CommitLoaded() {
 }
 
 void CDrvrDoc::WriteArchive(platform::ArchiveWriter& ar) {
-    memories::FieldWriter io(ar);
+    memories::FieldWriter io(ar, "The driver record");
     const DriverRecord& driver = Workbench();
     const double unused = 0.0;
     memories::VisitDriverRecord(io, driver, memories::DriverLayout::DriverFile, unused);

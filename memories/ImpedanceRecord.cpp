@@ -2,6 +2,7 @@
 
 #include "memories/AppDoc.h"
 #include "memories/RecordIo.h"
+#include "memories/RecordNames.h"
 #include "state/AppState.h"
 
 #include <algorithm>
@@ -55,17 +56,13 @@ void CDocZ::Visit(Io& io, Rec& r) {
     io.f64(r.m_spareValueD);
     io.f64(r.m_spareValueE);
     for (auto& t : r.m_spareTexts) io.text(t);
-    if constexpr (Io::kLoading) {
-        memories::CheckedCount(r.m_fftSize, 1, kCurveCapacity, "curve length");
-        memories::CheckedBinWidth(r.m_binWidth, r.m_sampleRate);
-    }
+    io.check(memories::OutOfRange(r.m_fftSize, 1, kCurveCapacity, "curve length"));
+    io.check(memories::ImpossibleBinWidth(r.m_binWidth, r.m_sampleRate));
     io.doubles(r.m_magnitude.data(), r.m_fftSize);
     io.doubles(r.m_phase.data(), r.m_fftSize);
-    if constexpr (Io::kLoading) {
-        // Only the bins below half the FFT size are ever read.
-        memories::RequireFinite(r.m_magnitude.data(), r.m_fftSize / 2, "impedance");
-        memories::RequireFinite(r.m_phase.data(), r.m_fftSize / 2, "phase");
-    }
+    // Only the bins below half the FFT size are ever read.
+    io.check(memories::NonFinite(r.m_magnitude.data(), r.m_fftSize / 2, "impedance"));
+    io.check(memories::NonFinite(r.m_phase.data(), r.m_fftSize / 2, "phase"));
     io.number(r.m_testLeadResistance, "test lead resistance");
     io.i32(r.m_vasMethod);
     io.number(r.m_boxVolumeCuFt, "box volume");
@@ -82,13 +79,14 @@ void CDocZ::Serialize(platform::ArchiveWriter& ar) {
     if (m_pApp) m_version = m_pApp->m_zRecordVersion;
     // A record built in memory with an impossible size stores what it holds.
     m_fftSize = std::clamp(m_fftSize, 1, kCurveCapacity);
-    FieldWriter io(ar);
+    FieldWriter io(ar, memories::RecordName(m_slot));
     Visit(io, *this);
 }
 
 void CDocZ::Serialize(platform::ArchiveReader& ar) {
     FieldReader io(ar);
     Visit(io, *this);
+    memories::DropMarkerUnlessFinite(m_markerSet, {&m_markerFreq, &m_markerMagnitude, &m_markerPhase});
 }
 
 CDocZ& CDocZ::Workbench() const { return m_pDoc->m_z[0]; }

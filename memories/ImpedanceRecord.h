@@ -58,10 +58,12 @@ public:
     void Attach(CAppState* app, CAppDoc* doc, int slot);
 
     // Stores the record with the application's record Version (only the first
-    // three items when it holds no data).
+    // three items when it holds no data); throws memories::UnwritableValue
+    // for a value the loading would refuse.
     void Serialize(platform::ArchiveWriter& ar);
     // Loads a record; throws platform::ArchiveError on a short or damaged one
     // (the fields read before keep their new values: callers load into a copy).
+    // A marker whose position is not a number loads as no marker.
     void Serialize(platform::ArchiveReader& ar);
 
     void CopyFromWorkbench();

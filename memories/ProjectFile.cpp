@@ -76,7 +76,7 @@ void CAppDoc::SerializeProjectRtaOnly(platform::ArchiveWriter& ar) {
     m_rta[0].m_hasData = 1;
     m_rta[0].m_visible = 1;
     WriteCapture(ar);
-    memories::FieldWriter io(ar);
+    memories::FieldWriter io(ar, "The settings");
     memories::WriteProjectSettings(io, *m_pApp);
 }
 
@@ -87,7 +87,7 @@ void CAppDoc::SerializeProjectZOnly(platform::ArchiveWriter& ar) {
     // These take effect in the running program as well.
     ForceTestSystemBarsAndCurves(*m_pApp);
     WriteCapture(ar);
-    memories::FieldWriter io(ar);
+    memories::FieldWriter io(ar, "The settings");
     memories::WriteProjectSettings(io, *m_pApp);
 }
 

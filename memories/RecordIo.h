@@ -1,47 +1,85 @@
 #pragma once
 // One field list serves both directions: a record's layout is written once as
 // a template over the archive side, and the writer and reader below give the
-// same calls their storing and loading meaning (`number` stores a double, and
-// loads one that must be finite).
+// same calls their storing and loading meaning.
+//
+// The checks a reader makes of what it loads, the writer makes of what it is
+// about to store (`check`, `number`): a file the reader would refuse as
+// damaged is never written. The save fails instead with a message naming the
+// record and the value, and the old file stays.
 
 #include "platform/core/Archive.h"
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace memories {
 
-// Numbers taken from a file that the program draws, exports and computes
-// with: refused as damage unless every one is finite. No measurement or entry
-// gives NaN or an infinity. (Reserved values are carried as they are.)
-void RequireFinite(const double* values, std::size_t count, const char* what);
+// What makes values unfit for a file, described ("band level nan"), or nothing.
+using Problem = std::optional<std::string>;
+
+// Numbers the program draws, exports and computes with must be finite. No
+// measurement or entry gives NaN or an infinity. (Reserved values are carried
+// as they are.)
+Problem NonFinite(const double* values, std::size_t count, const char* what);
+// A count, unless first <= n <= last.
+Problem OutOfRange(int n, int first, int last, const char* what);
+// A record's bin width, unless a measurement at the record's rate can have it
+// (above 0, at most half the rate) or it is 0, which says that it was never set.
+Problem ImpossibleBinWidth(double binWidth, int sampleRate);
+
+// A value the writer will not store, since its reader would refuse the file.
+class UnwritableValue : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class FieldWriter {
 public:
-    explicit FieldWriter(platform::ArchiveWriter& ar) : m_ar(ar) {}
-    static constexpr bool kLoading = false;
+    // `owner` names what is written in a refusal ("Memory 3", "The driver record").
+    FieldWriter(platform::ArchiveWriter& ar, std::string owner) : m_ar(ar), m_owner(std::move(owner)) {}
+
+    // Throws UnwritableValue for a problem.
+    void check(const Problem& problem) const;
 
     void i32(const int& v) { m_ar.writeInt32(v); }
     void f64(const double& v) { m_ar.writeDouble(v); }
-    void number(const double& v, const char*) { f64(v); }
+    void number(const double& v, const char* what) {
+        check(NonFinite(&v, 1, what));
+        f64(v);
+    }
+    // A display reading: one that is not a number is stored as no reading (0).
+    void reading(const double& v) { f64(std::isfinite(v) ? v : 0.0); }
     void text(const std::string& v) { m_ar.writeString(v); }
     void doubles(const double* v, std::size_t n) { m_ar.writeDoubles(v, n); }
 
 private:
     platform::ArchiveWriter& m_ar;
+    std::string m_owner;
 };
 
 class FieldReader {
 public:
     explicit FieldReader(platform::ArchiveReader& ar) : m_ar(ar) {}
-    static constexpr bool kLoading = true;
+
+    // Throws platform::ArchiveError (a damaged file) for a problem.
+    void check(const Problem& problem) const;
 
     void i32(int& v) { v = m_ar.readInt32(); }
     void f64(double& v) { v = m_ar.readDouble(); }
     // A value the program shows and computes with: refused unless finite.
     void number(double& v, const char* what) {
         f64(v);
-        RequireFinite(&v, 1, what);
+        check(NonFinite(&v, 1, what));
+    }
+    // A display reading: one that is not a number loads as no reading (0).
+    void reading(double& v) {
+        f64(v);
+        if (!std::isfinite(v)) v = 0.0;
     }
     void text(std::string& v) { v = m_ar.readString(); }
     void doubles(double* v, std::size_t n) { m_ar.readDoubles(v, n); }
@@ -52,13 +90,12 @@ private:
     platform::ArchiveReader& m_ar;
 };
 
-// A count taken from a file, refused unless first <= n <= last.
+// A count taken from a file, refused as damage unless first <= n <= last.
 int CheckedCount(int n, int first, int last, const char* what);
 
-// A record's bin width taken from a file, refused unless a measurement at
-// the record's rate can have it (above 0, at most half the rate) or it is 0,
-// which says that it was never set.
-double CheckedBinWidth(double binWidth, int sampleRate);
+// A marker loaded with a position that is not all finite numbers is no
+// marker (its readout would say "nan Hz"): the flag and the position are cleared.
+void DropMarkerUnlessFinite(int& markerSet, std::initializer_list<double*> position);
 
 // The first three items of every stored record: its version and its two
 // flags. The rest follows only for a record that holds data; false otherwise.

@@ -3,6 +3,7 @@
 #include "engine/dsp/BandLevels.h"
 #include "memories/AppDoc.h"
 #include "memories/RecordIo.h"
+#include "memories/RecordNames.h"
 #include "state/AppState.h"
 
 #include <vector>
@@ -17,6 +18,22 @@ constexpr int kBandDataValues = CDocRTA::kBandSlots * CDocRTA::kBandValuesPerSlo
 // A rate or bin width from a file that a measurement can have had (in Hz);
 // anything else is left out and the other one stands in for it.
 bool IsPlausible(double hz) { return hz >= 1e-6 && hz <= 1e7; }
+
+// What a record with data must hold for its file to be read: checked before
+// its band data is loaded or stored.
+template <class Io>
+void CheckMeasurementHeader(const Io& io, const CDocRTA& r) {
+    io.check(memories::OutOfRange(r.m_fftSize, 1, CDocRTA::kMaxFftSize, "FFT size"));
+    io.check(memories::ImpossibleBinWidth(r.m_binWidth, r.m_sampleRate));
+}
+
+// The band levels the program draws and computes with. (The reserved arrays
+// are carried as they are.)
+template <class Io>
+void CheckBandLevels(const Io& io, const CDocRTA& r) {
+    io.check(memories::NonFinite(r.m_level.data(), CDocRTA::kBandSlots, "band level"));
+    io.check(memories::NonFinite(r.m_liveLevel.data(), CDocRTA::kBandSlots, "live band level"));
+}
 }  // namespace
 
 CDocRTA::CDocRTA() { ResetArrays(); }
@@ -62,8 +79,8 @@ void CDocRTA::VisitHeader(Io& io, Rec& r) {
     io.i32(r.m_spareIntB);
     io.i32(r.m_spareIntC);
     io.number(r.m_splCal, "SPL calibration");
-    io.number(r.m_rmsLevelMv, "rms level");
-    io.number(r.m_peakLevelMv, "peak level");
+    io.reading(r.m_rmsLevelMv);
+    io.reading(r.m_peakLevelMv);
     io.f64(r.m_spareValueC);
     io.f64(r.m_spareValueD);
     for (auto& t : r.m_spareTexts) io.text(t);
@@ -71,9 +88,11 @@ void CDocRTA::VisitHeader(Io& io, Rec& r) {
 
 void CDocRTA::Serialize(platform::ArchiveWriter& ar) {
     if (m_pApp) m_version = m_pApp->m_rtaRecordVersion;
-    FieldWriter io(ar);
+    FieldWriter io(ar, memories::RecordName(m_slot));
     VisitHeader(io, *this);
     if (m_hasData == 0) return;
+    CheckMeasurementHeader(io, *this);
+    CheckBandLevels(io, *this);
     // Slot by slot, the six arrays' values of each slot together.
     std::vector<double> bands(kBandDataValues);
     for (int i = 0; i < kBandSlots; ++i) {
@@ -92,9 +111,10 @@ void CDocRTA::Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpe
     rawSpectrum.clear();
     FieldReader io(ar);
     VisitHeader(io, *this);
+    memories::DropMarkerUnlessFinite(m_markerSet, {&m_markerFreq, &m_markerLevel});
     if (m_hasData == 0) return;
-    const int n = memories::CheckedCount(m_fftSize, 1, kMaxFftSize, "FFT size");
-    memories::CheckedBinWidth(m_binWidth, m_sampleRate);
+    CheckMeasurementHeader(io, *this);
+    const int n = m_fftSize;
     if (!IsOldFormat()) {
         std::vector<double> bands(kBandDataValues);
         io.doubles(bands.data(), bands.size());
@@ -107,9 +127,7 @@ void CDocRTA::Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpe
             m_spareArrayA[i] = slot[4];
             m_spareArrayB[i] = slot[5];
         }
-        // The reserved arrays are carried as they are.
-        memories::RequireFinite(m_level.data(), kBandSlots, "band level");
-        memories::RequireFinite(m_liveLevel.data(), kBandSlots, "live band level");
+        CheckBandLevels(io, *this);
         return;
     }
     // The old format held the averaged spectrum; band it with this record's
@@ -117,7 +135,7 @@ void CDocRTA::Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpe
     // the levels empty.
     rawSpectrum.resize(n);
     io.doubles(rawSpectrum.data(), rawSpectrum.size());
-    memories::RequireFinite(rawSpectrum.data(), rawSpectrum.size(), "spectrum value");
+    io.check(memories::NonFinite(rawSpectrum.data(), rawSpectrum.size(), "spectrum value"));
     ResetArrays();
     engine::BandLevelInput input;
     input.fftSize = n;

@@ -28,13 +28,16 @@ public:
     void Attach(CAppState* app, CAppDoc* doc, int slot);
 
     // Stores the record with the application's record version in the current
-    // band layout (only the first three items when it holds no data).
+    // band layout (only the first three items when it holds no data); throws
+    // memories::UnwritableValue for a value the loading would refuse.
     void Serialize(platform::ArchiveWriter& ar);
     // Loads a record. An old-format record carries one spectrum value per FFT
     // bin instead of band data: it is banded into this record's own arrays and
     // the spectrum is handed back in `rawSpectrum` (empty otherwise). Throws
     // platform::ArchiveError on a short or damaged record; the fields read
     // before the failure keep their new values, so callers load into a copy.
+    // The rms and peak readings and a marker whose position is not a number
+    // load as no reading and no marker.
     void Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpectrum);
 
     // Makes this record a copy of the Workbench (the notes bar's text is

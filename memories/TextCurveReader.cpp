@@ -12,6 +12,7 @@ namespace memories {
 namespace {
 
 constexpr double kLargestNumber = 1e12;
+constexpr double kLargestPhaseDegrees = 180.0;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The next line without its end ("\n", "\r\n" or "\r"); `text` moves past it.
@@ -72,12 +73,32 @@ bool HasBlankSeparatedDecimalCommas(std::string_view line) {
 
 float Log10AsFloat(double frequency) { return static_cast<float>(std::log10(frequency)); }
 
+// Why a data line refuses the whole file, or nothing when it does not.
+// `phase` is the third number, when the line has one.
+std::string LineRefusal(std::string_view fields, double frequency, double value, std::optional<double> phase,
+                        CurveValues values) {
+    using platform::formatShortest;
+    if (HasBlankSeparatedDecimalCommas(fields))
+        return "writes decimal commas in fields that blanks separate, so its numbers read more than one way";
+    if (values == CurveValues::Decibels) {
+        // A line without a frequency is skipped, whatever its level.
+        if (frequency > 0 && std::fabs(value) > kLargestLevelDb)
+            return "holds a level of " + formatShortest(value) + " dB, which no microphone or measurement gives";
+        return {};
+    }
+    if (!(frequency > 0)) return "holds a frequency of " + formatShortest(frequency) + " Hz, not above 0 Hz";
+    if (!(value > 0)) return "holds an impedance of " + formatShortest(value) + " ohms, not above 0 ohms";
+    if (phase && std::fabs(*phase) > kLargestPhaseDegrees)
+        return "holds a phase of " + formatShortest(*phase) + " degrees, outside -180 to 180 degrees";
+    return {};
+}
+
 }  // namespace
 
 TextCurve ReadTextCurve(std::string_view text, CurveValues values) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     TextCurve curve;
-    while (!text.empty()) {
+    for (int lineNumber = 1; !text.empty(); ++lineNumber) {
         const std::string_view line = TakeLine(text);
         const std::size_t first = line.find_first_not_of(" \t");
         // Data lines start with a number; blanks before it are fine.
@@ -85,9 +106,12 @@ TextCurve ReadTextCurve(std::string_view text, CurveValues values) {
         const std::string_view fields = line.substr(first);
         const auto [frequency, value, second] = LeadingNumbers<3>(fields);
         if (!frequency || !value) continue;
-        if (HasBlankSeparatedDecimalCommas(fields)) return {};
+        if (std::string why = LineRefusal(fields, *frequency, *value, second, values); !why.empty()) {
+            TextCurve refused;
+            refused.refusal = "line " + std::to_string(lineNumber) + " " + why;
+            return refused;
+        }
         if (!(*frequency > 0)) continue;
-        if (values == CurveValues::Decibels && std::fabs(*value) > kLargestLevelDb) return {};
         if (curve.points.size() >= static_cast<std::size_t>(kMaxCurvePoints)) {
             curve.tooMany = true;
             continue;

@@ -22,14 +22,18 @@
 // - A point is a frequency above 0 Hz followed by a value (the level in dB,
 //   or |Z| in ohms); a further number (the phase in degrees) is kept when
 //   present. A frequency without a value is not a point. A level beyond
-//   +-300 dB, which no microphone or measurement gives, refuses the file.
-// - A refused file gives no points, so its loader says it holds no data.
+//   +-300 dB, which no microphone or measurement gives, refuses the file; so
+//   does, in an impedance file, a frequency at or below 0 Hz, an impedance
+//   at or below 0 ohms or a phase outside -180..180 degrees.
+// - A refused file gives no points and says which line refused it and why,
+//   for its loader to tell the user.
 // - At most kMaxCurvePoints points are stored; further data lines are
 //   counted, not stored, and the result says so.
 // - The points are sorted by frequency and a point whose log10 frequency
 //   equals the previous one's as a float is dropped (the earlier one in the
 //   file stays), so a spline over log10 f never sees two equal abscissae.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +54,9 @@ struct CurvePoint {
 struct TextCurve {
     std::vector<CurvePoint> points;  // ascending frequency, no two equal in float log10
     bool tooMany = false;            // more than kMaxCurvePoints data lines: only the first were stored
+    // Why the file was refused, from its line number on ("line 3 holds a
+    // level of 400 dB, ..."); empty when it was read.
+    std::string refusal;
 };
 
 TextCurve ReadTextCurve(std::string_view text, CurveValues values);

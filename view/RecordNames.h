@@ -1,10 +1,10 @@
 #pragma once
-// The name a record goes by on screen: the Workbench (slot 0) or its memory.
+// The view names records as the memories do.
 
-#include <string>
+#include "memories/RecordNames.h"
 
 namespace view {
 
-inline std::string RecordName(int slot) { return slot == 0 ? "Workbench" : "Memory " + std::to_string(slot); }
+using memories::RecordName;
 
 }  // namespace view

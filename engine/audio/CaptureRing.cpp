@@ -1,5 +1,7 @@
 #include "engine/audio/CaptureRing.h"
 
+#include "engine/audio/DamagedInput.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -55,7 +57,8 @@ void CaptureRing::EnterPhase(std::uint64_t phase) noexcept {
     std::atomic_thread_fence(std::memory_order_release);
 }
 
-void CaptureRing::Write(const float* samples, long count, double gain, int requestedLength, bool rollMode) noexcept {
+void CaptureRing::Write(const float* samples, long count, double gain, int requestedLength, bool rollMode,
+                        bool damaged) noexcept {
     if (count <= 0) return;
     const int length = LengthInUse(requestedLength);
     const bool sameLength = length == m_length.load(std::memory_order_relaxed);
@@ -66,13 +69,15 @@ void CaptureRing::Write(const float* samples, long count, double gain, int reque
     const long offset = m_offset.load(std::memory_order_relaxed);
     long j = m_captureIndex.load(std::memory_order_relaxed);
     bool folded = false;
-    for (long k = 0; k < count; ++k, ++j) {
-        if (j >= length) {
-            j = 0;
-            folded = true;
+    CopyCaptured(damaged, [&](auto captured) {
+        for (long k = 0; k < count; ++k, ++j) {
+            if (j >= length) {
+                j = 0;
+                folded = true;
+            }
+            StoreElement(m_elements[static_cast<size_t>(j + offset)], captured(samples[k]) * gain);
         }
-        StoreElement(m_elements[static_cast<size_t>(j + offset)], samples[k] * gain);
-    }
+    });
 
     std::uint64_t stretch = unbroken + static_cast<std::uint64_t>(count);
     if (rollMode && (folded || unbroken == 0)) {

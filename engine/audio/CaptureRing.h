@@ -63,9 +63,11 @@ public:
     size_t Size() const { return m_elements.size(); }
 
     // Audio thread: `count` interleaved samples (whole frames) times `gain`,
-    // folding at `length` (kept within the ring). In roll mode a buffer that wrapped (or the first
-    // one) also clears the older trace from its end to the end of the ring in use.
-    void Write(const float* samples, long count, double gain, int length, bool rollMode) noexcept;
+    // folding at `length` (kept within the ring); when the buffer is
+    // `damaged`, a sample that is not a number as 0 (DamagedInput.h). In roll
+    // mode a buffer that wrapped (or the first one) also clears the older
+    // trace from its end to the end of the ring in use.
+    void Write(const float* samples, long count, double gain, int length, bool rollMode, bool damaged = false) noexcept;
 
     // UI thread, any time.
     RingPosition Position() const;

@@ -12,21 +12,27 @@
 
 namespace engine {
 
+// What a published frame holds besides good input (bits).
+enum FrameFlaw : unsigned {
+    kLostInput = 1,     // samples of a buffer the stream reported late or lost
+    kDamagedInput = 2,  // samples that were not numbers, taken as silence
+};
+
 class FrameExchange {
 public:
     explicit FrameExchange(size_t capacity);
 
     // Writer side (audio thread). The frame being built, and the last one
-    // published (the source of the slide). `includesDropout` travels with the
-    // frame: some of its samples came from a buffer the stream reported lost.
+    // published (the source of the slide). `flaws` (FrameFlaw bits) travel
+    // with the frame.
     std::span<double> Back() { return Slot(m_index.Back()); }
     std::span<const double> LastPublished() const { return Slot(m_lastPublished); }
-    void Publish(bool includesDropout = false);
+    void Publish(unsigned flaws = 0);
 
     // Reader side (UI thread): the newest published frame, which stays
     // untouched until the next call. `fresh` tells whether it is new.
     std::span<const double> Acquire(bool* fresh = nullptr);
-    bool AcquiredIncludesDropout() const { return m_dropout[m_index.Front()]; }
+    unsigned AcquiredFlaws() const { return m_flaws[m_index.Front()]; }
 
     // With no stream running: sets the first `count` values of every slot.
     void Fill(size_t count, double value);
@@ -37,7 +43,7 @@ private:
 
     size_t m_capacity;
     std::vector<double> m_storage;
-    std::array<bool, 3> m_dropout{};  // per slot, written with the slot's values
+    std::array<unsigned, 3> m_flaws{};  // per slot, written with the slot's values
     TripleBufferIndex m_index;
     unsigned m_lastPublished = 1;  // writer only
 };

@@ -15,6 +15,7 @@
 #include "engine/audio/InputSelect.h"
 #include "engine/audio/SnapshotExchange.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -62,6 +63,7 @@ public:
     void SetLive(const LiveCaptureSettings& live);
 
     // Audio thread. `dropout`: the stream reported this buffer late or lost.
+    // A sample that is not a number is captured as 0 and counted (DamagedInput.h).
     void CaptureInput(const float* input, unsigned long frames, bool generatorOn, bool dropout) noexcept;
     void CaptureDuplex(const float* input, unsigned long frames, bool dropout) noexcept;
 
@@ -70,8 +72,9 @@ public:
     CaptureRing& Ring() { return m_ring; }
     const CaptureRing& Ring() const { return m_ring; }
     std::span<const double> AcquireFrame(bool* fresh = nullptr) { return m_frames.Acquire(fresh); }
-    // Some buffer in the frame AcquireFrame returned last was reported lost.
-    bool AcquiredFrameIncludesDropout() const { return m_frames.AcquiredIncludesDropout(); }
+    // What the frame AcquireFrame returned last took in besides good input
+    // (FrameFlaw bits): a buffer reported lost, samples that were not numbers.
+    unsigned AcquiredFrameFlaws() const { return m_frames.AcquiredFlaws(); }
     std::span<const double> DuplexFrameA() const { return m_duplexA; }
     std::span<const double> DuplexFrameB() const { return m_duplexB; }
     size_t DuplexFramesPublished() const { return m_duplexPosition.load(std::memory_order_acquire); }
@@ -79,8 +82,11 @@ public:
     int DuplexBufferCount() const { return m_duplexBufferCount.load(std::memory_order_acquire); }
     int ImpedanceBufferCount() const { return m_impedanceBufferCount.load(std::memory_order_acquire); }
     bool SequenceComplete() const;
-    // A buffer of the running or last sequence, up to its completion, was reported lost.
-    bool SequenceIncludesDropout() const { return m_sequenceDropout.load(std::memory_order_acquire); }
+    // What the buffers of the running or last sequence, up to its completion,
+    // held besides good input (FrameFlaw bits).
+    unsigned SequenceFlaws() const { return m_sequenceFlaws.load(std::memory_order_acquire); }
+    // Samples that were not numbers since the stream was prepared.
+    std::uint64_t DamagedSamples() const { return m_damagedSamples.load(std::memory_order_relaxed); }
     int FramesPerBuffer() const { return m_framesPerBuffer.load(std::memory_order_relaxed); }
     int BlocksPerFrame() const { return m_blocksPerFrame.load(std::memory_order_relaxed); }
     int Averages() const { return m_averages.load(std::memory_order_relaxed); }
@@ -88,17 +94,23 @@ public:
     bool TakeAveragingRestart() { return m_averagingRestart.exchange(false, std::memory_order_relaxed); }
 
 private:
-    // `gain` is the input gain in use for this buffer.
-    bool SlideFrame(const float* input, size_t frames, const LiveCaptureSettings& live, double gain) noexcept;
-    void AppendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live, double gain) noexcept;
+    // `gain` is the input gain in use for this buffer; `damaged`: it holds
+    // samples that are not numbers.
+    bool SlideFrame(const float* input, size_t frames, const LiveCaptureSettings& live, double gain,
+                    bool damaged) noexcept;
+    void AppendDuplex(const float* input, size_t frames, const LiveCaptureSettings& live, double gain,
+                      bool damaged) noexcept;
     void TakeAverages(int request) noexcept;
+    // Counts the buffer's damaged samples; its FrameFlaw bits.
+    unsigned CountFlaws(const float* input, unsigned long frames, bool dropout) noexcept;
 
     CaptureSetup m_setup;
     CaptureRing m_ring;
     FrameExchange m_frames;
     std::vector<double> m_duplexA, m_duplexB;
     SnapshotExchange<LiveCaptureSettings> m_live;
-    int m_framesToMarkDropout = 0;  // audio thread: published frames that still hold a lost buffer
+    // Audio thread: by FrameFlaw bit, published frames that still hold a flawed buffer.
+    std::array<int, 2> m_framesToMark{};
 
     std::atomic<int> m_framesPerBuffer{0};
     std::atomic<int> m_blocksPerFrame{1};
@@ -108,7 +120,8 @@ private:
     std::atomic<int> m_duplexBufferCount{0};
     std::atomic<int> m_impedanceBufferCount{0};
     std::atomic<size_t> m_duplexPosition{0};
-    std::atomic<bool> m_sequenceDropout{false};
+    std::atomic<unsigned> m_sequenceFlaws{0};
+    std::atomic<std::uint64_t> m_damagedSamples{0};
 };
 
 }  // namespace engine

@@ -18,15 +18,24 @@ using resources::Cmd;
 using resources::Ctl;
 
 namespace shell {
+
+// The message pane marks a result taken across a buffer the stream reported
+// lost, or across samples that were not numbers (taken as silence).
+struct FlawTexts {
+    const char* lost;
+    const char* damaged;
+};
+
 namespace {
 
 std::unique_ptr<engine::AudioBackend> DefaultBackend(CApp& app) {
     return std::make_unique<engine::PortAudioBackend>(app.ProgramName());
 }
 
-// The message pane marks a result taken across a buffer the stream reported lost.
-constexpr const char* kFrameDropoutText = "Audio dropout: samples are missing from this frame.";
-constexpr const char* kSweepDropoutText = "Audio dropout: samples are missing from this sweep.";
+constexpr FlawTexts kFrameFlawTexts{"Audio dropout: samples are missing from this frame.",
+                                    "Damaged input: samples that were not numbers are silent in this frame."};
+constexpr FlawTexts kSweepFlawTexts{"Audio dropout: samples are missing from this sweep.",
+                                    "Damaged input: samples that were not numbers are silent in this sweep."};
 constexpr const char* kRunningText = "The analyzer is running...press Alt+Space to stop.";
 constexpr const char* kStoppedText = "The analyzer is stopped...press Alt+Space to start.";
 
@@ -68,14 +77,18 @@ void AudioCommands::SetStatus(const char* text) const {
         frame->SetMessageText(text);
 }
 
-void AudioCommands::MarkDropout(bool dropout, const char* text) {
+// A lost buffer is the graver flaw: its text wins.
+void AudioCommands::MarkFlaws(unsigned flaws, const FlawTexts& texts) {
     CMainFrame* frame = Frame();
     if (!frame) return;
-    if (dropout && m_dropoutShown != text) {
+    const char* text = (flaws & engine::kLostInput)      ? texts.lost
+                       : (flaws & engine::kDamagedInput) ? texts.damaged
+                                                         : nullptr;
+    if (text && m_flawShown != text) {
         frame->SetMessageText(text);
-        m_dropoutShown = text;
-    } else if (!dropout && m_dropoutShown == text) {
-        m_dropoutShown = nullptr;
+        m_flawShown = text;
+    } else if (!text && (m_flawShown == texts.lost || m_flawShown == texts.damaged)) {
+        m_flawShown = nullptr;
         SetStatus(kRunningText);
     }
 }
@@ -248,7 +261,7 @@ void AudioCommands::OnStartAudioInput() {
     if (view && m_app.m_peakHold) view->ResetBandAverages();
     TakeAveragesText();
     SetStatus(kRunningText);
-    m_dropoutShown = nullptr;
+    m_flawShown = nullptr;
 
     // The oscilloscope's ring length from the first buffer on, not only once
     // the display has drawn: a length that changes under a running capture
@@ -289,8 +302,8 @@ void AudioCommands::OnStopAudioInput() {
     if (CAppDoc* doc = Doc()) m_engine.Capture().ClearRingTail(doc->m_captureLength);
     if (CAppView* view = View()) view->Invalidate();
     SetStatus(kStoppedText);
-    m_dropoutShown = nullptr;
-    if (sweep) MarkDropout(m_engine.Capture().SequenceIncludesDropout(), kSweepDropoutText);  // the result stays marked
+    m_flawShown = nullptr;
+    if (sweep) MarkFlaws(m_engine.Capture().SequenceFlaws(), kSweepFlawTexts);  // the result stays marked
     // A measurement sequence writes the notes itself once it has measured: one
     // that stopped or failed measured nothing.
     if (!m_app.m_measurementRunning) m_app.Hooks().buildMeasurementNotes(m_app);
@@ -334,13 +347,13 @@ void AudioCommands::PollEngine() {
         m_app.m_outputFramesPerBuffer = m_engine.OutputFramesPerBuffer();
         m_app.m_sweepFinished = m_engine.Generator().SweepFinished();
     }
-    if (m_engine.DuplexRunning() && Capture.SequenceIncludesDropout()) MarkDropout(true, kSweepDropoutText);
+    if (m_engine.DuplexRunning() && Capture.SequenceFlaws()) MarkFlaws(Capture.SequenceFlaws(), kSweepFlawTexts);
 }
 
 std::span<const double> AudioCommands::AcquireAnalysisFrame(bool& fresh) {
     if (!m_engine.DuplexRunning()) {
         const auto frame = m_engine.Capture().AcquireFrame(&fresh);
-        if (fresh) MarkDropout(m_engine.Capture().AcquiredFrameIncludesDropout(), kFrameDropoutText);
+        if (fresh) MarkFlaws(m_engine.Capture().AcquiredFrameFlaws(), kFrameFlawTexts);
         return frame;
     }
     // A sweep's frame grows while it runs: hand over a copy of the part that

@@ -24,6 +24,8 @@ class CMainFrame;
 
 namespace shell {
 
+struct FlawTexts;  // the message pane's texts for a flawed result
+
 class AudioCommands {
 public:
     AudioCommands(CApp& app, std::unique_ptr<engine::AudioBackend> backend);
@@ -61,9 +63,10 @@ public:
     // or during a sweep the part of the sweep's frame captured so far.
     std::span<const double> AcquireAnalysisFrame(bool& fresh);
     bool SequenceComplete() const { return m_engine.SequenceComplete(); }
-    // The running or last sweep took in a buffer the stream reported lost
+    // What the running or last sweep took in besides good input (FrameFlaw
+    // bits): a buffer the stream reported lost, samples that were not numbers
     // (the message pane says so).
-    bool SequenceIncludedDropout() const { return m_engine.Capture().SequenceIncludesDropout(); }
+    unsigned SequenceFlaws() const { return m_engine.Capture().SequenceFlaws(); }
     // The full-duplex streams of a sweep sequence (Stop Audio Input ends them).
     engine::AudioResult StartSweepStreams(const engine::DuplexStreamParams& params);
 
@@ -93,8 +96,9 @@ private:
     std::string BarText(resources::Bar bar, resources::Ctl control) const;
     void SetStatus(const char* text) const;
     void ReportFailure(const char* what, const engine::AudioResult& result) const;
-    // Shows `text` while `dropout` holds; puts the running text back after it.
-    void MarkDropout(bool dropout, const char* text);
+    // Shows the text of `flaws` (FrameFlaw bits) while they last; puts the
+    // running text back after them.
+    void MarkFlaws(unsigned flaws, const FlawTexts& texts);
 
     engine::LiveCaptureSettings LiveSettings() const;
     void TakeAveragesText();
@@ -106,7 +110,7 @@ private:
     std::vector<double> m_sweepFrame;  // the sweep's frame as far as it is captured
     size_t m_sweepFramePublished = 0;
     std::uint64_t m_buffersSeen = 0;
-    const char* m_dropoutShown = nullptr;  // the dropout text in the message pane, if any
+    const char* m_flawShown = nullptr;  // the flaw text in the message pane, if any
 };
 
 // The audio commands of the application (made by BindAudioCommands).

@@ -3,6 +3,7 @@
 // archive writer: little-endian int32 and double, strings with a one-byte
 // length below 255.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -65,6 +66,17 @@ inline std::int32_t i32At(const Bytes& b, std::size_t offset) {
     std::uint32_t u = 0;
     for (int i = 0; i < 4; ++i) u |= std::uint32_t(b.at(offset + i)) << (8 * i);
     return static_cast<std::int32_t>(u);
+}
+
+// Replaces every stored `from` with `to` (a value the writer would not
+// store, as a file from elsewhere may hold it); how many it replaced.
+inline int replaceDouble(Bytes& bytes, double from, double to) {
+    const Bytes pattern = ByteBuilder().f64(from).bytes(), value = ByteBuilder().f64(to).bytes();
+    int replaced = 0;
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), pattern.begin(), pattern.end())) != bytes.end();
+         ++replaced)
+        at = std::copy(value.begin(), value.end(), at);
+    return replaced;
 }
 
 inline void writeFile(const std::filesystem::path& path, const Bytes& b) {

@@ -179,7 +179,10 @@ TEST_F(CorrectionCurveTest, EveryDialectFileLoadsItsPointsOrIsRefusedWithAMessag
         messages.clear();
         Open(CurveFile::MicCalibration, path);
         if (d.expected.empty()) {
-            EXPECT_EQ(messages.lastText(), "No data was found in the Microphone Calibration file.") << d.name;
+            EXPECT_EQ(messages.lastText(),
+                      d.refusal ? "The Microphone Calibration file was not loaded: " + std::string(d.refusal) + "."
+                                : "No data was found in the Microphone Calibration file.")
+                << d.name;
             EXPECT_EQ(app.m_micCalLoaded + app.m_micCalUsed, 0) << d.name;
         } else {
             EXPECT_TRUE(messages.messages().empty()) << d.name;
@@ -193,13 +196,25 @@ TEST_F(CorrectionCurveTest, EveryDialectFileLoadsItsPointsOrIsRefusedWithAMessag
             }
         }
 
-        // The imports need two points; with fewer they say so and keep the Workbench.
-        const bool importable = d.expected.size() >= 2;
-        for (const auto import : {memories::ImportRtaData, memories::ImportImpedanceData}) {
+        // The imports need two points; with fewer they say so and keep the
+        // Workbench. A file refused as impedances (negative levels are no
+        // impedance) says why, as the reader gives it.
+        struct Import {
+            bool (*run)(CAppDoc&);
+            std::string refusal;
+        };
+        const Import imports[] = {
+            {memories::ImportRtaData, d.refusal ? d.refusal : ""},
+            {memories::ImportImpedanceData, memories::ReadTextCurve(d.text, memories::CurveValues::Ohms).refusal},
+        };
+        for (const Import& import : imports) {
             messages.clear();
             messages.queueFile(path);
-            EXPECT_EQ(import(doc), importable) << d.name;
-            if (!importable) {
+            const bool importable = d.expected.size() >= 2 && import.refusal.empty();
+            EXPECT_EQ(import.run(doc), importable) << d.name;
+            if (!import.refusal.empty()) {
+                EXPECT_EQ(messages.lastText(), "The file was not imported: " + import.refusal + ".") << d.name;
+            } else if (!importable) {
                 EXPECT_EQ(messages.lastText(), "No data was found in the imported file") << d.name;
             }
         }

@@ -119,10 +119,44 @@ TEST_F(CurveImportTest, ImportsThatFailKeepTheMeasurement) {
 TEST_F(CurveImportTest, RtaLevelsNoMeasurementGivesAreRefusedWhileOhmsAreNot) {
     const std::string text = "100 8\n1000 400\n";
     EXPECT_FALSE(ImportRta(text));
-    EXPECT_EQ(messages.lastText(), "No data was found in the imported file");
+    EXPECT_EQ(messages.lastText(),
+              "The file was not imported: line 2 holds a level of 400 dB, which no microphone or measurement gives.");
     EXPECT_TRUE(MeasurementKept());
     ASSERT_TRUE(ImportImpedance(text));
     EXPECT_NEAR(MagnitudeAt(1000), 400, 0.01);
+}
+
+// A file refused for one line says which and why, not that it holds no data,
+// and the measurement stays.
+TEST_F(CurveImportTest, ARefusedFileNamesItsLineAndKeepsTheMeasurement) {
+    struct Case {
+        const char* text;
+        bool impedance;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Freq dB\n20 1.5\n100 2,5\n1000 3.5\n", false,
+         "The file was not imported: line 3 writes decimal commas in fields that blanks separate, so its numbers "
+         "read more than one way."},
+        {"10 6 0\n100 20,5 45\n1000 12 0\n", true,
+         "The file was not imported: line 2 writes decimal commas in fields that blanks separate, so its numbers "
+         "read more than one way."},
+        {"10 6 0\n100 0 45\n1000 12 0\n", true,
+         "The file was not imported: line 2 holds an impedance of 0 ohms, not above 0 ohms."},
+        {"10 6 0\n100 -2 45\n", true,
+         "The file was not imported: line 2 holds an impedance of -2 ohms, not above 0 ohms."},
+        {"0 6 0\n100 8 45\n1000 12 0\n", true,
+         "The file was not imported: line 1 holds a frequency of 0 Hz, not above 0 Hz."},
+        {"10 6 0\n100 8 45\n1000 12 270\n", true,
+         "The file was not imported: line 3 holds a phase of 270 degrees, outside -180 to 180 degrees."},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        EXPECT_FALSE(c.impedance ? ImportImpedance(c.text) : ImportRta(c.text)) << c.text;
+        ASSERT_EQ(messages.messages().size(), 1u) << c.text;
+        EXPECT_EQ(messages.lastText(), c.message);
+        EXPECT_TRUE(MeasurementKept()) << c.text;
+    }
 }
 
 TEST_F(CurveImportTest, TooManyPointsAreSaidOnceAndTheFirstFiveThousandImport) {

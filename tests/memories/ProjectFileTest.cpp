@@ -239,9 +239,11 @@ TEST_F(ProjectFileTest, DamagedFileChangesNothing) {
     FillProject(*world.doc);
     ASSERT_TRUE(world.doc->OnSaveDocument(path));
     const Bytes good = memtest::readFile(path);
-    world.doc->m_rta[11].m_binWidth = 1e15;  // what a damaged file may hold
+    constexpr double kSentinelBinWidth = 1.2345678901;
+    world.doc->m_rta[11].m_binWidth = kSentinelBinWidth;
     ASSERT_TRUE(world.doc->OnSaveDocument(path));
-    const Bytes wideBins = memtest::readFile(path);
+    Bytes wideBins = memtest::readFile(path);
+    ASSERT_EQ(memtest::replaceDouble(wideBins, kSentinelBinWidth, 1e15), 1);  // what a damaged file may hold
     world.doc->m_rta[11].m_binWidth = 48000.0 / 16384;
     world.doc->m_rta[0].m_notes = "current workbench";
     world.doc->m_rta[3].m_notes = "current memory";
@@ -285,6 +287,13 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheFileOnDiskAndSaysSo) {
     EXPECT_EQ(world.context->stops, 1);
     EXPECT_FALSE(world.doc->OnSaveDocument((dir / "missing folder" / "p.rta").string()));
     EXPECT_EQ(messages.messages().size(), 2u);
+    // A value the file's reader would refuse is not written.
+    world.app->m_inputRunning = 0;
+    world.doc->m_rta[11].m_binWidth = 1e15;
+    EXPECT_FALSE(world.doc->OnSaveDocument(path));
+    EXPECT_EQ(messages.lastText(),
+              platform::DocumentBase::saveFailedMessage(
+                  path, "Memory 11 holds a value no file can hold (bin width 1e+15 Hz at 96000 Hz out of range)"));
     EXPECT_EQ(memtest::readFile(path), before);
     EXPECT_TRUE(world.doc->IsModified());
 }

@@ -34,7 +34,10 @@ void ExpectPoints(const std::string& text, const std::vector<Point>& expected, c
 }  // namespace
 
 TEST(TextCurveReader, ReadsTheDialectsMicrophoneMakersAndProgramsWrite) {
-    for (const memtest::CurveDialect& d : memtest::CurveDialects()) ExpectPoints(d.text, d.expected, d.name);
+    for (const memtest::CurveDialect& d : memtest::CurveDialects()) {
+        ExpectPoints(d.text, d.expected, d.name);
+        EXPECT_EQ(ReadTextCurve(d.text, CurveValues::Decibels).refusal, d.refusal ? d.refusal : "") << d.name;
+    }
 }
 
 TEST(TextCurveReader, StoresAtMostFiveThousandPointsAndSaysSo) {
@@ -58,20 +61,37 @@ TEST(TextCurveReader, FrequenciesEqualAsFloatLogarithmsCountAsOne) {
     ExpectPoints("1000 1\n1000.00001 2\n1001 3\n", {{1000, 1, 0}, {1001, 3, 0}}, "near-equal");
 }
 
-// Levels in dB beyond any microphone or measurement refuse the file; an
-// impedance of that many ohms is a point like any other.
-TEST(TextCurveReader, ALevelBeyondThreeHundredDecibelsRefusesOnlyALevelFile) {
+// Levels in dB beyond any microphone or measurement refuse a level file; an
+// impedance of that many ohms is a point like any other. An impedance file
+// refuses what no impedance measurement gives. A refusal names the line.
+TEST(TextCurveReader, NumbersNoMeasurementGivesRefuseTheFileNamingTheLine) {
     struct Case {
         const char* text;
-        std::size_t levelPoints, impedancePoints;
+        CurveValues values;
+        std::size_t points;
+        const char* refusal;
     };
     const Case cases[] = {
-        {"20 -300\n1000 300\n", 2, 2},     {"20 1\n1000 300.5\n", 0, 2},
-        {"20 1\n1000 -1e6\n50 2\n", 0, 3}, {"20 1\n1000 1e12\n", 0, 2},  // the largest number the reader takes
-        {"0 500\n20 1\n", 1, 1},                                         // no frequency, no point
+        {"20 -300\n1000 300\n", CurveValues::Decibels, 2, ""},
+        {"20 1\n1000 300.5\n", CurveValues::Decibels, 0,
+         "line 2 holds a level of 300.5 dB, which no microphone or measurement gives"},
+        {"20 1\n1000 300.5\n", CurveValues::Ohms, 2, ""},
+        {"20 1\n1000 1e12\n", CurveValues::Ohms, 2, ""},  // the largest number the reader takes
+        {"0 500\n20 1\n", CurveValues::Decibels, 1, ""},  // no frequency, no point
+        {"Freq Z Phase\r\n20 8 -180\r\n0 8 0\r\n", CurveValues::Ohms, 0,
+         "line 3 holds a frequency of 0 Hz, not above 0 Hz"},
+        {"20 8\n-5 8\n", CurveValues::Ohms, 0, "line 2 holds a frequency of -5 Hz, not above 0 Hz"},
+        {"20 8 0\n100 0 10\n", CurveValues::Ohms, 0, "line 2 holds an impedance of 0 ohms, not above 0 ohms"},
+        {"20 -3\n", CurveValues::Ohms, 0, "line 1 holds an impedance of -3 ohms, not above 0 ohms"},
+        {"20 8 -180\n100 8 180\n", CurveValues::Ohms, 2, ""},
+        {"20 8 0\n\n100 8 180.5\n", CurveValues::Ohms, 0,
+         "line 3 holds a phase of 180.5 degrees, outside -180 to 180 degrees"},
+        {"20 8 -200\n", CurveValues::Ohms, 0, "line 1 holds a phase of -200 degrees, outside -180 to 180 degrees"},
+        {"20 8 -200\n", CurveValues::Decibels, 1, ""},  // a level file's third column is no phase
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ReadTextCurve(c.text, CurveValues::Decibels).points.size(), c.levelPoints) << c.text;
-        EXPECT_EQ(ReadTextCurve(c.text, CurveValues::Ohms).points.size(), c.impedancePoints) << c.text;
+        const memories::TextCurve curve = ReadTextCurve(c.text, c.values);
+        EXPECT_EQ(curve.points.size(), c.points) << c.text;
+        EXPECT_EQ(curve.refusal, c.refusal) << c.text;
     }
 }

@@ -22,7 +22,7 @@ TEST(HandOff, ReaderNeverSeesAHalfWrittenFrame) {
         for (int k = 1; k <= kPublishes; ++k) {
             const auto back = frames.Back();
             std::fill(back.begin(), back.end(), double(k));
-            frames.Publish(k % 2 == 0);
+            frames.Publish(unsigned(k % 4));  // every combination of flaws
         }
     });
     int seen = 0, mixed = 0, backwards = 0, wrongTags = 0;
@@ -32,7 +32,7 @@ TEST(HandOff, ReaderNeverSeesAHalfWrittenFrame) {
         if (!fresh) continue;
         const double k = frame.front();
         mixed += std::any_of(frame.begin(), frame.end(), [k](double v) { return v != k; });
-        wrongTags += frames.AcquiredIncludesDropout() != (int(k) % 2 == 0);
+        wrongTags += frames.AcquiredFlaws() != unsigned(int(k) % 4);
         backwards += k <= seen;
         seen = int(k);
     }

@@ -49,7 +49,7 @@ TEST_F(StreamFaultTest, AFrameIsMarkedWhileALostBufferIsInIt) {
             bool fresh = false;
             engine->Capture().AcquireFrame(&fresh);
             ASSERT_TRUE(fresh);
-            EXPECT_EQ(engine->Capture().AcquiredFrameIncludesDropout(), c.marked[b]) << "buffer " << b;
+            EXPECT_EQ(engine->Capture().AcquiredFrameFlaws(), c.marked[b] ? kLostInput : 0u) << "buffer " << b;
         }
         engine->StopInput();
     }
@@ -77,7 +77,7 @@ TEST_F(StreamFaultTest, ASweepIsMarkedOnlyForFaultsUpToItsEnd) {
         std::vector<float> out(2);
         for (int b = 1; b <= 4; ++b)
             ASSERT_TRUE(fake->deliverDuplex(in.data(), out.data(), 2, b == c.lostBuffer ? kOutputUnderflow : 0u));
-        EXPECT_EQ(engine->Capture().SequenceIncludesDropout(), c.marked);
+        EXPECT_EQ(engine->Capture().SequenceFlaws(), c.marked ? kLostInput : 0u);
         EXPECT_EQ(engine->InputStreamFaults().outputUnderflows, 1u);
         engine->StopInput();
     }

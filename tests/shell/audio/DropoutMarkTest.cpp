@@ -73,7 +73,7 @@ TEST_F(DropoutMarkTest, ASweepThatLostABufferStaysMarkedAfterItEnds) {
             app.Hooks().renderTick(app);
         }
         EXPECT_EQ(message(app), kSweepDropout);
-        EXPECT_TRUE(audio.SequenceIncludedDropout());
+        EXPECT_EQ(audio.SequenceFlaws(), engine::kLostInput);
         run(app, Cmd::StopAudioInput);
         EXPECT_EQ(message(app), kSweepDropout);
         declineSave();
