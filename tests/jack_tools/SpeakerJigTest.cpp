@@ -8,6 +8,7 @@
 #include "tests/tools/AudioSetUp.h"
 #include "tests/tools/JackSpeakerJig.h"
 #include "tests/tools/JackTestClient.h"
+#include "tests/tools/JackXrunWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <memory>
 #include <numbers>
 #include <random>
 
@@ -36,11 +38,27 @@ protected:
         ASSERT_GT(m_rate, 0) << "the JACK server does not answer";
     }
 
-    // `program` plays through `jig` until it has recorded all it wants.
-    static bool playThrough(JackSpeakerJig& jig, JackProgramDouble& program) {
-        if (!jig.ready() || !program.ready() || !jig.connectProgram(program.clientName())) return false;
-        program.start();
-        return testsupport::waitFor([&] { return program.recorded(); }, std::chrono::seconds(30));
+    // A jig and the program double that played through it.
+    struct Run {
+        std::unique_ptr<JackSpeakerJig> jig;
+        std::unique_ptr<JackProgramDouble> program;
+    };
+
+    // Plays `signal` through a jig of `device` into a program double that records `frames` frames.
+    // The comparisons are exact to a few parts in a million, so a run that saw an xrun (a client
+    // late on a loaded machine passes a glitch on) plays again.
+    Run playThrough(const JigDevice& device, const JigOptions& options, const std::vector<float>& signal,
+                    size_t frames) {
+        Run run;
+        JackXrunWatch(m_server).RunWithoutXrun([&] {
+            run = {};
+            run.jig = std::make_unique<JackSpeakerJig>(m_server, device, options);
+            run.program = std::make_unique<JackProgramDouble>(m_server, signal, frames);
+            ASSERT_TRUE(run.jig->ready() && run.program->ready() && run.jig->connectProgram(run.program->clientName()));
+            run.program->start();
+            ASSERT_TRUE(testsupport::waitFor([&] { return run.program->recorded(); }, std::chrono::seconds(30)));
+        });
+        return run;
     }
 
     std::string m_server;
@@ -71,17 +89,17 @@ TEST_F(SpeakerJigOnJack, SineComesBackAsTheDigitalDividerSaysWithBOneFrameLate) 
         SCOPED_TRACE(c.name);
         JigOptions options;
         options.gainA = c.gainA;
-        JackSpeakerJig jig(m_server, c.device, options);
         std::vector<float> sine(m_rate);
         for (size_t n = 0; n < sine.size(); ++n) sine[n] = float(0.5 * std::sin(2 * kPi * c.frequency * n / m_rate));
-        JackProgramDouble program(m_server, sine, sine.size());
-        ASSERT_TRUE(playThrough(jig, program));
+        const Run run = playThrough(c.device, options, sine, sine.size());
+        if (HasFatalFailure()) return;
+        const JackProgramDouble& program = *run.program;
 
         // The second half second: whole periods, long after the start has died away.
         const size_t half = m_rate / 2;
         const Complex measured = amplitudeAt(program.left(), c.frequency, m_rate, half, half) /
                                  amplitudeAt(program.right(), c.frequency, m_rate, half, half);
-        const Complex divider = jig.divider().response(c.frequency);
+        const Complex divider = run.jig->divider().response(c.frequency);
         EXPECT_NEAR(std::abs(measured), c.gainA * std::abs(divider), 1e-5 * std::abs(divider));
         // B one frame late puts A ahead of B by one frame's phase.
         EXPECT_NEAR(std::arg(measured / divider), 2 * kPi * c.frequency / m_rate, 1e-5);
@@ -97,9 +115,9 @@ TEST_F(SpeakerJigOnJack, ChannelsAreTheModelFrameForFrame) {
     std::vector<float> noise(m_rate / 2);
     for (float& sample : noise) sample = uniform(random);
     noise[0] = 0.5f;  // the first sound marks where the signal comes back
-    JackSpeakerJig jig(m_server, device, options);
-    JackProgramDouble program(m_server, noise, m_rate);
-    ASSERT_TRUE(playThrough(jig, program));
+    const Run run = playThrough(device, options, noise, m_rate);
+    if (HasFatalFailure()) return;
+    const JackProgramDouble& program = *run.program;
 
     const auto firstSound = [](const std::vector<float>& x) {
         return size_t(std::find_if(x.begin(), x.end(), [](float v) { return v != 0.0f; }) - x.begin());
