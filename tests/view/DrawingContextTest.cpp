@@ -223,7 +223,9 @@ TEST(DrawTextBox, WordWiderThanTheBoxBreaksAtTheBoxsRightSide) {
         for (const auto& text : dc.Texts()) {
             if (text.logical.y / 10 == static_cast<int>(lines.size())) lines.emplace_back();
             lines.back() += text.text;
-            if (c.width >= 5) EXPECT_LE(text.logical.x + dc.GetTextExtent(text.text).cx, c.width) << text.text;
+            if (c.width >= 5) {
+                EXPECT_LE(text.logical.x + dc.GetTextExtent(text.text).cx, c.width) << text.text;
+            }
         }
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(height, 10 * static_cast<int>(c.lines.size()));

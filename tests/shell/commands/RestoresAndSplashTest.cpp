@@ -24,7 +24,9 @@ protected:
     // The generator on with a square the user set: 440 Hz at -30 dBu.
     void PlaySquare() {
         // The test system plays its generator in the generator display.
-        if (App().IsTestSystem()) ASSERT_TRUE(Run(Cmd::ScopeMode));
+        if (App().IsTestSystem()) {
+            ASSERT_TRUE(Run(Cmd::ScopeMode));
+        }
         ASSERT_TRUE(Run(Cmd::WaveSquare));
         BarOf(Bar::Generator).setText(ControlId(Ctl::GeneratorFrequency), "440");
         BarOf(Bar::Generator).setText(ControlId(Ctl::GeneratorLevel), "-30");
@@ -84,7 +86,9 @@ TEST_F(Restores, ARestoreStopsThePlayingGeneratorAndTheNextStartPlaysTheRestored
         EXPECT_FALSE(LampLit());
         EXPECT_EQ(fake->openStreamCount(), 0);
 
-        if (App().IsTestSystem()) ASSERT_TRUE(Run(Cmd::ScopeMode));
+        if (App().IsTestSystem()) {
+            ASSERT_TRUE(Run(Cmd::ScopeMode));
+        }
         ASSERT_TRUE(Run(Cmd::GeneratorOnOff));
         const std::vector<float> sine = Played();
         ASSERT_FALSE(sine.empty());

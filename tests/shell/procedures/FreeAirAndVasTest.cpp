@@ -372,8 +372,9 @@ TEST_F(FreeAirAndVasTest, VasComputesOnlyFromNumbersTheUserTyped) {
             if (c.message) {
                 EXPECT_EQ(session.messages().lastText(), c.message);
                 EXPECT_EQ(wb.m_vasLiters, 0);
-                if (std::string_view(c.message) == kNotANumber)
+                if (std::string_view(c.message) == kNotANumber) {
                     EXPECT_EQ(BarText(app, c.input), "0") << "the value held";
+                }
             } else {
                 EXPECT_TRUE(session.messages().messages().empty()) << session.messages().lastText();
                 EXPECT_EQ(BarText(app, Ctl::ProcedureSpl), "85.68");
