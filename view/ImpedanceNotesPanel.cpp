@@ -86,14 +86,12 @@ void CAppView::DrawImpedanceNotesPanel(DrawingContext& dc) {
     // Parameters that would reach down beside the title block stand left of it: tried first, painting held.
     const auto parameters = [&](const Entry& entry) {
         const DcRect above = m_notesBox;
-        const int advance = m_notesAdvance;
         {
             const platform::PaintingHeld trial(dc);
             format(entry);
         }
         m_notesBox.right = room.RightOf(above.top, m_notesBox.top - above.top);
         m_notesBox.top = above.top;
-        m_notesAdvance = advance;
         format(entry);
         m_notesBox.right = above.right;
     };
@@ -132,7 +130,9 @@ void CAppView::FormatDriverParameters(const CDocZ& record, DrawingContext& dc) {
     m_notesRects[3] = {c2, box.top, box.right, box.bottom};
     m_notesRects[0] = box;
 
-    dc.DrawText(m_paramText[0], m_notesRects[0], kHeadingFormat);
+    // The block is at least the heading's row high. (Starting from the previous entry's notes
+    // height, as the block once did, left a gap that high between a heading and its notes.)
+    m_notesAdvance = dc.DrawText(m_paramText[0], m_notesRects[0], kHeadingFormat);
     dc.SetTextColor(m_curTextColor);
 
     // Every line starts with a line break: the first line of each column stays free beside the heading.

@@ -211,9 +211,16 @@ TEST(NotesPanels, EveryShownRecordsNotesAreOnThePage) {
             world.Workbench().m_notes = world.Z(0).m_notes = NumberedLines("bench note", 80);
             world.Memory(1).m_notes = world.Z(1).m_notes = NumberedLines("memory note", memoryLines);
             const RecordedPage page(world.view, c.page);
-            EXPECT_NE(page.FindText("Memory 1 Notes:"), nullptr);
+            const auto* heading = page.FindText("Memory 1 Notes:");
+            ASSERT_NE(heading, nullptr);
             ExpectNumberedLines(page, "bench note", true, c.page);
             ExpectNumberedLines(page, "memory note", memoryLines > 4, c.page);
+            // A record without parameters has its notes on its heading's row or the next (rows round to
+            // whole pixels), with no gap the height of the notes before it.
+            const auto bench = page.TextsWith("bench note ");
+            ASSERT_GE(bench.size(), 2u);
+            const int row = bench[1].device.y - bench[0].device.y;
+            EXPECT_LT(page.TextsWith("memory note ").front().device.y - heading->device.y, 2 * row);
             if (memoryLines == 4) {
                 EXPECT_EQ(page.TextsWith("memory note ").size(), 4u);
             }
