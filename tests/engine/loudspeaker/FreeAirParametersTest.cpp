@@ -153,7 +153,7 @@ TEST(FreeAirParameters, APeakWhoseEveryQIsZeroIsNotFitted) {
     for (const auto& c : cases) {
         const FreeAirParameters p = ComputeFreeAirQ(c.curve.View());
         EXPECT_EQ(engine::ResonanceFitted(p), c.told == nullptr) << c.name;
-        EXPECT_EQ(engine::ResonanceMessage(p), c.told) << c.name;
+        EXPECT_STREQ(engine::ResonanceMessage(p), c.told) << c.name;
     }
 }
 
