@@ -10,6 +10,10 @@ namespace {
 constexpr double kFullLevel = 0.5;  // the reference's mean is 1 over the sweep's band
 constexpr double kBandOctaves = 1.0 / 6.0;
 constexpr int kBandMinBins = 8;
+// Below 20 Hz the interface's own coupling capacitors roll both channels off (some
+// cards put their corner at 10 or 20 Hz: two of them are 25 dB down at 5 Hz), and
+// the ratio A/B does not mind, so B is not checked there.
+constexpr double kBottomHz = 20.0;
 constexpr double kTopHz = 20000.0;   // the top of the impedance display
 constexpr double kTopOfRate = 0.45;  // where the converters' filters begin
 
@@ -23,7 +27,7 @@ struct Band {
 template <class Visit>
 void ForEachBand(std::span<const double> b, std::span<const double> reference, int n, double rate, Visit visit) {
     const int half = n / 2;
-    int first = 1;
+    int first = std::max(1, static_cast<int>(std::ceil(kBottomHz * n / rate)));
     while (first < half && !(reference[first] >= kFullLevel)) ++first;
     const double topHz = std::min(kTopHz, kTopOfRate * rate);
     const int end = std::min(half, static_cast<int>(topHz * n / rate) + 1);

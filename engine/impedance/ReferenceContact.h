@@ -17,10 +17,11 @@ namespace engine {
 // B's energy is compared with the sweep's known spectrum (the sweep reference
 // of BuildSweepReference, which is that spectrum tilted by +3 dB per octave:
 // known_i^2 = ref_i^2 / i) in bands of 1/6 octave, at least 8 bins each, over
-// the measured band: from the first bin where the reference has risen to half
-// its level (the sweep's fade-in lies below) up to 20 kHz, the top of the
-// impedance display, and no higher than 0.45 R, where the converters' own
-// filters begin. A band whose ratio lies more than kLostContactMarginDb below
+// the measured band: from 20 Hz (below, the interface's coupling capacitors
+// may roll B off by tens of dB, as they do A) and the first bin where the
+// reference has risen to half its level (the sweep's fade-in lies below) up to
+// 20 kHz, the top of the impedance display, and no higher than 0.45 R, where
+// the converters' own filters begin. A band whose ratio lies more than kLostContactMarginDb below
 // the strongest band's is lost.
 //
 // The margin: on a sound jig B follows the sweep to within a dB or two over

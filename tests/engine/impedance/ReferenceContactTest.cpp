@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -49,9 +50,28 @@ struct Reading {
     engine::ImpedanceResult result;
 };
 
-Reading Measure(const PlayedSweep& sweep, const JigDevice& device, const testsupport::JigOptions& options) {
+// An interface's coupling capacitors, one at the output and one at the input: two
+// first-order high-passes at `cornerHz` on both channels.
+void ThroughCouplingCapacitors(std::vector<double>& channel, double cornerHz, double rate) {
+    const double alpha = 1.0 / (1.0 + 2.0 * std::numbers::pi * cornerHz / rate);
+    for (int stage = 0; stage < 2; ++stage) {
+        double x1 = 0, y1 = 0;
+        for (double& x : channel) {
+            const double y = alpha * (y1 + x - x1);
+            x1 = x;
+            x = y1 = y;
+        }
+    }
+}
+
+Reading Measure(const PlayedSweep& sweep, const JigDevice& device, const testsupport::JigOptions& options,
+                double couplingCornerHz = 0) {
     static engine::ImpedanceWorkspace workspace;
-    const testsupport::JigCapture capture = testsupport::captureThroughJig(device, sweep.rate, sweep.played, options);
+    testsupport::JigCapture capture = testsupport::captureThroughJig(device, sweep.rate, sweep.played, options);
+    if (couplingCornerHz > 0) {
+        ThroughCouplingCapacitors(capture.a, couplingCornerHz, sweep.rate);
+        ThroughCouplingCapacitors(capture.b, couplingCornerHz, sweep.rate);
+    }
     engine::ImpedanceSettings settings;
     settings.sampleRate = sweep.rate;
     settings.sweepReference = std::span<const double>(sweep.reference).first(kN / 2);
@@ -82,11 +102,15 @@ TEST(ReferenceContact, ASoundJigKeepsItWhateverTheDeviceAndTheNoise) {
     for (double rate : {44100.0, 48000.0}) {
         const PlayedSweep sweep(rate);
         for (const JigDevice& device : devices) {
-            for (const testsupport::JigOptions& options : {testsupport::JigOptions{}, lowA, noisy}) {
-                const Reading r = Measure(sweep, device, options);
-                EXPECT_FALSE(r.result.contact.lost)
-                    << rate << " Hz, device " << int(device.kind) << " " << device.resistance << ", noise "
-                    << options.noiseRms << ": " << r.result.contact.fromHz << " .. " << r.result.contact.toHz;
+            // A card whose coupling capacitors cut in at 20 Hz: B is some 50 dB down at 2 Hz.
+            for (double couplingCornerHz : {0.0, 20.0}) {
+                for (const testsupport::JigOptions& options : {testsupport::JigOptions{}, lowA, noisy}) {
+                    const Reading r = Measure(sweep, device, options, couplingCornerHz);
+                    EXPECT_FALSE(r.result.contact.lost)
+                        << rate << " Hz, device " << int(device.kind) << " " << device.resistance << ", noise "
+                        << options.noiseRms << ", coupling corner " << couplingCornerHz
+                        << " Hz: " << r.result.contact.fromHz << " .. " << r.result.contact.toHz;
+                }
             }
         }
     }
