@@ -15,6 +15,11 @@ using memtest::DocWorld;
 
 namespace {
 
+// The notes of the edition's record in `slot`, written through the document.
+std::string& NotesOf(CAppDoc& doc, int slot) {
+    return doc.IsTestSystem() ? doc.m_z[slot].m_notes : doc.m_rta[slot].m_notes;
+}
+
 class ProjectEditTest : public testing::Test {
 protected:
     // Records what the check reports instead of failing the test.
@@ -31,9 +36,7 @@ TEST_F(ProjectEditTest, AnEditMarksTheProjectOnlyWhenItChangedWhatTheFileHolds) 
         DocWorld world(*build);
         CAppDoc& doc = *world.doc;
         const bool testSystem = doc.IsTestSystem();
-        const auto notesOf = [&](int slot) -> std::string& {
-            return testSystem ? doc.m_z[slot].m_notes : doc.m_rta[slot].m_notes;
-        };
+        const auto notesOf = [&](int slot) -> std::string& { return NotesOf(doc, slot); };
         const struct {
             const char* what;
             ProjectParts parts;
@@ -99,9 +102,7 @@ TEST_F(ProjectEditTest, WithNoCheckAChangeTheEditDidNotNameStillMarksTheProject)
         DocWorld world(*build);
         CAppDoc& doc = *world.doc;
         const bool testSystem = doc.IsTestSystem();
-        const auto notesOf = [&](int slot) -> std::string& {
-            return testSystem ? doc.m_z[slot].m_notes : doc.m_rta[slot].m_notes;
-        };
+        const auto notesOf = [&](int slot) -> std::string& { return NotesOf(doc, slot); };
         // Every record of the project, as a loop over the document's array reaches them.
         const auto forEachRecord = [&](const std::function<void(std::string & notes)>& write) {
             if (testSystem)
