@@ -75,11 +75,11 @@ void CDocZ::Visit(Io& io, Rec& r) {
     io.text(r.m_trailerText);
 }
 
-void CDocZ::Serialize(platform::ArchiveWriter& ar) {
+void CDocZ::Serialize(platform::ArchiveWriter& ar, memories::Unreadable unreadable) {
     if (m_pApp) m_version = m_pApp->m_zRecordVersion;
     // A record built in memory with an impossible size stores what it holds.
     m_fftSize = std::clamp(m_fftSize, 1, kCurveCapacity);
-    FieldWriter io(ar, memories::RecordName(m_slot));
+    FieldWriter io(ar, memories::RecordName(m_slot), unreadable);
     Visit(io, *this);
 }
 

@@ -4,6 +4,7 @@
 // driver record and reserved values that files carry.
 
 #include "memories/DriverRecord.h"
+#include "memories/RecordIo.h"
 #include "platform/core/Archive.h"
 
 #include <array>
@@ -58,9 +59,10 @@ public:
     void Attach(CAppState* app, CAppDoc* doc, int slot);
 
     // Stores the record with the application's record Version (only the first
-    // three items when it holds no data); throws memories::UnwritableValue
-    // for a value the loading would refuse.
-    void Serialize(platform::ArchiveWriter& ar);
+    // three items when it holds no data). A value the loading would refuse
+    // throws memories::UnwritableValue, or is stored as it is with
+    // Unreadable::Store.
+    void Serialize(platform::ArchiveWriter& ar, memories::Unreadable unreadable = memories::Unreadable::Refuse);
     // Loads a record; throws platform::ArchiveError on a short or damaged one
     // (the fields read before keep their new values: callers load into a copy).
     // A marker whose position is not a number loads as no marker.

@@ -56,10 +56,11 @@ const UndeclaredEditCheck& CurrentUndeclaredEditCheck() { return InstalledCheck(
 std::vector<std::uint8_t> CAppDoc::StoredRecord(int slot) {
     const auto index = static_cast<std::size_t>(slot);
     platform::ArchiveWriter ar;
+    // As it stands: a record the file would refuse is compared all the same (its save says so).
     if (IsTestSystem())
-        m_z.Unwatched(index).Serialize(ar);
+        m_z.Unwatched(index).Serialize(ar, memories::Unreadable::Store);
     else
-        m_rta.Unwatched(index).Serialize(ar);
+        m_rta.Unwatched(index).Serialize(ar, memories::Unreadable::Store);
     return ar.takeBytes();
 }
 

@@ -33,7 +33,8 @@ Problem ImpossibleBinWidth(double binWidth, int sampleRate) {
 }
 
 void FieldWriter::check(const Problem& problem) const {
-    if (problem) throw UnwritableValue(m_owner + " holds a value no file can hold (" + *problem + ")");
+    if (problem && m_unreadable == Unreadable::Refuse)
+        throw UnwritableValue(m_owner + " holds a value no file can hold (" + *problem + ")");
 }
 
 void FieldReader::check(const Problem& problem) const { RefuseAsDamage(problem); }

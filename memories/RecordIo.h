@@ -38,12 +38,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a writer does with a value its reader would refuse.
+enum class Unreadable {
+    Refuse,  // a file is written: the save fails (UnwritableValue)
+    Store,   // records are compared as they stand (the modified flag's bookkeeping): stored as it is
+};
+
 class FieldWriter {
 public:
     // `owner` names what is written in a refusal ("Memory 3", "The driver record").
-    FieldWriter(platform::ArchiveWriter& ar, std::string owner) : m_ar(ar), m_owner(std::move(owner)) {}
+    FieldWriter(platform::ArchiveWriter& ar, std::string owner, Unreadable unreadable = Unreadable::Refuse)
+        : m_ar(ar), m_owner(std::move(owner)), m_unreadable(unreadable) {}
 
-    // Throws UnwritableValue for a problem.
+    // Throws UnwritableValue for a problem, unless unreadable values are stored.
     void check(const Problem& problem) const;
 
     void i32(const int& v) { m_ar.writeInt32(v); }
@@ -60,6 +67,7 @@ public:
 private:
     platform::ArchiveWriter& m_ar;
     std::string m_owner;
+    Unreadable m_unreadable;
 };
 
 class FieldReader {

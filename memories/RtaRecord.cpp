@@ -86,9 +86,9 @@ void CDocRTA::VisitHeader(Io& io, Rec& r) {
     for (auto& t : r.m_spareTexts) io.text(t);
 }
 
-void CDocRTA::Serialize(platform::ArchiveWriter& ar) {
+void CDocRTA::Serialize(platform::ArchiveWriter& ar, memories::Unreadable unreadable) {
     if (m_pApp) m_version = m_pApp->m_rtaRecordVersion;
-    FieldWriter io(ar, memories::RecordName(m_slot));
+    FieldWriter io(ar, memories::RecordName(m_slot), unreadable);
     VisitHeader(io, *this);
     if (m_hasData == 0) return;
     CheckMeasurementHeader(io, *this);

@@ -5,6 +5,7 @@
 
 #include "engine/dsp/BandLevels.h"
 #include "engine/dsp/BandTables.h"
+#include "memories/RecordIo.h"
 #include "platform/core/Archive.h"
 
 #include <array>
@@ -28,9 +29,10 @@ public:
     void Attach(CAppState* app, CAppDoc* doc, int slot);
 
     // Stores the record with the application's record version in the current
-    // band layout (only the first three items when it holds no data); throws
-    // memories::UnwritableValue for a value the loading would refuse.
-    void Serialize(platform::ArchiveWriter& ar);
+    // band layout (only the first three items when it holds no data). A value
+    // the loading would refuse throws memories::UnwritableValue, or is stored
+    // as it is with Unreadable::Store.
+    void Serialize(platform::ArchiveWriter& ar, memories::Unreadable unreadable = memories::Unreadable::Refuse);
     // Loads a record. An old-format record carries one spectrum value per FFT
     // bin instead of band data: it is banded into this record's own arrays and
     // the spectrum is handed back in `rawSpectrum` (empty otherwise). Throws

@@ -114,8 +114,11 @@ TEST_F(NonFiniteNumbersTest, AreNeitherSavedNorOpenedWhereTheProgramComputesWith
             ASSERT_TRUE(c.file->save(doc, kept));
             const memtest::Bytes keptBytes = memtest::readFile(kept);
 
+            // Edits go on: the modified flag's bookkeeping takes the records as they stand.
+            ASSERT_NO_THROW(doc.RunEdit(memories::ProjectParts::Records({0, 3}), [&] { c.put(doc, v); }));
+            ASSERT_NO_THROW(doc.RunEdit(memories::ProjectParts::Records({1}), [] {}));
+
             // Saving: refused with a message that names the record and the value; the old file stays.
-            c.put(doc, v);
             messages.clear();
             EXPECT_EQ(c.file->save(doc, kept), c.refusal == nullptr);
             if (c.refusal) {
