@@ -21,8 +21,8 @@ namespace engine {
 // may roll B off by tens of dB, as they do A) and the first bin where the
 // reference has risen to half its level (the sweep's fade-in lies below) up to
 // 20 kHz, the top of the impedance display, and no higher than 0.45 R, where
-// the converters' own filters begin. A band whose ratio lies more than kLostContactMarginDb below
-// the strongest band's is lost.
+// the converters' own filters begin. A band whose ratio lies more than
+// kLostContactMarginDb below the strongest band's is lost.
 //
 // The margin: on a sound jig B follows the sweep to within a dB or two over
 // the band whatever the device, an interface's response included, and noise
