@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 using resources::Cmd;
 
 namespace {
@@ -58,26 +61,42 @@ TEST_F(DropoutMarkTest, AnalyzerFramesHoldingALostBufferAreMarked) {
     });
 }
 
+// A lost buffer is the graver flaw: its mark wins over that of samples that
+// were not numbers, taken before it or after it.
 TEST_F(DropoutMarkTest, ASweepThatLostABufferStaysMarkedAfterItEnds) {
-    session.run(appstate::kQuorvixBuild, {}, {}, [&](CApp& app) {
-        shell::AudioCommands& audio = shell::AudioCommandsOf(app);
-        engine::DuplexStreamParams params;
-        params.framesPerBuffer = 4;
-        params.capture.sequenceBuffers = 3;
-        ASSERT_TRUE(audio.StartSweepStreams(params).Ok());
-        app.m_inputRunning = 1;
-        const std::vector<float> in(8, 0.1f);
-        std::vector<float> out(4);
-        for (unsigned status : {0u, +engine::kOutputUnderflow, 0u}) {
-            ASSERT_TRUE(fake->deliverDuplex(in.data(), out.data(), 4, status));
-            app.Hooks().renderTick(app);
-        }
-        EXPECT_EQ(message(app), kSweepDropout);
-        EXPECT_EQ(audio.SequenceFlaws(), engine::kLostInput);
-        run(app, Cmd::StopAudioInput);
-        EXPECT_EQ(message(app), kSweepDropout);
-        declineSave();
-    });
+    constexpr int kClean = -1;
+    const struct {
+        int damagedBuffer;  // the buffer holding a sample that is not a number
+        unsigned flaws;
+    } cases[] = {{kClean, engine::kLostInput},
+                 {0, engine::kLostInput | engine::kDamagedInput},
+                 {2, engine::kLostInput | engine::kDamagedInput}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "damaged buffer " << c.damagedBuffer);
+        session.run(appstate::kQuorvixBuild, {}, {}, [&](CApp& app) {
+            shell::AudioCommands& audio = shell::AudioCommandsOf(app);
+            engine::DuplexStreamParams params;
+            params.framesPerBuffer = 4;
+            params.capture.sequenceBuffers = 3;
+            ASSERT_TRUE(audio.StartSweepStreams(params).Ok());
+            app.m_inputRunning = 1;
+            const std::vector<float> clean(8, 0.1f);
+            std::vector<float> damaged = clean;
+            damaged[3] = std::numeric_limits<float>::quiet_NaN();
+            std::vector<float> out(4);
+            int buffer = 0;
+            for (unsigned status : {0u, +engine::kOutputUnderflow, 0u}) {
+                const std::vector<float>& in = buffer++ == c.damagedBuffer ? damaged : clean;
+                ASSERT_TRUE(fake->deliverDuplex(in.data(), out.data(), 4, status));
+                app.Hooks().renderTick(app);
+            }
+            EXPECT_EQ(message(app), kSweepDropout);
+            EXPECT_EQ(audio.SequenceFlaws(), c.flaws);
+            run(app, Cmd::StopAudioInput);
+            EXPECT_EQ(message(app), kSweepDropout);
+            declineSave();
+        });
+    }
 }
 
 }  // namespace

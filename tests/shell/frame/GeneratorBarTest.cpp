@@ -116,8 +116,9 @@ TEST_F(GeneratorBar, TheGeneratorStartTakesOnlyNumbersAndKeepsThemInBounds) {
     EXPECT_EQ(Text(Ctl::GeneratorLevel), "-20.0");
 }
 
-// Typed, the impedance-sweep level is taken as it stands up to +5 dBu; a
-// text reading 0 sets nothing. The arrows stop at +5 dBu going up and at
+// Typed, the impedance-sweep level is taken as it stands up to +5 dBu; above,
+// it is refused and the edit shows the level in force, selected; a text
+// reading 0 sets nothing. The arrows stop at +5 dBu going up and at
 // -10 dBu going down, each only in its own direction.
 TEST_F(GeneratorBar, TheTestSystemsSweepLevelIsTakenAsTypedAndItsArrowsStop) {
     ASSERT_TRUE(Start(appstate::kKelbBuild));
@@ -125,6 +126,8 @@ TEST_F(GeneratorBar, TheTestSystemsSweepLevelIsTakenAsTypedAndItsArrowsStop) {
     EXPECT_EQ(App().m_zSweepLevelDb, 1);
     EXPECT_EQ(messages.lastText(), "Please enter a number between -200 and 5.");
     EXPECT_EQ(Text(Ctl::ZSweepLevel), "1.0");
+    const auto* level = qobject_cast<QLineEdit*>(BarOf(Bar::Generator).qtControl(ControlId(Ctl::ZSweepLevel)));
+    EXPECT_EQ(level->selectedText().toStdString(), "1.0") << "selected: the next key replaces it";
     Type(Ctl::ZSweepLevel, "0");
     EXPECT_EQ(App().m_zSweepLevelDb, 1);
     Type(Ctl::ZSweepLevel, "-");

@@ -60,6 +60,10 @@ TEST(ParametersBar, UnitSwitchesRefreshTheBarAndInputsStoreInTheShownUnit) {
     p.type(Ctl::PistonDiameter, "4");
     EXPECT_EQ(wb.m_pistonDiameterMm, 101.6);
     EXPECT_EQ(p.f.app->m_pistonDiameterMm, 101.6);
+    p.type(Ctl::PistonDiameter, "x");  // refused: the diameter held comes back in the unit shown
+    EXPECT_EQ(p.text(Ctl::PistonDiameter), "4");
+    EXPECT_EQ(p.f.messages.lastText(), "Please enter a number.");
+    p.f.messages.clear();
     p.doubleClick(Ctl::DiameterUnit);
     EXPECT_EQ(p.text(Ctl::PistonDiameter), "101.6");
     EXPECT_EQ(p.text(Ctl::DiameterUnit), "mm");
@@ -76,6 +80,12 @@ TEST(ParametersBar, UnitSwitchesRefreshTheBarAndInputsStoreInTheShownUnit) {
     p.type(Ctl::BoxVolume, ".");
     EXPECT_EQ(wb.m_boxVolumeLiters, 28.317);
     EXPECT_TRUE(p.f.messages.messages().empty());
+
+    p.doubleClick(Ctl::VasUnit);
+    EXPECT_EQ(p.text(Ctl::BoxVolume), "1");
+    p.type(Ctl::BoxVolume, "x");  // refused: the volume held comes back in cubic feet
+    EXPECT_EQ(p.text(Ctl::BoxVolume), "1");
+    EXPECT_EQ(p.f.messages.lastText(), "Please enter a number.");
 }
 
 TEST(ParametersBar, AShownMemoryIsOnlyShownTypingGoesIntoTheWorkbench) {
@@ -147,6 +157,7 @@ TEST(ParametersBar, EveryInputTakesNumbersKeyByKeyAndRefusesTheRest) {
         {"-2", {{kHeld, false}, {-2, false}}},
         {"+.5", {{kHeld, false}, {kHeld, false}, {0.5, false}}},
         {"-.", {{kHeld, false}, {kHeld, false}}},
+        {".5", {{kHeld, false}, {0.5, false}}},
         {" 5 ", {{kHeld, false}, {5, false}, {5, false}}},
         {"1e-3", {{1, false}, {1, false}, {1, false}, {0.001, false}}},
         {"1e309", {{1, false}, {1, false}, {1e3, false}, {1e30, false}, {1e30, kRefused}}},

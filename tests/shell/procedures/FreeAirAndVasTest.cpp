@@ -328,7 +328,7 @@ TEST_F(FreeAirAndVasTest, VasComputesOnlyFromNumbersTheUserTyped) {
     // By hand, with the known-SPL method from the figures set below: n(0) = 10^((85.68 - 112.1) / 10)
     // = 0.0022803 -> 0.002280 (4 digits) = 0.228 %; V(as) = 0.228 x 0.01 x 0.5 / (2.7e-8 x 40^3)
     // = 0.65972 -> 0.6597 cu ft; x 28.317 = 18.681 -> 18.68 litres.
-    constexpr double kVasBySpl = 18.68;
+    constexpr double kN0BySpl = 0.228, kVasCuFtBySpl = 0.6597, kVasBySpl = 18.68;
     const struct {
         Ctl input;  // typing into it chooses its method
         const char* keys;
@@ -378,6 +378,8 @@ TEST_F(FreeAirAndVasTest, VasComputesOnlyFromNumbersTheUserTyped) {
             } else {
                 EXPECT_TRUE(session.messages().messages().empty()) << session.messages().lastText();
                 EXPECT_EQ(BarText(app, Ctl::ProcedureSpl), "85.68");
+                EXPECT_DOUBLE_EQ(wb.m_n0, kN0BySpl);
+                EXPECT_DOUBLE_EQ(wb.m_vasCuFt, kVasCuFtBySpl);
                 EXPECT_DOUBLE_EQ(wb.m_vasLiters, kVasBySpl);
             }
         });
