@@ -294,6 +294,11 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheFileOnDiskAndSaysSo) {
     EXPECT_EQ(messages.lastText(),
               platform::DocumentBase::saveFailedMessage(
                   path, "Memory 11 holds a value no file can hold (bin width 1e+15 Hz at 96000 Hz out of range)"));
+    world.doc->m_rta[11].m_binWidth = 48000.0 / 16384;
+    world.doc->m_rta[11].m_fftSize = 0;
+    EXPECT_FALSE(world.doc->OnSaveDocument(path));
+    EXPECT_EQ(messages.lastText(), platform::DocumentBase::saveFailedMessage(
+                                       path, "Memory 11 holds a value no file can hold (FFT size 0 out of range)"));
     EXPECT_EQ(memtest::readFile(path), before);
     EXPECT_TRUE(world.doc->IsModified());
 
