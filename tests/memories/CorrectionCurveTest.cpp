@@ -148,6 +148,14 @@ TEST_F(CorrectionCurveTest, UnreadableOrEmptyFilesSwitchTheCorrectionOffAndKeepT
     Open(CurveFile::HouseCurve, (dir / "gone.txt").string());
     EXPECT_EQ(messages.lastText(), "The House Curve file was not found.");
     EXPECT_EQ(app.m_houseCurveLoaded, 0);
+    // A house curve refused for a line says which and why.
+    app.m_houseCurveLoaded = app.m_houseCurveUsed = 1;
+    Open(CurveFile::HouseCurve, WriteCurve("loud house.txt", "20 3\n1000 400\n"));
+    EXPECT_EQ(messages.lastText(),
+              "The House Curve file was not loaded: line 2 holds a level of 400 dB, which no microphone or "
+              "measurement gives.");
+    EXPECT_EQ(app.m_houseCurveLoaded, 0);
+    EXPECT_EQ(app.m_houseCurveUsed, 0);
 }
 
 TEST_F(CorrectionCurveTest, TooManyPointsAreReportedOnceAndTheFirstFiveThousandLoad) {

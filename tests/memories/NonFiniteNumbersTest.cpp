@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 using memtest::DocWorld;
 using memtest::kDriverFile;
@@ -177,8 +178,13 @@ TEST_F(NonFiniteNumbersTest, AReadingThatIsNotANumberIsNoReading) {
             EXPECT_EQ(doc.m_rta[r.slot].m_notes, "measured");
             EXPECT_EQ(doc.m_rta[r.slot].m_level[5], -40.0);
 
+            // Stored as no reading: the file is the one a reading of 0 gives.
+            doc.m_rta[r.slot].*r.field = 0.0;
+            ASSERT_TRUE(r.file->save(doc, path));
+            const memtest::Bytes noReading = memtest::readFile(path);
             doc.m_rta[r.slot].*r.field = v;
             EXPECT_TRUE(r.file->save(doc, path));
+            EXPECT_EQ(memtest::readFile(path), noReading);
             doc.m_rta[r.slot].*r.field = 7.0;
             EXPECT_TRUE(r.file->open(doc, path));
             EXPECT_EQ(doc.m_rta[r.slot].*r.field, 0.0);
@@ -187,14 +193,20 @@ TEST_F(NonFiniteNumbersTest, AReadingThatIsNotANumberIsNoReading) {
     }
 }
 
+// A marker as the program holds it: its flag, then its position.
+std::vector<double> MarkerOf(const CDocRTA& r) { return {double(r.m_markerSet), r.m_markerFreq, r.m_markerLevel}; }
+std::vector<double> MarkerOf(const CDocZ& z) {
+    return {double(z.m_markerSet), z.m_markerFreq, z.m_markerMagnitude, z.m_markerPhase};
+}
+
 // A marker whose frequency or level is not a number would read "nan Hz": it
-// opens as no marker, with the rest of its record.
+// opens as no marker, its position cleared, with the rest of its record.
 TEST_F(NonFiniteNumbersTest, AMarkerThatIsNotANumberOpensAsNoMarker) {
     struct Marker {
         const char* what;
         const appstate::EditionBuild* build;
         void (*place)(CAppDoc&, double freq, double value);
-        int (*set)(const CAppDoc&);
+        std::vector<double> (*marker)(const CAppDoc&);
     };
     const Marker markers[] = {
         {"RTA frequency", &appstate::kQuorvixBuild,
@@ -203,28 +215,38 @@ TEST_F(NonFiniteNumbersTest, AMarkerThatIsNotANumberOpensAsNoMarker) {
              d.m_rta[3].m_markerFreq = freq;
              d.m_rta[3].m_markerLevel = -20;
          },
-         [](const CAppDoc& d) { return d.m_rta[3].m_markerSet; }},
+         [](const CAppDoc& d) { return MarkerOf(d.m_rta[3]); }},
         {"RTA level", &appstate::kQuorvixBuild,
          [](CAppDoc& d, double, double value) {
              d.m_rta[0].m_markerSet = 1;
              d.m_rta[0].m_markerFreq = 1000;
              d.m_rta[0].m_markerLevel = value;
          },
-         [](const CAppDoc& d) { return d.m_rta[0].m_markerSet; }},
+         [](const CAppDoc& d) { return MarkerOf(d.m_rta[0]); }},
         {"impedance frequency", &appstate::kKelbBuild,
          [](CAppDoc& d, double freq, double) {
              d.m_z[3].m_markerSet = 1;
              d.m_z[3].m_markerFreq = freq;
              d.m_z[3].m_markerMagnitude = 8;
+             d.m_z[3].m_markerPhase = -30;
          },
-         [](const CAppDoc& d) { return d.m_z[3].m_markerSet; }},
+         [](const CAppDoc& d) { return MarkerOf(d.m_z[3]); }},
+        {"impedance magnitude", &appstate::kKelbBuild,
+         [](CAppDoc& d, double, double value) {
+             d.m_z[3].m_markerSet = 1;
+             d.m_z[3].m_markerFreq = 1000;
+             d.m_z[3].m_markerMagnitude = value;
+             d.m_z[3].m_markerPhase = -30;
+         },
+         [](const CAppDoc& d) { return MarkerOf(d.m_z[3]); }},
         {"impedance phase", &appstate::kKelbBuild,
          [](CAppDoc& d, double, double value) {
              d.m_z[0].m_markerSet = 1;
              d.m_z[0].m_markerFreq = 1000;
+             d.m_z[0].m_markerMagnitude = 8;
              d.m_z[0].m_markerPhase = value;
          },
-         [](const CAppDoc& d) { return d.m_z[0].m_markerSet; }},
+         [](const CAppDoc& d) { return MarkerOf(d.m_z[0]); }},
     };
     const std::string path = (dir / "marker").string();
     for (const Marker& m : markers) {
@@ -234,12 +256,13 @@ TEST_F(NonFiniteNumbersTest, AMarkerThatIsNotANumberOpensAsNoMarker) {
             CAppDoc& doc = *world.doc;
             FillProject(doc);
             m.place(doc, kSentinel, kSentinel);
+            const std::vector<double> placed = m.marker(doc);
             ASSERT_TRUE(doc.OnSaveDocument(path));
             EXPECT_TRUE(doc.OnOpenDocument(path));
-            EXPECT_EQ(m.set(doc), 1) << "a finite marker stays";
+            EXPECT_EQ(m.marker(doc), placed) << "a finite marker stays";
             PutIntoFile(path, v);
             EXPECT_TRUE(doc.OnOpenDocument(path)) << messages.lastText();
-            EXPECT_EQ(m.set(doc), 0);
+            EXPECT_EQ(m.marker(doc), std::vector<double>(placed.size(), 0.0));
         }
     }
 }

@@ -104,11 +104,12 @@ TEST_F(ProjectEditTest, WithNoCheckAChangeTheEditDidNotNameStillMarksTheProject)
         const bool testSystem = doc.IsTestSystem();
         const auto notesOf = [&](int slot) -> std::string& { return NotesOf(doc, slot); };
         // Every record of the project, as a loop over the document's array reaches them.
-        const auto forEachRecord = [&](const std::function<void(std::string & notes)>& write) {
+        const auto forEachRecord = [&](const std::function<void(int slot, std::string& notes)>& write) {
+            int slot = 0;
             if (testSystem)
-                for (CDocZ& record : doc.m_z) write(record.m_notes);
+                for (CDocZ& record : doc.m_z) write(slot++, record.m_notes);
             else
-                for (CDocRTA& record : doc.m_rta) write(record.m_notes);
+                for (CDocRTA& record : doc.m_rta) write(slot++, record.m_notes);
         };
         const struct {
             const char* what;
@@ -116,7 +117,14 @@ TEST_F(ProjectEditTest, WithNoCheckAChangeTheEditDidNotNameStillMarksTheProject)
             bool modified;
         } cases[] = {
             {"a memory with data written", [&] { notesOf(7) = "not named"; }, true},
-            {"every record written in a loop", [&] { forEachRecord([](std::string& n) { n = "all"; }); }, true},
+            {"every record written in a loop", [&] { forEachRecord([](int, std::string& n) { n = "all"; }); }, true},
+            {"a memory with data written in a loop, the others left",
+             [&] {
+                 forEachRecord([](int slot, std::string& n) {
+                     if (slot == 7) n = "in a loop";
+                 });
+             },
+             true},
             {"a memory with data written back as it was", [&] { notesOf(7) = std::string(notesOf(7)); }, false},
             {"an empty memory's notes, which the file does not hold", [&] { notesOf(9) = "not named"; }, false},
             {"the other edition's record",

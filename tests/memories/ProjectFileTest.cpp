@@ -294,8 +294,28 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheFileOnDiskAndSaysSo) {
     EXPECT_EQ(messages.lastText(),
               platform::DocumentBase::saveFailedMessage(
                   path, "Memory 11 holds a value no file can hold (bin width 1e+15 Hz at 96000 Hz out of range)"));
+    world.doc->m_rta[11].m_binWidth = 48000.0 / 16384;
+    world.doc->m_rta[11].m_fftSize = 0;
+    EXPECT_FALSE(world.doc->OnSaveDocument(path));
+    EXPECT_EQ(messages.lastText(), platform::DocumentBase::saveFailedMessage(
+                                       path, "Memory 11 holds a value no file can hold (FFT size 0 out of range)"));
     EXPECT_EQ(memtest::readFile(path), before);
     EXPECT_TRUE(world.doc->IsModified());
+
+    // So is an impedance record's.
+    DocWorld kelb(appstate::kKelbBuild);
+    FillProject(*kelb.doc);
+    const std::string kelbPath = (dir / "kelb project").string();
+    ASSERT_TRUE(kelb.doc->OnSaveDocument(kelbPath));
+    const Bytes kelbBefore = memtest::readFile(kelbPath);
+    kelb.doc->m_z[20].m_sampleRate = 44100;
+    kelb.doc->m_z[20].m_binWidth = 22050.5;
+    EXPECT_FALSE(kelb.doc->OnSaveDocument(kelbPath));
+    EXPECT_EQ(
+        messages.lastText(),
+        platform::DocumentBase::saveFailedMessage(
+            kelbPath, "Memory 20 holds a value no file can hold (bin width 22050.5 Hz at 44100 Hz out of range)"));
+    EXPECT_EQ(memtest::readFile(kelbPath), kelbBefore);
 }
 
 TEST_F(ProjectFileTest, NewAndOpenStopARunningAnalyzerFirst) {

@@ -234,15 +234,19 @@ TEST(AnalyzerSettings, CalibrationsComeBackExactlyWhenTheSettingsKeepThem) {
         {&CAppState::m_dvmLevelCal, kThousandth, 1.5e6, false},
         {&CAppState::m_dvmLevelCal, kThousandth, 0.0004, false},
         {&CAppState::m_splCal, kThousandth, 124.0, true},
+        {&CAppState::m_splCal, kThousandth, 123.456, true},
         {&CAppState::m_splCal, kThousandth, 300.0, true},
         {&CAppState::m_splCal, kThousandth, 300.5, false},
         {&CAppState::m_splCal, kThousandth, -10.0, false},  // a negative number reads back unsigned
         {&CAppState::m_splCal, kThousandth, 0.0, false},
         {&CAppState::m_impedanceCalFactor, kTenThousandth, 0.75, true},  // the impedance calibration's range
         {&CAppState::m_impedanceCalFactor, kTenThousandth, 1.4, true},
+        {&CAppState::m_impedanceCalFactor, kTenThousandth, 0.9876, true},
         {&CAppState::m_calResistor, kThousandth, 0.5, true},  // the calibration resistors taken
         {&CAppState::m_calResistor, kThousandth, 2.0, true},
+        {&CAppState::m_calResistor, kThousandth, 8.234, true},
         {&CAppState::m_leadResistance, kTenThousandth, 1.0, true},
+        {&CAppState::m_leadResistance, kTenThousandth, 0.1234, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -28,6 +28,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -319,6 +320,7 @@ TEST_F(ProcedureWayOutTest, WhatTheUserTypesMeanwhileStays) {
     const struct {
         Procedure procedure;
         std::function<void(CApp&, ProcedureWayOutTest&)> end;
+        int notesOf = 0;  // the record whose notes the user types into
     } cases[] = {
         {CommandProcedure("free air stopped", "Connect the driver and click OK.", 1, Driver(),
                           Cmd::MeasureFreeAirParameters),
@@ -328,6 +330,11 @@ TEST_F(ProcedureWayOutTest, WhatTheUserTypesMeanwhileStays) {
         {CommandProcedure("V(as) ending in a warning", "Place the driver on the test box and click OK", 1, Driver(),
                           Cmd::MeasureVas, 1),
          [](CApp& app, ProcedureWayOutTest& test) { test.DeliverToTheEnd(app); }},
+        // The reference run may change every memory: Memory 1's notes typed meanwhile stay too.
+        {CommandProcedure("rub-and-buzz reference stopped",
+                          "Connect a known good unit to initialize the Rub and Buzz Test.\n\nThen Press OK.", 1,
+                          Driver(), Cmd::RubAndBuzzReference),
+         stop, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.procedure.name);
@@ -343,7 +350,8 @@ TEST_F(ProcedureWayOutTest, WhatTheUserTypesMeanwhileStays) {
             ASSERT_TRUE(Sequences(app).Runner().Running());
 
             CMainFrame& frame = Frame(app);
-            frame.ShowRecordNotes(&wb.m_notes, "the user's notes");
+            const std::string& typed = std::as_const(app.m_pDoc->m_z)[c.notesOf].m_notes;
+            frame.ShowRecordNotes(&typed, "the user's notes");
             auto* notes = qobject_cast<QPlainTextEdit*>(frame.BarOf(Bar::Notes).qtControl(frame.ControlId(Ctl::Notes)));
             notes->moveCursor(QTextCursor::End);
             testsupport::typeInto(notes, " typed meanwhile");
@@ -351,7 +359,7 @@ TEST_F(ProcedureWayOutTest, WhatTheUserTypesMeanwhileStays) {
             c.end(app, *this);
             ASSERT_FALSE(Sequences(app).Runner().Running());
 
-            EXPECT_EQ(wb.m_notes, "the user's notes typed meanwhile");
+            EXPECT_EQ(typed, "the user's notes typed meanwhile");
             EXPECT_EQ(wb.m_boxVolumeCuFt, 20);
             EXPECT_EQ(wb.m_fs, 41.5) << "the procedure's changes are put back";
             EXPECT_EQ(wb.m_magnitude[1000], 3.0);
