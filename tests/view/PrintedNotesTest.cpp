@@ -191,9 +191,51 @@ TEST(NotesPanels, LongNotesGoRoundTheTitleBlockAndEndInAnEllipsis) {
         ExpectNumberedLines(page, "line", true, c.page);
         const auto lines = page.TextsWith("line ");
         EXPECT_GT(lines.size(), 5u);
-        // A landscape page's panel goes on beside the title block, down to its foot.
+        // A landscape page's panel goes on beside the title block, down to its foot: the last row ends
+        // less than a row above it.
         if (c.page == kLetterLandscape) {
-            EXPECT_GT(lines.back().device.y, TitleBlock(page).top);
+            const DcRect block = TitleBlock(page);
+            EXPECT_GT(lines.back().device.y, block.top);
+            EXPECT_GT(Cell(lines.back()).bottom, block.bottom - (lines[1].device.y - lines[0].device.y));
+        }
+    }
+}
+
+// Notes that fill their rows' width: the rows beside the title block end left
+// of it, and are no narrower than it makes them; the rows above it reach past
+// its left side.
+TEST(NotesPanels, RowsBesideTheTitleBlockEndLeftOfIt) {
+    std::string words;
+    for (int i = 0; i < 3000; ++i) words += (i ? " qz" : "qz") + std::to_string(1000 + i);
+    for (const NotesPage& c : kNotesPages) {
+        SCOPED_TRACE(c.name);
+        viewtest::ImpedanceWorld world;
+        world.app->m_displayMode = c.mode;
+        world.Workbench().m_notes = world.Workbench().m_scopeNotes = world.Z(0).m_notes = words;
+        const RecordedPage page(world.view, c.page);
+        const auto rows = page.TextsWith("qz");
+        ASSERT_GT(rows.size(), 5u);
+        // The words in order, none skipped, the last row cut with "…".
+        std::string printed;
+        for (const auto& row : rows) printed += (printed.empty() ? "" : " ") + row.text;
+        ASSERT_TRUE(printed.ends_with(kEllipsis)) << printed;
+        EXPECT_TRUE(words.starts_with(printed.substr(0, printed.size() - kEllipsis.size()))) << printed;
+
+        const DcRect block = TitleBlock(page);
+        const int letter = rows[0].deviceWidth / static_cast<int>(rows[0].text.size());
+        int besideRight = 0, aboveRight = 0;
+        for (const auto& row : rows) {
+            const DcRect cell = Cell(row);
+            EXPECT_FALSE(Overlap(cell, block)) << row.text;
+            int& right = cell.bottom > block.top ? besideRight : aboveRight;
+            right = std::max(right, cell.right);
+        }
+        EXPECT_GT(aboveRight, block.left);
+        // Beside it a row falls short of the block by a letter's gap and at most a word and a blank.
+        if (c.page == kLetterLandscape) {
+            EXPECT_GT(besideRight, block.left - 9 * letter);
+        } else {
+            EXPECT_EQ(besideRight, 0) << "a portrait page's panel ends above the block";
         }
     }
 }
@@ -226,6 +268,37 @@ TEST(NotesPanels, EveryShownRecordsNotesAreOnThePage) {
             }
         }
     }
+}
+
+// On a landscape page an entry whose parameters come down beside the title
+// block (Memory 1's, after the Workbench's long notes) has them stand left of
+// it, as its notes do. (A portrait page's panel ends above the block.)
+TEST(NotesPanels, ParametersBesideTheTitleBlockStandLeftOfIt) {
+    viewtest::ImpedanceWorld world;
+    world.Z(0).m_notes = NumberedLines("bench note", 80);
+    CDocZ& memory = world.Z(1);
+    memory.m_manufacturer = "Acme Loudspeaker Works";
+    memory.m_model = "W8 Long Throw";
+    memory.m_fs = 35.2;
+    memory.m_qms = 3.1;
+    memory.m_re = 6.1;
+    memory.m_qes = 0.45;
+    memory.m_zmax = 48.5;
+    memory.m_qts = 0.41;
+    memory.m_bl = 7.7;
+    memory.m_spl283V = 88.2;
+    memory.m_notes = "memory note";
+    const RecordedPage page(world.view, kLetterLandscape);
+    const DcRect block = TitleBlock(page);
+    const auto& heading = Find(page, "Memory 1 Notes:");
+    EXPECT_GT(Cell(Find(page, "BL = 7.70")).bottom, block.top) << "the parameters reach down beside the block";
+    int texts = 0;
+    for (const auto& text : page.Texts()) {
+        if (text.font != heading.font || text.device.y < heading.device.y) continue;
+        ++texts;
+        EXPECT_FALSE(Overlap(Cell(text), block)) << text.text;
+    }
+    EXPECT_GE(texts, 12) << "the heading, ten parameters and the notes";
 }
 
 // With more shown records than rows, the last records are left out and the
@@ -426,17 +499,40 @@ TEST(TitleBlock, CompanyHeadsTheBlockOrTheNameStandsInItsPlace) {
     }
 }
 
+// The title block's frame: of its lines, those drawn with the widest pen.
+DcRect TitleFrame(const RecordedPage& page) {
+    const auto& lines = page.Lines();
+    const size_t first = lines.size() - std::min<size_t>(7, lines.size());
+    int pen = 0;
+    for (size_t i = first; i < lines.size(); ++i) pen = std::max(pen, lines[i].pen.width);
+    DcRect frame{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (size_t i = first; i < lines.size(); ++i)
+        if (lines[i].pen.width == pen)
+            for (platform::DcPoint p : {lines[i].from, lines[i].to})
+                frame = {std::min(frame.left, p.x), std::min(frame.top, p.y), std::max(frame.right, p.x),
+                         std::max(frame.bottom, p.y)};
+    return frame;
+}
+
 // A text wider than its room in the title block prints in a smaller size of
-// its font, whole while half the size will do (the 50 characters the test
-// system's form takes), else at half the size and cut with "…".
+// its font on the same baseline, whole while half the size will do (the 50
+// characters the test system's form takes), else at half the size and cut
+// with "…". No text comes near the frame's right side: each keeps at least
+// half the texts' distance from its left side.
 TEST(TitleBlock, TextsWiderThanTheBlockShrinkOrEndInAnEllipsis) {
     const std::string company = "Lovelace Babbage and Partners Acoustic Engineering";
     const std::string name = "Augusta Ada King, Countess of Lovelace and Byron";
     std::string address;
     while (address.size() < 150) address += "12 Babbage Row ";
+    // The baseline of a text, by the recorder's model (the ascent is 4/5 of the cell).
+    const auto baseline = [](const RecordedPage::Text& text) { return text.device.y + text.deviceHeight * 4 / 5; };
     for (platform::DcSize size : {kLetterPortrait, kLetterLandscape}) {
         SCOPED_TRACE(size.cx);
         viewtest::ViewWorld world;
+        world.app->m_userCompany = "Acme";
+        world.app->m_userName = "Ada";
+        world.app->m_userAddress = "12 Babbage Row";
+        const RecordedPage fitting(world.view, size);
         world.app->m_userCompany = company;
         world.app->m_userName = name;
         world.app->m_userAddress = address;
@@ -444,17 +540,19 @@ TEST(TitleBlock, TextsWiderThanTheBlockShrinkOrEndInAnEllipsis) {
         world.app->m_userTitle = "Chief Listener";
         world.app->m_userPhone = "+44 20 7946 0958 extension 1815 (the Analytical Engine room)";
         const RecordedPage page(world.view, size);
-        const DcRect block = TitleBlock(page);
+        const DcRect block = TitleBlock(page), frame = TitleFrame(page);
+        const auto& heading = Find(page, company);
+        const int margin = Cell(heading).left - frame.left;
+        ASSERT_GT(margin, 0);
         int inBlock = 0;
         for (const auto& text : page.Texts()) {
             const DcRect cell = Cell(text);
             if (!Overlap(cell, block)) continue;
             ++inBlock;
-            EXPECT_TRUE(cell.left >= block.left && cell.right <= block.right) << text.text;
+            EXPECT_TRUE(cell.left > frame.left && cell.right <= frame.right - margin / 2) << text.text;
         }
         EXPECT_EQ(inBlock, 8) << "company, address, city, phone, two labels, name and title";
 
-        const auto& heading = Find(page, company);
         EXPECT_EQ(heading.font.face, "Times New Roman");
         EXPECT_LT(heading.font.height, 370);
         EXPECT_GE(heading.font.height, 185);
@@ -464,6 +562,13 @@ TEST(TitleBlock, TextsWiderThanTheBlockShrinkOrEndInAnEllipsis) {
         EXPECT_EQ(cut[0].font, (platform::Font{"Arial", 95}));
         EXPECT_TRUE(cut[0].text.ends_with(kEllipsis)) << cut[0].text;
         EXPECT_TRUE(address.starts_with(cut[0].text.substr(0, cut[0].text.size() - kEllipsis.size())));
+        // Smaller, or cut, each stays on the baseline it has at full size.
+        for (const auto& [shrunk, whole] :
+             {std::pair{&heading, fitting.FindText("Acme")}, std::pair{&cut[0], fitting.FindText("12 Babbage Row")},
+              std::pair{&Find(page, name), fitting.FindText("Ada")}}) {
+            ASSERT_NE(whole, nullptr);
+            EXPECT_NEAR(baseline(*shrunk), baseline(*whole), 1) << shrunk->text;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // without them unless the run opted out (QUORVIX_NO_XVFB=1).
 
 #include "platform/qt/FrameWindow.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/qt/OnXvfb.h"
 #include "tests/support/qt/TestHost.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -77,7 +79,12 @@ TEST(FramePlacementOnScreen, TheFrameLandsWhereTheSettingsSayAndTheyKeepIt) {
 }
 
 // Where Xvfb and its tools cannot be found the test fails and names the opt-out;
-// a run that opted out skips it.
+// a run that opted out skips it. So too where Xvfb is found and the window
+// manager's tools are not (a stand-in for Xvfb alone on the path).
 TEST(XvfbSetUp, WithoutTheToolsTheTestsOnXvfbFailUnlessTheRunOptsOut) {
     testsupport::expectTheSetUpRule("FramePlacementOnScreen.*", {"PATH=/nonexistent"}, "QUORVIX_NO_XVFB");
+    const testsupport::TempDir xvfbAlone;
+    std::filesystem::create_symlink("/bin/true", xvfbAlone / "Xvfb");
+    testsupport::expectTheSetUpRule("FramePlacementOnScreen.*", {"PATH=" + xvfbAlone.path().string()},
+                                    "QUORVIX_NO_XVFB");
 }
