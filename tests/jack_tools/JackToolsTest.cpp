@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -58,22 +57,6 @@ pid_t childRunning(pid_t parent, const std::string& command) {
         if (ppid == parent && text.substr(open + 1, close - open - 1) == command) return std::stoi(text);
     }
     return -1;
-}
-
-// One line from `fd` (without its end), waiting up to `seconds`; empty when none came.
-std::string readLine(int fd, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    std::string line;
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {};
-        char c;
-        if (read(fd, &c, 1) != 1) return {};
-        if (c == '\n') return line;
-        line += c;
-    }
 }
 
 // The sockets and semaphores in JACK's folder whose names hold `text`.

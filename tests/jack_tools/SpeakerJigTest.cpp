@@ -1,8 +1,10 @@
 // The simulated speaker jig on the shared JACK server, between a stand-in
 // program that plays and records: what comes back must be the jig's digital
-// model, with channel B one frame behind channel A.
+// model, with channel B one frame behind channel A, and the program
+// speaker-jig loses the contact as its options say.
 
 #include "JackProgramDouble.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/JigModel.h"
 #include "tests/support/WaitFor.h"
 #include "tests/tools/AudioSetUp.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -19,6 +22,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
 
 namespace tests {
 namespace {
@@ -65,6 +69,21 @@ protected:
     int m_rate = 0;
 };
 
+// The first frame of `x` that is not silent.
+size_t firstSound(const std::vector<float>& x) {
+    return size_t(std::find_if(x.begin(), x.end(), [](float v) { return v != 0.0f; }) - x.begin());
+}
+
+// Noise for half a second, its first sample marking where the signal comes back.
+std::vector<float> markedNoise(int rate, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+    std::vector<float> noise(rate / 2);
+    for (float& sample : noise) sample = uniform(random);
+    noise[0] = 0.5f;
+    return noise;
+}
+
 // The complex amplitude at `frequency` over samples [from, from + count).
 Complex amplitudeAt(const std::vector<float>& signal, double frequency, double rate, size_t from, size_t count) {
     Complex sum = 0.0;
@@ -110,18 +129,11 @@ TEST_F(SpeakerJigOnJack, ChannelsAreTheModelFrameForFrame) {
     const JigDevice device = JigDevice::loudspeaker(6.0, 0.5e-3, 40.0, 4.0, 0.5);
     JigOptions options;
     options.gainA = 0.98;
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
-    std::vector<float> noise(m_rate / 2);
-    for (float& sample : noise) sample = uniform(random);
-    noise[0] = 0.5f;  // the first sound marks where the signal comes back
+    const std::vector<float> noise = markedNoise(m_rate, 11);
     const Run run = playThrough(device, options, noise, m_rate);
     if (HasFatalFailure()) return;
     const JackProgramDouble& program = *run.program;
 
-    const auto firstSound = [](const std::vector<float>& x) {
-        return size_t(std::find_if(x.begin(), x.end(), [](float v) { return v != 0.0f; }) - x.begin());
-    };
     const size_t lag = firstSound(program.left());
     ASSERT_LE(lag + noise.size(), program.left().size()) << "the signal came back too late";
     EXPECT_EQ(firstSound(program.right()), lag + 1) << "channel B is not one frame behind A";
@@ -132,6 +144,59 @@ TEST_F(SpeakerJigOnJack, ChannelsAreTheModelFrameForFrame) {
     for (size_t n = 0; n < played.size(); ++n) {
         ASSERT_NEAR(program.left()[lag + n], model.a[n], 1e-6) << "frame " << n;
         ASSERT_NEAR(program.right()[lag + n], model.b[n], 1e-6) << "frame " << n;
+    }
+}
+
+// The program speaker-jig loses the contact as its options say: --lose-contact
+// S seconds after the generator first sounds, for --lose-contact-for seconds
+// (0.2 unless given). What comes back is the model's, frame for frame.
+TEST_F(SpeakerJigOnJack, TheProgramLosesTheContactAsItsOptionsSay) {
+    const std::vector<float> noise = markedNoise(m_rate, 12);
+    const struct {
+        std::vector<std::string> options;
+        double after, seconds;
+    } cases[] = {
+        {{"--lose-contact", "0.1"}, 0.1, 0.2},
+        {{"--lose-contact-for", "0.05", "--lose-contact", "0.2"}, 0.2, 0.05},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lost after " << c.after << " s for " << c.seconds << " s");
+        std::vector<float> left, right;
+        JackXrunWatch(m_server).RunWithoutXrun([&] {
+            JackProgramDouble program(m_server, noise, m_rate);
+            ASSERT_TRUE(program.ready());
+            std::vector<std::string> argv = {SPEAKER_JIG_PROGRAM, "--server", m_server, "--connect",
+                                             program.clientName()};
+            argv.insert(argv.end(), c.options.begin(), c.options.end());
+            argv.insert(argv.end(), {"resistor", "8"});
+            Pipe output;
+            TiedChild jig(argv, {}, {.out = output.write, .err = STDERR_FILENO});
+            ASSERT_TRUE(jig.started());
+            output.closeWrite();
+            for (std::string line; !line.starts_with("wired");) {
+                line = readLine(output.read, 30.0);
+                ASSERT_FALSE(line.empty()) << "speaker-jig did not wire the program";
+            }
+            program.start();
+            ASSERT_TRUE(testsupport::waitFor([&] { return program.recorded(); }, std::chrono::seconds(30)));
+            left = program.left();
+            right = program.right();
+        });
+        if (HasFatalFailure()) return;
+
+        const size_t lag = firstSound(left);
+        ASSERT_LE(lag + noise.size(), left.size()) << "the signal came back too late";
+        std::vector<double> played(noise.begin(), noise.end());
+        played.resize(left.size() - lag, 0.0);
+        JigOptions options;
+        options.contactLostAfter = c.after;
+        options.contactLostFor = c.seconds;
+        const testsupport::JigCapture model =
+            testsupport::captureThroughJig(JigDevice::resistor(8), m_rate, played, options);
+        for (size_t n = 0; n < played.size(); ++n) {
+            ASSERT_NEAR(left[lag + n], model.a[n], 1e-6) << "frame " << n;
+            ASSERT_NEAR(right[lag + n], model.b[n], 1e-6) << "frame " << n;
+        }
     }
 }
 

@@ -129,6 +129,21 @@ ChildRun runToEnd(const std::vector<std::string>& argv, const std::vector<std::s
     return run;
 }
 
+std::string readLine(int fd, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string line;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {};
+        char c;
+        if (::read(fd, &c, 1) != 1) return {};
+        if (c == '\n') return line;
+        line += c;
+    }
+}
+
 std::string shownOutput(const ChildRun& run) {
     std::string shown = run.output;
     const std::string skip = "[  SKIPPED ]";

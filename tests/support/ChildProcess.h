@@ -31,6 +31,9 @@ struct Pipe {
     void closeWrite();
 };
 
+// One line from `fd` (without its end), waiting up to `seconds`; empty when none came.
+std::string readLine(int fd, double seconds);
+
 // Whether `program` is an executable in PATH.
 bool onPath(const std::string& program);
 

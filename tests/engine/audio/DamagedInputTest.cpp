@@ -68,27 +68,67 @@ TEST_F(DamagedInputTest, AFrameIsMarkedWhileADamagedBufferIsInIt) {
         EXPECT_EQ(engine->Capture().AcquiredFrameFlaws(), expected[b]) << "buffer " << b;
     }
     EXPECT_EQ(engine->Capture().DamagedSamples(), 1u);
+
+    // A new stream's frames carry no mark of the last stream's flawed buffers.
+    const std::vector<float> flawed = stereo({{kNaN, 0.5f}, {0.5f, 0.5f}}),
+                             clean = stereo({{0.5f, 0.5f}, {0.5f, 0.5f}});
+    ASSERT_TRUE(fake->deliverInput(flawed.data(), 2, kInputOverflow));
+    engine->StopInput();
+    ASSERT_TRUE(engine->StartInput(inputParams(8, 2)).Ok());
+    ASSERT_TRUE(fake->deliverInput(clean.data(), 2));
+    bool fresh = false;
+    engine->Capture().AcquireFrame(&fresh);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(engine->Capture().AcquiredFrameFlaws(), 0u);
 }
 
+// The impedance sweep takes channels A and B apart, a quick sweep its input
+// selection; the scope's ring takes both channels of every buffer taken in.
 TEST_F(DamagedInputTest, ASweepTakesThemAsSilenceAndIsMarked) {
-    LiveCaptureSettings live;
-    live.target = CaptureTarget::kImpedance;
-    engine->Capture().SetLive(live);
+    const struct {
+        CaptureTarget target;
+        std::vector<double> a, b;  // the first four frames; b empty: not written
+    } cases[] = {
+        {CaptureTarget::kImpedance, {0, 0.25, 1, 1}, {0.5, 0, 1, 1}},
+        {CaptureTarget::kAnalyzer, {0, 0.25, 0, 0}, {}},  // left minus the next frame's right in the buffer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "target " << int(c.target));
+        LiveCaptureSettings live;
+        live.target = c.target;
+        live.analyzerInput = kInputDifference;
+        engine->Capture().SetLive(live);
+        DuplexStreamParams params;
+        params.framesPerBuffer = 2;
+        params.capture.ignoredLeadingBuffers = 1;
+        params.capture.sequenceBuffers = 3;
+        ASSERT_TRUE(engine->StartDuplex(params).Ok());
+        std::vector<float> out(2);
+        // The ignored first buffer's damage goes nowhere; the second's is taken in.
+        for (const std::vector<float>& in :
+             {stereo({{kNaN, kNaN}, {1, 1}}), stereo({{kInf, 0.5f}, {0.25f, -kInf}}), stereo({{1, 1}, {1, 1}})})
+            ASSERT_TRUE(fake->deliverDuplex(in.data(), out.data(), 2));
+        EXPECT_EQ(engine->Capture().DamagedSamples(), 2u);
+        EXPECT_EQ(engine->Capture().SequenceFlaws(), kDamagedInput);
+        const auto a = engine->Capture().DuplexFrameA(), b = engine->Capture().DuplexFrameB();
+        EXPECT_EQ(std::vector<double>(a.begin(), a.begin() + 4), c.a);
+        if (!c.b.empty()) EXPECT_EQ(std::vector<double>(b.begin(), b.begin() + 4), c.b);
+        engine->StopInput();
+        const auto ring = engine->Capture().Ring().Elements();
+        EXPECT_EQ(std::vector<double>(ring.begin(), ring.begin() + 8),
+                  (std::vector<double>{0, 0.5, 0.25, 0, 1, 1, 1, 1}));
+    }
+
+    // Damage after the sweep's end: counted from the stream's start, not marked on the sweep.
     DuplexStreamParams params;
     params.framesPerBuffer = 2;
-    params.capture.ignoredLeadingBuffers = 1;
-    params.capture.sequenceBuffers = 3;
+    params.capture.sequenceBuffers = 1;
     ASSERT_TRUE(engine->StartDuplex(params).Ok());
     std::vector<float> out(2);
-    // The ignored first buffer's damage goes nowhere; the second's is taken in.
-    for (const std::vector<float>& in :
-         {stereo({{kNaN, kNaN}, {1, 1}}), stereo({{kInf, 0.5f}, {0.25f, -kInf}}), stereo({{1, 1}, {1, 1}})})
+    for (const std::vector<float>& in : {stereo({{1, 1}, {1, 1}}), stereo({{kNaN, 1}, {1, 1}})})
         ASSERT_TRUE(fake->deliverDuplex(in.data(), out.data(), 2));
-    EXPECT_EQ(engine->Capture().DamagedSamples(), 2u);
-    EXPECT_EQ(engine->Capture().SequenceFlaws(), kDamagedInput);
-    const auto a = engine->Capture().DuplexFrameA(), b = engine->Capture().DuplexFrameB();
-    EXPECT_EQ(std::vector<double>(a.begin(), a.begin() + 4), (std::vector<double>{0, 0.25, 1, 1}));
-    EXPECT_EQ(std::vector<double>(b.begin(), b.begin() + 4), (std::vector<double>{0.5, 0, 1, 1}));
+    EXPECT_EQ(engine->Capture().DamagedSamples(), 1u);
+    EXPECT_EQ(engine->Capture().SequenceFlaws(), 0u);
     engine->StopInput();
 }
 

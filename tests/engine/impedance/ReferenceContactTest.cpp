@@ -3,6 +3,7 @@
 // in mid-sweep loses the band swept meanwhile, and the computation then
 // gives no curve.
 
+#include "engine/dsp/RealFft.h"
 #include "engine/impedance/ImpedanceComputation.h"
 #include "engine/impedance/LogSweep.h"
 #include "engine/impedance/ReferenceContact.h"
@@ -96,15 +97,17 @@ TEST(ReferenceContact, ASoundJigKeepsItWhateverTheDeviceAndTheNoise) {
         JigDevice::seriesRL(6, 1e-3),     JigDevice::capacitor(1e-6),
         JigDevice::capacitor(1e-3),       JigDevice::loudspeaker(6, 0.5e-3, 40, 4, 0.5),
     };
-    testsupport::JigOptions lowA, noisy;
+    testsupport::JigOptions lowA, noisy, noisier;
     lowA.gainA = 0.98;
     noisy.noiseRms = 0.1;  // 20 dB below the sweep's peaks: far noisier than any fit bears
+    // Some 10 dB below them: the weak bands lie 9 dB below the strongest, which the noise lifts.
+    noisier.noiseRms = 0.3;
     for (double rate : {44100.0, 48000.0}) {
         const PlayedSweep sweep(rate);
         for (const JigDevice& device : devices) {
             // A card whose coupling capacitors cut in at 20 Hz: B is some 50 dB down at 2 Hz.
             for (double couplingCornerHz : {0.0, 20.0}) {
-                for (const testsupport::JigOptions& options : {testsupport::JigOptions{}, lowA, noisy}) {
+                for (const testsupport::JigOptions& options : {testsupport::JigOptions{}, lowA, noisy, noisier}) {
                     const Reading r = Measure(sweep, device, options, couplingCornerHz);
                     EXPECT_FALSE(r.result.contact.lost)
                         << rate << " Hz, device " << int(device.kind) << " " << device.resistance << ", noise "
@@ -112,6 +115,40 @@ TEST(ReferenceContact, ASoundJigKeepsItWhateverTheDeviceAndTheNoise) {
                         << " Hz: " << r.result.contact.fromHz << " .. " << r.result.contact.toHz;
                 }
             }
+        }
+    }
+}
+
+// Channel B checked over the measured band alone: from 20 Hz, below which the
+// interface's coupling capacitors may take B away, up to 20 kHz and no higher
+// than 0.45 R, where the converters' filters may. A band of B that falls away
+// within it is lost, and the band told is that band to within a band's width
+// (a sixth of an octave) at each end.
+TEST(ReferenceContact, OnlyTheMeasuredBandIsCheckedAndTheBandToldIsTheBandLost) {
+    for (double rate : {32000.0, 44100.0, 48000.0}) {
+        const PlayedSweep sweep(rate);
+        std::vector<double> played(sweep.played.begin(), sweep.played.begin() + kN);
+        engine::RealFftPlan::ForSize(kN)->Forward(played.data());
+        const double top = std::min(20000.0, 0.45 * rate), binHz = rate / kN, sixth = std::exp2(1.0 / 6);
+        const struct {
+            double fromHz, toHz;  // where B is silent
+            bool lost;
+        } cases[] = {
+            {0, 0, false}, {0, 20, false}, {top, rate / 2, false}, {20, 40, true}, {1000, 2000, true},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, B silent from " << c.fromHz << " to " << c.toHz << " Hz");
+            std::vector<double> b = played;
+            for (int i = 1; i < kN / 2; ++i)
+                if (i * binHz >= c.fromHz && i * binHz < c.toHz) b[i] = b[kN - i] = 0;
+            const engine::ReferenceContact contact =
+                engine::CheckReferenceContact(b, std::span<const double>(sweep.reference).first(kN / 2), kN, rate);
+            ASSERT_EQ(contact.lost, c.lost) << contact.fromHz << " .. " << contact.toHz;
+            if (!c.lost) continue;
+            EXPECT_GE(contact.fromHz, c.fromHz);
+            EXPECT_LE(contact.fromHz, c.fromHz * sixth);
+            EXPECT_GE(contact.toHz, c.toHz / sixth);
+            EXPECT_LE(contact.toHz, c.toHz + binHz);
         }
     }
 }

@@ -139,7 +139,7 @@ TEST(FreeAirParameters, APeakWhoseEveryQIsZeroIsNotFitted) {
                        Smoothing::None);
     };
     const MeasuredCurve resistor = MeasureThroughJig(JigDevice::resistor(8));
-    const MeasuredCurve everyQBeyond = driver(60, 60), onlyQesBeyond = driver(4, 26);
+    const MeasuredCurve everyQBeyond = driver(60, 60), onlyQesBeyond = driver(4, 26), onlyQtsWithin = driver(60, 30);
     const struct {
         const char* name;
         const MeasuredCurve& curve;
@@ -147,12 +147,14 @@ TEST(FreeAirParameters, APeakWhoseEveryQIsZeroIsNotFitted) {
     } cases[] = {
         {"the test driver", DriverCurve(), nullptr},
         {"Q(es) beyond its limit, Q(ms) and Q(ts) measured", onlyQesBeyond, nullptr},
+        {"Q(ms) and Q(es) beyond their limits, Q(ts) measured", onlyQtsWithin, nullptr},
         {"every Q beyond its limit", everyQBeyond, engine::kResonanceNotFitted},
         {"8 ohm resistor", resistor, engine::kResonanceNotFound},
     };
     for (const auto& c : cases) {
         const FreeAirParameters p = ComputeFreeAirQ(c.curve.View());
-        EXPECT_EQ(engine::ResonanceFitted(p), c.told == nullptr) << c.name;
+        EXPECT_EQ(engine::ResonanceFitted(p), c.told == nullptr)
+            << c.name << ": Q(ms) " << p.m_qms << ", Q(es) " << p.m_qes << ", Q(ts) " << p.m_qts;
         EXPECT_STREQ(engine::ResonanceMessage(p), c.told) << c.name;
     }
 }
