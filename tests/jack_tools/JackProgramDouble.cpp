@@ -1,5 +1,7 @@
 #include "JackProgramDouble.h"
 
+#include "tests/support/WaitFor.h"
+
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -14,8 +16,20 @@ JackProgramDouble::JackProgramDouble(const std::string& serverName, std::vector<
     if (m_output && m_inputLeft && m_inputRight) m_client.activate(process, this);
 }
 
+bool JackProgramDouble::start() {
+    // Cycles that begin after the last change has been asked for run in its order.
+    constexpr std::uint64_t kSettlingCycles = 3;
+    const std::uint64_t now = m_cycles.load(std::memory_order_acquire);
+    if (!testsupport::waitFor([&] { return m_cycles.load(std::memory_order_acquire) >= now + kSettlingCycles; },
+                              std::chrono::seconds(10)))
+        return false;
+    m_started.store(true, std::memory_order_release);
+    return true;
+}
+
 int JackProgramDouble::process(std::uint32_t frames, void* self) {
     auto& program = *static_cast<JackProgramDouble*>(self);
+    program.m_cycles.fetch_add(1, std::memory_order_release);
     auto* output = static_cast<float*>(jack_port_get_buffer(program.m_output, frames));
     const auto* left = static_cast<const float*>(jack_port_get_buffer(program.m_inputLeft, frames));
     const auto* right = static_cast<const float*>(jack_port_get_buffer(program.m_inputRight, frames));

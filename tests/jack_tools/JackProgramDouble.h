@@ -21,9 +21,13 @@ public:
     bool ready() const { return m_client.active(); }
     const std::string& clientName() const { return m_client.name(); }
 
-    // From the next period on: play from the signal's first sample and record
-    // from that same frame.
-    void start() { m_started.store(true, std::memory_order_release); }
+    // Plays from the signal's first sample and records from that same frame,
+    // once the graph has settled: the server puts a change of clients or
+    // connections (the jig's wiring, the client that looked the ports up) into
+    // effect at a later cycle, and in the loop program -> jig -> program a new
+    // order of the two moves what comes back by a period. False when the
+    // callbacks do not run.
+    bool start();
     bool recorded() const { return m_position.load(std::memory_order_acquire) >= m_left.size(); }
     // Both inputs, once recorded() holds.
     const std::vector<float>& left() const { return m_left; }
@@ -34,6 +38,7 @@ private:
 
     std::vector<float> m_signal, m_left, m_right;
     std::atomic<bool> m_started{false};
+    std::atomic<std::uint64_t> m_cycles{0};
     std::atomic<std::size_t> m_position{0};
     JackAudioClient m_client;  // last: goes first, and the callback with it
     _jack_port *m_output = nullptr, *m_inputLeft = nullptr, *m_inputRight = nullptr;

@@ -59,7 +59,7 @@ protected:
             run.jig = std::make_unique<JackSpeakerJig>(m_server, device, options);
             run.program = std::make_unique<JackProgramDouble>(m_server, signal, frames);
             ASSERT_TRUE(run.jig->ready() && run.program->ready() && run.jig->connectProgram(run.program->clientName()));
-            run.program->start();
+            ASSERT_TRUE(run.program->start());
             ASSERT_TRUE(testsupport::waitFor([&] { return run.program->recorded(); }, std::chrono::seconds(30)));
         });
         return run;
@@ -177,7 +177,7 @@ TEST_F(SpeakerJigOnJack, TheProgramLosesTheContactAsItsOptionsSay) {
                 line = readLine(output.read, 30.0);
                 ASSERT_FALSE(line.empty()) << "speaker-jig did not wire the program";
             }
-            program.start();
+            ASSERT_TRUE(program.start());
             ASSERT_TRUE(testsupport::waitFor([&] { return program.recorded(); }, std::chrono::seconds(30)));
             left = program.left();
             right = program.right();
