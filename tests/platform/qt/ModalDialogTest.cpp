@@ -155,7 +155,7 @@ TEST(ModalDialog, TextsKeepTheirLengthAndRadioGroupsTickOne) {
 TEST(ModalDialog, RadioButtonsTakeTurnsWhicheverWayTheyAreChosen) {
     testHost();
     constexpr int kLow = 1600, kHigh = 1601, kSine = 1090, kSquare = 1091, kShort = 1092, kLong = 1093;
-    enum class Way { Click, Press, Toggle };
+    enum class Way { Click, Arrow, Press, Toggle };
     struct Case {
         Way way;
         int chosen;
@@ -165,6 +165,7 @@ TEST(ModalDialog, RadioButtonsTakeTurnsWhicheverWayTheyAreChosen) {
         {Way::Click, kLow, 0, 1, -1},  {Way::Press, kLow, 0, 1, -1},  {Way::Toggle, kLow, 0, 1, -1},
         {Way::Press, kSine, 1, 0, -1}, {Way::Toggle, kLong, 1, 1, 1}, {Way::Click, kShort, 1, 1, 0},
         {Way::Press, kHigh, 1, 1, -1},  // the one already on stays on
+        {Way::Arrow, kLow, 0, 1, -1},   // up from High, the one on
     };
     platform::ControlTemplate startsSet = platform::DialogControl(kShort, ControlKind::RadioButton, "Short");
     startsSet.startsRadioGroup = true;
@@ -196,6 +197,12 @@ TEST(ModalDialog, RadioButtonsTakeTurnsWhicheverWayTheyAreChosen) {
             QWidget* button = d.qtControl(c.chosen);
             EXPECT_EQ(testsupport::accessibleRole(button), QAccessible::RadioButton);
             if (c.way == Way::Click) testsupport::click(button);
+            if (c.way == Way::Arrow) {
+                d.qtDialog()->activateWindow();
+                EXPECT_TRUE(processEventsUntil([&] { return d.qtDialog()->isActiveWindow(); }));
+                d.qtControl(kHigh)->setFocus();
+                testsupport::pressKey(d.qtControl(kHigh), Qt::Key_Up);
+            }
             if (c.way == Way::Press) testsupport::accessibleAction(button, QAccessibleActionInterface::pressAction());
             if (c.way == Way::Toggle) testsupport::accessibleAction(button, QAccessibleActionInterface::toggleAction());
             EXPECT_TRUE(processEventsUntil([&] { return handled > 0; }));
