@@ -98,12 +98,11 @@ QWidget* TemplateControls::makeControl(const ControlTemplate& design, QWidget* p
         case ControlKind::PushButton:
         case ControlKind::DefaultPushButton: {
             QAbstractButton* button = nullptr;
-            auto* choice =
-                design.kind == ControlKind::RadioButton ? new ChoiceButton(qtString(design.text), parent) : nullptr;
-            if (choice) {
-                button = choice;
-            } else if (design.kind == ControlKind::CheckBox) {
+            ChoiceButton* choice = nullptr;
+            if (design.kind == ControlKind::CheckBox) {
                 button = new QCheckBox(qtString(design.text), parent);
+            } else if (design.kind == ControlKind::RadioButton) {
+                button = choice = new ChoiceButton(qtString(design.text), parent);
             } else {
                 auto* push = new QPushButton(qtString(design.text), parent);
                 push->setDefault(design.kind == ControlKind::DefaultPushButton);
