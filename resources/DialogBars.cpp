@@ -229,7 +229,9 @@ DialogBarTemplate generatorBar(const BarWriter& w) {
                              w.commandButton(Cmd::WavePinkNoise, ControlKind::RadioButton, "Pink N"),
                              w.commandButton(Cmd::WaveWhiteNoise, ControlKind::RadioButton, "White N")}}}};
     if (w.kelb()) {
+        // The sweep lengths take turns among themselves, not with the waveforms.
         bar.groups[2].controls.push_back(w.commandButton(Cmd::Sweep8k, ControlKind::RadioButton, "Sweep 1"));
+        bar.groups[2].controls.back().startsRadioGroup = true;
         bar.groups[2].controls.push_back(w.commandButton(Cmd::Sweep32k, ControlKind::RadioButton, "Sweep 2"));
         bar.groups[2].controls.push_back(w.commandButton(Cmd::Sweep128k, ControlKind::RadioButton, "Sweep 3"));
     }

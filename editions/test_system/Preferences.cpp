@@ -30,8 +30,6 @@ void OnPreferences(CApp& app) {
         dx.radio({id(Ctl::LeAt1kHz), id(Ctl::LeAt10kHz)}, app.m_measureLeAt10kHz);
         dx.radio({id(Ctl::SplPerWatt), id(Ctl::SplPer283V)}, splMode);
     });
-    dialog.radioGroup({id(Ctl::LeAt1kHz), id(Ctl::LeAt10kHz)});
-    dialog.radioGroup({id(Ctl::SplPerWatt), id(Ctl::SplPer283V)});
     if (dialog.DoModal() != platform::ModalDialog::Result::Ok) return;
 
     if (app.m_pFrame)

@@ -40,6 +40,9 @@ struct ControlTemplate {
     // Placed on the same line as the control before it (a spin beside its
     // list, a unit switch beside its edit) instead of a cell of its own.
     bool beside = false;
+    // The radio buttons of a group take turns: at most one of them is on.
+    // This one begins a set of its own, taking turns with those after it.
+    bool startsRadioGroup = false;
 };
 
 struct ControlGroup {

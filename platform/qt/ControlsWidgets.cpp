@@ -1,9 +1,11 @@
 #include "platform/qt/ControlsWidgets.h"
 
+#include <QButtonGroup>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,6 +113,29 @@ void LedButton::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(m_lit ? QColor(255, 40, 40) : QColor(90, 20, 20));
     painter.drawEllipse(rect().adjusted(3, 3, -3, -3));
+}
+
+ChoiceButton::ChoiceButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+    connect(this, &QAbstractButton::clicked, this, &ChoiceButton::chosen);
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on && !m_clicking) emit chosen();
+    });
+}
+
+void ChoiceButton::nextCheckState() {
+    m_clicking = true;
+    QRadioButton::nextCheckState();
+    m_clicking = false;
+}
+
+void SetCheckedQuietly(QAbstractButton& button, bool checked) {
+    const QSignalBlocker block(&button);
+    QButtonGroup* group = button.group();
+    const bool lift = !checked && group && group->exclusive();
+    if (lift) group->setExclusive(false);
+    button.setCheckable(true);
+    button.setChecked(checked);
+    if (lift) group->setExclusive(true);
 }
 
 }  // namespace platform

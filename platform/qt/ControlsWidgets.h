@@ -1,11 +1,13 @@
 #pragma once
 // The Qt widgets behind the dialog-bar control kinds that Qt lacks: the
-// stepped one-line list, the spin arrows, the double-clickable label and the
-// generator lamp. Values set from code never emit the user signals.
+// stepped one-line list, the spin arrows, the double-clickable label, the
+// generator lamp and the radio button that tells when it is chosen. Values
+// set from code never emit the user signals.
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <string>
@@ -75,5 +77,29 @@ protected:
 private:
     bool m_lit = false;
 };
+
+// A radio button that signals `chosen` once for each time the user takes it,
+// whatever the way: a click or Space (also on the button already on), the
+// arrow keys within its group, or an assistive tool's press or toggle, which
+// switches it on without a click.
+class ChoiceButton : public QRadioButton {
+    Q_OBJECT
+public:
+    ChoiceButton(const QString& text, QWidget* parent);
+
+signals:
+    void chosen();
+
+protected:
+    void nextCheckState() override;
+
+private:
+    bool m_clicking = false;  // a click's own switch-on is reported by the click
+};
+
+// Sets a button on or off from code, without its signals. Taking the chosen
+// button of an exclusive group off leaves the group with none on, which Qt
+// refuses to the user alone.
+void SetCheckedQuietly(QAbstractButton& button, bool checked);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/qt/DialogBar.h"
 
+#include "platform/qt/ControlsWidgets.h"
 #include "platform/qt/FrameWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/TemplateControls.h"
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -65,10 +65,7 @@ struct DialogBar::Impl {
 
     void runCommand(int id, QAbstractButton* button) {
         // The command's update handler owns the check state.
-        if (button->isCheckable()) {
-            const QSignalBlocker block(button);
-            button->setChecked(!button->isChecked());
-        }
+        if (button->isCheckable()) SetCheckedQuietly(*button, !button->isChecked());
         router.executeIfEnabled(id);
         updateUi();
     }
@@ -114,11 +111,7 @@ struct DialogBar::Impl {
         for (const auto& [id, button] : controls.commandButtons()) {
             const CommandStatus status = router.status(id);
             button->setEnabled(status.enabled());
-            if (const auto& check = status.ui.check()) {
-                const QSignalBlocker block(button);
-                button->setCheckable(true);
-                button->setChecked(*check != 0);
-            }
+            if (const auto& check = status.ui.check()) SetCheckedQuietly(*button, *check != 0);
         }
     }
 };

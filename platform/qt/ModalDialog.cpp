@@ -70,12 +70,6 @@ ModalDialog::ModalDialog(const DialogTemplate& tmpl)
 ModalDialog::~ModalDialog() = default;
 
 void ModalDialog::onClicked(int id, std::function<void()> handler) { m_impl->clicked[id] = std::move(handler); }
-void ModalDialog::radioGroup(std::vector<int> ids) {
-    for (int id : ids)
-        onClicked(id, [this, ids, id] {
-            for (int other : ids) setCheck(other, other == id);
-        });
-}
 
 void ModalDialog::onTextChanged(int id, std::function<void()> handler) { m_impl->textChanged[id] = std::move(handler); }
 

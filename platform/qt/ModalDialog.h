@@ -16,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 class QWidget;
 
@@ -56,9 +55,6 @@ public:
     // Asked before Cancel, Esc or the close button end the dialog; while it
     // answers false the dialog stays open (a measurement it started runs).
     void setCancelGuard(std::function<bool()> mayCancel);
-    // Radio buttons that act as one group: a click ticks the one clicked
-    // alone (its click handler, which this sets).
-    void radioGroup(std::vector<int> ids);
 
     // Runs the exchange; false when a saved value failed its check.
     bool UpdateData(bool save);

@@ -5,6 +5,7 @@
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -97,26 +98,27 @@ QWidget* TemplateControls::makeControl(const ControlTemplate& design, QWidget* p
         case ControlKind::PushButton:
         case ControlKind::DefaultPushButton: {
             QAbstractButton* button = nullptr;
+            ChoiceButton* choice = nullptr;
             if (design.kind == ControlKind::CheckBox) {
                 button = new QCheckBox(qtString(design.text), parent);
             } else if (design.kind == ControlKind::RadioButton) {
-                button = new QRadioButton(qtString(design.text), parent);
-                button->setAutoExclusive(false);  // the handlers decide what is ticked
+                button = choice = new ChoiceButton(qtString(design.text), parent);
             } else {
                 auto* push = new QPushButton(qtString(design.text), parent);
                 push->setDefault(design.kind == ControlKind::DefaultPushButton);
                 push->setAutoDefault(false);
                 button = push;
             }
+            std::function<void()> pressed = [this, id] { notify({id, Kind::Clicked}); };
             if (design.isCommand && m_commandClick) {
                 m_commandButtons.emplace_back(id, button);
-                QObject::connect(button, &QAbstractButton::clicked, button,
-                                 [this, id, button] { m_commandClick(id, button); });
-            } else {
-                QObject::connect(button, &QAbstractButton::clicked, button, [this, id] {
-                    notify({id, Kind::Clicked});
-                });
+                pressed = [this, id, button] { m_commandClick(id, button); };
             }
+            // A radio button is taken by any way the user has, not only by a click.
+            if (choice)
+                QObject::connect(choice, &ChoiceButton::chosen, choice, pressed);
+            else
+                QObject::connect(button, &QAbstractButton::clicked, button, pressed);
             return button;
         }
         case ControlKind::Led: {
@@ -156,9 +158,14 @@ void TemplateControls::build(const std::vector<ControlGroup>& groups, QWidget* p
         const int columns = std::max(1, group.columns);
         int cell = 0;
         QHBoxLayout* line = nullptr;  // the cell the last control went into
+        QButtonGroup* radios = nullptr;
         for (const ControlTemplate& design : group.controls) {
             QWidget* control = makeControl(design, box);
             if (design.id != 0) m_controls[design.id] = control;
+            if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+                if (!radios || design.startsRadioGroup) radios = new QButtonGroup(box);
+                radios->addButton(radio);
+            }
             QWidget* labelled = withLabels(design, control, box);
             if (design.beside && line) {
                 line->addWidget(labelled);
@@ -202,11 +209,7 @@ std::string TemplateControls::text(int id) const {
 }
 
 void TemplateControls::setCheck(int id, bool checked) {
-    if (auto* button = qobject_cast<QAbstractButton*>(find(id))) {
-        const QSignalBlocker block(button);
-        button->setCheckable(true);
-        button->setChecked(checked);
-    }
+    if (auto* button = qobject_cast<QAbstractButton*>(find(id))) SetCheckedQuietly(*button, checked);
 }
 
 bool TemplateControls::isChecked(int id) const {

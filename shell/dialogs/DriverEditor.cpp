@@ -143,11 +143,10 @@ public:
                  {box::kCoilDiameterIn});
         OnChange(box::kCoilDiameterIn, [this](double v) { m_driver.m_dvcMm = RoundTo5Significant(v * kMmPerInch); },
                  {box::kCoilDiameterMm});
-        OnChange(box::kEfficiency, [this](double) { Sensitivity(appstate::EfficiencyTyped, box::kEfficiency); },
+        OnChange(box::kEfficiency, [this](double) { Sensitivity(appstate::EfficiencyTyped); },
                  {box::kSpl1W, box::kSpl283V});
-        OnChange(box::kSpl1W, [this](double) { Sensitivity(appstate::Spl1WTyped, box::kSpl1W); },
-                 {box::kSpl283V, box::kEfficiency});
-        OnChange(box::kSpl283V, [this](double) { Sensitivity(appstate::Spl283VTyped, box::kSpl283V); },
+        OnChange(box::kSpl1W, [this](double) { Sensitivity(appstate::Spl1WTyped); }, {box::kSpl283V, box::kEfficiency});
+        OnChange(box::kSpl283V, [this](double) { Sensitivity(appstate::Spl283VTyped); },
                  {box::kSpl1W, box::kEfficiency});
     }
 
@@ -166,16 +165,15 @@ private:
         });
     }
 
-    // `typedBox` was typed into; a value it held beyond its limit is shown as
-    // limited, so that storing the page again keeps the limit.
-    void Sensitivity(void (*typed)(appstate::Sensitivity&, double re), int typedBox) {
-        const double typedValue = Field(typedBox);
+    // The others of the group follow the typed value as limited; the box
+    // typed into is never rewritten under the user's caret: it keeps what was
+    // typed, which the next store of the page puts back into the record.
+    void Sensitivity(void (*typed)(appstate::Sensitivity&, double re)) {
         appstate::Sensitivity s{m_driver.m_n0, m_driver.m_spl1W, m_driver.m_spl283V};
         typed(s, m_driver.m_re);
         m_driver.m_n0 = s.n0;
         m_driver.m_spl1W = s.spl1W;
         m_driver.m_spl283V = s.spl283V;
-        if (Field(typedBox) != typedValue) Show(typedBox);
     }
 
     double& Field(int id) {

@@ -30,11 +30,7 @@ MemoryUtilityDialog::Choices MemoryUtilityDialog::ShiftChoices(const resources::
 }
 
 void MemoryUtilityDialog::BindChoice(Choices choices, int& field) {
-    for (const auto& [id, value] : choices)
-        m_dialog.onClicked(id, [this, choices, &field, id = id, value = value] {
-            field = value;
-            for (const auto& choice : choices) m_dialog.setCheck(choice.first, choice.first == id);
-        });
+    for (const auto& [id, value] : choices) m_dialog.onClicked(id, [&field, value = value] { field = value; });
     m_choices.emplace_back(std::move(choices), &field);
 }
 

@@ -25,8 +25,7 @@ public:
 protected:
     MemoryUtilityDialog(CApp& app, CAppDoc& doc, resources::Dialog dialog);
 
-    // Radio buttons (id, value): a click makes `field` the button's value and
-    // the button the only one ticked.
+    // Radio buttons (id, value): choosing one makes `field` its value.
     using Choices = std::vector<std::pair<int, int>>;
     void BindChoice(Choices choices, int& field);
     static Choices MemoryChoices(const resources::MemoryButtons& buttons);

@@ -3,6 +3,8 @@
 // the widgets' own event handling, as the user's would.
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -47,6 +49,20 @@ inline void clickWith(QWidget* widget, Qt::KeyboardModifiers modifiers) {
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
         QApplication::sendEvent(widget, &event);
     }
+}
+
+// What assistive tools are told `widget` is.
+inline QAccessible::Role accessibleRole(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->role() : QAccessible::NoRole;
+}
+
+// An assistive tool's action on `widget` (QAccessibleActionInterface's
+// pressAction(), toggleAction(), ...), as a screen reader's user runs it. A
+// press clicks after a short show of the button: wait for what it does.
+inline void accessibleAction(QWidget* widget, const QString& action) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (accessible && accessible->actionInterface()) accessible->actionInterface()->doAction(action);
 }
 
 inline void pressMouse(QWidget* widget) {

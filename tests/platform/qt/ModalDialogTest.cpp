@@ -128,7 +128,6 @@ TEST(ModalDialog, TextsKeepTheirLengthAndRadioGroupsTickOne) {
         dx.text(kText, text, 5);
         dx.radio({kFirst, kSecond}, choice);
     });
-    dialog.radioGroup({kFirst, kSecond});
     std::string shown;
     platform::ScopedModalDriver driver([&](ModalDialog& d) {
         shown = d.text(kText);
@@ -147,6 +146,87 @@ TEST(ModalDialog, TextsKeepTheirLengthAndRadioGroupsTickOne) {
     EXPECT_EQ(messages.lastText(), "Please enter no more than 5 characters.");
     EXPECT_EQ(text, "\u00e4\u00f6\u00fc\u00dfe");
     EXPECT_EQ(choice, 0);
+}
+
+// Radio buttons are radio buttons to assistive tools, and every way of
+// taking one (a click, an assistive tool's press or toggle) switches the
+// others of its set off, reaches its handler once and is what OK stores. A
+// group may hold two sets; a set may show none on.
+TEST(ModalDialog, RadioButtonsTakeTurnsWhicheverWayTheyAreChosen) {
+    testHost();
+    constexpr int kLow = 1600, kHigh = 1601, kSine = 1090, kSquare = 1091, kShort = 1092, kLong = 1093;
+    enum class Way { Click, Arrow, Press, Toggle };
+    struct Case {
+        Way way;
+        int chosen;
+        int level, wave, length;  // what OK stores
+    };
+    const Case cases[] = {
+        {Way::Click, kLow, 0, 1, -1},  {Way::Press, kLow, 0, 1, -1},  {Way::Toggle, kLow, 0, 1, -1},
+        {Way::Press, kSine, 1, 0, -1}, {Way::Toggle, kLong, 1, 1, 1}, {Way::Click, kShort, 1, 1, 0},
+        {Way::Press, kHigh, 1, 1, -1},  // the one already on stays on
+        {Way::Arrow, kLow, 0, 1, -1},   // up from High, the one on
+    };
+    platform::ControlTemplate startsSet = platform::DialogControl(kShort, ControlKind::RadioButton, "Short");
+    startsSet.startsRadioGroup = true;
+    const platform::DialogTemplate tmpl{
+        172,
+        "Choices",
+        {{"Level",
+          1,
+          {platform::DialogControl(kLow, ControlKind::RadioButton, "Low"),
+           platform::DialogControl(kHigh, ControlKind::RadioButton, "High")}},
+         {"Wave",
+          2,
+          {platform::DialogControl(kSine, ControlKind::RadioButton, "Sine"),
+           platform::DialogControl(kSquare, ControlKind::RadioButton, "Square"), startsSet,
+           platform::DialogControl(kLong, ControlKind::RadioButton, "Long")}},
+         {"", 1, {platform::DialogControl(platform::kIdOk, ControlKind::DefaultPushButton, "OK")}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(c.way) << ", button " << c.chosen);
+        int level = 1, wave = 1, length = -1;
+        ModalDialog dialog(tmpl);
+        dialog.setExchange([&](platform::DataExchange& dx) {
+            dx.radio({kLow, kHigh}, level);
+            dx.radio({kSine, kSquare}, wave);
+            dx.radio({kShort, kLong}, length);
+        });
+        int handled = 0;
+        dialog.onClicked(c.chosen, [&] { ++handled; });
+        platform::ScopedModalDriver driver([&](ModalDialog& d) {
+            QWidget* button = d.qtControl(c.chosen);
+            EXPECT_EQ(testsupport::accessibleRole(button), QAccessible::RadioButton);
+            if (c.way == Way::Click) testsupport::click(button);
+            if (c.way == Way::Arrow) {
+                d.qtDialog()->activateWindow();
+                EXPECT_TRUE(processEventsUntil([&] { return d.qtDialog()->isActiveWindow(); }));
+                d.qtControl(kHigh)->setFocus();
+                testsupport::pressKey(d.qtControl(kHigh), Qt::Key_Up);
+            }
+            if (c.way == Way::Press) testsupport::accessibleAction(button, QAccessibleActionInterface::pressAction());
+            if (c.way == Way::Toggle) testsupport::accessibleAction(button, QAccessibleActionInterface::toggleAction());
+            EXPECT_TRUE(processEventsUntil([&] { return handled > 0; }));
+            EXPECT_TRUE(d.isChecked(c.chosen));
+            const int on = d.isChecked(kLow) + d.isChecked(kHigh) + d.isChecked(kSine) + d.isChecked(kSquare) +
+                           d.isChecked(kShort) + d.isChecked(kLong);
+            EXPECT_EQ(on, c.length < 0 ? 2 : 3) << "one on in each set that had one";
+            testsupport::click(d.qtControl(platform::kIdOk));
+        });
+        EXPECT_EQ(dialog.DoModal(), ModalDialog::Result::Ok);
+        EXPECT_EQ(handled, 1);
+        EXPECT_EQ(level, c.level);
+        EXPECT_EQ(wave, c.wave);
+        EXPECT_EQ(length, c.length);
+    }
+
+    // Code may take the chosen one off, leaving its set with none on.
+    ModalDialog dialog(tmpl);
+    platform::ScopedModalDriver driver([&](ModalDialog& d) {
+        d.setCheck(kHigh, true);
+        d.setCheck(kHigh, false);
+        EXPECT_FALSE(d.isChecked(kLow) || d.isChecked(kHigh));
+    });
+    dialog.DoModal();
 }
 
 }  // namespace

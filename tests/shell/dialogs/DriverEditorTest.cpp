@@ -3,12 +3,16 @@
 // in the Workbench's driver record, and when it cannot be opened.
 
 #include "memories/AppDoc.h"
+#include "platform/core/NumberText.h"
 #include "platform/qt/PropertySheet.h"
 #include "resources/DriverEditorPages.h"
 #include "shell/frame/MainFrame.h"
 #include "tests/shell/support/AppSession.h"
 #include "tests/support/QtUser.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -99,20 +103,57 @@ TEST(DriverEditor, ParametersPageKeepsItsGroupsInStep) {
     }));
 }
 
-TEST(DriverEditor, SensitivityFieldsFollowTheTypedValue) {
+// A value beyond its limit (n(0) 100 %, the SPL at 1 W the 112.1 dB that
+// gives) is limited in what the others of the group show, while the box typed
+// into shows every key as typed; the page stored at OK keeps what was typed.
+TEST(DriverEditor, TypedSensitivityStaysAsTypedWhileTheOthersFollowItsLimit) {
+    struct Case {
+        int typedBox;
+        const char* typed;
+        double efficiency;  // n(0), SPL 1 W and SPL 2.83 V after OK
+        double spl1W;
+        double spl283V;
+    };
+    // With R(e) 8 ohms the SPL at 2.83 V equals the SPL at 1 W.
+    const Case cases[] = {
+        {box::kSpl1W, "115", 100, 115, 112.1},
+        {box::kSpl1W, "120.5", 100, 120.5, 112.1},
+        {box::kEfficiency, "150", 150, 112.1, 112.1},
+        {box::kSpl1W, "90.5", 0.692, 90.5, 90.5},
+    };
     AppSession session;
     ASSERT_TRUE(session.run(kKelbBuild, {}, NoSplash, [&](CApp& app) {
-        DriverRecord& d = Driver(app);
-        d.m_re = 8;
-        platform::ScopedPropertySheetDriver driver([&](PropertySheet& sheet) {
-            Type(sheet, kParameters, box::kSpl1W, "115");
-            EXPECT_EQ(sheet.Page(kParameters).text(box::kSpl1W), "112.100") << "the box shows the limit it stores";
-            Press(sheet, platform::kIdOk);
-        });
-        app.handleCommand(app.Id(Cmd::DriverEditor));
-        EXPECT_EQ(d.m_spl1W, 112.1) << "held at what 100 % gives";
-        EXPECT_EQ(d.m_n0, 100);
-        EXPECT_NEAR(d.m_spl283V, 112.1, 1e-9);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            DriverRecord& d = Driver(app);
+            d = DriverRecord{};
+            d.m_re = 8;
+            platform::ScopedPropertySheetDriver driver([&](PropertySheet& sheet) {
+                platform::PropertyPage& page = sheet.Page(kParameters);
+                auto* edit = static_cast<QLineEdit*>(page.qtControl(c.typedBox));
+                edit->setFocus();
+                edit->selectAll();
+                const std::string typed = c.typed;
+                for (std::size_t n = 1; n <= typed.size(); ++n) {
+                    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(typed[n - 1])));
+                    QApplication::sendEvent(edit, &key);
+                    EXPECT_EQ(page.text(c.typedBox), typed.substr(0, n)) << "the box shows the keys as typed";
+                }
+                const auto shown = [](double value) { return platform::formatNumber("%1.3f", value); };
+                const int others[] = {box::kEfficiency, box::kSpl1W, box::kSpl283V};
+                const double values[] = {c.efficiency, c.spl1W, c.spl283V};
+                for (std::size_t k = 0; k < 3; ++k) {
+                    if (others[k] != c.typedBox) {
+                        EXPECT_EQ(page.text(others[k]), shown(values[k]));
+                    }
+                }
+                Press(sheet, platform::kIdOk);
+            });
+            app.handleCommand(app.Id(Cmd::DriverEditor));
+            EXPECT_NEAR(d.m_n0, c.efficiency, 1e-9);
+            EXPECT_NEAR(d.m_spl1W, c.spl1W, 1e-9);
+            EXPECT_NEAR(d.m_spl283V, c.spl283V, 1e-9);
+        }
         app.m_pDoc->SetModifiedFlag(false);  // no save prompt at the end
     }));
 }
