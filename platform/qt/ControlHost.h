@@ -50,7 +50,8 @@ public:
     // Runs `exchange` over this host's controls, showing the values
     // (`save` false) or saving them (true). An exchange asked for while one of
     // this host runs (by a notice the first one caused) is refused. False when
-    // refused or when a saved value failed its check.
+    // refused or when a saved value failed its check; such a save leaves every
+    // value as it was.
     bool updateData(bool save, const std::function<void(DataExchange&)>& exchange);
 
 private:

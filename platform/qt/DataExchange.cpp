@@ -25,8 +25,18 @@ void DataExchange::fail(int id, const std::string& message) {
     m_bar.selectAllText(id);
 }
 
+template <typename Value>
+void DataExchange::keep(Value& value) {
+    if (saving()) m_kept.push_back([&value, before = value] { value = before; });
+}
+
+void DataExchange::putBack() {
+    for (auto undo = m_kept.rbegin(); undo != m_kept.rend(); ++undo) (*undo)();
+}
+
 template <typename Number, typename Format, typename Parser>
 void DataExchange::number(int id, Number& value, Format format, Parser parse, const char* refusal) {
+    keep(value);
     if (!active(id)) return;
     if (!saving()) {
         m_bar.setText(id, format(value));
@@ -50,6 +60,7 @@ void DataExchange::text(int id, int& value, std::string_view format) {
 void DataExchange::exactText(int id, double& value) { number(id, value, formatShortest, parseDouble, kNotANumber); }
 
 void DataExchange::text(int id, std::string& value, int maxChars) {
+    keep(value);
     if (!active(id)) return;
     if (!saving()) {
         m_bar.setText(id, value);
@@ -63,6 +74,7 @@ void DataExchange::text(int id, std::string& value, int maxChars) {
 }
 
 void DataExchange::radio(std::initializer_list<int> ids, int& index) {
+    keep(index);
     if (m_failed) return;
     int position = 0;
     for (int id : ids) {
@@ -73,6 +85,7 @@ void DataExchange::radio(std::initializer_list<int> ids, int& index) {
 }
 
 void DataExchange::check(int id, int& flag) {
+    keep(flag);
     if (!active(id)) return;
     if (saving())
         flag = m_bar.isChecked(id) ? 1 : 0;
@@ -91,6 +104,7 @@ bool ControlHost::updateData(bool save, const std::function<void(DataExchange&)>
     m_exchanging = true;
     DataExchange dx(*this, save ? DataExchange::Direction::Save : DataExchange::Direction::Show);
     exchange(dx);
+    if (dx.failed()) dx.putBack();
     m_exchanging = false;
     return !dx.failed();
 }

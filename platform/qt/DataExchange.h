@@ -3,12 +3,17 @@
 // Qt): showing writes formatted text into the controls; saving reads it back,
 // checks it, and on the first failure tells the user through the message
 // service, puts the focus on the control and stops (later calls do nothing).
+// A save stores every value or none: each value handed to a saving exchange
+// is kept as it was, and a failed save puts them all back (putBack), so what
+// the exchange stored or adjusted before the failure does not stay either.
 
 #include "platform/qt/ControlHost.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -41,7 +46,13 @@ public:
     // Saving only: a value outside min..max is refused with the range message.
     void range(int id, double value, double minimum, double maximum);
 
+    // Every value handed to this saving exchange as it was before (a failed save stores nothing).
+    void putBack();
+
 private:
+    // Saving: `value` as it is now, for putBack (the first keeping of a value wins).
+    template <typename Value>
+    void keep(Value& value);
     bool active(int id) const { return !m_failed && m_bar.hasControl(id); }
     template <typename Number, typename Format, typename Parser>
     void number(int id, Number& value, Format format, Parser parse, const char* refusal);
@@ -50,6 +61,7 @@ private:
     ControlHost& m_bar;
     Direction m_direction;
     bool m_failed = false;
+    std::vector<std::function<void()>> m_kept;  // in the order kept
 };
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // A small modal dialog built from a template (no Qt in this header), in the
 // manner of the framework's dialogs: its data exchange runs when it opens
 // (showing the values) and at OK (saving them, each checked; a failed check
-// keeps the dialog open), handlers react to the user's clicks and typing, and
+// stores none of them and keeps the dialog open), handlers react to the user's clicks and typing, and
 // Cancel, Esc or the close button end it without saving.
 //
 // Tests drive dialogs through a ScopedModalDriver instead of the event loop.

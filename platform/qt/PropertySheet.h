@@ -3,8 +3,9 @@
 // the manner of the framework's, without an Apply button:
 // - it opens on its start page; every time a page becomes active its
 //   activation handler runs and its exchange shows the values;
-// - leaving a page saves its values, each checked: a failed check keeps the
-//   page (the check has told the user and put the focus on the box);
+// - leaving a page saves its values, each checked: a failed check stores
+//   none of them and keeps the page (the check has told the user and put the
+//   focus on the box);
 // - OK saves the active page the same way, then runs the OK handler of every
 //   page that was shown, in page order, and ends the sheet;
 // - Cancel, Esc or the close button end it without saving the active page;

@@ -64,11 +64,7 @@ void CArraySimDlg::DoDataExchange(platform::DataExchange& dx) {
 }
 
 bool CArraySimDlg::UpdateData(bool save) {
-    // Saved into a copy and taken only when every value passed.
-    CArraySimDlg staged = *this;
-    if (!m_bar->updateData(save, [&](platform::DataExchange& dx) { staged.DoDataExchange(dx); })) return false;
-    *this = staged;
-    return true;
+    return m_bar->updateData(save, [this](platform::DataExchange& dx) { DoDataExchange(dx); });
 }
 
 bool CArraySimDlg::SimulateArray() {

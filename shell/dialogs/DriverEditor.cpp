@@ -159,7 +159,7 @@ private:
             const std::string typed = m_page.text(id);
             const double value = platform::leadingNumber(typed);
             if (value == 0 && typed != "0") return;
-            m_page.UpdateData(true);  // what fails is reported; the rest is stored
+            m_page.UpdateData(true);  // what fails is reported, and then nothing is stored
             recompute(value);
             for (int other : shown) Show(other);
         });

@@ -44,8 +44,10 @@ void LoudspeakerProcedures::FinishFreeAirMeasurement() {
     if (const char* told = engine::ResonanceMessage(FitFreeAirParameters(false))) m_sequences.Host().ShowMessage(told);
 }
 
-procedures::Step LoudspeakerProcedures::FreeAirSweep(std::shared_ptr<ImpedanceRunStart> run, FreeAirSubject subject) {
+procedures::Step LoudspeakerProcedures::FreeAirSweep(std::shared_ptr<ImpedanceRunStart> run, FreeAirSubject subject,
+                                                     std::function<void(const std::string&)> unmeasured) {
     ImpedanceSweepOptions options;
+    options.unmeasured = std::move(unmeasured);
     options.status = kTestInProgress;
     options.showsResult = false;  // the fit shows it
     switch (subject) {

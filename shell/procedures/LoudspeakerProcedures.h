@@ -14,8 +14,10 @@
 #include "memories/ProjectEdit.h"
 #include "shell/sequences/MeasurementSequences.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class CApp;
 
@@ -74,7 +76,8 @@ public:
     // A unit's verdict as its dialog shows it.
     struct Verdict {
         bool passed = false;
-        bool measured = false;  // the unit had a resonance
+        // Why the unit has no errors to show (no curve, no resonance); empty when it has them.
+        std::string failure;
     };
     void OnRubAndBuzzSetup();
     // Measures the reference unit into Memory 1.
@@ -91,7 +94,9 @@ public:
 
 private:
     // ---- A free-air run's steps --------------------------------------------------------------
-    engine::procedures::Step FreeAirSweep(std::shared_ptr<ImpedanceRunStart> run, FreeAirSubject subject);
+    // `unmeasured`: the run goes on without a curve and gets the reason (ImpedanceSweepOptions).
+    engine::procedures::Step FreeAirSweep(std::shared_ptr<ImpedanceRunStart> run, FreeAirSubject subject,
+                                          std::function<void(const std::string&)> unmeasured = {});
     engine::procedures::Step FreeAirFit(FreeAirSubject subject);
     // The parameters of the Workbench curve into its driver record and the
     // parameters bar, the frequency limits following f(s); returns the fit
@@ -128,8 +133,10 @@ private:
     // ---- Rub and buzz ------------------------------------------------------------------------
     // The reference's curve judged usable and kept in Memory 1; false (the user told) otherwise.
     bool AcceptReference();
-    // The unit's curve into Memory 2 and judged; none (the user told) when the reference has no resonance.
-    std::optional<Verdict> JudgeUnit();
+    // The unit's curve into Memory 2 and judged; none (the user told) when the
+    // reference has no resonance. `unmeasured`: why the unit gave no curve
+    // (empty: it gave one); such a unit fails for that reason.
+    std::optional<Verdict> JudgeUnit(const std::string& unmeasured);
     // The PASS or FAIL dialog; true for its OK.
     bool ShowVerdict(const Verdict& verdict);
 

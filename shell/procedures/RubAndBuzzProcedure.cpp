@@ -47,6 +47,8 @@ constexpr const char* kNoReference =
     "There is no reference unit in Memory 1 to test against.\n\nConnect a known good unit and initialize the Rub "
     "and Buzz Test first.";
 
+constexpr const char* kNoResonance = "No resonance was found.";
+
 constexpr double kSmoothingOctaves = 0.05;
 constexpr int kReferenceMemory = 1, kUnitMemory = 2;
 
@@ -104,6 +106,7 @@ struct ReferenceRunStart final : KeptImpedanceRun<ReferenceRunStart> {
 // What a unit's run changes besides its run: Memory 2 and the unit's errors.
 struct UnitRunStart final : KeptImpedanceRun<UnitRunStart> {
     double fsError = 0, zmaxError = 0;
+    std::string unmeasured;                                 // why the unit gave no curve; empty: it gave one
     std::optional<LoudspeakerProcedures::Verdict> verdict;  // none: no verdict to show
 
     UnitRunStart() { parts = memories::ProjectParts::Records({0, kUnitMemory}).WithCapture(); }
@@ -185,9 +188,15 @@ void LoudspeakerProcedures::OnRubAndBuzzNext() {
         app.m_pDoc->m_z[0].Clear();
         Redraw(app);
     }));
-    steps.push_back(FreeAirSweep(start, FreeAirSubject::RubAndBuzzUnit));
-    steps.push_back(FreeAirFit(FreeAirSubject::RubAndBuzzUnit));
-    steps.push_back(procedures::Store([this, start] { start->verdict = JudgeUnit(); }));
+    // A unit that gives no curve (an open coil, no unit on the jig, a lost
+    // contact) is no failed measurement but a failed unit: the run goes on to
+    // its verdict, with nothing to fit.
+    steps.push_back(FreeAirSweep(start, FreeAirSubject::RubAndBuzzUnit,
+                                 [start](const std::string& reason) { start->unmeasured = reason; }));
+    steps.push_back(procedures::Compute([start, fit = FreeAirFit(FreeAirSubject::RubAndBuzzUnit)] {
+        if (start->unmeasured.empty()) fit.work();
+    }));
+    steps.push_back(procedures::Store([this, start] { start->verdict = JudgeUnit(start->unmeasured); }));
     // Without continuous testing each unit is started by hand ("Resume Testing").
     steps.push_back(procedures::Next([this, start] {
         if (start->verdict && ShowVerdict(*start->verdict) && m_app.m_rnbContinuousTesting) OnRubAndBuzzNext();
@@ -195,11 +204,14 @@ void LoudspeakerProcedures::OnRubAndBuzzNext() {
     m_sequences.StartImpedanceSequence("Rub and Buzz Unit", start, std::move(steps));
 }
 
-std::optional<LoudspeakerProcedures::Verdict> LoudspeakerProcedures::JudgeUnit() {
+std::optional<LoudspeakerProcedures::Verdict> LoudspeakerProcedures::JudgeUnit(const std::string& unmeasured) {
     CApp& app = m_app;
     CAppDoc& doc = *app.m_pDoc;
-    SmoothForJudging(doc.m_z[0]);
-    ComputeFreeAirQ(true);
+    // Without a curve the unit keeps the f(s) and Z(max) of 0 that its sweep's start gave it.
+    if (unmeasured.empty()) {
+        SmoothForJudging(doc.m_z[0]);
+        ComputeFreeAirQ(true);
+    }
     doc.Context().RefreshParametersBar();  // the bar beside the verdict shows what it was judged from
     SaveToMemory(doc, kUnitMemory);
     const CDocZ& reference = doc.m_z[kReferenceMemory];
@@ -214,8 +226,9 @@ std::optional<LoudspeakerProcedures::Verdict> LoudspeakerProcedures::JudgeUnit()
     app.m_rnbFsError = verdict.m_fsErrorPercent;
     app.m_rnbZmaxError = verdict.m_zmaxErrorPercent;
     if (app.m_rnbContinuousTesting) app.m_rnbAwaitingReference = 0;
-    return Verdict{verdict.m_outcome == engine::RubAndBuzzOutcome::Pass,
-                   verdict.m_outcome != engine::RubAndBuzzOutcome::UnitWithoutResonance};
+    if (!unmeasured.empty()) return Verdict{false, unmeasured};
+    if (verdict.m_outcome == engine::RubAndBuzzOutcome::UnitWithoutResonance) return Verdict{false, kNoResonance};
+    return Verdict{verdict.m_outcome == engine::RubAndBuzzOutcome::Pass, ""};
 }
 
 bool LoudspeakerProcedures::AcceptReference() {
@@ -244,14 +257,14 @@ bool LoudspeakerProcedures::ShowVerdict(const Verdict& verdict) {
     std::string fsLine = Percent("F(s) error = ", app.m_rnbFsError);
     std::string zmaxLine = Percent("Z(max) error = ", app.m_rnbZmaxError);
     std::string notes = std::string("The Driver ") + look.word + " the rub and buzz test.\r\n";
-    if (verdict.measured) {
+    if (verdict.failure.empty()) {
         notes += Percent("The error in F(s) was ", app.m_rnbFsError) + "\r\n";
         notes += Percent("The error in Z(max) was ", app.m_rnbZmaxError) + "\r\n";
     } else {
-        // Without a resonance there is no error to give.
-        fsLine = "No resonance was found.";
+        // Without a resonance there is no error to give: why the unit failed stands in its place.
+        fsLine = verdict.failure;
         zmaxLine.clear();
-        notes += "No resonance was found.\r\n";
+        notes += verdict.failure + "\r\n";
     }
     dialog.setInit([&] {
         dialog.setTextStyle(Id(app, Ctl::RnbVerdict), {"Arial", look.pixelHeight, true, look.color});

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using resources::Bar;
 using resources::Ctl;
@@ -47,6 +48,10 @@ constexpr const char* kNoReferenceSignal =
     "device under test.\nCheck the test jig, its connections and the device, then measure again.\nNothing was "
     "stored.";
 
+constexpr const char* kNoReferenceReason = "No reference signal: the sweep did not reach channel B.";
+constexpr const char* kNoCurrentReason =
+    "No current flowed through the device: its coil is open, or nothing is connected.";
+
 // Channels A and B of a sweep are read as an open device when the reading
 // stopped at its ceiling in more than half of the bins.
 bool ReadsAsOpen(const engine::ImpedanceResult& result, int fftSize) { return result.limitedBins > fftSize / 4; }
@@ -65,11 +70,30 @@ double SweepAmplitude(const CApp& app, SweepLevel level) {
            std::pow(10.0, app.m_zSweepLevelDb / 20.0);
 }
 
+// "between 108 Hz and 1253 Hz"
+std::string LostBand(const engine::ReferenceContact& contact) {
+    return "between " + platform::formatNumber("%.0f", contact.fromHz) + " Hz and " +
+           platform::formatNumber("%.0f", contact.toHz) + " Hz";
+}
+
 std::string LostContactMessage(const engine::ReferenceContact& contact) {
-    return "The test jig lost contact during the sweep: the reference channel (channel B) fell far below the sweep "
-           "between " +
-           platform::formatNumber("%.0f", contact.fromHz) + " Hz and " + platform::formatNumber("%.0f", contact.toHz) +
-           " Hz.\nCheck the jig's connections and the device, then measure again.\nNothing was stored.";
+    return "The test jig lost contact during the sweep: the reference channel (channel B) fell far below the sweep " +
+           LostBand(contact) +
+           ".\nCheck the jig's connections and the device, then measure again.\nNothing was stored.";
+}
+
+// Why a sweep's readings give no curve: in one line, and as the message that says what to do.
+struct NoCurve {
+    std::string reason, message;
+};
+
+std::optional<NoCurve> WhyNoCurve(const engine::ImpedanceResult& result, int fftSize, bool finite) {
+    if (!result.computed || result.noReferenceSignal || !finite) return NoCurve{kNoReferenceReason, kNoReferenceSignal};
+    if (ReadsAsOpen(result, fftSize)) return NoCurve{kNoCurrentReason, kNoReferenceSignal};
+    if (result.contact.lost)
+        return NoCurve{"The test jig lost contact " + LostBand(result.contact) + ".",
+                       LostContactMessage(result.contact)};
+    return std::nullopt;
 }
 
 std::string LeadRateMessage(double curveRate, double measurementRate) {
@@ -254,13 +278,14 @@ void MeasurementSequences::StoreImpedanceCurve(const ImpedanceSweepOptions& opti
     const auto finite = [](const std::vector<double>& values) {
         return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
     };
-    if (!result.computed || result.noReferenceSignal || ReadsAsOpen(result, n) || !finite(m_zMagnitude) ||
-        !finite(m_zPhase)) {
-        m_runner.Fail(kNoReferenceSignal);
-        return;
-    }
-    if (result.contact.lost) {
-        m_runner.Fail(LostContactMessage(result.contact));
+    if (const std::optional<NoCurve> none = WhyNoCurve(result, n, finite(m_zMagnitude) && finite(m_zPhase))) {
+        if (!options.unmeasured) {
+            m_runner.Fail(none->message);
+            return;
+        }
+        // No fit follows to show the outcome: the bar and the status show it now.
+        EndMeasurement(true);
+        options.unmeasured(none->reason);
         return;
     }
     std::copy(m_zMagnitude.begin(), m_zMagnitude.end(), workbench.m_magnitude.begin());
@@ -270,15 +295,20 @@ void MeasurementSequences::StoreImpedanceCurve(const ImpedanceSweepOptions& opti
 
     workbench.m_hasData = 1;
     workbench.m_visible = 1;
+    EndMeasurement(options.showsResult);
+    AutoRangeOhms(options.ohmsRange);
+}
+
+void MeasurementSequences::EndMeasurement(bool showsResult) {
+    CApp& app = m_app;
     app.m_measurementRunning = 0;
     app.m_impedanceSweepRunning = 0;
     // The stop left them to the measurement that completed.
     m_host.BuildMeasurementNotes();
-    if (options.showsResult) {
+    if (showsResult) {
         app.m_pDoc->Context().RefreshParametersBar();
         m_host.SetStatusText(resources::kIdleMessage);
     }
-    AutoRangeOhms(options.ohmsRange);
     if (app.m_pView) app.m_pView->Invalidate();
 }
 

@@ -2,6 +2,9 @@
 // How one impedance sweep of a procedure runs: the procedure that builds the
 // sequence chooses it (MeasurementSequences::ImpedanceSweep).
 
+#include <functional>
+#include <string>
+
 namespace shell {
 
 // The level of the sweep table.
@@ -30,6 +33,12 @@ struct ImpedanceSweepOptions {
     // At the end the parameters bar shows the Workbench and the status says
     // "Ready"; a free-air run does both after its fit.
     bool showsResult = true;
+    // Readings that give no curve (no reference signal, no current, a lost
+    // contact) fail the sequence with a message, and its start is put back.
+    // With this set the sequence goes on instead, the Workbench's curve stays
+    // as the sweep's start found it, and this gets the reason in one line:
+    // a production unit that cannot be measured is judged on it.
+    std::function<void(const std::string& reason)> unmeasured;
 };
 
 }  // namespace shell

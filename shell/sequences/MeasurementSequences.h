@@ -93,7 +93,7 @@ public:
     // settings a sweep needs and makes the sweep table; its end gives them
     // back, then computes the curve and stores it in the Workbench. A curve
     // that cannot be stored (no reference signal, an open device) fails the
-    // sequence.
+    // sequence, unless `options.unmeasured` takes it as the sweep's outcome.
     engine::procedures::Step ImpedanceSweep(std::shared_ptr<ImpedanceRunStart> run, ImpedanceSweepOptions options = {});
     // Starts the sequence of `steps`; once they have all run the project is
     // marked modified if they changed what its file holds of `start.parts`.
@@ -125,8 +125,12 @@ private:
     engine::DuplexStreamParams BeginImpedanceSweep(ImpedanceRunStart& run, const ImpedanceSweepOptions& options);
     void EndImpedanceSweep(ImpedanceRunStart& run, const ImpedanceSweepOptions& options);
     // The curve from the captured channels into the Workbench; the sequence
-    // fails when nothing could be stored.
+    // fails when nothing could be stored, unless the sweep takes that as its
+    // outcome (ImpedanceSweepOptions::unmeasured).
     void StoreImpedanceCurve(const ImpedanceSweepOptions& options);
+    // The sweep's measurement is over: the running flags go down and the
+    // notes describe it; `showsResult`: the bar and the status show it.
+    void EndMeasurement(bool showsResult);
     void AutoRangeOhms(OhmsRange range);
     // The one restore of every impedance procedure's sequence.
     void RestoreImpedanceRun(ImpedanceRunStart& start);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using platform::ControlKind;
@@ -82,6 +84,33 @@ TEST(ModalDialog, CancelEscAndAnOpenDialogSaveNothing) {
         EXPECT_EQ(dialog.DoModal(), ModalDialog::Result::Cancel) << way;
         EXPECT_EQ(values.volts, 0) << way;
     }
+}
+
+// An exchange stores and adjusts as it goes: a refused OK takes back what it
+// stored before the refusal (the box), the refused value and the adjustment
+// made after it, so that Cancel leaves every value as the dialog found it.
+TEST(ModalDialog, ARefusedOkStoresNothingForCancelToLeave) {
+    testHost();
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scripted(messages);
+    Values values{20, 1};
+    ModalDialog dialog(Template());
+    dialog.setExchange([&values](platform::DataExchange& dx) {
+        dx.check(kBox, values.remember);
+        dx.text(kVolts, values.volts);
+        dx.range(kVolts, values.volts, 0, 30);
+        values.volts = std::min(values.volts, 25.0);
+    });
+    platform::ScopedModalDriver driver([](ModalDialog& d) {
+        testsupport::click(d.qtControl(kBox));
+        testsupport::typeInto(d.qtControl(kVolts), "31");
+        testsupport::click(d.qtControl(platform::kIdOk));
+        testsupport::click(d.qtControl(platform::kIdCancel));
+    });
+    EXPECT_EQ(dialog.DoModal(), ModalDialog::Result::Cancel);
+    EXPECT_EQ(messages.lastText(), "Please enter a number between 0 and 30.");
+    EXPECT_EQ(values.remember, 1);
+    EXPECT_EQ(values.volts, 20);
 }
 
 TEST(ModalDialog, HandlersSeeTheUsersActionsOnly) {

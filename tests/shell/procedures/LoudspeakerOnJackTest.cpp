@@ -2,8 +2,9 @@
 // JACK dummy server: the program's own streams through PortAudio, wired
 // through the simulated speaker jig. The free-air run of the test driver
 // (Re 6 ohm, Le 0.5 mH, fs 40 Hz, Qms 4, Qes 0.5) finds its parameters, and
-// the rub-and-buzz test passes an identical unit and fails one whose
-// resonance is at 60 Hz, each verdict's OK measuring the next unit at once.
+// the rub-and-buzz test passes an identical unit, fails one whose resonance
+// is at 60 Hz and one with an open coil, each verdict's OK measuring the next
+// unit at once.
 
 #include "memories/AppDoc.h"
 #include "platform/qt/AppHost.h"
@@ -51,6 +52,7 @@ JigDevice Driver(double fs = kFs) { return JigDevice::loudspeaker(kRe, kLe, fs, 
 struct Verdict {
     int templateId;
     std::string fsError, zmaxError;
+    double unitFs;  // Memory 2's f(s)
 };
 
 class LoudspeakerOnJack : public testing::Test {
@@ -154,15 +156,16 @@ TEST_F(LoudspeakerOnJack, RubAndBuzzPassesTheSameUnitAndFailsAnother) {
         const auto text = [&](Ctl control) {
             return dialog.text(resources::ControlId(resources::Edition::Kelb, control));
         };
-        verdicts.push_back({dialog.TemplateId(), text(Ctl::RnbFsError), text(Ctl::RnbZmaxError)});
-        const bool next = verdicts.size() == 1;
-        if (next) Connect(Driver(60));
+        verdicts.push_back({dialog.TemplateId(), text(Ctl::RnbFsError), text(Ctl::RnbZmaxError), Record(2).m_fs});
+        const bool next = verdicts.size() < 3;
+        if (verdicts.size() == 1) Connect(Driver(60));
+        if (verdicts.size() == 2) Connect(JigDevice::resistor(1e9));
         testsupport::click(dialog.qtControl(next ? platform::kIdOk : platform::kIdCancel));
     });
     m_messages.queueAnswer(platform::MsgAnswer::Ok);  // "Initialization Complete": the first unit
     ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(Cmd::RubAndBuzzReference)));
     ASSERT_TRUE(Running()) << m_messages.lastText();
-    ASSERT_TRUE(TickUntil([&] { return verdicts.size() == 2 && !Running(); }))
+    ASSERT_TRUE(TickUntil([&] { return verdicts.size() == 3 && !Running(); }))
         << verdicts.size() << " verdicts; " << m_messages.lastText();
 
     EXPECT_EQ(verdicts[0].templateId, 200);
@@ -170,7 +173,10 @@ TEST_F(LoudspeakerOnJack, RubAndBuzzPassesTheSameUnitAndFailsAnother) {
     EXPECT_EQ(verdicts[0].zmaxError, "Z(max) error =   0 %");
     EXPECT_EQ(verdicts[1].templateId, 199);
     EXPECT_NEAR(Record(1).m_fs, kFs, 2 * Record(1).m_binWidth);
-    EXPECT_NEAR(Record(2).m_fs, 60, 2 * Record(2).m_binWidth);
+    EXPECT_NEAR(verdicts[1].unitFs, 60, 2 * Record(2).m_binWidth);
+    EXPECT_EQ(verdicts[2].templateId, 199);
+    EXPECT_EQ(verdicts[2].fsError, "No current flowed through the device: its coil is open, or nothing is connected.");
+    EXPECT_EQ(verdicts[2].unitFs, 0) << "Memory 2 holds the open coil";
     EXPECT_FALSE(Running());
     ASSERT_EQ(m_messages.messages().size(), 1u) << "no connection prompt with the skip option";
     EXPECT_EQ(m_messages.lastText(),

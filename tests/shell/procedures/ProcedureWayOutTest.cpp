@@ -1,8 +1,9 @@
 // Every impedance procedure through the application, the sound card faked and
 // wired through the simulated jig, and every way it can end other than
 // completed: Cancel at its prompt, the stream refusing to start, the stream
-// going silent, no reference signal, the jig losing contact in mid-sweep, the
-// user's Stop in a sweep and, for the calibrations, in their second run. Each
+// going silent, no reference signal, the jig losing contact in mid-sweep (a
+// rub-and-buzz unit fails its test on those instead), the user's Stop in a
+// sweep and, for the calibrations, in their second run. Each
 // leaves what the user had: the borrowed settings, every record whole, the
 // capture ring, the calibrations in memory and on disk, the display ranges,
 // the status, the project's modified flag; and what the user typed while it
@@ -191,6 +192,7 @@ struct Procedure {
     int sweeps;
     JigDevice device;
     std::function<void(CApp&, std::unique_ptr<shell::MeterDialog>&)> start;
+    bool judgesTheDevice = false;  // readings without a curve are the device's verdict, no way out
 };
 
 template <class Meter>
@@ -218,7 +220,15 @@ struct WayOut {
     SequenceEnd end;
     const char* message;  // the start of the last message; null: none after the prompt
     testsupport::JigOptions jig = {};
+    bool noCurve = false;  // the readings give no curve
 };
+
+Procedure ProductionUnit() {
+    Procedure unit = CommandProcedure("rub-and-buzz unit", "Connect a driver for the Rub and Buzz Test\nand Press OK.",
+                                      1, Driver(), Cmd::RubAndBuzzNextUnit);
+    unit.judgesTheDevice = true;
+    return unit;
+}
 
 TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
     const Procedure procedures[] = {
@@ -238,8 +248,7 @@ TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
         CommandProcedure("rub-and-buzz reference",
                          "Connect a known good unit to initialize the Rub and Buzz Test.\n\nThen Press OK.", 1,
                          Driver(), Cmd::RubAndBuzzReference),
-        CommandProcedure("rub-and-buzz unit", "Connect a driver for the Rub and Buzz Test\nand Press OK.", 1, Driver(),
-                         Cmd::RubAndBuzzNextUnit),
+        ProductionUnit(),
     };
     const WayOut ways[] = {
         {"Cancel at the prompt", true, 1, 0, [](CApp&, ProcedureWayOutTest&) {}, SequenceEnd::Cancelled, nullptr},
@@ -252,16 +261,22 @@ TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
              app.Hooks().renderTick(app);
          },
          SequenceEnd::TimedOut, engine::procedures::kWatchdogMessage},
-        {"no reference signal", false, 1, 0,
+        {"no reference signal",
+         false,
+         1,
+         0,
          [](CApp& app, ProcedureWayOutTest& test) {
              test.Deliver(app, 11, [](int, std::vector<float>& input) {
                  for (size_t n = 1; n < input.size(); n += 2) input[n] = 0;
              });
          },
-         SequenceEnd::Failed, "No reference signal"},
+         SequenceEnd::Failed,
+         "No reference signal",
+         {},
+         true},
         {"the jig loses contact in mid-sweep", false, 1, 0,
          [](CApp& app, ProcedureWayOutTest& test) { test.Deliver(app, 11); }, SequenceEnd::Failed,
-         "The test jig lost contact during the sweep", LosesContactMidSweep()},
+         "The test jig lost contact during the sweep", LosesContactMidSweep(), true},
         {"Stop in the sweep", false, 1, 0,
          [](CApp& app, ProcedureWayOutTest& test) {
              test.Deliver(app, 5);
@@ -279,7 +294,9 @@ TEST_F(ProcedureWayOutTest, EveryWayOutOfEveryProcedureLeavesWhatTheUserHad) {
     };
     for (const Procedure& procedure : procedures) {
         for (const WayOut& way : ways) {
-            if ((way.atThePrompt && !procedure.prompt) || way.sweepsNeeded > procedure.sweeps) continue;
+            if ((way.atThePrompt && !procedure.prompt) || way.sweepsNeeded > procedure.sweeps ||
+                (way.noCurve && procedure.judgesTheDevice))
+                continue;
             SCOPED_TRACE(std::string(procedure.name) + ": " + way.name);
             session.messages().clear();
             Session([&](CApp& app) {

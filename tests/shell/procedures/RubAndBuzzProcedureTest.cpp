@@ -34,6 +34,9 @@ struct Verdict {
     std::string fsError, zmaxError, nextUnit;
     std::string barFs, barRe;  // the parameters bar beside the dialog
     bool pictureCurrent;
+    // The records as the verdict leaves them: the Workbench's notes, f(s) and reading at f(s), and Memory 2's f(s).
+    std::string notes;
+    double fs, readingAtFs, unitMemoryFs;
 };
 
 class RubAndBuzzProcedureTest : public LoudspeakerSession {
@@ -58,7 +61,8 @@ public:
             const auto text = [&](Ctl control) { return dialog.text(Frame(app).ControlId(control)); };
             verdicts.push_back({dialog.TemplateId(), text(Ctl::RnbFsError), text(Ctl::RnbZmaxError),
                                 text(Ctl::RnbNextUnit), BarText(app, Ctl::Fs), BarText(app, Ctl::Re),
-                                PictureIsCurrent(app)});
+                                PictureIsCurrent(app), Workbench(app).m_notes, Workbench(app).m_fs, ReadingAt(app, kFs),
+                                app.m_pDoc->m_z[2].m_fs});
             const bool ok = !answers.empty() && answers.front() == ModalDialog::Result::Ok;
             if (!answers.empty()) answers.erase(answers.begin());
             testsupport::click(dialog.qtControl(ok ? platform::kIdOk : platform::kIdCancel));
@@ -114,6 +118,61 @@ TEST_F(RubAndBuzzProcedureTest, ContinuousTestingPassesAGoodUnitAndFailsAnother)
                   std::string::npos)
             << Workbench(app).m_notes;
         EXPECT_EQ(session.messages().messages().size(), 1u) << session.messages().lastText();
+    });
+}
+
+// A unit that cannot be measured is a failed unit in the production run: its
+// FAIL gives the reason, its notes say so, and nothing of the unit before it
+// (the PASS, its curve, its f(s)) stays as if it were this unit's.
+TEST_F(RubAndBuzzProcedureTest, AUnitThatCannotBeMeasuredFailsWithItsReason) {
+    testsupport::JigOptions unitOff;  // the contact open from the start: nothing reaches the inputs
+    unitOff.contactLostAfter = 0;
+    unitOff.contactLostFor = 1e6;
+    const struct {
+        const char* unit;
+        JigDevice device;
+        testsupport::JigOptions options;
+        std::string reason;
+    } units[] = {
+        {"an open coil",
+         JigDevice::resistor(1e9),
+         {},
+         "No current flowed through the device: its coil is open, or nothing is connected."},
+        {"a unit taken off the jig", Driver(), unitOff, "No reference signal: the sweep did not reach channel B."},
+        {"a contact lost during the sweep", Driver(), LosesContactMidSweep(), "The test jig lost contact between "},
+        {"a resistor", JigDevice::resistor(8), {}, "No resonance was found."},
+    };
+    Session([&](CApp& app) {
+        Setup(app, true);
+        std::vector<Verdict> verdicts;
+        const auto driver = VerdictDriver(app, verdicts, std::vector(std::size(units) + 1, ModalDialog::Result::Ok));
+        MeasureReference(app);
+        DeliverToTheEnd(app);
+        ASSERT_EQ(verdicts.size(), 1u);
+        ASSERT_EQ(verdicts[0].templateId, 200) << "the unit before passed";
+        for (const auto& u : units) {
+            SCOPED_TRACE(u.unit);
+            const size_t messages = session.messages().messages().size();
+            ConnectAt48k(app, u.device, u.options);
+            DeliverToTheEnd(app);
+            ASSERT_EQ(verdicts.size(), static_cast<size_t>(&u - units) + 2);
+            const Verdict& failed = verdicts.back();
+            EXPECT_EQ(failed.templateId, 199);
+            EXPECT_EQ(failed.fsError.rfind(u.reason, 0), 0u) << failed.fsError;
+            EXPECT_EQ(failed.zmaxError, "");
+            EXPECT_NE(failed.notes.find("The Driver FAILED the rub and buzz test.\r\n" + u.reason), std::string::npos)
+                << failed.notes;
+            EXPECT_EQ(failed.notes.find("PASSED"), std::string::npos) << failed.notes;
+            EXPECT_EQ(failed.fs, 0);
+            EXPECT_EQ(failed.barFs, "0");
+            EXPECT_EQ(failed.unitMemoryFs, 0) << "Memory 2 holds this unit";
+            EXPECT_TRUE(Sequences(app).Runner().Running()) << "the verdict's OK measures the next unit";
+            if (u.reason != "No resonance was found.") {
+                EXPECT_EQ(failed.readingAtFs, CDocZ::kNoValue) << "no curve is shown for the unit";
+                EXPECT_EQ(session.messages().messages().size(), messages) << session.messages().lastText();
+            }
+        }
+        Sequences(app).Runner().Cancel();
     });
 }
 

@@ -40,9 +40,9 @@ inline JigDevice DriverWithMass(double grams) {
 class LoudspeakerSession : public JigSession {
 public:
     // The device the next sweep measures, at 48 kHz.
-    void ConnectAt48k(CApp& app, const JigDevice& device) {
+    void ConnectAt48k(CApp& app, const JigDevice& device, const testsupport::JigOptions& options = {}) {
         app.m_inputSampleRate = app.m_outputSampleRate = kRate;
-        wire.emplace(device, kRate);
+        wire.emplace(device, kRate, options);
     }
 
     static CMainFrame& Frame(CApp& app) { return dynamic_cast<CMainFrame&>(*app.MainWindow()); }
