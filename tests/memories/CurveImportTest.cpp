@@ -19,6 +19,8 @@ protected:
         doc.m_z[0].m_magnitude.fill(4.0);
         doc.m_z[0].m_fs = 33;
         doc.m_z[0].m_notes = "measured";
+        app.m_importPath = "/data/measured.zma";  // the last file imported
+        app.m_importName = "measured.zma";
     }
 
     std::string Write(const std::string& name, const std::string& text) {
@@ -38,9 +40,11 @@ protected:
     double MagnitudeAt(double hz) const {
         return doc.m_z[0].m_magnitude[static_cast<std::size_t>(std::lround(hz / doc.m_z[0].m_binWidth))];
     }
+    // A failed import keeps the Workbench and the name of the last file imported.
     bool MeasurementKept() const {
         return doc.m_rta[0].m_level[60] == 55 && doc.m_z[0].m_magnitude[100] == 4.0 && doc.m_z[0].m_fs == 33 &&
-               doc.m_z[0].m_notes == "measured";
+               doc.m_z[0].m_notes == "measured" && app.m_importPath == "/data/measured.zma" &&
+               app.m_importName == "measured.zma";
     }
 
     DocWorld world{appstate::kKelbBuild};
