@@ -145,6 +145,8 @@ bool ImportImpedancePoints(CAppDoc& doc, const TextCurve& curve, const std::stri
     wb.m_fftSize = CDocZ::kClearedFftSize;
     wb.m_binWidth = static_cast<double>(wb.m_sampleRate) / wb.m_fftSize;
     FillBins(wb.m_magnitude, magnitudeSpline, wb.m_binWidth);
+    // Between points at 0 ohms (a short) and above it the spline dips below 0; no impedance does.
+    for (double& ohms : wb.m_magnitude) ohms = std::max(ohms, 0.0);
     FillBins(wb.m_phase, phaseSpline, wb.m_binWidth);
     wb.m_notes = "This data was imported from the file named:  " + fileName;
     doc.Context().SkipViewWarmup();

@@ -145,10 +145,7 @@ TEST_F(CurveImportTest, ARefusedFileNamesItsLineAndKeepsTheMeasurement) {
         {"10 6 0\n100 20,5 45\n1000 12 0\n", true,
          "The file was not imported: line 2 writes decimal commas in fields that blanks separate, so its numbers "
          "read more than one way."},
-        {"10 6 0\n100 0 45\n1000 12 0\n", true,
-         "The file was not imported: line 2 holds an impedance of 0 ohms, not above 0 ohms."},
-        {"10 6 0\n100 -2 45\n", true,
-         "The file was not imported: line 2 holds an impedance of -2 ohms, not above 0 ohms."},
+        {"10 6 0\n100 -2 45\n", true, "The file was not imported: line 2 holds an impedance of -2 ohms, below 0 ohms."},
         {"0 6 0\n100 8 45\n1000 12 0\n", true,
          "The file was not imported: line 1 holds a frequency of 0 Hz, not above 0 Hz."},
         {"10 6 0\n100 8 45\n1000 12 270\n", true,
