@@ -110,33 +110,43 @@ bool BuildCorrectionSpline(const TextCurve& points, CubicSpline& spline) {
 void OpenCorrectionCurveFile(CAppDoc& doc, CurveFile which, CorrectionCurve& curve) {
     const CurveFileKind& kind = which == CurveFile::MicCalibration ? kMicCalibration : kHouseCurve;
     CAppState& app = *doc.m_pApp;
-    if (!app.m_startingUp) {
+    const bool chosen = !app.m_startingUp;
+    std::string path = app.*kind.path;
+    if (chosen) {
         platform::FileDialogRequest request;
         request.defaultExtension = "txt";
-        request.initialFileName = app.*kind.path;
+        request.initialFileName = path;
         request.filter = kind.filter;
-        const std::optional<std::string> path = platform::messageService().openFileDialog(request);
-        if (!path) return;
-        app.*kind.path = *path;
-        app.*kind.name = platform::fileName(*path);
-        app.*kind.used = 1;
+        const std::optional<std::string> answer = platform::messageService().openFileDialog(request);
+        if (!answer) return;
+        path = *answer;
     }
+    // A file the user chose that does not load leaves the curve in force, its
+    // switch and its stored path as they were, so that nothing (a project saved
+    // next among them) names it; a stored name that no longer loads goes off.
+    const auto refuse = [&](const std::string& message) {
+        platform::showMessage(message);
+        if (!chosen) SwitchOff(doc, kind);
+    };
 
     std::string text;
     try {
-        text = platform::readWholeTextFile(app.*kind.path, kLargestCurveFile);
+        text = platform::readWholeTextFile(path, kLargestCurveFile);
     } catch (const platform::FileError&) {
-        platform::showMessage(kind.notFound);
-        SwitchOff(doc, kind);
+        refuse(kind.notFound);
         return;
     }
     const TextCurve points = ReadTextCurve(text, CurveValues::Decibels);
     if (points.tooMany) platform::showMessage(kind.tooMany);
     CubicSpline spline;
     if (!BuildCorrectionSpline(points, spline)) {
-        platform::showMessage(points.refusal.empty() ? kind.noData : kind.refused + points.refusal + ".");
-        SwitchOff(doc, kind);
+        refuse(points.refusal.empty() ? kind.noData : kind.refused + points.refusal + ".");
         return;
+    }
+    if (chosen) {
+        app.*kind.path = path;
+        app.*kind.name = platform::fileName(path);
+        app.*kind.used = 1;
     }
     curve.Replace(std::move(spline));
     app.*kind.loaded = 1;

@@ -37,11 +37,12 @@ private:
 bool BuildCorrectionSpline(const TextCurve& points, CubicSpline& spline);
 
 // "Audio I/O > Open a Mic Calibration File..." and "Open House Curve File...":
-// asks for the file (the correction goes on with the choice), reads it and
-// shows the curve on the Workbench. While the application starts up (also
-// after a project load) the named file is read again with no dialog and
-// nothing shown. A file that cannot be read or holds no point is reported and
-// switches the correction off; the loaded curve stays as it was.
+// asks for the file, reads it, switches the correction on, stores the path
+// and shows the curve on the Workbench. A chosen file that cannot be read, is
+// refused or holds no point is reported and changes nothing. While the
+// application starts up (also after a project load) the stored file is read
+// again with no dialog and nothing shown; when it no longer loads it is
+// reported and both flags go off (the loaded spline stays, unused).
 void OpenCorrectionCurveFile(CAppDoc& doc, CurveFile which, CorrectionCurve& curve);
 
 }  // namespace memories

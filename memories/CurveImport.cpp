@@ -27,18 +27,21 @@ constexpr double kExportedHzStep = 0.001;
 
 float Log10(double frequency) { return static_cast<float>(std::log10(frequency)); }
 
+// A chosen file and its points.
+struct ChosenCurve {
+    std::string path;
+    TextCurve curve;
+};
+
 // Asks for the file and reads its points; nothing when cancelled,
 // unreadable or refused (the user has been told).
-std::optional<TextCurve> AskAndRead(CAppDoc& doc, const char* filter, CurveValues values) {
-    CAppState& app = *doc.m_pApp;
+std::optional<ChosenCurve> AskAndRead(CAppDoc& doc, const char* filter, CurveValues values) {
     platform::FileDialogRequest request;
     request.defaultExtension = "txt";
-    request.initialFileName = app.m_importPath;
+    request.initialFileName = doc.m_pApp->m_importPath;
     request.filter = filter;
-    const std::optional<std::string> path = platform::messageService().openFileDialog(request);
+    std::optional<std::string> path = platform::messageService().openFileDialog(request);
     if (!path) return std::nullopt;
-    app.m_importPath = *path;
-    app.m_importName = platform::fileName(*path);
     std::string text;
     try {
         text = platform::readWholeTextFile(*path, kLargestImportFile);
@@ -54,7 +57,13 @@ std::optional<TextCurve> AskAndRead(CAppDoc& doc, const char* filter, CurveValue
     if (curve.tooMany)
         platform::showMessage(
             "The Imported File Has Too Many Data Points. \n\n Please reduce the number of points to less than 5000.");
-    return curve;
+    return ChosenCurve{std::move(*path), std::move(curve)};
+}
+
+// The import path names the last file imported, never one that was refused.
+void RememberImport(CAppDoc& doc, const std::string& path) {
+    doc.m_pApp->m_importPath = path;
+    doc.m_pApp->m_importName = platform::fileName(path);
 }
 
 // The band centre of the shown resolution that the export wrote as
@@ -136,6 +145,8 @@ bool ImportImpedancePoints(CAppDoc& doc, const TextCurve& curve, const std::stri
     wb.m_fftSize = CDocZ::kClearedFftSize;
     wb.m_binWidth = static_cast<double>(wb.m_sampleRate) / wb.m_fftSize;
     FillBins(wb.m_magnitude, magnitudeSpline, wb.m_binWidth);
+    // Between points at 0 ohms (a short) and above it the spline dips below 0; no impedance does.
+    for (double& ohms : wb.m_magnitude) ohms = std::max(ohms, 0.0);
     FillBins(wb.m_phase, phaseSpline, wb.m_binWidth);
     wb.m_notes = "This data was imported from the file named:  " + fileName;
     doc.Context().SkipViewWarmup();
@@ -146,14 +157,18 @@ bool ImportImpedancePoints(CAppDoc& doc, const TextCurve& curve, const std::stri
 }
 
 bool ImportRtaData(CAppDoc& doc) {
-    const std::optional<TextCurve> curve = AskAndRead(doc, "Data Files (*.txt)|*.txt||", CurveValues::Decibels);
-    return curve && ImportRtaPoints(doc, *curve);
+    const std::optional<ChosenCurve> chosen = AskAndRead(doc, "Data Files (*.txt)|*.txt||", CurveValues::Decibels);
+    if (!chosen || !ImportRtaPoints(doc, chosen->curve)) return false;
+    RememberImport(doc, chosen->path);
+    return true;
 }
 
 bool ImportImpedanceData(CAppDoc& doc) {
-    const std::optional<TextCurve> curve =
+    const std::optional<ChosenCurve> chosen =
         AskAndRead(doc, "Impedance Data Files (*.txt, *.zma)|*.txt;*.zma|All Files (*.*)|*.*||", CurveValues::Ohms);
-    return curve && ImportImpedancePoints(doc, *curve, doc.m_pApp->m_importName);
+    if (!chosen || !ImportImpedancePoints(doc, chosen->curve, platform::fileName(chosen->path))) return false;
+    RememberImport(doc, chosen->path);
+    return true;
 }
 
 }  // namespace memories

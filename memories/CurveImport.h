@@ -26,8 +26,8 @@ bool ImportImpedancePoints(CAppDoc& doc, const TextCurve& curve, const std::stri
 // "File > Import RTA Data..." and "File > Import Impedance Data...": ask for
 // the file, read it, and replace the Workbench record. A cancelled dialog, or
 // a file that cannot be read, is refused (its line named) or holds fewer than
-// two points, is reported (if need be) and leaves the Workbench as it was.
-// True when the Workbench was replaced.
+// two points, is reported (if need be) and leaves the Workbench and the
+// import path as they were. True when the Workbench was replaced.
 bool ImportRtaData(CAppDoc& doc);
 bool ImportImpedanceData(CAppDoc& doc);
 

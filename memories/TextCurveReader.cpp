@@ -87,7 +87,8 @@ std::string LineRefusal(std::string_view fields, double frequency, double value,
         return {};
     }
     if (!(frequency > 0)) return "holds a frequency of " + formatShortest(frequency) + " Hz, not above 0 Hz";
-    if (!(value > 0)) return "holds an impedance of " + formatShortest(value) + " ohms, not above 0 ohms";
+    // 0 ohms is what the test-lead correction leaves of a short circuit.
+    if (value < 0) return "holds an impedance of " + formatShortest(value) + " ohms, below 0 ohms";
     if (phase && std::fabs(*phase) > kLargestPhaseDegrees)
         return "holds a phase of " + formatShortest(*phase) + " degrees, outside -180 to 180 degrees";
     return {};

@@ -24,7 +24,7 @@
 //   present. A frequency without a value is not a point. A level beyond
 //   +-300 dB, which no microphone or measurement gives, refuses the file; so
 //   does, in an impedance file, a frequency at or below 0 Hz, an impedance
-//   at or below 0 ohms or a phase outside -180..180 degrees.
+//   below 0 ohms or a phase outside -180..180 degrees.
 // - A refused file gives no points and says which line refused it and why,
 //   for its loader to tell the user.
 // - At most kMaxCurvePoints points are stored; further data lines are

@@ -135,4 +135,17 @@ std::optional<int> takeInt(std::string_view& text) { return takeNumber<int>(text
 
 double leadingNumber(std::string_view text) { return takeDouble(text).value_or(0.0); }
 
+bool isNumberBeingTyped(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    for (std::string_view start : {"", ".", "-", "+", "-.", "+."})
+        if (text == start) return true;
+    std::string_view mantissa = text;
+    if (mantissa.ends_with('-') || mantissa.ends_with('+')) mantissa.remove_suffix(1);
+    if (!mantissa.ends_with('e') && !mantissa.ends_with('E')) return false;
+    mantissa.remove_suffix(1);
+    return parseDouble(mantissa).has_value();
+}
+
 }  // namespace platform

@@ -40,4 +40,9 @@ std::optional<int> takeInt(std::string_view& text);
 // (blanks before it allowed, anything after it ignored), 0 when no number starts there.
 double leadingNumber(std::string_view text);
 
+// A number an edit box is still being typed into: nothing yet, a decimal
+// point, a sign, or a number whose exponent has just begun ("1e", "2.5E-").
+// Blanks around it are allowed.
+bool isNumberBeingTyped(std::string_view text);
+
 }  // namespace platform

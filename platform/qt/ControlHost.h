@@ -21,6 +21,7 @@ struct ControlNotice {
         SelectionChanged,  // lists: the user chose or stepped to another item
         TextChanged,       // edits: the user changed the text
         FocusLost,         // edits: the keyboard focus left
+        ReturnPressed,     // edits: the user pressed Return or Enter
         Clicked,           // buttons, check boxes, radio buttons, the lamp
         SpinStepped,       // spin arrows: delta -1 up, +1 down, with Shift and Ctrl
         SliderMoved,       // slider: position

@@ -50,6 +50,7 @@ QWidget* TemplateControls::makeControl(const ControlTemplate& design, QWidget* p
             edit->setReadOnly(design.kind == ControlKind::ReadOnlyEdit);
             edit->setMinimumWidth(50);
             QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { notify({id, Kind::TextChanged}); });
+            QObject::connect(edit, &QLineEdit::returnPressed, edit, [this, id] { notify({id, Kind::ReturnPressed}); });
             edit->focusLost = [this, id] { notify({id, Kind::FocusLost}); };
             return edit;
         }

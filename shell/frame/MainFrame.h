@@ -94,7 +94,7 @@ public:
     void ShowGeneratorLevel();
     void ShowZSweepLevel();
     // The impedance-sweep level edit shows the level a sweep plays, unless its
-    // text already reads as that level.
+    // text already reads as that level. Either show ends the user's edit of it.
     void ShowZSweepLevelInForce();
     // The averages box: writing the setting into it, and the number it holds
     // now (kept as the user types, so the render tick reads no widget).
@@ -185,6 +185,8 @@ private:
     void EditWorkbenchZ(const std::function<void(CDocZ&)>& edit);
     // The number in a generator-bar edit (which takes the focus), if it holds one.
     std::optional<double> GeneratorEditValue(resources::Ctl edit);
+    // The impedance-sweep level edit's text, changed by the user.
+    void TakeTypedZSweepLevel();
     void RedrawView();
     void BindModeCommand(resources::Cmd cmd, DisplayMode mode, void (CMainFrame::*handler)());
     void BindBarToggle(resources::Cmd cmd, resources::Bar bar, int CAppState::*flag, int enabledInMode);
@@ -218,6 +220,9 @@ private:
     bool m_notesTyped = false;
     const std::string* m_notesRecord = nullptr;  // the note the notes bar shows
     std::optional<resources::Ctl> m_lastGeneratorEdit;
+    // The impedance-sweep level in force when the user's edit of it began; a
+    // refused entry gives it back. None while no edit runs.
+    std::optional<double> m_zSweepLevelBeforeEdit;
     double m_averagesBoxValue = 0;
 };
 

@@ -1,7 +1,8 @@
 // The generator bar: the frequency and level spins (Shift an octave or 10 dB,
 // Ctrl 1 Hz or 0.1 dB), the test system's impedance-sweep level, and which
 // edit lost the focus last. Every value stays within its bounds
-// (state/GeneratorSteps.h); text that is no number keeps the value in force.
+// (state/GeneratorSteps.h); text that is no number keeps the value in force,
+// and the impedance-sweep level's edit shows no level that is not in force.
 
 #include "engine/dsp/DisplayRounding.h"
 #include "platform/core/NumberText.h"
@@ -64,32 +65,53 @@ void CMainFrame::BindGeneratorBar() {
         m_app.m_zSweepLevelDb = appstate::StepZSweepLevel(typed, KeysOf(notice));
         DoDataExchange();
     });
-    // Typing the impedance-sweep level takes it as typed (the test system's
-    // only). A text reading 0 changes nothing; a level beyond what the sweep
-    // plays is refused and the edit shows the level in force again.
-    OnNotice(Bar::Generator, ControlId(Ctl::ZSweepLevel), Kind::TextChanged, [this](const ControlNotice&) {
-        if (m_edition != resources::Edition::Kelb) return;
-        platform::DialogBar& generator = BarOf(Bar::Generator);
-        const int id = ControlId(Ctl::ZSweepLevel);
-        const auto typed = appstate::GeneratorEditValue(generator.text(id));
-        if (!typed || *typed == 0) return;
-        const double level = engine::RoundTo5Significant(*typed);
-        const auto [lowest, highest] = appstate::kZSweepLevelBounds;
-        if (generator.updateData(true, [&](platform::DataExchange& dx) { dx.range(id, level, lowest, highest); })) {
-            m_app.m_zSweepLevelDb = level;
+    // The impedance-sweep level (the test system's only) is taken as it is typed.
+    const int zSweepLevel = ControlId(Ctl::ZSweepLevel);
+    OnNotice(Bar::Generator, zSweepLevel, Kind::TextChanged, [this](const ControlNotice&) {
+        if (m_edition == resources::Edition::Kelb) TakeTypedZSweepLevel();
+    });
+    // An edit ends with Return or when the focus leaves; text left unfinished
+    // ("-") gives way to the level in force.
+    for (Kind end : {Kind::ReturnPressed, Kind::FocusLost})
+        OnNotice(Bar::Generator, zSweepLevel, end, [this](const ControlNotice&) { ShowZSweepLevelInForce(); });
+}
+
+// Each number typed is the level at once, 0 dBu included; a number still
+// being typed ("-", "1e") waits. A level beyond what the sweep plays, or a
+// text that is no number, is refused: the level held before the edit began
+// comes back, shown and selected so that the next key replaces it.
+void CMainFrame::TakeTypedZSweepLevel() {
+    platform::DialogBar& generator = BarOf(Bar::Generator);
+    const int id = ControlId(Ctl::ZSweepLevel);
+    if (!m_zSweepLevelBeforeEdit) m_zSweepLevelBeforeEdit = m_app.m_zSweepLevelDb;
+    const double held = *m_zSweepLevelBeforeEdit;
+    const std::string text = generator.text(id);
+    if (platform::isNumberBeingTyped(text)) return;
+    const std::optional<double> typed = appstate::GeneratorEditValue(text);
+    const double level = typed ? engine::RoundTo5Significant(*typed) + 0.0 : 0.0;  // + 0.0: "-0" is 0 dBu
+    const auto [lowest, highest] = appstate::kZSweepLevelBounds;
+    const bool taken = generator.updateData(true, [&](platform::DataExchange& dx) {
+        if (typed) {
+            dx.range(id, level, lowest, highest);
             return;
         }
-        ShowZSweepLevel();
-        generator.selectAllText(id);
+        double number = 0;
+        dx.text(id, number);  // refuses the text with the framework's own message
     });
+    m_app.m_zSweepLevelDb = taken ? level : held;
+    if (taken) return;
+    ShowZSweepLevel();
+    generator.selectAllText(id);
 }
 
 void CMainFrame::ShowZSweepLevel() {
+    m_zSweepLevelBeforeEdit.reset();
     // Quorvix's generator bar has no impedance-sweep level: the text goes nowhere there.
     BarOf(Bar::Generator).setText(ControlId(Ctl::ZSweepLevel), platform::formatNumber("%0.1f", m_app.m_zSweepLevelDb));
 }
 
 void CMainFrame::ShowZSweepLevelInForce() {
+    m_zSweepLevelBeforeEdit.reset();
     const auto typed = appstate::GeneratorEditValue(BarOf(Bar::Generator).text(ControlId(Ctl::ZSweepLevel)));
     if (!typed || engine::RoundTo5Significant(*typed) != m_app.m_zSweepLevelDb) ShowZSweepLevel();
 }

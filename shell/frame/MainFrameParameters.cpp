@@ -35,21 +35,6 @@ constexpr ParameterInput kInputs[] = {
 
 const char* VolumeUnit(int metric) { return metric ? "liters" : "cu ft"; }
 
-// A number still being typed: nothing yet, a decimal point, a sign, or a
-// number whose exponent has just begun ("1e", "2.5E-").
-bool StillBeingTyped(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    for (std::string_view start : {"", ".", "-", "+", "-.", "+."})
-        if (text == start) return true;
-    std::string_view mantissa = text;
-    if (mantissa.ends_with('-') || mantissa.ends_with('+')) mantissa.remove_suffix(1);
-    if (!mantissa.ends_with('e') && !mantissa.ends_with('E')) return false;
-    mantissa.remove_suffix(1);
-    return platform::parseDouble(mantissa).has_value();
-}
-
 // What an input of the bar shows of record `r` in the units in force.
 double InputShown(const CDocZ& r, Ctl edit, const CAppState& a) {
     switch (edit) {
@@ -146,7 +131,7 @@ std::optional<double> CMainFrame::ParameterInputNumber(Ctl edit) {
 // application), a text that is not one is refused, and a number still being
 // typed waits.
 void CMainFrame::TakeParameterInput(Ctl edit) {
-    if (!m_pDoc || StillBeingTyped(BarOf(Bar::Parameters).text(ControlId(edit)))) return;
+    if (!m_pDoc || platform::isNumberBeingTyped(BarOf(Bar::Parameters).text(ControlId(edit)))) return;
     const std::optional<double> number = ParameterInputNumber(edit);
     if (!number) return;
     const double typed = *number;

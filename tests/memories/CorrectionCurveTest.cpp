@@ -3,6 +3,7 @@
 
 #include "memories/CorrectionCurve.h"
 #include "memories/CurveImport.h"
+#include "platform/core/Paths.h"
 
 #include <cmath>
 #include <fstream>
@@ -121,41 +122,61 @@ TEST_F(CorrectionCurveTest, StartUpRereadsTheNamedFileWithoutDialogOrDisplay) {
     EXPECT_EQ(curve.Spline().Count(), 5);
 }
 
-TEST_F(CorrectionCurveTest, UnreadableOrEmptyFilesSwitchTheCorrectionOffAndKeepTheCurve) {
-    Open(CurveFile::MicCalibration, WriteCurve("good.txt", "100 1\n"));
-    const memories::CubicSpline loaded = curve.Spline();
+// A chosen file that does not load is told and changes nothing: the curve in
+// force, its switch and the stored path stay.
+TEST_F(CorrectionCurveTest, AChosenFileThatDoesNotLoadChangesNothing) {
     struct Case {
+        CurveFile which;
         std::string path;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {(dir / "gone.txt").string(), "The Microphone Calibration file was not found."},
-        {WriteCurve("empty.txt", "Frequency dB\r\n* nothing\r\n"),
+        {CurveFile::MicCalibration, (dir / "gone.txt").string(), "The Microphone Calibration file was not found."},
+        {CurveFile::MicCalibration, WriteCurve("empty.txt", "Frequency dB\r\n* nothing\r\n"),
          "No data was found in the Microphone Calibration file."},
-        {WriteCurve("zero.txt", "0 1\n-5 2\n"), "No data was found in the Microphone Calibration file."},
+        {CurveFile::MicCalibration, WriteCurve("zero.txt", "0 1\n-5 2\n"),
+         "No data was found in the Microphone Calibration file."},
+        {CurveFile::MicCalibration,
+         WriteCurve("binary.txt", std::string("\x7f"
+                                              "ELF\x02\x01\0\0\xff\xfe",
+                                              10)),
+         "No data was found in the Microphone Calibration file."},
+        {CurveFile::HouseCurve, (dir / "gone.txt").string(), "The House Curve file was not found."},
+        // A house curve refused for a line says which and why.
+        {CurveFile::HouseCurve, WriteCurve("loud house.txt", "20 3\n1000 400\n"),
+         "The House Curve file was not loaded: line 2 holds a level of 400 dB, which no microphone or measurement "
+         "gives."},
     };
     for (const Case& c : cases) {
-        app.m_micCalLoaded = app.m_micCalUsed = 1;
+        SCOPED_TRACE(c.path);
+        const bool mic = c.which == CurveFile::MicCalibration;
+        const std::string good = WriteCurve(mic ? "good mic.txt" : "good house.txt", "100 1\n");
+        Open(c.which, good);
+        const memories::CubicSpline loaded = curve.Spline();
         messages.clear();
-        Open(CurveFile::MicCalibration, c.path);
-        EXPECT_EQ(messages.lastText(), c.message) << c.path;
-        EXPECT_EQ(app.m_micCalLoaded, 0) << c.path;
-        EXPECT_EQ(app.m_micCalUsed, 0) << c.path;
-        EXPECT_EQ(curve.Spline().X(), loaded.X()) << c.path;
+        Open(c.which, c.path);
+        EXPECT_EQ(messages.lastText(), c.message);
+        EXPECT_EQ(mic ? app.m_micCalLoaded : app.m_houseCurveLoaded, 1);
+        EXPECT_EQ(mic ? app.m_micCalUsed : app.m_houseCurveUsed, 1);
+        EXPECT_EQ(mic ? app.m_micCalPath : app.m_houseCurvePath, good);
+        EXPECT_EQ(mic ? app.m_micCalName : app.m_houseCurveName, platform::fileName(good));
+        EXPECT_EQ(curve.Spline().X(), loaded.X());
     }
+}
 
-    app.m_houseCurveLoaded = 1;
-    Open(CurveFile::HouseCurve, (dir / "gone.txt").string());
-    EXPECT_EQ(messages.lastText(), "The House Curve file was not found.");
-    EXPECT_EQ(app.m_houseCurveLoaded, 0);
-    // A house curve refused for a line says which and why.
-    app.m_houseCurveLoaded = app.m_houseCurveUsed = 1;
-    Open(CurveFile::HouseCurve, WriteCurve("loud house.txt", "20 3\n1000 400\n"));
+// A file named by the settings or a project that no longer loads is told and
+// switches its correction off, so that it is not read again.
+TEST_F(CorrectionCurveTest, AStoredFileThatNoLongerLoadsSwitchesItsCorrectionOff) {
+    Open(CurveFile::MicCalibration, WriteCurve("good.txt", "100 1\n"));
+    app.m_startingUp = 1;
+    app.m_micCalPath = WriteCurve("comma.txt", "100 1.5\n200 2,5\n");
+    memories::OpenCorrectionCurveFile(doc, CurveFile::MicCalibration, curve);
     EXPECT_EQ(messages.lastText(),
-              "The House Curve file was not loaded: line 2 holds a level of 400 dB, which no microphone or "
-              "measurement gives.");
-    EXPECT_EQ(app.m_houseCurveLoaded, 0);
-    EXPECT_EQ(app.m_houseCurveUsed, 0);
+              "The Microphone Calibration file was not loaded: line 2 writes decimal commas in fields that blanks "
+              "separate, so its numbers read more than one way.");
+    EXPECT_EQ(app.m_micCalLoaded, 0);
+    EXPECT_EQ(app.m_micCalUsed, 0);
+    EXPECT_EQ(curve.Spline().Count(), 5);  // kept, unused
 }
 
 TEST_F(CorrectionCurveTest, TooManyPointsAreReportedOnceAndTheFirstFiveThousandLoad) {
@@ -191,7 +212,7 @@ TEST_F(CorrectionCurveTest, EveryDialectFileLoadsItsPointsOrIsRefusedWithAMessag
                       d.refusal ? "The Microphone Calibration file was not loaded: " + std::string(d.refusal) + "."
                                 : "No data was found in the Microphone Calibration file.")
                 << d.name;
-            EXPECT_EQ(app.m_micCalLoaded + app.m_micCalUsed, 0) << d.name;
+            EXPECT_EQ(app.m_micCalLoaded + app.m_micCalUsed, 2) << d.name;  // the curve in force stays
         } else {
             EXPECT_TRUE(messages.messages().empty()) << d.name;
             EXPECT_EQ(app.m_micCalLoaded, 1) << d.name;

@@ -19,6 +19,8 @@ protected:
         doc.m_z[0].m_magnitude.fill(4.0);
         doc.m_z[0].m_fs = 33;
         doc.m_z[0].m_notes = "measured";
+        app.m_importPath = "/data/measured.zma";  // the last file imported
+        app.m_importName = "measured.zma";
     }
 
     std::string Write(const std::string& name, const std::string& text) {
@@ -38,9 +40,11 @@ protected:
     double MagnitudeAt(double hz) const {
         return doc.m_z[0].m_magnitude[static_cast<std::size_t>(std::lround(hz / doc.m_z[0].m_binWidth))];
     }
+    // A failed import keeps the Workbench and the name of the last file imported.
     bool MeasurementKept() const {
         return doc.m_rta[0].m_level[60] == 55 && doc.m_z[0].m_magnitude[100] == 4.0 && doc.m_z[0].m_fs == 33 &&
-               doc.m_z[0].m_notes == "measured";
+               doc.m_z[0].m_notes == "measured" && app.m_importPath == "/data/measured.zma" &&
+               app.m_importName == "measured.zma";
     }
 
     DocWorld world{appstate::kKelbBuild};
@@ -141,10 +145,7 @@ TEST_F(CurveImportTest, ARefusedFileNamesItsLineAndKeepsTheMeasurement) {
         {"10 6 0\n100 20,5 45\n1000 12 0\n", true,
          "The file was not imported: line 2 writes decimal commas in fields that blanks separate, so its numbers "
          "read more than one way."},
-        {"10 6 0\n100 0 45\n1000 12 0\n", true,
-         "The file was not imported: line 2 holds an impedance of 0 ohms, not above 0 ohms."},
-        {"10 6 0\n100 -2 45\n", true,
-         "The file was not imported: line 2 holds an impedance of -2 ohms, not above 0 ohms."},
+        {"10 6 0\n100 -2 45\n", true, "The file was not imported: line 2 holds an impedance of -2 ohms, below 0 ohms."},
         {"0 6 0\n100 8 45\n1000 12 0\n", true,
          "The file was not imported: line 1 holds a frequency of 0 Hz, not above 0 Hz."},
         {"10 6 0\n100 8 45\n1000 12 270\n", true,

@@ -81,8 +81,10 @@ TEST(TextCurveReader, NumbersNoMeasurementGivesRefuseTheFileNamingTheLine) {
         {"Freq Z Phase\r\n20 8 -180\r\n0 8 0\r\n", CurveValues::Ohms, 0,
          "line 3 holds a frequency of 0 Hz, not above 0 Hz"},
         {"20 8\n-5 8\n", CurveValues::Ohms, 0, "line 2 holds a frequency of -5 Hz, not above 0 Hz"},
-        {"20 8 0\n100 0 10\n", CurveValues::Ohms, 0, "line 2 holds an impedance of 0 ohms, not above 0 ohms"},
-        {"20 -3\n", CurveValues::Ohms, 0, "line 1 holds an impedance of -3 ohms, not above 0 ohms"},
+        // The test-lead correction leaves 0 ohms of a short, which the export writes as 0.000 (or -0.000).
+        {"20 8 0\n100 0.000 10\n200 -0.000 0\n", CurveValues::Ohms, 3, ""},
+        {"20 -3\n", CurveValues::Ohms, 0, "line 1 holds an impedance of -3 ohms, below 0 ohms"},
+        {"20 8\n30 -0.001\n", CurveValues::Ohms, 0, "line 2 holds an impedance of -0.001 ohms, below 0 ohms"},
         {"20 8 -180\n100 8 180\n", CurveValues::Ohms, 2, ""},
         {"20 8 0\n\n100 8 180.5\n", CurveValues::Ohms, 0,
          "line 3 holds a phase of 180.5 degrees, outside -180 to 180 degrees"},

@@ -41,6 +41,74 @@ TEST(CurveFileCommands, StartUpReadsTheCurvesOfTheLastSessionAgain) {
     }));
 }
 
+// A file refused after a good one is told and changes nothing: the good
+// curve stays in force with its switch on, and a project saved next names
+// the good file, which opening the project reads again.
+TEST(CurveFileCommands, ARefusedFileLeavesTheCurveInForceAndTheSavedProjectNamesTheGoodOne) {
+    struct Curve {
+        Cmd open, use;
+        int CAppState::*loaded;
+        int CAppState::*used;
+        std::string CAppState::*path;
+        memories::CorrectionCurve CApp::*curve;
+    };
+    const Curve curves[] = {
+        {Cmd::OpenMicCalFile, Cmd::UseMicCalCorrection, &CAppState::m_micCalLoaded, &CAppState::m_micCalUsed,
+         &CAppState::m_micCalPath, &CApp::m_micCalCurve},
+        {Cmd::OpenHouseCurveFile, Cmd::UseInverseHouseCurve, &CAppState::m_houseCurveLoaded,
+         &CAppState::m_houseCurveUsed, &CAppState::m_houseCurvePath, &CApp::m_houseCurve},
+    };
+    const std::pair<const char*, std::string> refusedFiles[] = {
+        {"decimal comma.txt", "100 -3\n1000 -2,5\n10000 -3\n"},
+        {"too loud.txt", "100 -3\n1000 1e6\n"},
+        {"empty.txt", ""},
+        {"binary.txt", std::string("\x7f"
+                                   "ELF\x02\x01\0\0\xff\xfe",
+                                   10)},
+    };
+    AppSession session;
+    const std::string good = (session.folder() / "good.txt").string();
+    std::ofstream(good) << "100 -3\n1000 -6\n10000 -3\n";
+    const std::string project = (session.folder() / "project.rta").string();
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [&](CApp& app) {
+        app.m_displayMode = kRtaDisplay;
+        const platform::CommandRouter& router = app.Commands();
+        // The curve the spectrum pipeline divides by, as it asks for it.
+        const auto inForce = [&app](const Curve& c) { return (app.*c.curve).Input(app.*c.loaded, app.*c.used); };
+        for (const Curve& c : curves) {
+            for (const auto& [name, text] : refusedFiles) {
+                SCOPED_TRACE(name);
+                const std::string refused = (session.folder() / name).string();
+                std::ofstream(refused, std::ios::binary) << text;
+                session.messages().queueFile(good);
+                ASSERT_TRUE(router.executeIfEnabled(app.Id(c.open)));
+                const float applied = inForce(c).evaluate(inForce(c).context, 3.0f);
+                EXPECT_NEAR(applied, -6.0f, 1e-4);
+
+                session.messages().clear();
+                session.messages().queueFile(refused);
+                ASSERT_TRUE(router.executeIfEnabled(app.Id(c.open)));
+                EXPECT_EQ(session.messages().messages().size(), 1u);
+                EXPECT_TRUE(router.status(app.Id(c.use)).enabled());
+                EXPECT_EQ(router.status(app.Id(c.use)).ui.check(), true);
+                const engine::DbCurveInput input = inForce(c);
+                EXPECT_TRUE(input.loaded && input.used);
+                EXPECT_EQ(input.evaluate(input.context, 3.0f), applied);
+
+                ASSERT_TRUE(app.m_pDoc->OnSaveDocument(project));
+                app.*c.path = refused;
+                app.*c.loaded = app.*c.used = 0;
+                session.messages().clear();
+                ASSERT_TRUE(app.OpenDocumentFile(project));
+                EXPECT_TRUE(session.messages().messages().empty()) << session.messages().lastText();
+                EXPECT_EQ(app.*c.path, good);
+                EXPECT_EQ(app.*c.loaded, 1);
+                EXPECT_EQ(app.*c.used, 1);
+            }
+        }
+    }));
+}
+
 TEST(CurveFileCommands, CorrectionSwitchesFollowTheLoadedCurvesAndTheDisplay) {
     AppSession session;
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [](CApp& app) {

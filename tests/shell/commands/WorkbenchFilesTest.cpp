@@ -1,13 +1,22 @@
 // The Workbench's own files through the program: the single-memory commands, a ".rt1" path
-// handed to the program, the test system's driver files and the File menu's recent files.
+// handed to the program, the test system's driver files and impedance text files, and the
+// File menu's recent files.
 
 #include "tests/shell/support/AppFixture.h"
 
+#include "engine/impedance/LeadCurve.h"
+#include "engine/loudspeaker/FreeAirParameters.h"
+#include "memories/TextCurveReader.h"
 #include "platform/core/DocumentBase.h"
 #include "resources/Resources.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using resources::Bar;
 using resources::Cmd;
@@ -169,6 +178,53 @@ TEST_F(WorkbenchFiles, TheFileMenuListsEveryRecentFileAndOpensTheOneChosen) {
         EXPECT_EQ(first.text, resources::kRecentFilePlaceholder);
         EXPECT_FALSE(menu.itemState(App().Id(Cmd::FileMru2)).visible);
         Exit();
+    }
+}
+
+// A shorted jig measured through the test-lead correction: what is left of
+// the leads is pulled to 0 ohms below about 10 kHz. Its export writes those
+// bins as 0.000, and the import reads the file back within its three
+// decimals, never below 0 ohms; with no resonance in it the fit says so, as
+// for any such curve.
+TEST_F(WorkbenchFiles, AShortedJigsCurveComesBackFromItsOwnExport) {
+    ASSERT_TRUE(Start(appstate::kKelbBuild));
+    CDocZ& wb = Doc().m_z[0];
+    constexpr int kBins = 32768;
+    wb.m_fftSize = 2 * kBins;
+    wb.m_sampleRate = 44100;
+    wb.m_binWidth = 44100.0 / wb.m_fftSize;
+    const std::vector<double> leadMagnitude(kBins, 0.3), leadPhase(kBins, 0.05);
+    for (int i = 0; i < kBins; ++i) {
+        wb.m_magnitude[i] = 0.3 + 0.003 * i * wb.m_binWidth / 20000;  // the leads and a little more
+        wb.m_phase[i] = 0.05;
+    }
+    engine::SubtractLeadCurve(std::span(wb.m_magnitude).first(kBins), std::span(wb.m_phase).first(kBins), kBins,
+                              {leadMagnitude, leadPhase, 44100});
+    ASSERT_EQ(wb.m_magnitude[5000], 0.0);
+
+    for (const char* name : {"short.zma", "short.txt"}) {
+        SCOPED_TRACE(name);
+        messages.queueFile(Path(name));
+        ASSERT_TRUE(Run(Cmd::ExportImpedanceData));
+        std::stringstream written;
+        written << std::ifstream(Path(name), std::ios::binary).rdbuf();
+        ASSERT_NE(written.str().find("\t0.000    \t"), std::string::npos);
+        const memories::TextCurve rows = memories::ReadTextCurve(written.str(), memories::CurveValues::Ohms);
+        ASSERT_EQ(rows.refusal, "");
+
+        messages.clear();
+        messages.queueFile(Path(name));
+        ASSERT_TRUE(Run(Cmd::ImportImpedanceData));
+        EXPECT_EQ(messages.lastText(), engine::kResonanceNotFound);
+        EXPECT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(wb.m_notes, std::string("This data was imported from the file named:  ") + name);
+        EXPECT_EQ(wb.m_fs, 0);
+        for (const memories::CurvePoint& row : rows.points) {
+            const auto bin = static_cast<std::size_t>(std::lround(row.frequency / wb.m_binWidth));
+            if (bin == 0 || bin >= kBins) continue;
+            EXPECT_NEAR(wb.m_magnitude[bin], row.value, 0.0005) << row.frequency << " Hz";
+        }
+        EXPECT_GE(*std::min_element(wb.m_magnitude.begin(), wb.m_magnitude.begin() + kBins), 0.0);
     }
 }
 

@@ -116,22 +116,24 @@ TEST_F(GeneratorBar, TheGeneratorStartTakesOnlyNumbersAndKeepsThemInBounds) {
     EXPECT_EQ(Text(Ctl::GeneratorLevel), "-20.0");
 }
 
-// Typed, the impedance-sweep level is taken as it stands up to +5 dBu; above,
-// it is refused and the edit shows the level in force, selected; a text
-// reading 0 sets nothing. The arrows stop at +5 dBu going up and at
+// Typed, the impedance-sweep level is taken as it stands up to +5 dBu, 0 dBu
+// included; above, it is refused and the edit shows the level held before
+// the entry began, selected. The arrows stop at +5 dBu going up and at
 // -10 dBu going down, each only in its own direction.
 TEST_F(GeneratorBar, TheTestSystemsSweepLevelIsTakenAsTypedAndItsArrowsStop) {
     ASSERT_TRUE(Start(appstate::kKelbBuild));
     Type(Ctl::ZSweepLevel, "12");
-    EXPECT_EQ(App().m_zSweepLevelDb, 1);
+    EXPECT_EQ(App().m_zSweepLevelDb, 5);
     EXPECT_EQ(messages.lastText(), "Please enter a number between -200 and 5.");
-    EXPECT_EQ(Text(Ctl::ZSweepLevel), "1.0");
+    EXPECT_EQ(Text(Ctl::ZSweepLevel), "5.0");
     const auto* level = qobject_cast<QLineEdit*>(BarOf(Bar::Generator).qtControl(ControlId(Ctl::ZSweepLevel)));
-    EXPECT_EQ(level->selectedText().toStdString(), "1.0") << "selected: the next key replaces it";
+    EXPECT_EQ(level->selectedText().toStdString(), "5.0") << "selected: the next key replaces it";
     Type(Ctl::ZSweepLevel, "0");
-    EXPECT_EQ(App().m_zSweepLevelDb, 1);
-    Type(Ctl::ZSweepLevel, "-");
-    EXPECT_EQ(App().m_zSweepLevelDb, 1);
+    EXPECT_EQ(App().m_zSweepLevelDb, 0);
+    messages.clear();
+    Type(Ctl::ZSweepLevel, "-");  // a number still being typed
+    EXPECT_EQ(App().m_zSweepLevelDb, 0);
+    EXPECT_TRUE(messages.messages().empty());
     Type(Ctl::ZSweepLevel, "-25.5");
     EXPECT_NEAR(App().m_zSweepLevelDb, -25.5, 1e-6);  // a negative level is kept to 7 decimals
     Step(Ctl::ZSweepLevelSpin, true);
@@ -143,6 +145,10 @@ TEST_F(GeneratorBar, TheTestSystemsSweepLevelIsTakenAsTypedAndItsArrowsStop) {
     EXPECT_EQ(App().m_zSweepLevelDb, 0);
     Step(Ctl::ZSweepLevelSpin, true, Qt::ShiftModifier);
     EXPECT_EQ(App().m_zSweepLevelDb, 5);
+    // Text left unfinished gives way to the level in force when the entry ends.
+    Type(Ctl::ZSweepLevel, "-");
+    testsupport::pressKey(BarOf(Bar::Generator).qtControl(ControlId(Ctl::ZSweepLevel)), Qt::Key_Return);
+    EXPECT_EQ(Text(Ctl::ZSweepLevel), "5.0");
 }
 
 TEST_F(GeneratorBar, DutyCycleTakesPercentsFrom0To100) {

@@ -200,37 +200,46 @@ TEST_F(ImpedanceSweepTest, TheSweepPlaysAtTheLevelItsProcedureChose) {
     });
 }
 
-// What "Z Sweep / Amplitude" shows is the level the sweep plays: a level
-// typed within the spin arrows' range, at either end of it or below it plays
-// as typed; one above +5 dBu, more than the output plays unclipped, is
-// refused and the edit shows the level in force; a text reading 0 sets
-// nothing, and the edit shows the level played once the sweep starts.
+// What "Z Sweep / Amplitude" shows is the level the sweep plays, measured at
+// the output: a level typed within the spin arrows' range, at either end of
+// it, below it or at 0 dBu plays as typed; one above +5 dBu, more than the
+// output plays unclipped, and a text that is no number are refused, and the
+// level in force before the entry began plays and is shown.
 TEST_F(ImpedanceSweepTest, TheTypedLevelIsTheLevelPlayed) {
     Session([&](CApp& app) {
         ASSERT_EQ(app.m_zSweepLevelDb, 5);
         auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow());
         platform::DialogBar& generator = frame->BarOf(resources::Bar::Generator);
-        const int edit = frame->ControlId(resources::Ctl::ZSweepLevel);
+        const int id = frame->ControlId(resources::Ctl::ZSweepLevel);
+        QWidget* edit = generator.qtControl(id);
+        constexpr const char* kOutOfRange = "Please enter a number between -200 and 5.";
         const struct {
+            const char* before;  // typed and entered with Return first
             const char* typed;
             double level;  // dBu, shown and played
             const char* message;
         } cases[] = {
-            {"0", 5, nullptr},     {"-3", -3, nullptr},
-            {"5", 5, nullptr},     {"-10", -10, nullptr},
-            {"-20", -20, nullptr}, {"20", 2, "Please enter a number between -200 and 5."},  // its "2" was taken
+            {"5", "-3", -3, nullptr},        {"-3", "5", 5, nullptr},
+            {"5", "-10", -10, nullptr},      {"5", "-20", -20, nullptr},
+            {"5", "0", 0, nullptr},          {"5", "0.0", 0, nullptr},
+            {"5", "-0", 0, nullptr},         {"-20", "0", 0, nullptr},
+            {"-20", "20", -20, kOutOfRange},  // not the +2 dBu its first key set
+            {"5", "12", 5, kOutOfRange},     {"-20", "abc", -20, "Please enter a number."},
         };
         for (const auto& c : cases) {
-            SCOPED_TRACE(c.typed);
+            SCOPED_TRACE(std::string(c.before) + " then " + c.typed);
+            testsupport::typeInto(edit, c.before);
+            testsupport::pressKey(edit, Qt::Key_Return);
             session.messages().clear();
-            testsupport::typeInto(generator.qtControl(edit), c.typed);
+            testsupport::typeInto(edit, c.typed);
             EXPECT_EQ(session.messages().lastText(), c.message ? c.message : "");
+            EXPECT_EQ(platform::parseDouble(generator.text(id)), c.level) << generator.text(id);
             ASSERT_TRUE(Sequences(app).StartImpedanceSweep());
-            const double shown = platform::parseDouble(generator.text(edit)).value_or(NAN);
+            const double shown = platform::parseDouble(generator.text(id)).value_or(NAN);
             const double played = PlayedLevelDbu(app);
             Sequences(app).Runner().Cancel();
-            EXPECT_EQ(shown, c.level) << generator.text(edit);
-            EXPECT_NEAR(played, shown, 0.25);
+            EXPECT_EQ(shown, c.level) << generator.text(id);
+            EXPECT_NEAR(played, c.level, 0.25);
         }
     });
 }
