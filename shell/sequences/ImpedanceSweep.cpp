@@ -276,7 +276,7 @@ void MeasurementSequences::StoreImpedanceCurve(const ImpedanceSweepOptions& opti
     m_host.BuildMeasurementNotes();
     if (options.showsResult) {
         app.m_pDoc->Context().RefreshParametersBar();
-        m_host.SetStatusText(resources::kIdleMessage);
+        ShowSweepEndStatus(resources::kIdleMessage);
     }
     AutoRangeOhms(options.ohmsRange);
     if (app.m_pView) app.m_pView->Invalidate();
