@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using resources::Bar;
 using resources::Ctl;
@@ -65,11 +66,19 @@ double SweepAmplitude(const CApp& app, SweepLevel level) {
            std::pow(10.0, app.m_zSweepLevelDb / 20.0);
 }
 
-std::string LostContactMessage(const engine::ReferenceContact& contact) {
-    return "The test jig lost contact during the sweep: the reference channel (channel B) fell far below the sweep "
-           "between " +
-           platform::formatNumber("%.0f", contact.fromHz) + " Hz and " + platform::formatNumber("%.0f", contact.toHz) +
-           " Hz.\nCheck the jig's connections and the device, then measure again.\nNothing was stored.";
+// Why the reference channel's sweep cannot be trusted, and over which band.
+std::string ReferenceContactMessage(const engine::ReferenceContact& contact) {
+    const auto [what, check] =
+        contact.lost
+            ? std::pair{"The test jig lost contact during the sweep: the reference channel (channel B) fell far "
+                        "below the sweep between ",
+                        "Check the jig's connections and the device"}
+            : std::pair{"The sweep was below the noise: on the reference channel (channel B) the noise was "
+                        "stronger than the sweep between ",
+                        "Check the sweep level, the jig's cables and what else is connected"};
+    return what + platform::formatNumber("%.0f", contact.fromHz) + " Hz and " +
+           platform::formatNumber("%.0f", contact.toHz) + " Hz.\n" + check +
+           ", then measure again.\nNothing was stored.";
 }
 
 std::string LeadRateMessage(double curveRate, double measurementRate) {
@@ -259,8 +268,8 @@ void MeasurementSequences::StoreImpedanceCurve(const ImpedanceSweepOptions& opti
         m_runner.Fail(kNoReferenceSignal);
         return;
     }
-    if (result.contact.lost) {
-        m_runner.Fail(LostContactMessage(result.contact));
+    if (result.contact.lost || result.contact.belowNoise) {
+        m_runner.Fail(ReferenceContactMessage(result.contact));
         return;
     }
     std::copy(m_zMagnitude.begin(), m_zMagnitude.end(), workbench.m_magnitude.begin());
