@@ -21,27 +21,30 @@ namespace engine {
 // risen to half its level (the sweep's fade-in lies below) up to 20 kHz, the
 // top of the impedance display, and no higher than 0.45 R, where the
 // converters' own filters begin. B's noise is taken from the quietest
-// quarter of the capture (ReferenceNoisePerBin: the sweep fills at most half
-// of it), taken as white, and subtracted from each band: what is left is the
-// sweep's part.
+// quarter of the capture (ReferenceNoisePerBin: the sweep sounds in less than
+// half of it), taken as white, and subtracted from each band: what is left is
+// the sweep's part.
 //
 // A band is lost where its sweep lies more than kLostContactMarginDb below
-// the strongest band's, beyond what an interface's coupling capacitors take
-// from both channels alike: two first-order high-passes with their corner at
-// up to kSharedRollOffCornerHz (about 28 dB at 20 Hz, 11 dB at 60 Hz, 2 dB at
-// 200 Hz). A contact open for a tenth of a second or more takes the sweep's
-// whole energy from the bands swept meanwhile, so its band lies as far below
-// as the noise lets it: it is caught wherever the lowest level a sound jig
-// gives there stands clear of the noise. A loss below some 60 Hz that leaves
-// more of the sweep than the roll-off bears passes (lower down the sweep
-// passes an octave within a period or two, and a loss there smears over the
-// bands about it), and so do interruptions of a few milliseconds, which
-// spread over several bands and dip them by a few dB, which the curve bears.
+// the strongest band's (it has lost 99 % of its energy), beyond what an
+// interface's coupling capacitors take from both channels alike: two
+// first-order high-passes with their corner at up to kSharedRollOffCornerHz
+// (about 28 dB at 20 Hz, 11 dB at 60 Hz, 2 dB at 200 Hz). A band where even
+// that lowest level would not stand clear of the noise is not judged.
+//
+// Where the contact was open for a tenth of a second or more, the bands swept
+// meanwhile lie 20 to 45 dB below the rest (what is left there is noise and
+// the spread of the clicks as the contact opens and closes). From some 100 Hz
+// up that is caught; lower down a loss shallower than the margin and the
+// roll-off's allowance together passes (there the sweep passes an octave
+// within a period or two, and a loss smears over the bands about it), and so
+// do interruptions of a few milliseconds, which spread over several bands and
+// dip them by a few dB, which the curve bears.
 //
 // A band whose sweep lies below its noise tells nothing of the contact. Where
 // that is so over more than half of the measured band's bands (about half
-// its octaves), the sweep is drowned: its curve would
-// be the noise's, and the check says so instead of calling it a lost contact.
+// its octaves), the sweep is drowned: its curve would be the noise's, and
+// the check says so instead of calling it a lost contact.
 inline constexpr double kLostContactMarginDb = 20.0;
 inline constexpr double kSharedRollOffCornerHz = 100.0;
 
