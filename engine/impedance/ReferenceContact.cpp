@@ -71,10 +71,10 @@ double ReferenceNoisePerBin(std::span<const double> samples) {
         const double mean = std::accumulate(part.begin(), part.end(), 0.0) / double(block);
         for (double x : part) power[k] += (x - mean) * (x - mean) / double(block);
     }
-    constexpr int kQuietest = kNoiseBlocks / 4;
-    std::nth_element(power.begin(), power.begin() + kQuietest, power.end());
-    const double quiet = std::accumulate(power.begin(), power.begin() + kQuietest, 0.0) / kQuietest;
-    return quiet / double(length);
+    // Not the quietest blocks' mean: a stretch of digital silence (a stream's start) would pull it down.
+    const auto quarter = power.begin() + kNoiseBlocks / 4;
+    std::nth_element(power.begin(), quarter, power.end());
+    return *quarter / double(length);
 }
 
 ReferenceContact CheckReferenceContact(std::span<const double> transformB, std::span<const double> reference,

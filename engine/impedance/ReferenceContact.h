@@ -57,8 +57,8 @@ struct ReferenceContact {
 };
 
 // B's noise as the energy it puts into each bin of a transform by RealFft
-// over all of `samples`: the mean power of the quietest quarter of the
-// capture (in blocks, each about its own mean, so a DC offset is no noise)
+// over all of `samples`: the power at the top of the quietest quarter of the
+// capture's blocks (each about its own mean, so a DC offset is no noise)
 // over the length. 0 for fewer than 64 samples.
 double ReferenceNoisePerBin(std::span<const double> samples);
 

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -212,6 +214,22 @@ TEST(ReferenceContact, ASweepDrownedInNoiseLiesBelowTheNoiseAndKeepsItsContact) 
             EXPECT_GT(contact.toHz, 0.95 * std::min(20000.0, 0.45 * rate));
             EXPECT_EQ(r.magnitude, std::vector<double>(kN, 0.0)) << "no curve";
         }
+    }
+}
+
+// B's noise comes from the capture's quiet part, whatever the sweep in the
+// rest, a DC offset or a stretch of digital silence at the start.
+TEST(ReferenceContact, TheNoiseIsReadWhereTheSweepIsNot) {
+    constexpr double kNoiseRms = 0.01;
+    const PlayedSweep sweep(48000);
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0.0, kNoiseRms);
+    const double expected = kNoiseRms * kNoiseRms / kN;
+    for (const auto& [offset, silentFrames] : {std::pair{0.0, 0}, {0.2, 0}, {0.0, kN / 8}}) {
+        std::vector<double> b(sweep.played.begin(), sweep.played.begin() + kN);
+        for (int t = 0; t < kN; ++t) b[t] = t < silentFrames ? 0.0 : b[t] + offset + noise(random);
+        EXPECT_NEAR(engine::ReferenceNoisePerBin(b), expected, 0.1 * expected)
+            << "offset " << offset << ", silent for " << silentFrames << " frames";
     }
 }
 
