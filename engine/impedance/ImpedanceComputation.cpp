@@ -95,12 +95,13 @@ ImpedanceResult ComputeImpedance(std::span<const double> channelA, std::span<con
         return noCurve();
     }
 
+    const double noiseB = ReferenceNoisePerBin(work.m_b);
     const double leavingSample = work.m_a[n - 1] / n;
     const RealFftPlan* plan = RealFftPlan::ForSize(n);
     plan->Forward(work.m_a.data());
     plan->Forward(work.m_b.data());
-    result.contact = CheckReferenceContact(work.m_b, settings.sweepReference, n, settings.sampleRate);
-    if (result.contact.lost) return noCurve();
+    result.contact = CheckReferenceContact(work.m_b, settings.sweepReference, n, settings.sampleRate, noiseB);
+    if (result.contact.lost || result.contact.belowNoise) return noCurve();
     const double* fa = work.m_a.data();
     const double* fb = work.m_b.data();
     const double floorRatio = kReferenceResistorOhms / kMaxReadingOhms;

@@ -31,8 +31,9 @@ namespace engine {
 //
 // Guards: a capture sample that is NaN or infinite is read as 0; a reading is
 // at most kMaxReadingOhms before the loading correction (an open device would
-// divide by almost 0); a silent reference channel, or one that fell silent
-// over part of the sweep (CheckReferenceContact), gives no curve at all (see
+// divide by almost 0); a silent reference channel, one that fell silent
+// over part of the sweep or one whose sweep lay below its noise
+// (CheckReferenceContact), gives no curve at all (see
 // ImpedanceResult). No NaN or infinity reaches the outputs.
 
 inline constexpr double kReferenceResistorOhms = 100.0;
@@ -63,7 +64,9 @@ struct ImpedanceResult {
                                      // 20 dB below channel A, which no passive device can cause: magnitude
                                      // and phase are all 0 and must not be shown as a measurement
     ReferenceContact contact;        // lost: channel B fell far below the sweep over part of the band (the
-                                     // jig lost contact during the sweep); magnitude and phase are all 0
+                                     // jig lost contact during the sweep); belowNoise: the sweep lay below
+                                     // B's noise over most of the band; either way magnitude and phase are
+                                     // all 0
     bool leadCurveRefused = false;   // the lead curve was measured at another rate: not subtracted
     int nonFiniteSamples = 0;        // capture samples read as 0
     int limitedBins = 0;             // bins whose reading stopped at kMaxReadingOhms (an open device)

@@ -93,6 +93,20 @@ void AudioCommands::MarkFlaws(unsigned flaws, const FlawTexts& texts) {
     }
 }
 
+bool AudioCommands::MarkSweepFlaws(unsigned flaws) {
+    if (!(flaws & (engine::kLostInput | engine::kDamagedInput)) || !Frame()) return false;
+    m_flawShown = nullptr;  // shown again, whatever the pane says meanwhile
+    MarkFlaws(flaws, kSweepFlawTexts);
+    return true;
+}
+
+bool AudioCommands::ShowsSweepMark() const {
+    const CMainFrame* frame = Frame();
+    if (!frame) return false;
+    const std::string shown = frame->StatusBar().message();
+    return shown == kSweepFlawTexts.lost || shown == kSweepFlawTexts.damaged;
+}
+
 void AudioCommands::ReportFailure(const char* what, const engine::AudioResult& result) const {
     platform::showMessage(std::string(what) + "\n\n" + result.text, platform::MsgButtons::Ok,
                           platform::MsgIcon::Warning);

@@ -67,6 +67,11 @@ public:
     // bits): a buffer the stream reported lost, samples that were not numbers
     // (the message pane says so).
     unsigned SequenceFlaws() const { return m_engine.Capture().SequenceFlaws(); }
+    // Marks a finished sweep's result in the message pane for `flaws`
+    // (FrameFlaw bits, none: no mark); true when it did.
+    bool MarkSweepFlaws(unsigned flaws);
+    // Whether the message pane shows a sweep's mark.
+    bool ShowsSweepMark() const;
     // The full-duplex streams of a sweep sequence (Stop Audio Input ends them).
     engine::AudioResult StartSweepStreams(const engine::DuplexStreamParams& params);
 

@@ -41,7 +41,9 @@ bool LoudspeakerProcedures::OnMeasureFreeAirParameters() {
 }
 
 void LoudspeakerProcedures::FinishFreeAirMeasurement() {
-    if (const char* told = engine::ResonanceMessage(FitFreeAirParameters(false))) m_sequences.Host().ShowMessage(told);
+    const char* told = engine::ResonanceMessage(FitFreeAirParameters(false));
+    m_sequences.Host().SetStatusText(resources::kIdleMessage);
+    if (told) m_sequences.Host().ShowMessage(told);
 }
 
 procedures::Step LoudspeakerProcedures::FreeAirSweep(std::shared_ptr<ImpedanceRunStart> run, FreeAirSubject subject,
@@ -71,6 +73,7 @@ procedures::Step LoudspeakerProcedures::FreeAirSweep(std::shared_ptr<ImpedanceRu
 procedures::Step LoudspeakerProcedures::FreeAirFit(FreeAirSubject subject) {
     return procedures::Compute([this, subject] {
         const char* told = engine::ResonanceMessage(FitFreeAirParameters(subject == FreeAirSubject::RubAndBuzzUnit));
+        m_sequences.ShowSweepEndStatus(resources::kIdleMessage);
         if (told && subject != FreeAirSubject::Calibration) m_sequences.Runner().Tell(told);
     });
 }
@@ -82,7 +85,6 @@ engine::FreeAirParameters LoudspeakerProcedures::FitFreeAirParameters(bool unitP
     FollowResonance(workbench.m_fs);
     memories::StorePistonArea(workbench);
     app.m_pDoc->Context().RefreshParametersBar();
-    m_sequences.Host().SetStatusText(resources::kIdleMessage);
     return fit;
 }
 

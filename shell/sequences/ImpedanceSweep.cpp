@@ -23,6 +23,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using resources::Bar;
 using resources::Ctl;
@@ -71,15 +72,22 @@ double SweepAmplitude(const CApp& app, SweepLevel level) {
 }
 
 // "between 108 Hz and 1253 Hz"
-std::string LostBand(const engine::ReferenceContact& contact) {
+std::string Band(const engine::ReferenceContact& contact) {
     return "between " + platform::formatNumber("%.0f", contact.fromHz) + " Hz and " +
            platform::formatNumber("%.0f", contact.toHz) + " Hz";
 }
 
-std::string LostContactMessage(const engine::ReferenceContact& contact) {
-    return "The test jig lost contact during the sweep: the reference channel (channel B) fell far below the sweep " +
-           LostBand(contact) +
-           ".\nCheck the jig's connections and the device, then measure again.\nNothing was stored.";
+// Why the reference channel's sweep cannot be trusted, and over which band.
+std::string ReferenceContactMessage(const engine::ReferenceContact& contact) {
+    const auto [what, check] =
+        contact.lost
+            ? std::pair{"The test jig lost contact during the sweep: the reference channel (channel B) fell far "
+                        "below the sweep ",
+                        "Check the jig's connections and the device"}
+            : std::pair{"The sweep was below the noise: on the reference channel (channel B) the noise was "
+                        "stronger than the sweep ",
+                        "Check the sweep level, the jig's cables and what else is connected"};
+    return what + Band(contact) + ".\n" + check + ", then measure again.\nNothing was stored.";
 }
 
 // Why a sweep's readings give no curve: in one line, and as the message that says what to do.
@@ -91,8 +99,11 @@ std::optional<NoCurve> WhyNoCurve(const engine::ImpedanceResult& result, int fft
     if (!result.computed || result.noReferenceSignal || !finite) return NoCurve{kNoReferenceReason, kNoReferenceSignal};
     if (ReadsAsOpen(result, fftSize)) return NoCurve{kNoCurrentReason, kNoReferenceSignal};
     if (result.contact.lost)
-        return NoCurve{"The test jig lost contact " + LostBand(result.contact) + ".",
-                       LostContactMessage(result.contact)};
+        return NoCurve{"The test jig lost contact " + Band(result.contact) + ".",
+                       ReferenceContactMessage(result.contact)};
+    if (result.contact.belowNoise)
+        return NoCurve{"The sweep was below the noise " + Band(result.contact) + ".",
+                       ReferenceContactMessage(result.contact)};
     return std::nullopt;
 }
 
@@ -307,7 +318,7 @@ void MeasurementSequences::EndMeasurement(bool showsResult) {
     m_host.BuildMeasurementNotes();
     if (showsResult) {
         app.m_pDoc->Context().RefreshParametersBar();
-        m_host.SetStatusText(resources::kIdleMessage);
+        ShowSweepEndStatus(resources::kIdleMessage);
     }
     if (app.m_pView) app.m_pView->Invalidate();
 }

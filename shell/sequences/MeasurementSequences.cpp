@@ -132,6 +132,14 @@ engine::DuplexStreamParams MeasurementSequences::SweepStream(int inputChannels, 
     return params;
 }
 
+void MeasurementSequences::ShowSweepEndStatus(std::string_view text, unsigned carriedFlaws) {
+    AudioCommands& audio = AudioCommandsOf(m_app);
+    if (audio.MarkSweepFlaws(carriedFlaws | audio.SequenceFlaws()))
+        m_statusUnderMark = text;
+    else
+        m_host.SetStatusText(text);
+}
+
 void MeasurementSequences::KeepUserNote(const std::string* note) {
     if (!m_runner.Running()) return;
     if (const std::shared_ptr<memories::KeptRecords> records = m_runningRecords.lock())

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CApp;
@@ -71,7 +72,12 @@ public:
     // Quick Sweep: the frequency response through a log sweep in one pass
     // (QuickSweep.cpp). The analyzer edition measures; the test-system
     // edition only makes a short sweep table for its generator.
-    void OnQuickSweep();
+    void OnQuickSweep() { StartQuickSweep(0); }
+
+    // The status a finished sweep leaves: `text`, unless its result took in
+    // flawed input (`carriedFlaws`, FrameFlaw bits of an earlier pass of the
+    // same measurement, or the sweep's own): then the result stays marked.
+    void ShowSweepEndStatus(std::string_view text, unsigned carriedFlaws = 0);
 
     // ---- Impedance sweep (ImpedanceSweep.cpp) ----------------------------------
     // The impedance sweep command: a log sweep from 1 Hz through a full-duplex
@@ -117,9 +123,10 @@ private:
     engine::DuplexStreamParams SweepStream(int inputChannels, int outputChannels, int fftSize, int sequenceBuffers);
 
     struct QuickSweepStart;
+    void StartQuickSweep(unsigned carriedFlaws);
     engine::procedures::Sequence QuickSweepSequence(std::shared_ptr<QuickSweepStart> start);
     void RestoreQuickSweepStart(QuickSweepStart& start);
-    void EndQuickSweep(const QuickSweepStart& start, bool& sweepAgain);
+    void EndQuickSweep(QuickSweepStart& start, bool& sweepAgain);
 
     // A sweep step's start and end.
     engine::DuplexStreamParams BeginImpedanceSweep(ImpedanceRunStart& run, const ImpedanceSweepOptions& options);
@@ -145,6 +152,8 @@ private:
     std::weak_ptr<ImpedanceRunStart> m_runningProcedure;
     // The records the running sequence keeps, if one runs.
     std::weak_ptr<memories::KeptRecords> m_runningRecords;
+    // What the message pane said before the mark of the last flawed sweep.
+    std::string m_statusUnderMark;
 };
 
 // The application's sequences (made by BindMeasurementSequences).

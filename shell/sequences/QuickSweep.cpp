@@ -64,6 +64,11 @@ void SelectAnalyzerCombos(CApp& app) {
 struct MeasurementSequences::QuickSweepStart : KeptFields<QuickSweepStart> {
     std::optional<procedures::WaitCursorHold> waitCursor;  // shown until the sequence has ended
     std::string status;
+    // The status a result without flaws leaves: not the mark of the result it replaces.
+    std::string cleanStatus;
+    // A calibration run's corrected pass stays marked for the flaws of the
+    // pass that made its correction; the end sets them for the next pass.
+    unsigned flaws = 0;
 
     SweepStartFields sweep;
     int barsPerOctave = 0, speedTradeoff = 0, relativeMode = 0;
@@ -89,7 +94,7 @@ struct MeasurementSequences::QuickSweepStart : KeptFields<QuickSweepStart> {
     }
 };
 
-void MeasurementSequences::OnQuickSweep() {
+void MeasurementSequences::StartQuickSweep(unsigned carriedFlaws) {
     CApp& app = m_app;
     if (m_runner.Running() || app.m_measurementRunning) return;
     AudioCommands& audio = AudioCommandsOf(app);
@@ -109,6 +114,8 @@ void MeasurementSequences::OnQuickSweep() {
 
     start->Take(app);
     start->status = m_host.StatusText();
+    start->cleanStatus = audio.ShowsSweepMark() ? m_statusUnderMark : start->status;
+    start->flaws = carriedFlaws;
     CAppDoc* doc = app.m_pDoc;
     if (doc) {
         start->project = doc->Snapshot(memories::ProjectParts::Workbench().WithCapture());
@@ -168,18 +175,19 @@ procedures::Sequence MeasurementSequences::QuickSweepSequence(std::shared_ptr<Qu
         }),
         procedures::Compute([this] { m_host.AnalyseNewestFrame(); }),
         procedures::Store([this, start, sweepAgain] { EndQuickSweep(*start, *sweepAgain); }),
-        procedures::Next([this, sweepAgain] {
-            if (*sweepAgain) OnQuickSweep();
+        procedures::Next([this, start, sweepAgain] {
+            if (*sweepAgain) StartQuickSweep(start->flaws);
         }),
     };
     sequence.restore = [this, start] { RestoreQuickSweepStart(*start); };
     return sequence;
 }
 
-void MeasurementSequences::EndQuickSweep(const QuickSweepStart& start, bool& sweepAgain) {
+void MeasurementSequences::EndQuickSweep(QuickSweepStart& start, bool& sweepAgain) {
     CApp& app = m_app;
     m_runner.StopSweepStreams();
-    m_host.SetStatusText(start.status);  // rather than the stopped analyzer's
+    start.flaws |= AudioCommandsOf(app).SequenceFlaws();
+    ShowSweepEndStatus(start.cleanStatus, start.flaws);  // rather than the stopped analyzer's
     app.m_measurementRunning = 0;
     app.m_sweepFinished = 0;
     app.m_waveform = app.m_savedWaveform;

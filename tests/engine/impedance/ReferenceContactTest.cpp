@@ -1,7 +1,8 @@
 // Channel B against the sweep's known spectrum: a sound jig never loses the
-// contact, whatever the device, a gain error or noise; a contact that opens
-// in mid-sweep loses the band swept meanwhile, and the computation then
-// gives no curve.
+// contact, whatever the device, a gain error, noise or the interface's
+// coupling capacitors; a contact that opens in mid-sweep loses the band swept
+// meanwhile, a sweep drowned in noise is told as such, and the computation
+// then gives no curve.
 
 #include "engine/dsp/RealFft.h"
 #include "engine/impedance/ImpedanceComputation.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,10 +38,14 @@ struct PlayedSweep {
         for (int t = 0; t < kSweepLength; ++t) played[kLatency + t] = 1.601 * table[t];
         engine::BuildSweepReference(table, kSweepLength, rate, kN, reference);
     }
-    // The frequency the sweep plays `seconds` after it starts.
+    // The frequency the sweep plays `seconds` after it starts, and the reverse.
     double FrequencyAt(double seconds) const {
         const double d = kSweepLength / rate;
         return std::exp((seconds / d - 0.05) / 0.85 * std::log(rate / 2 - 1));
+    }
+    double TimeAt(double hz) const {
+        const double d = kSweepLength / rate;
+        return d * (0.05 + 0.85 * std::log(hz) / std::log(rate / 2 - 1));
     }
     double rate;
     std::vector<double> played = std::vector<double>(kN + kLatency, 0.0);
@@ -105,11 +112,12 @@ TEST(ReferenceContact, ASoundJigKeepsItWhateverTheDeviceAndTheNoise) {
     for (double rate : {44100.0, 48000.0}) {
         const PlayedSweep sweep(rate);
         for (const JigDevice& device : devices) {
-            // A card whose coupling capacitors cut in at 20 Hz: B is some 50 dB down at 2 Hz.
-            for (double couplingCornerHz : {0.0, 20.0}) {
+            // Cards whose coupling capacitors cut in at 20 Hz (B some 50 dB down at 2 Hz)
+            // and at 100 Hz (B 28 dB down at 20 Hz, 11 dB at 60 Hz).
+            for (double couplingCornerHz : {0.0, 20.0, 100.0}) {
                 for (const testsupport::JigOptions& options : {testsupport::JigOptions{}, lowA, noisy, noisier}) {
                     const Reading r = Measure(sweep, device, options, couplingCornerHz);
-                    EXPECT_FALSE(r.result.contact.lost)
+                    EXPECT_FALSE(r.result.contact.lost || r.result.contact.belowNoise)
                         << rate << " Hz, device " << int(device.kind) << " " << device.resistance << ", noise "
                         << options.noiseRms << ", coupling corner " << couplingCornerHz
                         << " Hz: " << r.result.contact.fromHz << " .. " << r.result.contact.toHz;
@@ -134,7 +142,8 @@ TEST(ReferenceContact, OnlyTheMeasuredBandIsCheckedAndTheBandToldIsTheBandLost) 
             double fromHz, toHz;  // where B is silent
             bool lost;
         } cases[] = {
-            {0, 0, false}, {0, 20, false}, {top, rate / 2, false}, {20, 40, true}, {1000, 2000, true},
+            {0, 0, false},  {0, 20, false},     {top, rate / 2, false},
+            {20, 40, true}, {1000, 2000, true}, {12000, 16000, true},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << rate << " Hz, B silent from " << c.fromHz << " to " << c.toHz << " Hz");
@@ -155,26 +164,72 @@ TEST(ReferenceContact, OnlyTheMeasuredBandIsCheckedAndTheBandToldIsTheBandLost) 
 
 // The band told lies inside the band swept while the contact was open, and
 // spans most of it (the lowest frequencies of a loss smear over the bands
-// about them: a log sweep passes them in less than a period). A dropout of a
-// few milliseconds spreads over several bands and dips them by a few dB,
-// which the curve bears.
+// about them: a log sweep passes them in less than a period), whether or not
+// the card's coupling capacitors roll both channels off below 100 Hz. A
+// dropout of a few milliseconds spreads over several bands and dips them by a
+// few dB, which the curve bears.
 TEST(ReferenceContact, AContactOpenInMidSweepLosesTheBandSweptMeanwhile) {
-    const struct { double after, seconds; } losses[] = {{0.3, 0.2}, {0.45, 0.1}, {0.2, 0.3}};
+    struct Loss {
+        double after, seconds;
+        double spans;  // the band told spans at least this ratio
+    };
     for (double rate : {44100.0, 48000.0}) {
         const PlayedSweep sweep(rate);
-        for (const auto& loss : losses) {
-            SCOPED_TRACE(testing::Message() << rate << " Hz, lost " << loss.after << " s for " << loss.seconds << " s");
-            const Reading r = Measure(sweep, JigDevice::resistor(8), ContactLost(loss.after, loss.seconds));
-            ASSERT_TRUE(r.result.computed);
-            ASSERT_TRUE(r.result.contact.lost);
-            const engine::ReferenceContact& lost = r.result.contact;
-            EXPECT_GE(lost.fromHz, sweep.FrequencyAt(loss.after));
-            EXPECT_LE(lost.toHz, sweep.FrequencyAt(loss.after + loss.seconds));
-            EXPECT_GE(lost.toHz / lost.fromHz, 2.5) << lost.fromHz << " .. " << lost.toHz;
-            EXPECT_EQ(r.magnitude, std::vector<double>(kN, 0.0)) << "no curve";
-            EXPECT_EQ(r.phase, std::vector<double>(kN / 2, 0.0)) << "no curve";
+        const Loss losses[] = {{0.3, 0.2, 2.5}, {0.45, 0.1, 2.5}, {0.2, 0.3, 2.5}, {sweep.TimeAt(11000), 0.03, 1.2}};
+        for (double couplingCornerHz : {0.0, 100.0}) {
+            for (const Loss& loss : losses) {
+                SCOPED_TRACE(testing::Message() << rate << " Hz, lost " << loss.after << " s for " << loss.seconds
+                                                << " s, coupling corner " << couplingCornerHz << " Hz");
+                const Reading r =
+                    Measure(sweep, JigDevice::resistor(8), ContactLost(loss.after, loss.seconds), couplingCornerHz);
+                ASSERT_TRUE(r.result.computed);
+                ASSERT_TRUE(r.result.contact.lost);
+                const engine::ReferenceContact& lost = r.result.contact;
+                EXPECT_GE(lost.fromHz, sweep.FrequencyAt(loss.after));
+                EXPECT_LE(lost.toHz, sweep.FrequencyAt(loss.after + loss.seconds));
+                EXPECT_GE(lost.toHz / lost.fromHz, loss.spans) << lost.fromHz << " .. " << lost.toHz;
+                EXPECT_EQ(r.magnitude, std::vector<double>(kN, 0.0)) << "no curve";
+                EXPECT_EQ(r.phase, std::vector<double>(kN / 2, 0.0)) << "no curve";
+            }
         }
         EXPECT_FALSE(Measure(sweep, JigDevice::resistor(8), ContactLost(0.4, 0.005)).result.contact.lost) << rate;
+    }
+}
+
+// Noise some 10 dB above the sweep's peaks buries it over most of the band:
+// the check tells the sweep below the noise, not a lost contact, and the
+// computation gives no curve.
+TEST(ReferenceContact, ASweepDrownedInNoiseLiesBelowTheNoiseAndKeepsItsContact) {
+    testsupport::JigOptions drowned;
+    drowned.noiseRms = 3.0;
+    for (double rate : {44100.0, 48000.0}) {
+        const PlayedSweep sweep(rate);
+        for (double couplingCornerHz : {0.0, 100.0}) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, coupling corner " << couplingCornerHz << " Hz");
+            const Reading r = Measure(sweep, JigDevice::resistor(8), drowned, couplingCornerHz);
+            const engine::ReferenceContact& contact = r.result.contact;
+            EXPECT_FALSE(contact.lost) << contact.fromHz << " .. " << contact.toHz;
+            ASSERT_TRUE(contact.belowNoise);
+            EXPECT_LT(contact.fromHz, 100.0);
+            EXPECT_GT(contact.toHz, 0.95 * std::min(20000.0, 0.45 * rate));
+            EXPECT_EQ(r.magnitude, std::vector<double>(kN, 0.0)) << "no curve";
+        }
+    }
+}
+
+// B's noise comes from the capture's quiet part, whatever the sweep in the
+// rest, a DC offset or a stretch of digital silence at the start.
+TEST(ReferenceContact, TheNoiseIsReadWhereTheSweepIsNot) {
+    constexpr double kNoiseRms = 0.01;
+    const PlayedSweep sweep(48000);
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0.0, kNoiseRms);
+    const double expected = kNoiseRms * kNoiseRms / kN;
+    for (const auto& [offset, silentFrames] : {std::pair{0.0, 0}, {0.2, 0}, {0.0, kN / 8}}) {
+        std::vector<double> b(sweep.played.begin(), sweep.played.begin() + kN);
+        for (int t = 0; t < kN; ++t) b[t] = t < silentFrames ? 0.0 : b[t] + offset + noise(random);
+        EXPECT_NEAR(engine::ReferenceNoisePerBin(b), expected, 0.1 * expected)
+            << "offset " << offset << ", silent for " << silentFrames << " frames";
     }
 }
 

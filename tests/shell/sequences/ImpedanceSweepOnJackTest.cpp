@@ -1,7 +1,8 @@
 // The impedance sweep of the test-system edition on the JACK dummy server,
 // through the simulated speaker jig: the sequence ends after its 11th buffer,
 // an 8 ohm resistor reads 8.00 ohm at 1 kHz and the loudspeaker model shows
-// its resonance at 40 Hz; a jig that loses contact in mid-sweep stores nothing.
+// its resonance at 40 Hz; a jig that loses contact in mid-sweep stores
+// nothing, and neither does a sweep drowned in noise.
 
 #include "memories/AppDoc.h"
 #include "tests/shell/support/AppOnJack.h"
@@ -70,6 +71,14 @@ TEST(ImpedanceSweepOnJack, ResistorAndLoudspeakerReadThroughTheJig) {
     measure(JigDevice::resistor(8), lost, engine::procedures::SequenceEnd::Failed);
     EXPECT_EQ(jack.messages.lastText().rfind("The test jig lost contact during the sweep", 0), 0u)
         << jack.messages.lastText();
+    EXPECT_TRUE(std::equal(loudspeaker.begin(), loudspeaker.end(), workbench.m_magnitude.begin()));
+
+    // Noise some 10 dB above the sweep's peaks drowns it: the sweep fails as
+    // below the noise, not as a lost contact, and the curve stays.
+    testsupport::JigOptions drowned;
+    drowned.noiseRms = 3.0;
+    measure(JigDevice::resistor(8), drowned, engine::procedures::SequenceEnd::Failed);
+    EXPECT_EQ(jack.messages.lastText().rfind("The sweep was below the noise", 0), 0u) << jack.messages.lastText();
     EXPECT_TRUE(std::equal(loudspeaker.begin(), loudspeaker.end(), workbench.m_magnitude.begin()));
 }
 

@@ -403,6 +403,9 @@ TEST_F(ImpedanceSweepTest, DamagedSamplesNeverReachTheRecord) {
             ASSERT_TRUE(std::isfinite(workbench.m_magnitude[i])) << i;
             ASSERT_TRUE(std::isfinite(workbench.m_phase[i])) << i;
         }
+        // The curve stays marked for them.
+        EXPECT_EQ(dynamic_cast<CMainFrame*>(app.MainWindow())->StatusBar().message(),
+                  "Damaged input: samples that were not numbers are silent in this sweep.");
     });
 }
 

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -99,11 +100,13 @@ public:
     void DeliverLoopback(CApp& app, int buffers) {
         Deliver(app, buffers, [](int n, const std::vector<float>& played) { return played[n]; });
     }
-    void Deliver(CApp& app, int buffers, const std::function<float(int, const std::vector<float>&)>& input) {
+    // `status`: the stream library's flags for each buffer.
+    void Deliver(CApp& app, int buffers, const std::function<float(int, const std::vector<float>&)>& input,
+                 unsigned status = 0) {
         std::vector<float> frames(2 * kFrames), output(kFrames), played(kFrames, 0.0f);
         for (int b = 0; b < buffers; ++b) {
             for (int n = 0; n < kFrames; ++n) frames[2 * n] = frames[2 * n + 1] = input(n, played);
-            ASSERT_TRUE(fake->deliverDuplex(frames.data(), output.data(), kFrames));
+            ASSERT_TRUE(fake->deliverDuplex(frames.data(), output.data(), kFrames, status));
             played = output;
             app.Hooks().renderTick(app);
         }
@@ -206,6 +209,53 @@ TEST_F(QuickSweepTest, ACalibrationRunSavesTheCorrectionAndSweepsOnceMoreCorrect
         EXPECT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
         EXPECT_EQ(platform::waitCursorDepth(), 0);
     });
+}
+
+// A sweep that took in samples that were not numbers or lost a buffer stays
+// marked once it has ended, and a calibration run's corrected sweep for what
+// its first sweep took in; the next sweep without flaws shows the status the
+// mark had covered.
+TEST_F(QuickSweepTest, AFinishedSweepStaysMarkedForWhatItTookIn) {
+    constexpr const char* kDamaged = "Damaged input: samples that were not numbers are silent in this sweep.";
+    constexpr const char* kLost = "Audio dropout: samples are missing from this sweep.";
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        bool calibration;
+        float flawedSample;
+        unsigned status;
+        const char* mark;
+    } cases[] = {
+        {"a sample not a number", false, nan, 0, kDamaged},
+        {"an infinite sample", false, -inf, 0, kDamaged},
+        {"a lost buffer", false, 0.1f, engine::kInputOverflow, kLost},
+        {"a calibration run's first sweep with a sample not a number", true, nan, 0, kDamaged},
+        {"a calibration run's first sweep with a lost buffer", true, 0.1f, engine::kInputOverflow, kLost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session([&](CApp& app) {
+            app.Commands().execute(app.Id(resources::Cmd::RtaMode));
+            const std::string before = LooksOf(app).status;
+            app.m_sysCalPending = c.calibration;
+            Sequences(app).OnQuickSweep();
+            Deliver(app, 4);
+            Deliver(
+                app, 1, [&](int n, const std::vector<float>&) { return n == 100 ? c.flawedSample : 0.1f; }, c.status);
+            Deliver(app, 4);
+            if (c.calibration) {
+                ASSERT_TRUE(Sequences(app).Runner().Running()) << "the corrected sweep";
+                Deliver(app, 9);
+            }
+            ASSERT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
+            EXPECT_EQ(LooksOf(app).status, c.mark);
+
+            Sequences(app).OnQuickSweep();
+            Deliver(app, 9);
+            ASSERT_EQ(Sequences(app).Runner().LastEnd(), SequenceEnd::Completed);
+            EXPECT_EQ(LooksOf(app).status, before);
+        });
+    }
 }
 
 // The ways out, each from a calibration run so the pending flag shows too.
