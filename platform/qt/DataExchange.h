@@ -6,6 +6,8 @@
 // A save stores every value or none: each value handed to a saving exchange
 // is kept as it was, and a failed save puts them all back (putBack), so what
 // the exchange stored or adjusted before the failure does not stay either.
+// Every value handed to a saving exchange must outlive it: the put-back runs
+// after the exchange function has returned.
 
 #include "platform/qt/ControlHost.h"
 

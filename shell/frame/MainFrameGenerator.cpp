@@ -90,13 +90,13 @@ void CMainFrame::TakeTypedZSweepLevel() {
     const std::optional<double> typed = appstate::GeneratorEditValue(text);
     const double level = typed ? engine::RoundTo5Significant(*typed) + 0.0 : 0.0;  // + 0.0: "-0" is 0 dBu
     const auto [lowest, highest] = appstate::kZSweepLevelBounds;
+    double unused = 0;  // outlives the exchange, which puts it back when it refuses the text
     const bool taken = generator.updateData(true, [&](platform::DataExchange& dx) {
         if (typed) {
             dx.range(id, level, lowest, highest);
             return;
         }
-        double number = 0;
-        dx.text(id, number);  // refuses the text with the framework's own message
+        dx.text(id, unused);  // refuses the text with the framework's own message
     });
     m_app.m_zSweepLevelDb = taken ? level : held;
     if (taken) return;
