@@ -186,8 +186,9 @@ bool FrameWindow::closeRequested() { return !m_closeHook || m_closeHook(); }
 // is, and placed once it is back at the size asked for: the window manager restores it to
 // the size it first had, after resizes to the size it leaves.
 void FrameWindow::placementChanged(bool resized) {
-    if (!inNormalState(*m_window) && m_asked) m_askedOutlivesOtherSizes = true;
-    if (inNormalState(*m_window)) {
+    if (!inNormalState(*m_window)) {
+        if (m_asked) m_askedOutlivesOtherSizes = true;
+    } else {
         const FrameMargins m = frameMargins(*m_window);
         if (framed(m)) {
             m_normalFrame = m;
