@@ -266,8 +266,8 @@ TEST(AppLifecycle, ANamedPipeOnTheCommandLineOrDroppedIsRefusedAtOnce) {
     EXPECT_FALSE(session.run(kQuorvixBuild, {fifo.path().string()}));
     EXPECT_NE(session.messages().lastText().find(fifo.path().string()), std::string::npos);
 
-    const size_t shown = session.messages().messages().size();
     ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [&](CApp& app) {
+        const size_t shown = session.messages().messages().size();
         EXPECT_EQ(dropOnWindow(app, fifo.path(), Qt::CopyAction, Qt::NoModifier), Qt::CopyAction);
         EXPECT_TRUE(testsupport::waitFor([&] { return session.messages().messages().size() > shown; }, 10s,
                                          [&] { app.Host()->processEvents(); }));
