@@ -13,6 +13,8 @@ namespace {
 
 std::string systemReason(int error) { return std::strerror(error); }
 
+constexpr const char* kNotARegularFile = "Not a regular file";
+
 // Owns a file descriptor.
 class Descriptor {
 public:
@@ -33,6 +35,11 @@ public:
 private:
     int m_fd;
 };
+
+void refuseUnlessRegular(const std::filesystem::path& path, const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) throw FileError(FileError::Kind::ReadFailed, path, systemReason(EISDIR));
+    if (!S_ISREG(info.st_mode)) throw FileError(FileError::Kind::ReadFailed, path, kNotARegularFile);
+}
 
 // A new file next to `target`, named so that no one else uses it; created
 // with O_EXCL and mode 0666 so the umask applies as for any new file.
@@ -102,15 +109,21 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view tex
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, std::size_t maxSize) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        const int error = errno;
+    const auto cannotOpen = [&](int error) {
         throw FileError(error == ENOENT ? FileError::Kind::NotFound : FileError::Kind::ReadFailed, path,
                         systemReason(error));
-    }
+    };
+    // Only regular files are read. A named pipe would block the open, then every read, until
+    // something writes into it; a device may never end. Looked at before the open, so that no
+    // device is opened at all, and again on what was opened, which a rename in between may
+    // have changed: O_NONBLOCK keeps that open of a pipe from waiting for a writer.
     struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) cannotOpen(errno);
+    refuseUnlessRegular(path, info);
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) cannotOpen(errno);
     if (::fstat(fd.get(), &info) != 0) throw FileError(FileError::Kind::ReadFailed, path, systemReason(errno));
-    if (S_ISDIR(info.st_mode)) throw FileError(FileError::Kind::ReadFailed, path, systemReason(EISDIR));
+    refuseUnlessRegular(path, info);
     if (static_cast<std::uintmax_t>(info.st_size) > maxSize)
         throw FileError(FileError::Kind::TooLarge, path, "the file is too large");
 

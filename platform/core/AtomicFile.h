@@ -39,7 +39,8 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view tex
 
 // The whole file. Throws FileError: NotFound when it does not exist, TooLarge
 // when it holds more than maxSize bytes (nothing is allocated then),
-// ReadFailed for anything else (a folder, no permission, an I/O error).
+// ReadFailed for anything else (no permission, an I/O error, and at once for
+// anything but a regular file: a folder, a named pipe, a device).
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path, std::size_t maxSize);
 std::string readWholeTextFile(const std::filesystem::path& path, std::size_t maxSize);
 

@@ -18,14 +18,15 @@ namespace platform {
 
 namespace {
 
-struct Margins {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
+bool framed(const FrameMargins& m) { return m.left || m.top || m.right || m.bottom; }
 
-bool framed(const Margins& m) { return m.left || m.top || m.right || m.bottom; }
+// Neither maximised, minimised nor full screen: the placement is the window's own.
+bool inNormalState(const QWidget& window) {
+    return !(window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
 
 // The window manager's frame around the client area; zero until the window is decorated.
-Margins frameMargins(const QWidget& window) {
+FrameMargins frameMargins(const QWidget& window) {
     const QRect outer = window.frameGeometry();
     const QRect inner = window.geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -69,11 +70,15 @@ protected:
     }
     void moveEvent(QMoveEvent* event) override {
         QMainWindow::moveEvent(event);
-        m_owner.placementChanged();
+        m_owner.placementChanged(false);
     }
     void resizeEvent(QResizeEvent* event) override {
         QMainWindow::resizeEvent(event);
-        m_owner.placementChanged();
+        m_owner.placementChanged(true);
+    }
+    void changeEvent(QEvent* event) override {
+        QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange) m_owner.placementChanged(false);
     }
     void dragEnterEvent(QDragEnterEvent* event) override { dragMoveEvent(event); }
     // Asked again as the drag moves: the source may propose another action when a key is pressed.
@@ -111,29 +116,32 @@ std::string FrameWindow::title() const { return m_window->windowTitle().toStdStr
 // The frame's corner goes where asked (Qt's move() places a top-level window's frame, and
 // asks the window manager to keep that corner where it puts its decorations); the client
 // area is the rest. Until the window manager has framed the window its frame is not known:
-// the placement is made good again once it is.
+// the placement is made good again once it is. A window the window manager holds
+// maximised, minimised or full screen is not moved: Qt would take it for a normal window of
+// the asked size while it stays as it is, and draw its content at that size. It goes where
+// asked once it is normal again.
 void FrameWindow::setGeometry(const Rect& outer) {
-    const Margins m = frameMargins(*m_window);
-    m_placementAwaitingFrame = framed(m) ? std::nullopt : std::optional<Rect>(outer);
-    const auto place = [&] {
-        m_window->move(outer.x, outer.y);
-        m_window->resize(outer.width - m.left - m.right, outer.height - m.top - m.bottom);
-    };
-    if (m_window->isMaximized() || m_window->isMinimized() || m_window->isFullScreen()) {
-        // Qt keeps the normal geometry to itself while the window is not normal; going
-        // through the normal state is the portable way to change it.
-        const Qt::WindowStates state = m_window->windowState();
-        m_window->setWindowState(Qt::WindowNoState);
-        place();
-        m_window->setWindowState(state);
-    } else {
-        place();
-    }
+    m_asked = outer;
+    m_askedBeforeFrame = false;
+    m_askedOutlivesOtherSizes = false;
+    if (inNormalState(*m_window)) place();
+}
+
+// Settled before the window moves: moving and resizing a shown window calls placementChanged.
+void FrameWindow::place() {
+    const Rect outer = *m_asked;
+    const FrameMargins m = frameMargins(*m_window);
+    m_askedBeforeFrame = !framed(m);
+    if (!m_askedBeforeFrame) m_asked.reset();
+    m_window->move(outer.x, outer.y);
+    m_window->resize(outer.width - m.left - m.right, outer.height - m.top - m.bottom);
 }
 
 Rect FrameWindow::normalGeometry() const {
-    const QRect client = m_window->normalGeometry();
-    const Margins m = frameMargins(*m_window);
+    const bool normal = inNormalState(*m_window);
+    if (!normal && m_asked) return *m_asked;
+    const QRect client = normal ? m_window->geometry() : m_window->normalGeometry();
+    const FrameMargins m = normal ? frameMargins(*m_window) : m_normalFrame;
     return {client.x() - m.left, client.y() - m.top, client.width() + m.left + m.right,
             client.height() + m.top + m.bottom};
 }
@@ -144,7 +152,7 @@ void FrameWindow::setMinimumSize(const Size& outer) {
 }
 
 void FrameWindow::applyMinimumSize() {
-    const Margins m = frameMargins(*m_window);
+    const FrameMargins m = inNormalState(*m_window) ? frameMargins(*m_window) : m_normalFrame;
     m_window->setMinimumSize(std::max(0, m_minimumOuter.width - m.left - m.right),
                              std::max(0, m_minimumOuter.height - m.top - m.bottom));
 }
@@ -171,11 +179,32 @@ QMainWindow* FrameWindow::qtWindow() const { return m_window.get(); }
 bool FrameWindow::closeRequested() { return !m_closeHook || m_closeHook(); }
 
 // The window manager frames a shown window some time after it shows, and then moves its
-// client area: the outer minimum and placement asked for before then are made good now.
-void FrameWindow::placementChanged() {
-    if (framed(frameMargins(*m_window))) {
-        applyMinimumSize();
-        if (m_placementAwaitingFrame) setGeometry(*std::exchange(m_placementAwaitingFrame, std::nullopt));
+// client area: the outer minimum and a placement asked for before then are made good now,
+// when the window manager put the window where it was asked to and at the size asked for.
+// One that gave the normal window a size of its own (a tiling window manager, a rule of the
+// desktop) has the last word. A window maximised or minimised as it appeared is left as it
+// is, and placed once it is back at the size asked for: the window manager restores it to
+// the size it first had, after resizes to the size it leaves.
+void FrameWindow::placementChanged(bool resized) {
+    if (!inNormalState(*m_window)) {
+        if (m_asked) m_askedOutlivesOtherSizes = true;
+    } else {
+        const FrameMargins m = frameMargins(*m_window);
+        if (framed(m)) {
+            m_normalFrame = m;
+            applyMinimumSize();
+        }
+        if (m_asked && !m_askedBeforeFrame) {
+            place();
+        } else if (m_asked) {
+            // A move may come before the resize that goes with it: only a resize tells that
+            // the window manager chose another size.
+            if (m_window->size() == QSize(m_asked->width, m_asked->height)) {
+                if (framed(m)) place();
+            } else if (resized && !m_askedOutlivesOtherSizes) {
+                m_asked.reset();
+            }
+        }
     }
     if (m_placementHook) m_placementHook(normalGeometry());
 }

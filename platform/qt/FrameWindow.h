@@ -17,6 +17,11 @@ class QWidget;
 
 namespace platform {
 
+// The window manager's frame around the client area, in pixels on each side.
+struct FrameMargins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class FrameWindow {
 public:
     // Returns false to keep the window open.
@@ -73,12 +78,18 @@ private:
     friend class Window;
 
     bool closeRequested();
-    void placementChanged();
+    // After every move, resize and change of state.
+    void placementChanged(bool resized);
+    // Puts the window at m_asked; done with it when the window's frame is known.
+    void place();
     void applyMinimumSize();
 
     std::unique_ptr<Window> m_window;
     Size m_minimumOuter;
-    std::optional<Rect> m_placementAwaitingFrame;  // asked for before the window manager framed the window
+    std::optional<Rect> m_asked;             // a placement not yet made good
+    bool m_askedBeforeFrame = false;         // and placed before the window manager framed the window
+    bool m_askedOutlivesOtherSizes = false;  // the window was maximised or minimised meanwhile
+    FrameMargins m_normalFrame;              // the frame last seen around the normal window
     CloseHook m_closeHook;
     DropHook m_dropHook;
     PlacementHook m_placementHook;

@@ -119,6 +119,7 @@ struct ProgramOnScreen::Parts {
     std::vector<std::unique_ptr<tests::TiedChild>> helpers;  // on the server: they go before it
     std::optional<tests::TiedChild> xvfb;
     std::string display;
+    std::optional<testsupport::Openbox> windowManager;
     std::optional<tests::TiedChild> program;
     std::string window;
     std::optional<SineFeeder> feeder;
@@ -129,6 +130,7 @@ ProgramOnScreen::ProgramOnScreen(int sampleRate) : m_parts(std::make_unique<Part
 ProgramOnScreen::~ProgramOnScreen() {
     m_parts->feeder.reset();
     m_parts->program.reset();
+    m_parts->windowManager.reset();
     m_parts->xvfb.reset();
 }
 
@@ -151,6 +153,12 @@ void ProgramOnScreen::SetUp() {
     if (m_parts->server->slotsBusy()) AUDIO_SET_UP_MISSING("every JACK server slot of this machine is in use");
     ASSERT_TRUE(m_parts->server->running());
     m_parts->useServer.emplace(m_parts->server->name());
+}
+
+void ProgramOnScreen::UseOpenbox(testsupport::OpenboxRules rules) {
+    for (const char* tool : {"openbox", "xprop"})
+        if (!tests::onPath(tool)) AUDIO_SET_UP_MISSING(tool << " is missing");
+    m_openbox = rules;
 }
 
 int ProgramOnScreen::SampleRate() const { return m_sampleRate; }
@@ -185,6 +193,10 @@ void ProgramOnScreen::Start(const Program& program, const std::string& settings,
     ASSERT_FALSE(m_parts->display.empty()) << "Xvfb did not start";
     const std::string display = "DISPLAY=:" + m_parts->display;
     setenv("DISPLAY", (":" + m_parts->display).c_str(), 1);
+    if (m_openbox) {
+        m_parts->windowManager.emplace(":" + m_parts->display, *m_openbox);
+        ASSERT_TRUE(m_parts->windowManager->running()) << "openbox did not start";
+    }
 
     std::vector<std::string> argv{program.path};
     if (!splash) argv.emplace_back("--no-splash");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/DrawingContext.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/TempDir.h"
 
 namespace viewtest {
@@ -58,6 +59,9 @@ protected:
     // splash, as it does for a user.
     void Start(const Program& program, const std::string& settings, const std::vector<std::string>& arguments = {},
                bool splash = false);
+    // From the next Start on, openbox with `rules` manages the display (from SetUp on, it
+    // fails or skips without openbox and xprop).
+    void UseOpenbox(testsupport::OpenboxRules rules);
     // Presses keys (xdotool's names, "ctrl+p Return") on the main window, or on `window`,
     // once it has taken the focus.
     void PressKeys(const std::string& keys, const std::string& window = {});
@@ -105,6 +109,7 @@ private:
     float m_amplitude = 0.1f;
     int m_feederRestarts = 0;
     int m_sampleRate;
+    std::optional<testsupport::OpenboxRules> m_openbox;
     testsupport::TempDir m_dir;
 };
 

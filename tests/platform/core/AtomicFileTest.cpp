@@ -1,5 +1,6 @@
 #include "platform/core/AtomicFile.h"
 
+#include "tests/support/GuardedFifo.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,33 @@ TEST(AtomicFile, ReadingReportsWhatWentWrong) {
     EXPECT_EQ(kindOfReading(file, 9), FileError::Kind::TooLarge);
     EXPECT_EQ(kindOfReading(dir / "absent", 10), FileError::Kind::NotFound);
     EXPECT_EQ(kindOfReading(dir.path(), 10), FileError::Kind::ReadFailed);
+}
+
+// A named pipe blocks its reader until something writes into it, and a device may never end:
+// anything but a regular file is refused before it is read, with a reason for the message.
+TEST(AtomicFile, ReadingRefusesAnythingButARegularFileAtOnce) {
+    testsupport::TempDir dir;
+    const testsupport::GuardedFifo fifo(dir / "Lab.rta");
+    const struct {
+        fs::path path;
+        const char* reason;
+    } cases[] = {
+        {fifo.path(), "Not a regular file"},
+        {"/dev/zero", "Not a regular file"},
+        {dir.path(), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            readWholeFile(c.path, 1 << 20);
+            ADD_FAILURE() << "read";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.kind(), FileError::Kind::ReadFailed);
+            EXPECT_EQ(error.reason(), c.reason);
+            EXPECT_EQ(error.path(), c.path);
+        }
+    }
+    EXPECT_FALSE(fifo.releasedAReader()) << "the read waited on the named pipe";
 }
 
 }  // namespace

@@ -8,7 +8,13 @@
 #include "tests/support/qt/OnXvfb.h"
 #include "tests/support/qt/TestHost.h"
 
+#include <QImage>
 #include <QMainWindow>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +35,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kChildVariable = "QUORVIX_FRAME_PLACEMENT_ON_SCREEN";
+constexpr const char* kMaximisedChildVariable = "QUORVIX_FRAME_MAXIMISED_ON_SCREEN";
+const QColor kContent(255, 0, 255);
 
 Rect outerOf(const QMainWindow& window) {
     const QRect frame = window.frameGeometry();
@@ -66,16 +74,67 @@ void placeOnScreen() {
     }
 }
 
+// Under a window manager that maximises every window as it appears, the window is what the
+// window manager made it: Qt's window is the one on screen, and the content fills it. The
+// placement asked for is kept, and it is where the window goes once it is normal again.
+void fillWhatTheWindowManagerGives() {
+    ASSERT_TRUE(testsupport::windowManagerFramesWindows()) << "the window manager frames no window";
+    FrameWindow window;
+    window.setMinimumSize({780, 600});
+    auto* content = new QWidget;
+    content->setAutoFillBackground(true);
+    content->setPalette(QPalette(kContent));
+    window.setCentralWidget(content);
+    std::optional<Rect> kept;
+    window.setPlacementHook([&](const Rect& normal) { kept = normal; });
+    const Rect asked{100, 150, 900, 700};
+    window.setGeometry(asked);
+    window.show();
+    QMainWindow& qt = *window.qtWindow();
+    const QRect screen = qt.screen()->availableGeometry();
+    // The screen's corner far from where the window was asked to go shows the content.
+    const auto cornerShown = [&] {
+        const QImage shot = qt.screen()->grabWindow(0).toImage();
+        return shot.pixelColor(screen.right() - 2, screen.bottom() - 2) == kContent;
+    };
+    // Maximised, the window reaches the screen's far corner (the frame is only a title bar).
+    const auto filled = [&] { return qt.geometry().bottomRight() == screen.bottomRight(); };
+    processEventsUntil([&] { return window.isMaximized() && filled() && cornerShown() && kept == asked; }, 10s);
+    ASSERT_TRUE(window.isMaximized()) << "the window manager did not maximise the window";
+    EXPECT_TRUE(filled()) << "Qt's window ends at " << qt.geometry().bottomRight().x() << ","
+                          << qt.geometry().bottomRight().y();
+    EXPECT_EQ(qt.geometry(), qt.windowHandle()->geometry()) << "Qt's window is the one on screen";
+    EXPECT_EQ(content->geometry(), qt.rect()) << "the content fills the window";
+    EXPECT_TRUE(cornerShown()) << "the screen's far corner does not show the content";
+    EXPECT_EQ(window.normalGeometry(), asked);
+    EXPECT_EQ(kept, asked) << "the placement the settings keep";
+
+    window.showNormal();
+    processEventsUntil([&] { return !window.isMaximized() && outerOf(qt) == asked && kept == asked; }, 10s);
+    EXPECT_FALSE(window.isMaximized());
+    EXPECT_EQ(outerOf(qt), asked) << "the frame once normal again";
+    EXPECT_EQ(kept, asked);
+    EXPECT_EQ(content->geometry(), qt.rect());
+}
+
+// Runs the test proper under Xvfb with `manager`, this test's child being the one that has
+// `childVariable` set.
+void onXvfb(const char* childVariable, testsupport::WindowManager manager) {
+    const testsupport::XvfbRun run = testsupport::runAgainOnXvfb(childVariable, manager);
+    if (!run.missing.empty()) XVFB_SET_UP_MISSING(run.missing);
+    EXPECT_TRUE(run.passed) << run.failure << " (its output is above)";
+}
+
 }  // namespace
 
 TEST(FramePlacementOnScreen, TheFrameLandsWhereTheSettingsSayAndTheyKeepIt) {
-    if (std::getenv(kChildVariable)) {
-        placeOnScreen();
-        return;
-    }
-    const testsupport::XvfbRun run = testsupport::runAgainOnXvfb(kChildVariable, testsupport::WindowManager::Openbox);
-    if (!run.missing.empty()) XVFB_SET_UP_MISSING(run.missing);
-    EXPECT_TRUE(run.passed) << run.failure << " (its output is above)";
+    if (std::getenv(kChildVariable)) return placeOnScreen();
+    onXvfb(kChildVariable, testsupport::WindowManager::Openbox);
+}
+
+TEST(FramePlacementOnScreen, AWindowTheWindowManagerMaximisesAsItAppearsIsFilledAndKeepsItsPlacement) {
+    if (std::getenv(kMaximisedChildVariable)) return fillWhatTheWindowManagerGives();
+    onXvfb(kMaximisedChildVariable, testsupport::WindowManager::OpenboxMaximising);
 }
 
 // Where Xvfb and its tools cannot be found the test fails and names the opt-out;

@@ -4,6 +4,7 @@
 #include "resources/Commands.h"
 #include "shell/frame/MainFrame.h"
 #include "tests/shell/support/AppSession.h"
+#include "tests/support/GuardedFifo.h"
 #include "tests/support/WaitFor.h"
 
 #include <QApplication>
@@ -254,6 +255,26 @@ TEST(AppLifecycle, AFileOnTheCommandLineThatDoesNotOpenEndsStartUpButSettingsAre
     EXPECT_FALSE(started);
     EXPECT_NE(session.messages().lastText().find("missing.rta"), std::string::npos);
     EXPECT_TRUE(contains(session.settingsText(kQuorvixBuild), "3_Mode=3"));
+}
+
+// A named pipe keeps whoever opens it to read waiting until something writes into it: named
+// like a project on the command line it ends start-up at once, as a missing file does, and
+// dropped on the window it is refused at once; both say which path it was.
+TEST(AppLifecycle, ANamedPipeOnTheCommandLineOrDroppedIsRefusedAtOnce) {
+    AppSession session;
+    const testsupport::GuardedFifo fifo(session.folder() / "Lab.rta");
+    EXPECT_FALSE(session.run(kQuorvixBuild, {fifo.path().string()}));
+    EXPECT_NE(session.messages().lastText().find(fifo.path().string()), std::string::npos);
+
+    ASSERT_TRUE(session.run(kQuorvixBuild, {}, {}, [&](CApp& app) {
+        const size_t shown = session.messages().messages().size();
+        EXPECT_EQ(dropOnWindow(app, fifo.path(), Qt::CopyAction, Qt::NoModifier), Qt::CopyAction);
+        EXPECT_TRUE(testsupport::waitFor([&] { return session.messages().messages().size() > shown; }, 10s,
+                                         [&] { app.Host()->processEvents(); }));
+        EXPECT_NE(session.messages().lastText().find(fifo.path().string()), std::string::npos);
+        EXPECT_TRUE(app.Document()->GetPathName().empty());
+    }));
+    EXPECT_FALSE(fifo.releasedAReader()) << "the program waited on the named pipe";
 }
 
 TEST(AppLifecycle, AMainFrameThatCannotBeMadeEndsStartUp) {

@@ -1,6 +1,7 @@
 #include "tests/support/qt/OnXvfb.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/qt/TestHost.h"
 
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -33,16 +33,9 @@ std::string startXvfb(std::optional<tests::TiedChild>& server) {
     return server->started() ? number : std::string();
 }
 
-// The window manager has taken the display once the root window names it.
-bool windowManagerRunning(const std::string& display) {
-    const std::string command =
-        "xprop -display :" + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
-    return std::system(command.c_str()) == 0;
-}
-
 std::string missingTools(WindowManager manager) {
     std::vector<const char*> tools = {"Xvfb"};
-    if (manager == WindowManager::Openbox) tools.insert(tools.end(), {"openbox", "xprop"});
+    if (manager != WindowManager::None) tools.insert(tools.end(), {"openbox", "xprop"});
     std::string missing;
     for (const char* tool : tools)
         if (!tests::onPath(tool)) missing += (missing.empty() ? "" : ", ") + std::string(tool);
@@ -79,10 +72,12 @@ XvfbRun runAgainOnXvfb(const std::string& childVariable, WindowManager manager) 
         return run;
     }
     const std::string onDisplay = "DISPLAY=:" + display;
-    std::optional<tests::TiedChild> windowManager;
-    if (manager == WindowManager::Openbox) {
-        windowManager.emplace(std::vector<std::string>{"openbox"}, std::vector<std::string>{onDisplay});
-        if (!waitFor([&] { return windowManagerRunning(display); }, 20s, sleeping(20ms))) {
+    std::optional<Openbox> windowManager;
+    if (manager != WindowManager::None) {
+        windowManager.emplace(":" + display, manager == WindowManager::OpenboxMaximising
+                                                 ? OpenboxRules::MaximiseEveryWindow
+                                                 : OpenboxRules::Defaults);
+        if (!windowManager->running()) {
             run.failure = "openbox did not start";
             return run;
         }

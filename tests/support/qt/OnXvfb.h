@@ -15,7 +15,8 @@
 
 namespace testsupport {
 
-enum class WindowManager { None, Openbox };
+// OpenboxMaximising maximises every window as it appears.
+enum class WindowManager { None, Openbox, OpenboxMaximising };
 
 struct XvfbRun {
     std::string missing;  // the tools that are not installed; empty when all are
