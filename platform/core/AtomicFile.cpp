@@ -88,13 +88,15 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     Descriptor fd(createTemporaryNextTo(path, temporary));
     if (fd.get() < 0) throw FileError(FileError::Kind::WriteFailed, path, systemReason(errno));
 
-    auto fail = [&](int error) {
+    auto failFor = [&](const std::string& reason) {
         ::unlink(temporary.c_str());
-        throw FileError(FileError::Kind::WriteFailed, path, systemReason(error));
+        throw FileError(FileError::Kind::WriteFailed, path, reason);
     };
+    auto fail = [&](int error) { failFor(systemReason(error)); };
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) fail(EISDIR);
+        if (S_ISDIR(old.st_mode)) fail(EISDIR);
+        if (!S_ISREG(old.st_mode)) failFor(kNotARegularFile);
         ::fchmod(fd.get(), old.st_mode & 07777);  // best effort: the save matters more
     }
     if (!writeAll(fd.get(), data.data(), data.size())) fail(errno);

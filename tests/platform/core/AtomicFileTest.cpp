@@ -86,10 +86,30 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 
     EXPECT_THROW(writeFileAtomically(dir / "missing" / "x.cal", big), FileError);
-    // A folder in the file's place stays a folder.
+}
+
+// A folder or a named pipe in the file's place stays what it is, and the refusal says which.
+TEST(AtomicFile, WritingOverAnythingButARegularFileIsRefused) {
+    testsupport::TempDir dir;
     fs::create_directory(dir / "taken");
-    EXPECT_THROW(writeFileAtomically(dir / "taken", std::string_view("x")), FileError);
+    const testsupport::GuardedFifo fifo(dir / "Lab.rta");
+    const struct {
+        fs::path path;
+        const char* reason;
+    } cases[] = {{dir / "taken", "Is a directory"}, {fifo.path(), "Not a regular file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            writeFileAtomically(c.path, std::string_view("x"));
+            ADD_FAILURE() << "written";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.kind(), FileError::Kind::WriteFailed);
+            EXPECT_EQ(error.reason(), c.reason);
+        }
+    }
     EXPECT_TRUE(fs::is_directory(dir / "taken"));
+    EXPECT_EQ(fs::status(fifo.path()).type(), fs::file_type::fifo);
+    EXPECT_EQ(entriesIn(dir.path()), 2u);  // no temporary left behind
 }
 
 TEST(AtomicFile, ReadingReportsWhatWentWrong) {
