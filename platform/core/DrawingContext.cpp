@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,31 @@ size_t FittingPrefix(std::string_view word, Fits fits) {
     const auto tooWide =
         std::partition_point(ends.begin() + 1, ends.end(), [&](size_t end) { return fits(word.substr(0, end)); });
     return *(tooWide - 1);
+}
+
+// Cuts the line from a to b (both drawn) to the part inside r (right and
+// bottom outside); false when no part is inside.
+bool CutLine(DcPoint& a, DcPoint& b, const DcRect& r) {
+    const double x0 = a.x, y0 = a.y, dx = b.x - x0, dy = b.y - y0;
+    double t0 = 0, t1 = 1;
+    // Keeps the part of the line where p t <= q.
+    const auto keep = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    if (!keep(-dx, x0 - r.left) || !keep(dx, r.right - 1 - x0) || !keep(-dy, y0 - r.top) ||
+        !keep(dy, r.bottom - 1 - y0))
+        return false;
+    const auto at = [&](double t) {
+        return DcPoint{static_cast<int>(std::lround(x0 + t * dx)), static_cast<int>(std::lround(y0 + t * dy))};
+    };
+    std::tie(a, b) = std::pair{at(t0), at(t1)};
+    return true;
 }
 
 }  // namespace
@@ -88,17 +114,27 @@ void DrawingContext::LineTo(int x, int y) {
     m_position = {x, y};
     if (from == to || m_paintingHeld) return;
     // Step back one pixel along the longer axis, so that consecutive segments
-    // of a polyline never draw their shared point twice.
+    // of a polyline never draw their shared point twice (in doubles: a line
+    // to a far-off point is longer than a product of ints can hold).
     int dx = to.x - from.x, dy = to.y - from.y;
     DcPoint last;
     if (std::abs(dx) >= std::abs(dy)) {
         int n = std::abs(dx);
-        last = {to.x - Sign(dx), from.y + static_cast<int>(std::lround(dy * (n - 1) / static_cast<double>(n)))};
+        last = {to.x - Sign(dx), from.y + static_cast<int>(std::lround(dy * ((n - 1) / static_cast<double>(n))))};
     } else {
         int n = std::abs(dy);
-        last = {from.x + static_cast<int>(std::lround(dx * (n - 1) / static_cast<double>(n))), to.y - Sign(dy)};
+        last = {from.x + static_cast<int>(std::lround(dx * ((n - 1) / static_cast<double>(n)))), to.y - Sign(dy)};
     }
-    PaintLine(from, last, DevicePen());
+    const Pen pen = DevicePen();
+    if (m_clip) {
+        // Far-off points never reach the backend, which cuts exactly at the
+        // clip what the pen's width still carries over it.
+        const int margin = pen.width + 1;
+        const DcRect reach{m_clip->left - margin, m_clip->top - margin, m_clip->right + margin,
+                           m_clip->bottom + margin};
+        if (!CutLine(from, last, reach)) return;
+    }
+    PaintLine(from, last, pen);
 }
 
 void DrawingContext::Rectangle(int left, int top, int right, int bottom) {
@@ -211,6 +247,24 @@ std::string DrawingContext::CutWithEllipsis(std::string_view line, int width, co
         0, FittingPrefix(line, [&](std::string_view start) { return LineWidth(marked(start), format) <= width; })));
     // FittingPrefix keeps one character even where none fits.
     return LineWidth(cut, format) <= width ? cut : std::string(kEllipsis);
+}
+
+std::optional<DcRect> DrawingContext::ClipTo(const DcRect& logical) {
+    DcRect device =
+        Normalised(LogicalToDevice({logical.left, logical.top}), LogicalToDevice({logical.right, logical.bottom}));
+    if (m_clip)
+        device = {std::max(device.left, m_clip->left), std::max(device.top, m_clip->top),
+                  std::min(device.right, m_clip->right), std::min(device.bottom, m_clip->bottom)};
+    // An empty clip lets nothing through; it is kept in order for the backends.
+    device.right = std::max(device.right, device.left);
+    device.bottom = std::max(device.bottom, device.top);
+    return SetDeviceClip(device);
+}
+
+std::optional<DcRect> DrawingContext::SetDeviceClip(const std::optional<DcRect>& device) {
+    std::optional<DcRect> before = std::exchange(m_clip, device);
+    if (before != m_clip) ClipChanged();
+    return before;
 }
 
 bool DrawingContext::HoldPainting(bool hold) { return std::exchange(m_paintingHeld, hold); }
