@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,31 +28,6 @@ size_t FittingPrefix(std::string_view word, Fits fits) {
     const auto tooWide =
         std::partition_point(ends.begin() + 1, ends.end(), [&](size_t end) { return fits(word.substr(0, end)); });
     return *(tooWide - 1);
-}
-
-// Cuts the line from a to b (both drawn) to the part inside r (right and
-// bottom outside); false when no part is inside.
-bool CutLine(DcPoint& a, DcPoint& b, const DcRect& r) {
-    const double x0 = a.x, y0 = a.y, dx = b.x - x0, dy = b.y - y0;
-    double t0 = 0, t1 = 1;
-    // Keeps the part of the line where p t <= q.
-    const auto keep = [&](double p, double q) {
-        if (p == 0) return q >= 0;
-        const double t = q / p;
-        if (p < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        return t0 <= t1;
-    };
-    if (!keep(-dx, x0 - r.left) || !keep(dx, r.right - 1 - x0) || !keep(-dy, y0 - r.top) ||
-        !keep(dy, r.bottom - 1 - y0))
-        return false;
-    const auto at = [&](double t) {
-        return DcPoint{static_cast<int>(std::lround(x0 + t * dx)), static_cast<int>(std::lround(y0 + t * dy))};
-    };
-    std::tie(a, b) = std::pair{at(t0), at(t1)};
-    return true;
 }
 
 }  // namespace
@@ -125,16 +99,7 @@ void DrawingContext::LineTo(int x, int y) {
         int n = std::abs(dy);
         last = {from.x + static_cast<int>(std::lround(dx * ((n - 1) / static_cast<double>(n)))), to.y - Sign(dy)};
     }
-    const Pen pen = DevicePen();
-    if (m_clip) {
-        // Far-off points never reach the backend, which cuts exactly at the
-        // clip what the pen's width still carries over it.
-        const int margin = pen.width + 1;
-        const DcRect reach{m_clip->left - margin, m_clip->top - margin, m_clip->right + margin,
-                           m_clip->bottom + margin};
-        if (!CutLine(from, last, reach)) return;
-    }
-    PaintLine(from, last, pen);
+    PaintLine(from, last, DevicePen());
 }
 
 void DrawingContext::Rectangle(int left, int top, int right, int bottom) {

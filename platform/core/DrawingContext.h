@@ -166,10 +166,11 @@ public:
     DcSize GetTextExtent(std::string_view text) const;
     TextMetrics GetTextMetrics() const;
 
-    // Clipping: nothing is painted outside the clip rectangle. It is given in
-    // logical units and kept in device pixels, so a later change of the
-    // mapping does not move it; a new clip lies within the one before. Each
-    // returns the clip before (none: the whole device), for restoring.
+    // Clipping: no pixel is painted outside the clip rectangle (a recorder
+    // still lists what was drawn). It is given in logical units and kept in
+    // device pixels, so a later change of the mapping does not move it; a new
+    // clip lies within the one before. Each returns the clip before (none:
+    // the whole device), for restoring.
     std::optional<DcRect> ClipTo(const DcRect& logical);
     std::optional<DcRect> SetDeviceClip(const std::optional<DcRect>& device);
     const std::optional<DcRect>& DeviceClip() const { return m_clip; }
