@@ -165,6 +165,9 @@ void CAppView::TraceScopeInput(DrawingContext& dc) {
     if (m_scopeStart == 2 && !app.m_autoTrigger && !m_scopeFreeRun) return;
 
     const int w = m_drawRect.Width(), h = m_drawRect.Height();
+    // The screen's picture ends at the plot's edges; a page goes on below it
+    // with the settings and the notes, and no trace may reach them.
+    const platform::ClippedTo plot(dc, {0, 0, w, h});
     view::TraceShape shape;
     shape.width = w;
     shape.height = h;

@@ -88,15 +88,16 @@ void DrawingContext::LineTo(int x, int y) {
     m_position = {x, y};
     if (from == to || m_paintingHeld) return;
     // Step back one pixel along the longer axis, so that consecutive segments
-    // of a polyline never draw their shared point twice.
+    // of a polyline never draw their shared point twice (in doubles: a line
+    // to a far-off point is longer than a product of ints can hold).
     int dx = to.x - from.x, dy = to.y - from.y;
     DcPoint last;
     if (std::abs(dx) >= std::abs(dy)) {
         int n = std::abs(dx);
-        last = {to.x - Sign(dx), from.y + static_cast<int>(std::lround(dy * (n - 1) / static_cast<double>(n)))};
+        last = {to.x - Sign(dx), from.y + static_cast<int>(std::lround(dy * ((n - 1) / static_cast<double>(n))))};
     } else {
         int n = std::abs(dy);
-        last = {from.x + static_cast<int>(std::lround(dx * (n - 1) / static_cast<double>(n))), to.y - Sign(dy)};
+        last = {from.x + static_cast<int>(std::lround(dx * ((n - 1) / static_cast<double>(n)))), to.y - Sign(dy)};
     }
     PaintLine(from, last, DevicePen());
 }
@@ -211,6 +212,24 @@ std::string DrawingContext::CutWithEllipsis(std::string_view line, int width, co
         0, FittingPrefix(line, [&](std::string_view start) { return LineWidth(marked(start), format) <= width; })));
     // FittingPrefix keeps one character even where none fits.
     return LineWidth(cut, format) <= width ? cut : std::string(kEllipsis);
+}
+
+std::optional<DcRect> DrawingContext::ClipTo(const DcRect& logical) {
+    DcRect device =
+        Normalised(LogicalToDevice({logical.left, logical.top}), LogicalToDevice({logical.right, logical.bottom}));
+    if (m_clip)
+        device = {std::max(device.left, m_clip->left), std::max(device.top, m_clip->top),
+                  std::min(device.right, m_clip->right), std::min(device.bottom, m_clip->bottom)};
+    // An empty clip lets nothing through; it is kept in order for the backends.
+    device.right = std::max(device.right, device.left);
+    device.bottom = std::max(device.bottom, device.top);
+    return SetDeviceClip(device);
+}
+
+std::optional<DcRect> DrawingContext::SetDeviceClip(const std::optional<DcRect>& device) {
+    std::optional<DcRect> before = std::exchange(m_clip, device);
+    if (before != m_clip) ClipChanged();
+    return before;
 }
 
 bool DrawingContext::HoldPainting(bool hold) { return std::exchange(m_paintingHeld, hold); }

@@ -16,6 +16,7 @@
 // what was drawn (RecordingDrawingContext).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -165,6 +166,15 @@ public:
     DcSize GetTextExtent(std::string_view text) const;
     TextMetrics GetTextMetrics() const;
 
+    // Clipping: no pixel is painted outside the clip rectangle (a recorder
+    // still lists what was drawn). It is given in logical units and kept in
+    // device pixels, so a later change of the mapping does not move it; a new
+    // clip lies within the one before. Each returns the clip before (none:
+    // the whole device), for restoring.
+    std::optional<DcRect> ClipTo(const DcRect& logical);
+    std::optional<DcRect> SetDeviceClip(const std::optional<DcRect>& device);
+    const std::optional<DcRect>& DeviceClip() const { return m_clip; }
+
     // While painting is held, nothing reaches the backend, and selections,
     // the mapping and measurements work as ever: a layout is tried before it
     // is drawn. Returns whether it was held before.
@@ -191,6 +201,8 @@ protected:
     // Width and cell height of a line of text in a font sized in device pixels.
     virtual DcSize MeasureText(std::string_view text, const Font& deviceFont) const = 0;
     virtual TextMetrics MeasureFont(const Font& deviceFont) const = 0;
+    // The clip changed; a backend that paints keeps what follows inside DeviceClip().
+    virtual void ClipChanged() {}
 
 private:
     double ScaleX() const;
@@ -212,6 +224,7 @@ private:
     DcPoint m_windowOrg, m_viewportOrg;
     DcSize m_windowExt{1, 1}, m_viewportExt{1, 1};
     DcPoint m_position;
+    std::optional<DcRect> m_clip;
     bool m_paintingHeld = false;
 };
 
@@ -226,6 +239,19 @@ public:
 private:
     DrawingContext& m_dc;
     bool m_wasHeld;
+};
+
+// A clip for a scope: what is drawn in it stays inside `logical`.
+class ClippedTo {
+public:
+    ClippedTo(DrawingContext& dc, const DcRect& logical) : m_dc(dc), m_before(dc.ClipTo(logical)) {}
+    ~ClippedTo() { m_dc.SetDeviceClip(m_before); }
+    ClippedTo(const ClippedTo&) = delete;
+    ClippedTo& operator=(const ClippedTo&) = delete;
+
+private:
+    DrawingContext& m_dc;
+    std::optional<DcRect> m_before;
 };
 
 }  // namespace platform

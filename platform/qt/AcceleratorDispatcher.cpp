@@ -1,9 +1,9 @@
 #include "platform/qt/AcceleratorDispatcher.h"
 
+#include "platform/qt/FrameParts.h"
 #include "platform/qt/FrameWindow.h"
 
 #include <QApplication>
-#include <QDockWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -115,9 +115,7 @@ private:
 
     // The frame and its floating bars; never a dialog, which keeps its keys to itself.
     bool belongsToFrame(QWidget* widget) const {
-        if (QApplication::activeModalWidget()) return false;
-        QWidget* top = widget->window();
-        return top == m_window || (qobject_cast<QDockWidget*>(top) && top->parentWidget() == m_window);
+        return !QApplication::activeModalWidget() && isPartOfFrame(*widget, *m_window);
     }
 
     AcceleratorDispatcher& m_owner;

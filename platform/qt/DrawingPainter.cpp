@@ -117,8 +117,20 @@ QPainter* PainterDrawingContext::Painter() {
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         m_painter.setRenderHint(QPainter::TextAntialiasing, true);
         m_painterPen.reset();
+        ApplyClip(m_painter);
     }
     return &m_painter;
+}
+
+void PainterDrawingContext::ClipChanged() {
+    if (m_painter.isActive()) ApplyClip(m_painter);
+}
+
+void PainterDrawingContext::ApplyClip(QPainter& painter) const {
+    if (const std::optional<DcRect>& clip = DeviceClip())
+        painter.setClipRect(clip->left, clip->top, clip->Width(), clip->Height());
+    else
+        painter.setClipping(false);
 }
 
 // One-pixel solid pens are the plots' everyday case: their horizontal and

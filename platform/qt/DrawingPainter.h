@@ -32,6 +32,7 @@ protected:
                    TextAlign align) override;
     DcSize MeasureText(std::string_view text, const Font& deviceFont) const override;
     TextMetrics MeasureFont(const Font& deviceFont) const override;
+    void ClipChanged() override;
 
     QPainter* Painter();
     // Fills a rectangle with one colour (right and bottom outside); every
@@ -49,6 +50,7 @@ private:
     };
     const CachedFont& FontFor(const Font& deviceFont) const;
 
+    void ApplyClip(QPainter& painter) const;
     // Sets the painter's pen unless it is set already.
     void SetPen(QPainter& painter, const Pen& devicePen);
 

@@ -1,18 +1,13 @@
 #include "platform/qt/FrameWindow.h"
 
+#include "platform/qt/FileDrops.h"
 #include "platform/qt/QtText.h"
 
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMainWindow>
-#include <QMimeData>
-#include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace platform {
 
@@ -31,28 +26,6 @@ FrameMargins frameMargins(const QWidget& window) {
     const QRect inner = window.geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
-}
-
-std::vector<std::string> localFiles(const QMimeData* data) {
-    std::vector<std::string> files;
-    if (!data || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
-    return files;
-}
-
-// The program opens what is dropped and never takes it: it answers a copy (a link where the
-// source offers no copy) whatever the source proposes, for a source told that its file was
-// moved deletes the original. A drop that offers neither is refused.
-bool acceptAsOpened(QDropEvent& event) {
-    const Qt::DropActions offered = event.possibleActions();
-    if (!(offered & (Qt::CopyAction | Qt::LinkAction))) {
-        event.ignore();
-        return false;
-    }
-    event.setDropAction(offered & Qt::CopyAction ? Qt::CopyAction : Qt::LinkAction);
-    event.accept();
-    return true;
 }
 
 }  // namespace
@@ -80,25 +53,6 @@ protected:
         QMainWindow::changeEvent(event);
         if (event->type() == QEvent::WindowStateChange) m_owner.placementChanged(false);
     }
-    void dragEnterEvent(QDragEnterEvent* event) override { dragMoveEvent(event); }
-    // Asked again as the drag moves: the source may propose another action when a key is pressed.
-    void dragMoveEvent(QDragMoveEvent* event) override {
-        if (m_owner.m_dropHook && !localFiles(event->mimeData()).empty())
-            acceptAsOpened(*event);
-        else
-            event->ignore();
-    }
-    void dropEvent(QDropEvent* event) override {
-        const auto files = localFiles(event->mimeData());
-        if (!m_owner.m_dropHook || files.empty() || !acceptAsOpened(*event)) return;
-        activateWindow();
-        // Opened once the drop is over: a message box shown while opening must not keep the
-        // program the files came from waiting for the end of the drag.
-        QTimer::singleShot(0, this, [this, files] {
-            for (const auto& file : files)
-                if (m_owner.m_dropHook) m_owner.m_dropHook(file);
-        });
-    }
 
 private:
     FrameWindow& m_owner;
@@ -106,8 +60,11 @@ private:
 
 FrameWindow::FrameWindow() : m_window(std::make_unique<Window>(*this)) {}
 
-// The Qt window goes first, while the hooks it may still call are alive.
-FrameWindow::~FrameWindow() { m_window.reset(); }
+// The Qt window goes first, while the hooks it may still call are alive; what watches it before.
+FrameWindow::~FrameWindow() {
+    m_fileDrops.reset();
+    m_window.reset();
+}
 
 void FrameWindow::setTitle(std::string_view title) { m_window->setWindowTitle(qtString(title)); }
 
@@ -169,7 +126,9 @@ void FrameWindow::close() { m_window->close(); }
 
 void FrameWindow::setDropHook(DropHook hook) {
     m_dropHook = std::move(hook);
-    m_window->setAcceptDrops(static_cast<bool>(m_dropHook));
+    m_fileDrops.reset();
+    if (m_dropHook)
+        m_fileDrops = std::make_unique<FileDrops>(*m_window, [this](const std::string& path) { m_dropHook(path); });
 }
 
 void FrameWindow::setCentralWidget(QWidget* widget) { m_window->setCentralWidget(widget); }

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace platform {
 
+class FileDrops;
+
 // The window manager's frame around the client area, in pixels on each side.
 struct FrameMargins {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -62,8 +64,8 @@ public:
 
     // Runs when the window is asked to close, before it goes.
     void setCloseHook(CloseHook hook) { m_closeHook = std::move(hook); }
-    // Runs once per local file dropped on the window, in the order dropped, from the event
-    // loop once the drop is over.
+    // Runs once per local file dropped on the window (anywhere on it, its fields and bars
+    // included), in the order dropped, from the event loop once the drop is over.
     void setDropHook(DropHook hook);
     // Runs after every move and resize with the normal outer geometry.
     void setPlacementHook(PlacementHook hook) { m_placementHook = std::move(hook); }
@@ -92,6 +94,7 @@ private:
     FrameMargins m_normalFrame;              // the frame last seen around the normal window
     CloseHook m_closeHook;
     DropHook m_dropHook;
+    std::unique_ptr<FileDrops> m_fileDrops;  // while there is a drop hook
     PlacementHook m_placementHook;
 };
 

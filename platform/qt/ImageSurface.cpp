@@ -48,8 +48,9 @@ void ImageSurface::FillSpan(const DcRect& r, Rgb color) {
     // The painter draws straight into the same pixels, so both may be mixed
     // freely; the painter just has to be running on this image.
     if (!Painter()) return;
-    const int left = std::max(r.left, 0), right = std::min(r.right, m_image.width());
-    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, m_image.height());
+    const DcRect within = DeviceClip().value_or(DcRect{0, 0, m_image.width(), m_image.height()});
+    const int left = std::max({r.left, within.left, 0}), right = std::min({r.right, within.right, m_image.width()});
+    const int top = std::max({r.top, within.top, 0}), bottom = std::min({r.bottom, within.bottom, m_image.height()});
     if (left >= right || top >= bottom) return;
     const QRgb pixel = qRgb(color.r, color.g, color.b);
     uchar* bits = m_image.bits();

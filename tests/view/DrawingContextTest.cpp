@@ -84,6 +84,43 @@ TEST_F(ImageTest, PenWidthZeroStaysOnePixelUnderScaling) {
     EXPECT_GE(InkedRows(10, 70), 1 + 3);
 }
 
+// Ink anywhere in the image outside the device rectangle `r` (right and bottom outside).
+int InkOutside(const QImage& image, const DcRect& r) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)) != Qt::white && (x < r.left || x >= r.right || y < r.top || y >= r.bottom))
+                ++ink;
+    return ink;
+}
+
+TEST_F(ImageTest, ClipKeepsLinesFillsAndTextInsideAndEndsWithItsScope) {
+    surface.SetMapMode(MapMode::Anisotropic);
+    surface.SetWindowExt(1, 1);
+    surface.SetViewportExt(2, 2);
+    {
+        const ClippedTo outer(surface, {5, 5, 40, 30});  // device 10..80 x 10..60
+        // The clip stays where it was set when the mapping changes, and a clip within it is cut to it.
+        surface.SetViewportExt(1, 1);
+        const ClippedTo inner(surface, {20, 0, 100, 100});
+        EXPECT_EQ(surface.DeviceClip(), (DcRect{20, 10, 80, 60}));
+        surface.SelectPen({kRed, 5});
+        surface.MoveTo(-1000000, -1000000);
+        surface.LineTo(1000000, 1000000);
+        surface.SelectPen({kRed, 1});
+        surface.MoveTo(0, 90);
+        surface.LineTo(50, 0);
+        surface.FillRect({0, 0, 30, 100}, {kBlack});
+        surface.TextOut(70, 50, "clipped");
+        EXPECT_EQ(At(20, 20), kBlack);
+        EXPECT_EQ(At(50, 50), kRed);
+        EXPECT_EQ(InkOutside(surface.Image(), {20, 10, 80, 60}), 0);
+    }
+    EXPECT_EQ(surface.DeviceClip(), std::nullopt);
+    surface.FillRect({0, 0, 5, 5}, {kBlack});
+    EXPECT_EQ(At(0, 0), kBlack);
+}
+
 TEST_F(ImageTest, DottedPenLeavesGaps) {
     surface.SelectPen({kBlack, 0, PenStyle::Dotted});
     surface.MoveTo(0, 50);

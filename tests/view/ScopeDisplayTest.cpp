@@ -23,33 +23,37 @@ namespace {
 
 const view::ColourSet& kBlack = view::kScreenColours[0];
 
+// The left channel in lines at 2 ms/div, triggered automatically, without meters.
+void ShowScope(CAppState& app) {
+    app.m_displayMode = kScopeDisplay;
+    app.m_scopeInput = engine::kInputLeft;
+    app.m_triggerLeftChannel = 1;
+    app.m_autoTrigger = 1;
+    app.m_scopeLineMode = 1;
+    app.m_msPerDiv = 2;
+    // One input unit is one volt: C = H / (volts per division) pixels per unit.
+    app.m_voltsPerDiv = 1;
+    app.m_scopeVoltsFactor = 1;
+    app.m_dvmLevelCal = 1;
+    for (auto flag : {&CAppState::m_meterLevelInMv, &CAppState::m_meterLevelInDb, &CAppState::m_meterCrestFactorRatio,
+                      &CAppState::m_meterCrestFactorInDb})
+        app.*flag = 0;
+}
+
+// Left at even, right at odd ring indices from index 2 on, in the document's ring.
+void FillRing(CAppDoc& doc, double (*left)(int), double (*right)(int)) {
+    auto& ring = doc.m_captureBuffer;
+    for (int n = 0; 2 * n + 3 < 600000; ++n) {
+        ring[2 + 2 * n] = left(n);
+        ring[3 + 2 * n] = right(n);
+    }
+}
+
 class ScopeDisplay : public ::testing::Test {
 protected:
-    ScopeDisplay() {
-        CAppState& app = *world.app;
-        app.m_displayMode = kScopeDisplay;
-        app.m_scopeInput = engine::kInputLeft;
-        app.m_triggerLeftChannel = 1;
-        app.m_autoTrigger = 1;
-        app.m_scopeLineMode = 1;
-        app.m_msPerDiv = 2;
-        // One input unit is one volt: C = H / (volts per division) pixels per unit.
-        app.m_voltsPerDiv = 1;
-        app.m_scopeVoltsFactor = 1;
-        app.m_dvmLevelCal = 1;
-        for (auto flag : {&CAppState::m_meterLevelInMv, &CAppState::m_meterLevelInDb,
-                          &CAppState::m_meterCrestFactorRatio, &CAppState::m_meterCrestFactorInDb})
-            app.*flag = 0;
-    }
+    ScopeDisplay() { ShowScope(*world.app); }
     Rgb At(int x, int y) { return viewtest::PixelAt(surface.Image(), x, y); }
-    // Left at even, right at odd ring indices from index 2 on, in the document's ring.
-    void FillRing(double (*left)(int), double (*right)(int)) {
-        auto& ring = world.doc->m_captureBuffer;
-        for (int n = 0; 2 * n + 3 < 600000; ++n) {
-            ring[2 + 2 * n] = left(n);
-            ring[3 + 2 * n] = right(n);
-        }
-    }
+    void FillRing(double (*left)(int), double (*right)(int)) { ::FillRing(*world.doc, left, right); }
     // Lines drawn in a pen of this colour.
     int LinesIn(const platform::RecordingDrawingContext& dc, Rgb colour) {
         return static_cast<int>(std::count_if(dc.Lines().begin(), dc.Lines().end(),
@@ -294,6 +298,60 @@ TEST_F(ScopeDisplay, PaperCarriesTheSettingsAndTheScopeNotesUnderThePlotWithOrWi
     platform::RecordingDrawingContext screen;
     world.view.DrawScopeTrace(screen);
     EXPECT_TRUE(screen.Texts().empty());
+}
+
+// An input a hundred times the screen's height in both channels: on paper as on
+// screen every trace stays inside the plot's frame, in lines, dots and the
+// min/max strokes of a slow time base, with either program's pens (the test
+// system prints them three times as wide). The frame of the 555 x 500 plot:
+// portrait 178..2403 x 198..1715, landscape 330..3200 x 102..1736.
+TEST(ScopeOnPaper, EveryTraceStaysInsideThePlot) {
+    struct Page {
+        const char* name;
+        platform::DcSize size;
+        platform::DcRect frame;  // its lines' pixels, right and bottom included
+    };
+    const Page pages[] = {{"portrait", viewtest::kLetterPortrait, {178, 198, 2403, 1715}},
+                          {"landscape", viewtest::kLetterLandscape, {330, 102, 3200, 1736}}};
+    struct Style {
+        const char* name;
+        double msPerDiv;
+        int lineMode;
+    };
+    const Style styles[] = {{"lines", 0.5, 1}, {"dots", 0.5, 0}, {"strokes", 200, 1}};
+    const engine::InputSelect inputs[] = {engine::kInputLeft, engine::kInputRight, engine::kInputBoth};
+    const auto pixel = [](Rgb c) { return qRgb(c.r, c.g, c.b); };
+    const QRgb left = pixel(view::kPrintColour.curves[0]), right = pixel(view::kPrintColour.curves[1]);
+    for (const appstate::EditionBuild* build : {&appstate::kQuorvixBuild, &appstate::kKelbBuild}) {
+        viewtest::ViewWorld world(*build);
+        ShowScope(*world.app);
+        world.app->m_printInColor = 1;
+        FillRing(
+            *world.doc, [](int n) { return 100 * std::sin(2 * M_PI * n / 24); },
+            [](int n) { return -100 * std::sin(2 * M_PI * n / 40); });
+        for (const Page& page : pages)
+            for (const Style& style : styles)
+                for (engine::InputSelect input : inputs) {
+                    SCOPED_TRACE(std::string(build->programName) + " " + page.name + " " + style.name + " input " +
+                                 std::to_string(input));
+                    world.app->m_msPerDiv = style.msPerDiv;
+                    world.app->m_scopeLineMode = style.lineMode;
+                    world.app->m_scopeInput = input;
+                    const QImage image = viewtest::PrintToImage(world.view, page.size);
+                    int inside = 0, outside = 0;
+                    for (int y = 0; y < image.height(); ++y) {
+                        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                        for (int x = 0; x < image.width(); ++x) {
+                            if (row[x] != left && row[x] != right) continue;
+                            const bool in = x >= page.frame.left && x <= page.frame.right && y >= page.frame.top &&
+                                            y <= page.frame.bottom;
+                            ++(in ? inside : outside);
+                        }
+                    }
+                    EXPECT_GT(inside, 0);
+                    EXPECT_EQ(outside, 0);
+                }
+    }
 }
 
 TEST(ScopePan, StepFollowsTheTimeBase) {

@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QUrl>
 #include <QWidget>
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -343,6 +346,106 @@ TEST(AppLifecycle, AFileDroppedWithAMoveProposedIsOpenedAndKeptWhereItWas) {
             ASSERT_TRUE(testsupport::waitFor([&] { return app.Document()->GetPathName() == project.string(); }, 10s,
                                              [&] { app.Host()->processEvents(); }));
             EXPECT_TRUE(std::filesystem::exists(project));
+        }));
+    }
+}
+
+// A file dragged from a file manager, which offers its URL as text as well.
+void offerFile(QMimeData& data, const std::filesystem::path& path) {
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    data.setUrls({url});
+    data.setText(url.toString());
+}
+
+// Drags `data` over the middle of `aim` and drops it there, as the window system hands a drag
+// to its window: to the widget there that takes drops, or the nearest parent that does. Returns
+// whether the drop was taken.
+bool dropOn(QWidget& aim, const QMimeData& data) {
+    QWidget* top = aim.window();
+    const QPoint at = aim.mapTo(top, aim.rect().center());
+    QWidget* receiver = top->childAt(at) ? top->childAt(at) : top;
+    while (!receiver->isWindow() && !receiver->acceptDrops()) receiver = receiver->parentWidget();
+    // A field gets the drag itself (or its viewport does).
+    EXPECT_TRUE(!aim.acceptDrops() || receiver == &aim || aim.isAncestorOf(receiver));
+    const QPoint inside = receiver->mapFrom(top, at);
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &enter);
+    QDragMoveEvent move(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &move);
+    QDropEvent drop(QPointF(inside), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &drop);
+    return drop.isAccepted();
+}
+
+// The text of every field of the main window and its bars.
+std::vector<std::string> fieldTexts(const QWidget& window) {
+    std::vector<std::string> texts;
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) texts.push_back(edit->text().toStdString());
+    for (const QPlainTextEdit* edit : window.findChildren<QPlainTextEdit*>())
+        texts.push_back(edit->toPlainText().toStdString());
+    return texts;
+}
+
+// A file dropped anywhere on the window opens, and no field takes its name as text; a text
+// dragged onto a field still goes into it.
+TEST(AppLifecycle, AFileDroppedOnAFieldOpensAndLeavesTheFieldAsItWas) {
+    using resources::Bar, resources::Ctl;
+    struct Target {
+        const char* what;
+        std::optional<Bar> bar;  // none: the plot
+        Ctl control;
+    };
+    const Target targets[] = {
+        {"the plot", std::nullopt, Ctl::Notes},
+        {"the notes", Bar::Notes, Ctl::Notes},
+        {"the generator's frequency", Bar::Generator, Ctl::GeneratorFrequency},
+        {"a loudspeaker parameter", Bar::Parameters, Ctl::BoxVolume},
+        {"a stepped field of the analyzer bar", Bar::Analyzer, Ctl::RtaDbTop},
+    };
+    for (const appstate::EditionBuild* build : {&kQuorvixBuild, &kKelbBuild}) {
+        SCOPED_TRACE(build->programName);
+        const resources::Edition edition =
+            build == &kKelbBuild ? resources::Edition::Kelb : resources::Edition::Quorvix;
+        AppSession session;
+        ASSERT_TRUE(session.run(*build, {}, {}, [&](CApp& app) {
+            QMainWindow& window = *app.MainWindow()->qtWindow();
+            // A project for each target, each a new one to the window when it is dropped.
+            std::vector<std::filesystem::path> projects;
+            for (const Target& t : targets) {
+                projects.push_back(session.folder() / (std::string("Lab") + std::to_string(projects.size()) + ".tzz"));
+                ASSERT_TRUE(app.Document()->OnSaveDocument(projects.back().string())) << t.what;
+            }
+            auto widgetOf = [&](const Target& t) {
+                return t.bar ? app.m_pFrame->BarOf(*t.bar).qtControl(resources::ControlId(edition, t.control))
+                             : window.centralWidget();
+            };
+            const size_t messages = session.messages().messages().size();
+            for (size_t i = 0; i < std::size(targets); ++i) {
+                const Target& t = targets[i];
+                SCOPED_TRACE(t.what);
+                QWidget* target = widgetOf(t);
+                ASSERT_NE(target, nullptr);
+                const std::filesystem::path& project = projects[i];
+                if (t.bar) app.m_pFrame->BarOf(*t.bar).setVisible(true);
+                app.Host()->processEvents();
+                const std::vector<std::string> before = fieldTexts(window);
+                QMimeData data;
+                offerFile(data, project);
+                EXPECT_TRUE(dropOn(*target, data));
+                EXPECT_EQ(fieldTexts(window), before);
+                EXPECT_TRUE(testsupport::waitFor([&] { return app.Document()->GetPathName() == project.string(); }, 10s,
+                                                 [&] { app.Host()->processEvents(); }));
+                EXPECT_EQ(fieldTexts(window), before);
+            }
+            // Nothing was edited: no project asked to be saved before the next was opened.
+            EXPECT_EQ(session.messages().messages().size(), messages) << session.messages().lastText();
+            auto* frequency = qobject_cast<QLineEdit*>(widgetOf(targets[2]));
+            ASSERT_NE(frequency, nullptr);
+            frequency->clear();
+            QMimeData text;
+            text.setText("250");
+            EXPECT_TRUE(dropOn(*frequency, text));
+            EXPECT_EQ(frequency->text(), "250");
         }));
     }
 }
