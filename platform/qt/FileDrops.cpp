@@ -3,6 +3,7 @@
 #include "platform/qt/FrameParts.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -39,8 +40,10 @@ bool acceptAsOpened(QDropEvent& event) {
 }  // namespace
 
 FileDrops::FileDrops(QMainWindow& window, Open open) : m_window(window), m_open(std::move(open)) {
-    // Drags over the widgets that take none (the plot) come to the window.
+    // Drags over the widgets that take none (the plot, a floating bar's empty space) come to
+    // the window or the bar's own window.
     m_window.setAcceptDrops(true);
+    for (QDockWidget* bar : m_window.findChildren<QDockWidget*>()) bar->setAcceptDrops(true);
     qApp->installEventFilter(this);
 }
 
@@ -51,6 +54,11 @@ FileDrops::~FileDrops() {
 
 bool FileDrops::eventFilter(QObject* target, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show) {
+        auto* bar = qobject_cast<QDockWidget*>(target);
+        if (bar && bar->parentWidget() == &m_window) bar->setAcceptDrops(true);
+        return false;
+    }
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
     const auto* widget = qobject_cast<QWidget*>(target);
     if (!widget || !isPartOfFrame(*widget, m_window)) return false;

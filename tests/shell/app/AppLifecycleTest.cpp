@@ -1,5 +1,6 @@
 #include "memories/AppDoc.h"
 #include "platform/core/DocumentBase.h"
+#include "platform/qt/DialogBar.h"
 #include "platform/qt/FrameWindow.h"
 #include "resources/Commands.h"
 #include "shell/frame/MainFrame.h"
@@ -8,6 +9,7 @@
 #include "tests/support/WaitFor.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -357,14 +359,15 @@ void offerFile(QMimeData& data, const std::filesystem::path& path) {
     data.setText(url.toString());
 }
 
-// Drags `data` over the middle of `aim` and drops it there, as the window system hands a drag
-// to its window: to the widget there that takes drops, or the nearest parent that does. Returns
-// whether the drop was taken.
-bool dropOn(QWidget& aim, const QMimeData& data) {
+// Drags `data` over `spot` of `aim` (its middle by default) and drops it there, as the window
+// system hands a drag to its window: to the widget there that takes drops, or the nearest parent
+// that does. Returns whether the drop was taken.
+bool dropOn(QWidget& aim, const QMimeData& data, std::optional<QPoint> spot = std::nullopt) {
     QWidget* top = aim.window();
-    const QPoint at = aim.mapTo(top, aim.rect().center());
+    const QPoint at = aim.mapTo(top, spot.value_or(aim.rect().center()));
     QWidget* receiver = top->childAt(at) ? top->childAt(at) : top;
     while (!receiver->isWindow() && !receiver->acceptDrops()) receiver = receiver->parentWidget();
+    if (!receiver->acceptDrops()) return false;  // the window system hands the drag to no one
     // A field gets the drag itself (or its viewport does).
     EXPECT_TRUE(!aim.acceptDrops() || receiver == &aim || aim.isAncestorOf(receiver));
     const QPoint inside = receiver->mapFrom(top, at);
@@ -392,15 +395,16 @@ TEST(AppLifecycle, AFileDroppedOnAFieldOpensAndLeavesTheFieldAsItWas) {
     using resources::Bar, resources::Ctl;
     struct Target {
         const char* what;
-        std::optional<Bar> bar;  // none: the plot
-        Ctl control;
+        std::optional<Bar> bar;      // none: the plot
+        std::optional<Ctl> control;  // none: the bar itself, floating
     };
     const Target targets[] = {
-        {"the plot", std::nullopt, Ctl::Notes},
+        {"the plot", std::nullopt, std::nullopt},
         {"the notes", Bar::Notes, Ctl::Notes},
         {"the generator's frequency", Bar::Generator, Ctl::GeneratorFrequency},
         {"a loudspeaker parameter", Bar::Parameters, Ctl::BoxVolume},
         {"a stepped field of the analyzer bar", Bar::Analyzer, Ctl::RtaDbTop},
+        {"a floating bar", Bar::Notes, std::nullopt},
     };
     for (const appstate::EditionBuild* build : {&kQuorvixBuild, &kKelbBuild}) {
         SCOPED_TRACE(build->programName);
@@ -415,9 +419,12 @@ TEST(AppLifecycle, AFileDroppedOnAFieldOpensAndLeavesTheFieldAsItWas) {
                 projects.push_back(session.folder() / (std::string("Lab") + std::to_string(projects.size()) + ".tzz"));
                 ASSERT_TRUE(app.Document()->OnSaveDocument(projects.back().string())) << t.what;
             }
-            auto widgetOf = [&](const Target& t) {
-                return t.bar ? app.m_pFrame->BarOf(*t.bar).qtControl(resources::ControlId(edition, t.control))
-                             : window.centralWidget();
+            auto widgetOf = [&](const Target& t) -> QWidget* {
+                if (!t.bar) return window.centralWidget();
+                platform::DialogBar& bar = app.m_pFrame->BarOf(*t.bar);
+                if (t.control) return bar.qtControl(resources::ControlId(edition, *t.control));
+                bar.qtDock()->setFloating(true);
+                return bar.qtDock();
             };
             const size_t messages = session.messages().messages().size();
             for (size_t i = 0; i < std::size(targets); ++i) {
@@ -431,7 +438,8 @@ TEST(AppLifecycle, AFileDroppedOnAFieldOpensAndLeavesTheFieldAsItWas) {
                 const std::vector<std::string> before = fieldTexts(window);
                 QMimeData data;
                 offerFile(data, project);
-                EXPECT_TRUE(dropOn(*target, data));
+                // A floating bar is aimed at where it has no field: its corner.
+                EXPECT_TRUE(dropOn(*target, data, t.control || !t.bar ? std::nullopt : std::optional(QPoint(1, 1))));
                 EXPECT_EQ(fieldTexts(window), before);
                 EXPECT_TRUE(testsupport::waitFor([&] { return app.Document()->GetPathName() == project.string(); }, 10s,
                                                  [&] { app.Host()->processEvents(); }));
