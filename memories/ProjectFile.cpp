@@ -47,12 +47,6 @@ void ForceTestSystemBarsAndCurves(CAppState& app) {
     app.m_houseCurveLoaded = 0;
 }
 
-// A Workbench stored without a bin width takes the one of the input rate.
-template <class Record>
-void FillMissingBinWidth(Record& workbench, int inputSampleRate) {
-    if (workbench.m_binWidth == 0.0) workbench.m_binWidth = double(inputSampleRate) / workbench.m_fftSize;
-}
-
 }  // namespace
 
 // ---- Storing ---------------------------------------------------------------
@@ -209,7 +203,7 @@ void CAppDoc::CommitProjectRtaOnly(ProjectStaging& staged) {
         if (app.m_houseCurveLoaded) RereadQuietly(app, [&] { m_context.RereadHouseCurve(); });
         m_context.SyncBarsAfterProjectLoad(memories::BarSync::AnalyzerLimits);
     }
-    FillMissingBinWidth(workbench, app.m_inputSampleRate);
+    memories::FillMissingBinWidth(workbench, app.m_inputSampleRate);
 }
 
 void CAppDoc::CommitProjectZOnly(ProjectStaging& staged) {
@@ -225,5 +219,5 @@ void CAppDoc::CommitProjectZOnly(ProjectStaging& staged) {
     m_context.SyncBarsAfterProjectLoad(memories::BarSync::DbLimitsOnly);
     app.m_displayMode = kImpedanceDisplay;
     ForceTestSystemBarsAndCurves(app);
-    FillMissingBinWidth(workbench, app.m_inputSampleRate);
+    memories::FillMissingBinWidth(workbench, app.m_inputSampleRate);
 }

@@ -222,7 +222,7 @@ TEST_F(ProjectFileTest, OldFormatWorkbenchGivesItsSpectrumBackToTheView) {
     DocWorld world(appstate::kQuorvixBuild);
     ByteBuilder b;
     b.f64(4.0).i32(1).i32(1).i32(8).f64(0).f64(0).f64(0).str("four").str(" ").i32(0).f64(0).f64(0).i32(0).i32(0);
-    b.f64(0).f64(0).i32(8000).i32(0).i32(0).i32(0).i32(0).f64(90).f64(0).f64(0).f64(0).f64(0).strs(5, "");
+    b.f64(0).f64(0).i32(44100).i32(0).i32(0).i32(0).i32(0).f64(90).f64(0).f64(0).f64(0).f64(0).strs(5, "");
     for (int i = 0; i < 8; ++i) b.f64(i);
     for (int i = 1; i < 21; ++i) b.f64(5.0).i32(0).i32(0);
     b.i32(0).append(SettingsBlock(56));
