@@ -119,7 +119,7 @@ void CAppDoc::DiscardLoaded() { m_staged.reset(); }
 void CAppDoc::ReadCapture(platform::ArchiveReader& ar, ProjectStaging& staged) const {
     const int count = memories::CheckedCount(ar.readInt32(), 0, kCaptureCapacity, "capture length");
     if (ar.remaining() / sizeof(double) < std::size_t(count))
-        throw platform::ArchiveError("damaged file: the capture ends early");
+        throw platform::DamagedFileError("the capture ends early");
     staged.capture.resize(count);
     ar.readDoubles(staged.capture.data(), staged.capture.size());
 }

@@ -84,7 +84,7 @@ class FieldReader {
 public:
     explicit FieldReader(platform::ArchiveReader& ar) : m_ar(ar) {}
 
-    // Throws platform::ArchiveError (a damaged file) for a problem.
+    // Throws platform::DamagedFileError (naming the value) for a problem.
     void check(const Problem& problem) const;
 
     void i32(int& v) { v = m_ar.readInt32(); }

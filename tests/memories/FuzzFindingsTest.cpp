@@ -22,7 +22,8 @@ struct Finding {
     const char* file;
     const appstate::EditionBuild* build;
     const memtest::FileKind* kind;
-    bool opens;
+    // What the refusal names; null where the file opens.
+    const char* refusal;
 };
 
 void PrintTo(const Finding& f, std::ostream* os) { *os << f.file; }
@@ -30,11 +31,11 @@ void PrintTo(const Finding& f, std::ostream* os) { *os << f.file; }
 const Finding kFindings[] = {
     // An old-format record whose spectrum holds magnitudes below 0: banded, they gave levels that are not numbers.
     {"OldRecordWithNegativeSpectrum", "old-record-negative-spectrum.rt1", &appstate::kQuorvixBuild,
-     &memtest::kSingleMemoryFile, false},
+     &memtest::kSingleMemoryFile, "spectrum value -2.1551435200417464e+236 below 0"},
     // A Workbench with a negative rate and no bin width: the input rate's would be one no file can hold at
     // that rate, so it keeps none.
     {"WorkbenchWithNegativeRateAndNoBinWidth", "workbench-negative-rate-no-bin-width.rta", &appstate::kQuorvixBuild,
-     &memtest::kProjectFile, true},
+     &memtest::kProjectFile, nullptr},
 };
 
 class FuzzFindingsTest : public memtest::MemoriesTest, public ::testing::WithParamInterface<Finding> {};
@@ -52,14 +53,14 @@ TEST_P(FuzzFindingsTest, OpensIntoRecordsThatSaveAgainOrIsRefused) {
 
     const std::string path = (std::filesystem::path(MEMORIES_TEST_DIR) / "fuzz-findings" / f.file).string();
     ASSERT_TRUE(std::filesystem::is_regular_file(path));
-    ASSERT_EQ(f.kind->open(doc, path), f.opens);
-    if (f.opens) {
+    ASSERT_EQ(f.kind->open(doc, path), f.refusal == nullptr);
+    if (!f.refusal) {
         EXPECT_TRUE(messages.messages().empty()) << messages.lastText();
         EXPECT_TRUE(f.kind->save(doc, (dir / "again").string())) << messages.lastText();
         EXPECT_TRUE(doc.OnSaveDocument(after)) << messages.lastText();
     } else {
         ASSERT_EQ(messages.messages().size(), 1u);
-        EXPECT_EQ(messages.lastText(), platform::DocumentBase::openFailedMessage(path));
+        EXPECT_EQ(messages.lastText(), platform::DocumentBase::damagedFileMessage(path, f.refusal));
         ASSERT_TRUE(doc.OnSaveDocument(after));
         EXPECT_EQ(memtest::readFile(after), memtest::readFile(before));
     }
