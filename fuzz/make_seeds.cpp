@@ -12,6 +12,8 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 using memtest::ByteBuilder;
@@ -40,6 +42,22 @@ ByteBuilder OldWorkbenchProject(double version, int fftSize) {
     return b;
 }
 
+// Numbers no save writes: a file holding them is saved with stand-ins in
+// their places, then the stand-ins are replaced in its bytes.
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kStandInNaN = 1234.56789012345, kStandInInfinity = 2345.6789012345, kStandInMinusInfinity = -3456.789;
+
+template <class Save>
+void SaveWithNonFiniteNumbers(const fs::path& path, Save save) {
+    save(path.string());
+    memtest::Bytes bytes = memtest::readFile(path);
+    for (auto [standIn, value] : {std::pair{kStandInNaN, kNaN}, std::pair{kStandInInfinity, kInfinity},
+                                  std::pair{kStandInMinusInfinity, -kInfinity}})
+        memtest::replaceDouble(bytes, standIn, value);
+    memtest::writeFile(path, bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,11 +84,13 @@ int main(int argc, char** argv) {
     memories::SingleMemoryFile(a).OnSaveDocument((root / "fuzz_rt1" / "workbench.rt1").string());
     // Texts in the wide form, and numbers that are not finite, which the readers refuse.
     a.m_rta[0].m_notes = "8 \u03A9, 0.5 \u03BCH \U0001F50A";
-    a.m_rta[3].m_level[40] = std::numeric_limits<double>::quiet_NaN();
-    a.m_rta[20].m_splCal = std::numeric_limits<double>::infinity();
-    a.OnSaveDocument((root / "fuzz_project_quorvix" / "wide_and_nan.rta").string());
-    a.m_rta[0].m_liveLevel[7] = -std::numeric_limits<double>::infinity();
-    memories::SingleMemoryFile(a).OnSaveDocument((root / "fuzz_rt1" / "wide_and_inf.rt1").string());
+    a.m_rta[3].m_level[40] = kStandInNaN;
+    a.m_rta[20].m_splCal = kStandInInfinity;
+    SaveWithNonFiniteNumbers(root / "fuzz_project_quorvix" / "wide_and_nan.rta",
+                             [&](const std::string& path) { a.OnSaveDocument(path); });
+    a.m_rta[0].m_liveLevel[7] = kStandInMinusInfinity;
+    SaveWithNonFiniteNumbers(root / "fuzz_rt1" / "wide_and_inf.rt1",
+                             [&](const std::string& path) { memories::SingleMemoryFile(a).OnSaveDocument(path); });
     ByteBuilder oldRecord = OldWorkbenchProject(4.0, 32);
     memtest::writeFile(root / "fuzz_rt1" / "old_v4.rt1",
                        memtest::Bytes(oldRecord.bytes().begin(), oldRecord.bytes().end() - 20 * 16 - 20));
@@ -86,10 +106,12 @@ int main(int argc, char** argv) {
     k.OnSaveDocument((root / "fuzz_project_kelb" / "memories.tzz").string());
     k.m_driverDoc.OnSaveDocument((root / "fuzz_dvr" / "driver.dvr").string());
     k.m_z[0].m_model = "8 \u03A9 \U0001F50A";
-    k.m_z[0].m_qts = std::numeric_limits<double>::quiet_NaN();
-    k.m_driverDoc.OnSaveDocument((root / "fuzz_dvr" / "wide_and_nan.dvr").string());
-    k.m_z[9].m_phase[3] = std::numeric_limits<double>::infinity();
-    k.OnSaveDocument((root / "fuzz_project_kelb" / "wide_and_inf.tzz").string());
+    k.m_z[0].m_qts = kStandInNaN;
+    SaveWithNonFiniteNumbers(root / "fuzz_dvr" / "wide_and_nan.dvr",
+                             [&](const std::string& path) { k.m_driverDoc.OnSaveDocument(path); });
+    k.m_z[9].m_phase[3] = kStandInInfinity;
+    SaveWithNonFiniteNumbers(root / "fuzz_project_kelb" / "wide_and_inf.tzz",
+                             [&](const std::string& path) { k.OnSaveDocument(path); });
 
     CDocTestLeadsCal(*tester.app, root / "fuzz_testleads_cal").SaveCalibration();
     CSysCalDoc(*tester.app, root / "fuzz_soundsys_cal").SaveCalibration();

@@ -47,12 +47,6 @@ void ForceTestSystemBarsAndCurves(CAppState& app) {
     app.m_houseCurveLoaded = 0;
 }
 
-// A Workbench stored without a bin width takes the one of the input rate.
-template <class Record>
-void FillMissingBinWidth(Record& workbench, int inputSampleRate) {
-    if (workbench.m_binWidth == 0.0) workbench.m_binWidth = double(inputSampleRate) / workbench.m_fftSize;
-}
-
 }  // namespace
 
 // ---- Storing ---------------------------------------------------------------
@@ -125,7 +119,7 @@ void CAppDoc::DiscardLoaded() { m_staged.reset(); }
 void CAppDoc::ReadCapture(platform::ArchiveReader& ar, ProjectStaging& staged) const {
     const int count = memories::CheckedCount(ar.readInt32(), 0, kCaptureCapacity, "capture length");
     if (ar.remaining() / sizeof(double) < std::size_t(count))
-        throw platform::ArchiveError("damaged file: the capture ends early");
+        throw platform::DamagedFileError("the capture ends early");
     staged.capture.resize(count);
     ar.readDoubles(staged.capture.data(), staged.capture.size());
 }
@@ -209,7 +203,7 @@ void CAppDoc::CommitProjectRtaOnly(ProjectStaging& staged) {
         if (app.m_houseCurveLoaded) RereadQuietly(app, [&] { m_context.RereadHouseCurve(); });
         m_context.SyncBarsAfterProjectLoad(memories::BarSync::AnalyzerLimits);
     }
-    FillMissingBinWidth(workbench, app.m_inputSampleRate);
+    memories::FillMissingBinWidth(workbench, app.m_inputSampleRate);
 }
 
 void CAppDoc::CommitProjectZOnly(ProjectStaging& staged) {
@@ -225,5 +219,5 @@ void CAppDoc::CommitProjectZOnly(ProjectStaging& staged) {
     m_context.SyncBarsAfterProjectLoad(memories::BarSync::DbLimitsOnly);
     app.m_displayMode = kImpedanceDisplay;
     ForceTestSystemBarsAndCurves(app);
-    FillMissingBinWidth(workbench, app.m_inputSampleRate);
+    memories::FillMissingBinWidth(workbench, app.m_inputSampleRate);
 }

@@ -10,7 +10,7 @@ namespace memories {
 namespace {
 
 void RefuseAsDamage(const Problem& problem) {
-    if (problem) throw platform::ArchiveError("damaged file: " + *problem);
+    if (problem) throw platform::DamagedFileError(*problem);
 }
 
 }  // namespace

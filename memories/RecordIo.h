@@ -32,6 +32,16 @@ Problem OutOfRange(int n, int first, int last, const char* what);
 // (above 0, at most half the rate) or it is 0, which says that it was never set.
 Problem ImpossibleBinWidth(double binWidth, int sampleRate);
 
+// A record stored without a bin width (0) takes the one of the input rate,
+// unless a measurement at the record's own rate cannot have it: a damaged
+// record keeps none rather than one no file can hold.
+template <class Record>
+void FillMissingBinWidth(Record& r, int inputSampleRate) {
+    if (r.m_binWidth != 0.0 || r.m_fftSize <= 0) return;
+    const double filled = double(inputSampleRate) / r.m_fftSize;
+    if (!ImpossibleBinWidth(filled, r.m_sampleRate)) r.m_binWidth = filled;
+}
+
 // A value the writer will not store, since its reader would refuse the file.
 class UnwritableValue : public std::runtime_error {
 public:
@@ -74,7 +84,7 @@ class FieldReader {
 public:
     explicit FieldReader(platform::ArchiveReader& ar) : m_ar(ar) {}
 
-    // Throws platform::ArchiveError (a damaged file) for a problem.
+    // Throws platform::DamagedFileError (naming the value) for a problem.
     void check(const Problem& problem) const;
 
     void i32(int& v) { v = m_ar.readInt32(); }

@@ -4,8 +4,10 @@
 #include "memories/AppDoc.h"
 #include "memories/RecordIo.h"
 #include "memories/RecordNames.h"
+#include "platform/core/NumberText.h"
 #include "state/AppState.h"
 
+#include <algorithm>
 #include <vector>
 
 using memories::FieldReader;
@@ -20,19 +22,31 @@ constexpr int kBandDataValues = CDocRTA::kBandSlots * CDocRTA::kBandValuesPerSlo
 bool IsPlausible(double hz) { return hz >= 1e-6 && hz <= 1e7; }
 
 // What a record with data must hold for its file to be read: checked before
-// its band data is loaded or stored.
+// its band data is loaded (the FFT size bounds an old record's spectrum).
 template <class Io>
 void CheckMeasurementHeader(const Io& io, const CDocRTA& r) {
     io.check(memories::OutOfRange(r.m_fftSize, 1, CDocRTA::kMaxFftSize, "FFT size"));
     io.check(memories::ImpossibleBinWidth(r.m_binWidth, r.m_sampleRate));
 }
 
-// The band levels the program draws and computes with. (The reserved arrays
-// are carried as they are.)
+// Everything a record with data must hold for its file to be read. The writer
+// refuses to store, and the reader to take (whatever the format it came in),
+// a record that breaks one, so a record the program opened can be saved again.
+// (The reserved arrays are carried as they are.)
 template <class Io>
-void CheckBandLevels(const Io& io, const CDocRTA& r) {
+void CheckRecordWithData(const Io& io, const CDocRTA& r) {
+    CheckMeasurementHeader(io, r);
     io.check(memories::NonFinite(r.m_level.data(), CDocRTA::kBandSlots, "band level"));
     io.check(memories::NonFinite(r.m_liveLevel.data(), CDocRTA::kBandSlots, "live band level"));
+}
+
+// An old record's spectrum holds magnitudes: finite and not negative.
+memories::Problem ImpossibleMagnitude(const std::vector<double>& spectrum) {
+    if (memories::Problem problem = memories::NonFinite(spectrum.data(), spectrum.size(), "spectrum value"))
+        return problem;
+    const auto negative = std::ranges::find_if(spectrum, [](double v) { return v < 0.0; });
+    if (negative == spectrum.end()) return std::nullopt;
+    return "spectrum value " + platform::formatShortest(*negative) + " below 0";
 }
 }  // namespace
 
@@ -91,8 +105,7 @@ void CDocRTA::Serialize(platform::ArchiveWriter& ar, memories::Unreadable unread
     FieldWriter io(ar, memories::RecordName(m_slot), unreadable);
     VisitHeader(io, *this);
     if (m_hasData == 0) return;
-    CheckMeasurementHeader(io, *this);
-    CheckBandLevels(io, *this);
+    CheckRecordWithData(io, *this);
     // Slot by slot, the six arrays' values of each slot together.
     std::vector<double> bands(kBandDataValues);
     for (int i = 0; i < kBandSlots; ++i) {
@@ -114,28 +127,35 @@ void CDocRTA::Serialize(platform::ArchiveReader& ar, std::vector<double>& rawSpe
     memories::DropMarkerUnlessFinite(m_markerSet, {&m_markerFreq, &m_markerLevel});
     if (m_hasData == 0) return;
     CheckMeasurementHeader(io, *this);
-    const int n = m_fftSize;
-    if (!IsOldFormat()) {
-        std::vector<double> bands(kBandDataValues);
-        io.doubles(bands.data(), bands.size());
-        for (int i = 0; i < kBandSlots; ++i) {
-            const double* slot = &bands[i * kBandValuesPerSlot];
-            m_level[i] = slot[0];
-            m_levelSpareA[i] = slot[1];
-            m_liveLevel[i] = slot[2];
-            m_levelSpareB[i] = slot[3];
-            m_spareArrayA[i] = slot[4];
-            m_spareArrayB[i] = slot[5];
-        }
-        CheckBandLevels(io, *this);
-        return;
+    if (IsOldFormat())
+        BandOldSpectrum(io, rawSpectrum);
+    else
+        ReadBandData(io);
+    CheckRecordWithData(io, *this);
+}
+
+void CDocRTA::ReadBandData(FieldReader& io) {
+    std::vector<double> bands(kBandDataValues);
+    io.doubles(bands.data(), bands.size());
+    for (int i = 0; i < kBandSlots; ++i) {
+        const double* slot = &bands[i * kBandValuesPerSlot];
+        m_level[i] = slot[0];
+        m_levelSpareA[i] = slot[1];
+        m_liveLevel[i] = slot[2];
+        m_levelSpareB[i] = slot[3];
+        m_spareArrayA[i] = slot[4];
+        m_spareArrayB[i] = slot[5];
     }
-    // The old format held the averaged spectrum; band it with this record's
-    // own size, rate and bin width. A spectrum that cannot be banded leaves
-    // the levels empty.
+}
+
+// The old format held the averaged spectrum; band it with this record's own
+// size, rate and bin width. A spectrum that cannot be banded leaves the levels
+// empty.
+void CDocRTA::BandOldSpectrum(FieldReader& io, std::vector<double>& rawSpectrum) {
+    const int n = m_fftSize;
     rawSpectrum.resize(n);
     io.doubles(rawSpectrum.data(), rawSpectrum.size());
-    io.check(memories::NonFinite(rawSpectrum.data(), rawSpectrum.size(), "spectrum value"));
+    io.check(ImpossibleMagnitude(rawSpectrum));
     ResetArrays();
     engine::BandLevelInput input;
     input.fftSize = n;

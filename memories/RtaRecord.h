@@ -89,6 +89,8 @@ public:
 private:
     template <class Io, class Rec>
     static void VisitHeader(Io& io, Rec& r);
+    void ReadBandData(memories::FieldReader& io);
+    void BandOldSpectrum(memories::FieldReader& io, std::vector<double>& rawSpectrum);
     void ResetArrays();
     CDocRTA& Workbench() const;
 };

@@ -9,6 +9,7 @@
 #include "engine/audio/InputCapture.h"
 #include "engine/dsp/BandTables.h"
 #include "memories/AppDoc.h"
+#include "memories/RecordIo.h"
 #include "platform/core/NumberText.h"
 #include "state/AppState.h"
 #include "view/AppView.h"
@@ -77,8 +78,7 @@ void CAppView::DrawSpectrumCurves(DrawingContext& dc) {
     }
     CDocRTA& wb = Rta(0);
     if (wb.m_visible) {
-        if (wb.m_binWidth == 0 && wb.m_fftSize > 0)
-            wb.m_binWidth = static_cast<double>(app.m_inputSampleRate) / wb.m_fftSize;
+        memories::FillMissingBinWidth(wb, app.m_inputSampleRate);
         draw(wb, view::CurveIndexOfSlot(0, app.m_analyzerInput == engine::kInputRight));
     }
     m_host.ShowNotesInNotesBar(notes);

@@ -20,6 +20,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Thrown by a reader for a value no file of its kind holds; what() names it
+// ("band level nan"), and the open's failure message tells it.
+class DamagedFileError : public ArchiveError {
+public:
+    using ArchiveError::ArchiveError;
+};
+
 class ArchiveWriter {
 public:
     void writeInt32(std::int32_t value);

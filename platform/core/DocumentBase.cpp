@@ -87,6 +87,10 @@ bool DocumentBase::OnOpenDocument(const std::string& path) {
     try {
         ArchiveReader archive(bytes);
         ReadArchive(archive);
+    } catch (const DamagedFileError& error) {
+        DiscardLoaded();
+        reportFailure(damagedFileMessage(path, error.what()));
+        return false;
     } catch (const std::exception&) {
         DiscardLoaded();
         reportFailure(openFailedMessage(path));
@@ -164,6 +168,10 @@ std::string DocumentBase::fileNotFoundMessage(std::string_view path) {
 
 std::string DocumentBase::openFailedMessage(std::string_view path) {
     return std::string(path) + "\nThe file could not be opened. It is damaged or not a file of this program.";
+}
+
+std::string DocumentBase::damagedFileMessage(std::string_view path, std::string_view value) {
+    return std::string(path) + "\nThe file could not be opened. It is damaged (" + std::string(value) + ").";
 }
 
 std::string DocumentBase::readFailedMessage(std::string_view path, std::string_view reason) {

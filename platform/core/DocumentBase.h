@@ -95,6 +95,8 @@ public:
     // The framework's failure texts, naming the file.
     static std::string fileNotFoundMessage(std::string_view path);
     static std::string openFailedMessage(std::string_view path);
+    // A file refused for a value no file of its kind holds (`value` names it).
+    static std::string damagedFileMessage(std::string_view path, std::string_view value);
     static std::string readFailedMessage(std::string_view path, std::string_view reason);
     static std::string saveFailedMessage(std::string_view path, std::string_view reason);
 

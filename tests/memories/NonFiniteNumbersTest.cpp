@@ -11,6 +11,7 @@
 #include "platform/core/NumberText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -130,7 +131,8 @@ TEST_F(NonFiniteNumbersTest, AreNeitherSavedNorOpenedWhereTheProgramComputesWith
                 EXPECT_EQ(memtest::readFile(kept), keptBytes);
             }
 
-            // Opening a file that holds one: refused as damaged, nothing in memory changed.
+            // Opening a file that holds one: refused as damaged, naming the value as the save did, nothing in
+            // memory changed.
             c.put(doc, kSentinel);
             ASSERT_TRUE(c.file->save(doc, bad));
             PutIntoFile(bad, v);
@@ -140,7 +142,8 @@ TEST_F(NonFiniteNumbersTest, AreNeitherSavedNorOpenedWhereTheProgramComputesWith
             EXPECT_EQ(c.file->open(doc, bad), c.refusal == nullptr);
             if (!c.refusal) continue;
             ASSERT_EQ(messages.messages().size(), 1u);
-            EXPECT_EQ(messages.lastText(), platform::DocumentBase::openFailedMessage(bad));
+            const std::string value = std::string(std::strchr(c.refusal, '(') + 1) + " " + platform::formatShortest(v);
+            EXPECT_EQ(messages.lastText(), platform::DocumentBase::damagedFileMessage(bad, value));
             ASSERT_TRUE(doc.OnSaveDocument(after));
             EXPECT_EQ(memtest::readFile(after), memtest::readFile(before));
         }

@@ -2,6 +2,7 @@
 #include "DocFixture.h"
 
 #include <cmath>
+#include <utility>
 
 using memtest::ByteBuilder;
 using memtest::Bytes;
@@ -218,20 +219,27 @@ TEST_F(ProjectFileTest, OlderWorkbenchVersionsCarryFewerSettings) {
     }
 }
 
+// A Workbench stored without a bin width takes the input rate's (the rate the
+// file's settings fall back to), unless a measurement at its own rate cannot
+// have that width: then it keeps none, which any save stores.
 TEST_F(ProjectFileTest, OldFormatWorkbenchGivesItsSpectrumBackToTheView) {
-    DocWorld world(appstate::kQuorvixBuild);
-    ByteBuilder b;
-    b.f64(4.0).i32(1).i32(1).i32(8).f64(0).f64(0).f64(0).str("four").str(" ").i32(0).f64(0).f64(0).i32(0).i32(0);
-    b.f64(0).f64(0).i32(8000).i32(0).i32(0).i32(0).i32(0).f64(90).f64(0).f64(0).f64(0).f64(0).strs(5, "");
-    for (int i = 0; i < 8; ++i) b.f64(i);
-    for (int i = 1; i < 21; ++i) b.f64(5.0).i32(0).i32(0);
-    b.i32(0).append(SettingsBlock(56));
-    memtest::writeFile(path, b.bytes());
-    ASSERT_TRUE(world.doc->OnOpenDocument(path));
-    EXPECT_EQ(world.context->averagedSpectrum, (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(world.doc->m_workbenchRawSpectrum[7], 7.0);
-    EXPECT_EQ(world.doc->m_rta[0].m_notes, "four");
-    EXPECT_EQ(world.doc->m_rta[0].m_binWidth, 44100.0 / 8);  // the rate the file's settings fall back to
+    for (const auto& [rate, binWidth] : {std::pair{44100, 44100.0 / 8}, std::pair{8000, 0.0}}) {
+        SCOPED_TRACE(rate);
+        DocWorld world(appstate::kQuorvixBuild);
+        ByteBuilder b;
+        b.f64(4.0).i32(1).i32(1).i32(8).f64(0).f64(0).f64(0).str("four").str(" ").i32(0).f64(0).f64(0).i32(0).i32(0);
+        b.f64(0).f64(0).i32(rate).i32(0).i32(0).i32(0).i32(0).f64(90).f64(0).f64(0).f64(0).f64(0).strs(5, "");
+        for (int i = 0; i < 8; ++i) b.f64(i);
+        for (int i = 1; i < 21; ++i) b.f64(5.0).i32(0).i32(0);
+        b.i32(0).append(SettingsBlock(56));
+        memtest::writeFile(path, b.bytes());
+        ASSERT_TRUE(world.doc->OnOpenDocument(path));
+        EXPECT_EQ(world.context->averagedSpectrum, (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(world.doc->m_workbenchRawSpectrum[7], 7.0);
+        EXPECT_EQ(world.doc->m_rta[0].m_notes, "four");
+        EXPECT_EQ(world.doc->m_rta[0].m_binWidth, binWidth);
+        EXPECT_TRUE(world.doc->OnSaveDocument(path)) << messages.lastText();
+    }
 }
 
 TEST_F(ProjectFileTest, DamagedFileChangesNothing) {
