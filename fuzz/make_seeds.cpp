@@ -7,6 +7,7 @@
 #include "tests/memories/Bytes.h"
 #include "tests/support/memories/NullDocContext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
     SaveWithNonFiniteNumbers(root / "fuzz_project_kelb" / "wide_and_inf.tzz",
                              [&](const std::string& path) { k.OnSaveDocument(path); });
 
+    // The curves as a first run leaves them: the measured bins above 0, the rest 0.
+    std::fill_n(tester.app->m_leadCalMagnitude.begin(), 65536 / 2, 0.255);
+    std::fill_n(tester.app->m_sysCalCurve.begin(), CAppState::kMaxFftSize / 2, 1.25);
     CDocTestLeadsCal(*tester.app, root / "fuzz_testleads_cal").SaveCalibration();
     CSysCalDoc(*tester.app, root / "fuzz_soundsys_cal").SaveCalibration();
 

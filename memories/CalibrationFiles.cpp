@@ -29,6 +29,20 @@ bool IsInputRate(double rate) {
     return std::ranges::any_of(appstate::settings::kInputRates, [rate](int known) { return rate == known; });
 }
 
+// What a calibration file may hold, checked by its reader and its writer alike, so the
+// program never writes a file it would refuse at the next start.
+void CheckLeadBin(int bin, double magnitude, double phase) {
+    const bool measured = bin < kMeasuredLeadBins;
+    if (!std::isfinite(magnitude) || magnitude < 0.0 || (measured && magnitude == 0.0) || !std::isfinite(phase))
+        throw platform::ArchiveError("damaged test-leads calibration");
+}
+
+void CheckSysCalBin(std::size_t bin, double value) {
+    const bool divides = bin < std::size_t(kCorrectingSysCalBins);
+    if (!std::isfinite(value) || value < 0.0 || (divides && value == 0.0))
+        throw platform::ArchiveError("damaged sound-system calibration");
+}
+
 std::string RateUnreadableMessage(const std::filesystem::path& rateFile) {
     return rateFile.string() +
            "\nThe file does not hold the input rate the test leads were calibrated at. Their calibration is kept, "
@@ -116,6 +130,7 @@ void CDocTestLeadsCal::WriteArchive(platform::ArchiveWriter& ar) {
     const int n = PointCount();
     std::vector<double> pairs(2 * std::size_t(n));
     for (int i = 0; i < n; ++i) {
+        CheckLeadBin(i, m_pApp->m_leadCalMagnitude[i], m_pApp->m_leadCalPhase[i]);
         pairs[2 * i] = m_pApp->m_leadCalMagnitude[i];
         pairs[2 * i + 1] = m_pApp->m_leadCalPhase[i];
     }
@@ -130,9 +145,7 @@ void CDocTestLeadsCal::ReadArchive(platform::ArchiveReader& ar) {
     m_stagedPhase.resize(n);
     for (int i = 0; i < n; ++i) {
         const double magnitude = pairs[2 * i], phase = pairs[2 * i + 1];
-        const bool measured = i < kMeasuredLeadBins;
-        if (!std::isfinite(magnitude) || magnitude < 0.0 || (measured && magnitude == 0.0) || !std::isfinite(phase))
-            throw platform::ArchiveError("damaged test-leads calibration");
+        CheckLeadBin(i, magnitude, phase);
         m_stagedMagnitude[i] = magnitude;
         m_stagedPhase[i] = phase;
     }
@@ -170,18 +183,14 @@ bool CSysCalDoc::LoadCalibration() {
 }
 
 void CSysCalDoc::WriteArchive(platform::ArchiveWriter& ar) {
+    for (int i = 0; i < PointCount(); ++i) CheckSysCalBin(i, m_pApp->m_sysCalCurve[i]);
     ar.writeDoubles(m_pApp->m_sysCalCurve.data(), PointCount());
 }
 
 void CSysCalDoc::ReadArchive(platform::ArchiveReader& ar) {
     m_staged.resize(PointCount());
     ReadWholeLayout(ar, m_staged.data(), m_staged.size());
-    for (std::size_t i = 0; i < m_staged.size(); ++i) {
-        const double v = m_staged[i];
-        const bool divides = i < kCorrectingSysCalBins;
-        if (!std::isfinite(v) || v < 0.0 || (divides && v == 0.0))
-            throw platform::ArchiveError("damaged sound-system calibration");
-    }
+    for (std::size_t i = 0; i < m_staged.size(); ++i) CheckSysCalBin(i, m_staged[i]);
 }
 
 void CSysCalDoc::CommitLoaded() { std::copy(m_staged.begin(), m_staged.end(), m_pApp->m_sysCalCurve.begin()); }

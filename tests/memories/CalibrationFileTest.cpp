@@ -3,6 +3,7 @@
 
 #include "memories/CalibrationFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -32,7 +33,12 @@ protected:
     std::filesystem::path leadsPath = dir / "TestLeads.cal";
     std::filesystem::path systemPath = dir / "SoundSys.cal";
 
-    void SetUp() override { app->m_startingUp = 0; }
+    void SetUp() override {
+        app->m_startingUp = 0;
+        // The curves as a first run leaves them: the measured bins above 0, the rest 0.
+        std::fill_n(app->m_leadCalMagnitude.begin(), kMeasuredBins, 0.255);
+        std::fill_n(app->m_sysCalCurve.begin(), kMeasuredBins, 1.25);
+    }
 };
 
 TEST_F(CalibrationFileTest, SavedFilesHaveTheirFixedSizesAndSetTheFlags) {
@@ -182,6 +188,20 @@ TEST_F(CalibrationFileTest, ValuesThatCannotCalibrateAreRefused) {
         EXPECT_EQ(app->m_sysCalUsed, c.taken ? 1 : 0);
         EXPECT_EQ(app->m_testLeadsCalExists, c.taken ? 1 : 0);
         EXPECT_EQ(messages.messages().size(), c.taken ? 0u : 2u) << "one message for each file";
+
+        // What the reader refuses, the writer does not write: the file on disk stays.
+        std::fill_n(app->m_sysCalCurve.begin(), kMeasuredBins, 1.25);
+        std::fill_n(app->m_sysCalCurve.begin() + kMeasuredBins, 65536 - kMeasuredBins, 0.0);
+        std::fill_n(app->m_leadCalMagnitude.begin(), kMeasuredBins, 0.255);
+        std::fill_n(app->m_leadCalMagnitude.begin() + kMeasuredBins, 65536 - kMeasuredBins, 0.0);
+        app->m_sysCalCurve[c.bin] = c.value;
+        app->m_leadCalMagnitude[c.bin] = c.value;
+        messages.clear();
+        EXPECT_EQ(system.SaveCalibration(), c.taken);
+        EXPECT_EQ(leads.SaveCalibration(), c.taken);
+        EXPECT_EQ(memtest::readFile(systemPath), systemBytes);
+        EXPECT_TRUE(memtest::readFile(leadsPath) == leadBytes);
+        EXPECT_EQ(messages.messages().size(), c.taken ? 0u : 2u) << "one message for each refused save";
     }
 }
 
