@@ -70,6 +70,7 @@ int PortAudioBackend::Initialize() {
 void PortAudioBackend::Terminate() {
     if (!m_initialized) return;
     Pa_Terminate();  // closes what is still open
+    std::lock_guard lock(m_jackStreamsMutex);
     m_jackStreams.clear();
     m_initialized = false;
 }
@@ -124,7 +125,10 @@ int PortAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& c
                                          request.framesPerBuffer, paClipOff, ForwardToCallback, &callback);
     if (result == paNoError) {
         stream = opened;
-        if (OnJack(request)) m_jackStreams.push_back(opened);
+        if (OnJack(request)) {
+            std::lock_guard lock(m_jackStreamsMutex);
+            m_jackStreams.push_back(opened);
+        }
     }
     return result;
 }
@@ -154,13 +158,18 @@ int PortAudioBackend::AbortStream(StreamHandle stream) {
 // that notice is through.
 int PortAudioBackend::CloseStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
-    const auto onJack = std::find(m_jackStreams.begin(), m_jackStreams.end(), stream);
-    if (onJack != m_jackStreams.end()) {
-        m_jackStreams.erase(onJack);
-        Pa_Sleep(kJackSettleMs);
+    bool onJack = false;
+    {
+        std::lock_guard lock(m_jackStreamsMutex);
+        const auto found = std::find(m_jackStreams.begin(), m_jackStreams.end(), stream);
+        onJack = found != m_jackStreams.end();
+        if (onJack) m_jackStreams.erase(found);
     }
+    if (onJack) Pa_Sleep(kJackSettleMs);
     return Pa_CloseStream(stream);
 }
+
+int PortAudioBackend::StreamActive(StreamHandle stream) { return stream ? Pa_IsStreamActive(stream) : paBadStreamPtr; }
 
 bool PortAudioBackend::OnJack(const StreamRequest& request) const {
     const auto jackDevice = [](int device) {

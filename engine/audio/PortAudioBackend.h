@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioBackend.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
     int StopStream(StreamHandle stream) override;
     int AbortStream(StreamHandle stream) override;
     int CloseStream(StreamHandle stream) override;
+    int StreamActive(StreamHandle stream) override;
 
     std::string ErrorText(int code) override;
 
@@ -44,6 +46,7 @@ private:
 
     std::string m_jackClientName;  // the library keeps a pointer to it
     bool m_initialized = false;
+    std::mutex m_jackStreamsMutex;            // the engine's thread opens, its closing thread closes
     std::vector<StreamHandle> m_jackStreams;  // open streams on JACK devices
 };
 

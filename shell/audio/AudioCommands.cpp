@@ -38,6 +38,7 @@ constexpr FlawTexts kSweepFlawTexts{"Audio dropout: samples are missing from thi
                                     "Damaged input: samples that were not numbers are silent in this sweep."};
 constexpr const char* kRunningText = "The analyzer is running...press Alt+Space to stop.";
 constexpr const char* kStoppedText = "The analyzer is stopped...press Alt+Space to start.";
+constexpr const char* kDeviceLostText = "The sound device stopped or does not answer any more: ";
 
 engine::CaptureTarget CaptureTargetFor(DisplayMode displayMode) {
     switch (displayMode) {
@@ -118,7 +119,8 @@ void AudioCommands::InitAudioHardware() {
     m_app.m_outputDeviceFound = setup.tables.outputFound;
     m_app.m_audioReady = setup.ready;
     if (!setup.ready) {
-        platform::showMessage("Could not initialize audio hardware!");
+        platform::showMessage(m_engine.LibraryBusy() ? "Could not initialize audio hardware!\n\n" + setup.init.text
+                                                     : std::string("Could not initialize audio hardware!"));
         return;
     }
     if (!(setup.tables.inputFound && setup.tables.outputFound)) {
@@ -323,7 +325,17 @@ void AudioCommands::OnInputSampleRate(int rate) {
 
 // ---- Render tick --------------------------------------------------------------
 
+void AudioCommands::OnStreamsLost(const engine::LostStreams& lost) {
+    const std::string stopped =
+        lost.input || m_app.m_inputRunning ? "the analyzer was stopped." : "the generator was stopped.";
+    if (failSequence && failSequence(kDeviceLostText + std::string("the measurement was stopped."))) return;
+    if (m_app.m_inputRunning) OnStopAudioInput();
+    if (m_app.m_generatorOn) StopGenerator();
+    platform::showMessage(kDeviceLostText + stopped, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
 void AudioCommands::PollEngine() {
+    if (const engine::LostStreams lost = m_engine.TakeLostStreams(); lost.Any()) OnStreamsLost(lost);
     engine::InputCapture& Capture = m_engine.Capture();
     if (m_engine.InputRunning()) Capture.SetLive(LiveSettings());
     // Counters only: after a stop they still hold the last buffers' values.

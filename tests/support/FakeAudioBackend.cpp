@@ -90,6 +90,12 @@ int FakeAudioBackend::CloseStream(StreamHandle handle) {
     return 0;
 }
 
+int FakeAudioBackend::StreamActive(StreamHandle handle) {
+    const Stream* stream = find(m_streams, handle);
+    if (!stream) return kBadStream;
+    return stream->started && !streamsEnded ? 1 : 0;
+}
+
 std::string FakeAudioBackend::ErrorText(int code) { return "fake audio error " + std::to_string(code); }
 
 FakeAudioBackend::Stream* FakeAudioBackend::latestStarted(bool wantInput, bool wantOutput) {
