@@ -69,6 +69,7 @@ int FakeAudioBackend::StartStream(StreamHandle handle) {
 }
 
 int FakeAudioBackend::StopStream(StreamHandle handle) {
+    if (inStop) inStop();
     Stream* stream = find(m_streams, handle);
     if (!stream) return kBadStream;
     if (failingStops > 0) {
