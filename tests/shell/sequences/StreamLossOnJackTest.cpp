@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -75,7 +76,10 @@ protected:
         app.m_displayMode = c.mode;
         jack.messages.clear();  // the test-system edition misses its hardware at start-up
         shell::AudioCommands& audio = shell::AudioCommandsOf(app);
+        // The project as a saved and opened one saves: a first save and open stamp it.
         const auto project = m_folder / "project.prj";
+        ASSERT_TRUE(app.Document()->DoSave(project.string()));
+        ASSERT_TRUE(app.Document()->OnOpenDocument(project.string()));
         ASSERT_TRUE(app.Document()->DoSave(project.string()));
         const std::string before = testsupport::readFile(project);
 
@@ -105,18 +109,24 @@ protected:
 
         // The window goes on answering: the project saves and opens again.
         ASSERT_TRUE(app.Document()->DoSave(project.string()));
-        if (c.measurement) EXPECT_TRUE(testsupport::readFile(project) == before) << "the project changed";
+        if (c.measurement) {
+            const std::string after = testsupport::readFile(project);
+            const auto differs = std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first;
+            EXPECT_TRUE(after == before) << "the project changed at byte " << differs - before.begin();
+        }
         EXPECT_TRUE(app.Document()->OnOpenDocument(project.string())) << jack.messages.lastText();
 
-        // The test-system edition's input starts with its measurements: its generator plays instead.
-        const Cmd start = &c.build == &appstate::kKelbBuild ? Cmd::GeneratorOnOff : Cmd::StartAudioInput;
-        app.m_displayMode = kRtaDisplay;
+        // The test-system edition's input runs in its measurements: its impedance sweep runs instead.
+        const bool kelb = &c.build == &appstate::kKelbBuild;
+        const Cmd start = kelb ? Cmd::ImpedanceSweep : Cmd::StartAudioInput;
+        app.m_displayMode = kelb ? kImpedanceDisplay : kRtaDisplay;
         jack.messages.clear();
         if (loss == Loss::Ends) {
             // PortAudio's JACK host waits for ten minutes for the stop of a
             // stream whose server ended: until then the library is busy and
             // a start says so at once.
             ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(start)));
+            TickUntil(app, [&] { return !jack.Sequences().Runner().Running(); });
             EXPECT_FALSE(app.m_inputRunning || app.m_generatorOn);
             EXPECT_NE(jack.messages.lastText().find("does not answer"), std::string::npos) << jack.messages.lastText();
             return;
@@ -125,11 +135,11 @@ protected:
         server->thaw();
         ASSERT_TRUE(TickUntil(app, [&] { return !audio.Engine().LibraryBusy(); }));
         ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(start)));
-        ASSERT_TRUE(app.m_inputRunning || app.m_generatorOn) << jack.messages.lastText();
+        ASSERT_EQ(app.m_inputRunning, 1) << jack.messages.lastText();
         const std::uint64_t again = audio.Engine().CallbackCount() + 3;
         EXPECT_TRUE(TickUntil(app, [&] { return audio.Engine().CallbackCount() >= again; }));
         EXPECT_TRUE(jack.messages.messages().empty()) << jack.messages.lastText();
-        app.Commands().executeIfEnabled(app.Id(start));
+        if (!jack.Sequences().Runner().Cancel()) app.Commands().executeIfEnabled(app.Id(start));
     }
 
     testsupport::TempDir m_folder;
