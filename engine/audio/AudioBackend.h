@@ -50,6 +50,10 @@ struct StreamRequest {
 
 using StreamHandle = void*;
 
+// A backend's own error, outside the library's codes: a stream whose sound
+// server ended under it holds the library for good (see PortAudioBackend).
+constexpr int kServerGoneCode = -4;
+
 // Every call returns the library's error code: 0 for success, negative for an
 // error whose text errorText gives. Stop, abort and close may come from the
 // engine's closing thread (StreamCloser.h), never while another call runs

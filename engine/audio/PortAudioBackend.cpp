@@ -60,6 +60,7 @@ PortAudioBackend::PortAudioBackend(std::string jackClientName) : m_jackClientNam
 PortAudioBackend::~PortAudioBackend() { Terminate(); }
 
 int PortAudioBackend::Initialize() {
+    if (!m_strandedStreams.empty()) return kServerGoneCode;
     if (m_initialized) return paNoError;
     PaJack_SetClientName(m_jackClientName.empty() ? "PortAudio" : m_jackClientName.c_str());
     const PaError result = Pa_Initialize();
@@ -69,7 +70,8 @@ int PortAudioBackend::Initialize() {
 
 void PortAudioBackend::Terminate() {
     if (!m_initialized) return;
-    Pa_Terminate();  // closes what is still open
+    if (!m_strandedStreams.empty()) return;  // left as it is for good (see m_strandedStreams)
+    Pa_Terminate();                          // closes what is still open
     std::lock_guard lock(m_jackStreamsMutex);
     m_jackStreams.clear();
     m_initialized = false;
@@ -119,6 +121,7 @@ bool PortAudioBackend::FormatSupported(const StreamRequest& request) {
 int PortAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) {
     stream = nullptr;
     if (!m_initialized) return paNotInitialized;
+    if (!m_strandedStreams.empty()) return kServerGoneCode;
     const StreamParameters parameters(request);
     PaStream* opened = nullptr;
     const PaError result = Pa_OpenStream(&opened, parameters.Input(), parameters.Output(), request.sampleRate,
@@ -137,6 +140,7 @@ int PortAudioBackend::StartStream(StreamHandle stream) { return stream ? Pa_Star
 
 int PortAudioBackend::StopStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
+    if (Stranded(stream)) return kServerGoneCode;
     const PaError result = Pa_StopStream(stream);
     if (result != paNoError) WaitUntilInactive(stream);
     return result;
@@ -144,6 +148,7 @@ int PortAudioBackend::StopStream(StreamHandle stream) {
 
 int PortAudioBackend::AbortStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
+    if (Stranded(stream)) return kServerGoneCode;
     const PaError result = Pa_AbortStream(stream);
     if (result != paNoError) WaitUntilInactive(stream);
     return result;
@@ -158,6 +163,7 @@ int PortAudioBackend::AbortStream(StreamHandle stream) {
 // that notice is through.
 int PortAudioBackend::CloseStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
+    if (Stranded(stream)) return kServerGoneCode;
     bool onJack = false;
     {
         std::lock_guard lock(m_jackStreamsMutex);
@@ -171,6 +177,18 @@ int PortAudioBackend::CloseStream(StreamHandle stream) {
 
 int PortAudioBackend::StreamActive(StreamHandle stream) { return stream ? Pa_IsStreamActive(stream) : paBadStreamPtr; }
 
+// Neither active nor stopped: only the JACK host's notice that its server
+// shut down leaves a stream so (its callbacks always continue).
+bool PortAudioBackend::Stranded(StreamHandle stream) {
+    std::lock_guard lock(m_jackStreamsMutex);
+    if (std::find(m_strandedStreams.begin(), m_strandedStreams.end(), stream) != m_strandedStreams.end()) return true;
+    const auto jack = std::find(m_jackStreams.begin(), m_jackStreams.end(), stream);
+    if (jack == m_jackStreams.end() || Pa_IsStreamActive(stream) != 0 || Pa_IsStreamStopped(stream) != 0) return false;
+    m_jackStreams.erase(jack);
+    m_strandedStreams.push_back(stream);
+    return true;
+}
+
 bool PortAudioBackend::OnJack(const StreamRequest& request) const {
     const auto jackDevice = [](int device) {
         const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
@@ -181,6 +199,11 @@ bool PortAudioBackend::OnJack(const StreamRequest& request) const {
            (request.outputChannels > 0 && jackDevice(request.outputDevice));
 }
 
-std::string PortAudioBackend::ErrorText(int code) { return Pa_GetErrorText(code); }
+std::string PortAudioBackend::ErrorText(int code) {
+    if (code == kServerGoneCode)
+        return "The sound server ended while a stream ran on it, and the audio library cannot let that stream go. "
+               "Quit and start the program again to use the sound server again.";
+    return Pa_GetErrorText(code);
+}
 
 }  // namespace engine

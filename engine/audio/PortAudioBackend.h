@@ -40,6 +40,8 @@ public:
 private:
     int RecommendedDevice(const char* variable, bool input, int libraryDefault);
     bool OnJack(const StreamRequest& request) const;
+    // True once `stream` counts as stranded (below).
+    bool Stranded(StreamHandle stream);
 
     // A few JACK periods and the scheduling around them (see CloseStream).
     static constexpr long kJackSettleMs = 30;
@@ -48,6 +50,14 @@ private:
     bool m_initialized = false;
     std::mutex m_jackStreamsMutex;            // the engine's thread opens, its closing thread closes
     std::vector<StreamHandle> m_jackStreams;  // open streams on JACK devices
+    // A JACK stream whose server ended under it: PortAudio's JACK host marks
+    // it inactive without stopping it, then waits ten minutes for any stop or
+    // abort of it (no process cycle will ever answer), and closing it after
+    // that fails an assertion that ends the program; so does ending the
+    // library, which closes what is open. Such a stream is left alone for
+    // good, and with it the library: from then on it is neither ended nor
+    // started again, and opens are refused with kServerGoneCode.
+    std::vector<StreamHandle> m_strandedStreams;
 };
 
 }  // namespace engine

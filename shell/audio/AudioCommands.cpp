@@ -119,8 +119,9 @@ void AudioCommands::InitAudioHardware() {
     m_app.m_outputDeviceFound = setup.tables.outputFound;
     m_app.m_audioReady = setup.ready;
     if (!setup.ready) {
-        platform::showMessage(m_engine.LibraryBusy() ? "Could not initialize audio hardware!\n\n" + setup.init.text
-                                                     : std::string("Could not initialize audio hardware!"));
+        // Why, when the library is held by a stream its sound server left hanging or ended under.
+        const bool held = m_engine.LibraryBusy() || setup.init.code == engine::kServerGoneCode;
+        platform::showMessage("Could not initialize audio hardware!" + (held ? "\n\n" + setup.init.text : ""));
         return;
     }
     if (!(setup.tables.inputFound && setup.tables.outputFound)) {

@@ -122,19 +122,26 @@ protected:
         app.m_displayMode = kelb ? kImpedanceDisplay : kRtaDisplay;
         jack.messages.clear();
         if (loss == Loss::Ends) {
-            // PortAudio's JACK host waits for ten minutes for the stop of a
-            // stream whose server ended: until then the library is busy and
-            // a start says so at once.
-            ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(start)));
-            TickUntil(app, [&] { return !jack.Sequences().Runner().Running(); });
-            EXPECT_FALSE(app.m_inputRunning || app.m_generatorOn);
-            EXPECT_NE(jack.messages.lastText().find("does not answer"), std::string::npos) << jack.messages.lastText();
-            return;
+            // A new server, and a new device list.
+            server.emplace(tests::uniqueJackName("back"), 44100);
+            ASSERT_TRUE(server->running());
+            use.emplace(server->name());
+            audio.runDeviceDialog = [](const platform::ChoiceDialogRequest&) { return std::nullopt; };
+            ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(Cmd::AudioDeviceSelection)));
+            if (jack.messages.lastText().find("start the program again") != std::string::npos) {
+                // PortAudio cannot let go of a stream whose server it saw end
+                // before the stop came: the program says so and starts nothing.
+                app.Commands().executeIfEnabled(app.Id(start));
+                EXPECT_FALSE(app.m_inputRunning || app.m_generatorOn);
+                return;
+            }
+            jack.messages.clear();  // the test-system edition misses its own hardware again
+        } else {
+            server->thaw();
+            ASSERT_TRUE(TickUntil(app, [&] { return !audio.Engine().LibraryBusy(); }));
         }
-        // The server back: the program plays and captures again.
-        server->thaw();
-        ASSERT_TRUE(TickUntil(app, [&] { return !audio.Engine().LibraryBusy(); }));
-        ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(start)));
+        // The server back: the program captures again.
+        ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(start))) << jack.messages.lastText();
         ASSERT_EQ(app.m_inputRunning, 1) << jack.messages.lastText();
         const std::uint64_t again = audio.Engine().CallbackCount() + 3;
         EXPECT_TRUE(TickUntil(app, [&] { return audio.Engine().CallbackCount() >= again; }));
