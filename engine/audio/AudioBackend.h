@@ -50,9 +50,10 @@ struct StreamRequest {
 
 using StreamHandle = void*;
 
-// A backend's own error, outside the library's codes: a stream whose sound
-// server ended under it holds the library for good (see PortAudioBackend).
-constexpr int kServerGoneCode = -4;
+// A backend's own error, outside the library's codes: the sound server ended
+// under the library, which cannot start again in this process (see
+// PortAudioBackend).
+constexpr int kLibraryHeldCode = -5;
 
 // Every call returns the library's error code: 0 for success, negative for an
 // error whose text errorText gives. Stop, abort and close may come from the
@@ -82,6 +83,9 @@ public:
     // stream's state: callable while another thread stops or closes another
     // stream.
     virtual int StreamActive(StreamHandle stream) = 0;
+    // The sound server went away since the library started: no stream opens
+    // (the library refuses, or must start again first).
+    virtual bool ServerGone() { return false; }
 
     virtual std::string ErrorText(int code) = 0;
 };

@@ -14,6 +14,7 @@ namespace {
 constexpr int kStreamsBusy = -1;
 constexpr int kNoDeviceCode = -2;
 constexpr int kLibraryBusy = -3;
+constexpr int kRestartNeeded = -4;
 
 // No buffer for three of them, or for kStreamSilenceLimit when they are short.
 std::chrono::steady_clock::duration SilenceLimit(const StreamRequest& request) {
@@ -107,6 +108,8 @@ AudioResult AudioEngine::Result(int code) {
     if (code == 0) return {};
     if (code == kStreamsBusy) return {code, "The audio streams are busy with a measurement."};
     if (code == kNoDeviceCode) return {code, "No audio input or output device was found."};
+    if (code == kRestartNeeded)
+        return {code, "The sound device stopped. Choose the audio devices again (Audio Device Selection)."};
     if (code == kLibraryBusy)
         return {code,
                 "The sound device does not answer: a stream that ran on it could not be stopped yet. Try again "
@@ -144,6 +147,7 @@ DeviceSetup AudioEngine::InitializeDevices(const DeviceChoice& choice) {
     else if (!setup.ready)
         setup.init = Result(kNoDeviceCode);
     setup.ready = setup.ready && init.Ok();
+    if (init.Ok()) m_restartNeeded = false;
     return setup;
 }
 
@@ -155,6 +159,7 @@ void AudioEngine::Terminate() {
 
 AudioResult AudioEngine::Open(Slot& slot, const StreamRequest& request) {
     if (LibraryBusy()) return Result(kLibraryBusy);
+    if (m_restartNeeded) return Result(kRestartNeeded);
     slot.ClearFaults();
     auto callback = std::make_shared<Callback>(*this, slot, request.outputChannels);
     StreamHandle stream = nullptr;
@@ -228,6 +233,7 @@ LostStreams AudioEngine::TakeLostStreams() {
     lost.generator = Lost(m_generatorStream);
     if (lost.input) Close(m_input, true, kLostStreamBound);
     if (lost.generator) Close(m_generatorStream, true, kLostStreamBound);
+    m_restartNeeded = m_restartNeeded || lost.Any();
     return lost;
 }
 

@@ -111,6 +111,10 @@ public:
     // then on; the stopped and closed state is as after StopInput or
     // StopGenerator.
     LostStreams TakeLostStreams();
+    // A stream was lost: the library may hold a client of a server that is
+    // gone (a stream opened on it can end the program), so no stream opens
+    // until InitializeDevices has started the library again.
+    bool RestartNeeded() const { return m_restartNeeded || m_backend->ServerGone(); }
     // A stop or close the library did not answer within its bound is still
     // under way: until it is done every start, and the library's restart,
     // is refused with a message, so nothing waits on the library again.
@@ -183,6 +187,7 @@ private:
     int m_outputChannels = 1;
     std::atomic<int> m_outputFramesPerBuffer{8192};
     std::atomic<std::uint64_t> m_callbacks{0};
+    bool m_restartNeeded = false;
 };
 
 }  // namespace engine

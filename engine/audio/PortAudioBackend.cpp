@@ -60,18 +60,21 @@ PortAudioBackend::PortAudioBackend(std::string jackClientName) : m_jackClientNam
 PortAudioBackend::~PortAudioBackend() { Terminate(); }
 
 int PortAudioBackend::Initialize() {
-    if (!m_strandedStreams.empty()) return kServerGoneCode;
+    if (Held()) return kLibraryHeldCode;
     if (m_initialized) return paNoError;
     PaJack_SetClientName(m_jackClientName.empty() ? "PortAudio" : m_jackClientName.c_str());
     const PaError result = Pa_Initialize();
     m_initialized = result == paNoError;
+    if (m_initialized) WatchJackServer();
     return result;
 }
 
 void PortAudioBackend::Terminate() {
     if (!m_initialized) return;
-    if (!m_strandedStreams.empty()) return;  // left as it is for good (see m_strandedStreams)
-    Pa_Terminate();                          // closes what is still open
+    if (Held() || (m_jackWatch && !JackServerAnswers())) return;  // left as it is for good (see m_strandedStreams)
+    Pa_Terminate();                                               // closes what is still open
+    if (m_jackWatch) jack_client_close(m_jackWatch);
+    m_jackWatch = nullptr;
     std::lock_guard lock(m_jackStreamsMutex);
     m_jackStreams.clear();
     m_initialized = false;
@@ -121,7 +124,7 @@ bool PortAudioBackend::FormatSupported(const StreamRequest& request) {
 int PortAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) {
     stream = nullptr;
     if (!m_initialized) return paNotInitialized;
-    if (!m_strandedStreams.empty()) return kServerGoneCode;
+    if (Held() || (OnJack(request) && !JackServerAnswers())) return kLibraryHeldCode;
     const StreamParameters parameters(request);
     PaStream* opened = nullptr;
     const PaError result = Pa_OpenStream(&opened, parameters.Input(), parameters.Output(), request.sampleRate,
@@ -140,7 +143,7 @@ int PortAudioBackend::StartStream(StreamHandle stream) { return stream ? Pa_Star
 
 int PortAudioBackend::StopStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
-    if (Stranded(stream)) return kServerGoneCode;
+    if (Stranded(stream)) return kLibraryHeldCode;
     const PaError result = Pa_StopStream(stream);
     if (result != paNoError) WaitUntilInactive(stream);
     return result;
@@ -148,7 +151,7 @@ int PortAudioBackend::StopStream(StreamHandle stream) {
 
 int PortAudioBackend::AbortStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
-    if (Stranded(stream)) return kServerGoneCode;
+    if (Stranded(stream)) return kLibraryHeldCode;
     const PaError result = Pa_AbortStream(stream);
     if (result != paNoError) WaitUntilInactive(stream);
     return result;
@@ -163,7 +166,7 @@ int PortAudioBackend::AbortStream(StreamHandle stream) {
 // that notice is through.
 int PortAudioBackend::CloseStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
-    if (Stranded(stream)) return kServerGoneCode;
+    if (Stranded(stream)) return kLibraryHeldCode;
     bool onJack = false;
     {
         std::lock_guard lock(m_jackStreamsMutex);
@@ -175,7 +178,32 @@ int PortAudioBackend::CloseStream(StreamHandle stream) {
     return Pa_CloseStream(stream);
 }
 
-int PortAudioBackend::StreamActive(StreamHandle stream) { return stream ? Pa_IsStreamActive(stream) : paBadStreamPtr; }
+int PortAudioBackend::StreamActive(StreamHandle stream) {
+    if (!stream) return paBadStreamPtr;
+    if (m_jackServerGone) {
+        std::lock_guard lock(m_jackStreamsMutex);
+        if (std::find(m_jackStreams.begin(), m_jackStreams.end(), stream) != m_jackStreams.end()) return 0;
+    }
+    return Pa_IsStreamActive(stream);
+}
+
+// The notice of a server that ended a moment ago may still be on its way: a
+// question the server must answer (our client's own id) settles it.
+bool PortAudioBackend::JackServerAnswers() {
+    if (!m_jackWatch || m_jackServerGone) return false;
+    char* id = jack_get_uuid_for_client_name(m_jackWatch, jack_get_client_name(m_jackWatch));
+    if (!id) m_jackServerGone = true;
+    jack_free(id);
+    return id != nullptr;
+}
+
+void PortAudioBackend::WatchJackServer() {
+    const std::string name = (m_jackClientName.empty() ? std::string("PortAudio") : m_jackClientName) + "-watch";
+    m_jackWatch = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    if (m_jackWatch)
+        jack_on_shutdown(
+            m_jackWatch, [](void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); }, &m_jackServerGone);
+}
 
 // Neither active nor stopped: only the JACK host's notice that its server
 // shut down leaves a stream so (its callbacks always continue).
@@ -200,9 +228,9 @@ bool PortAudioBackend::OnJack(const StreamRequest& request) const {
 }
 
 std::string PortAudioBackend::ErrorText(int code) {
-    if (code == kServerGoneCode)
-        return "The sound server ended while a stream ran on it, and the audio library cannot let that stream go. "
-               "Quit and start the program again to use the sound server again.";
+    if (code == kLibraryHeldCode)
+        return "The sound server has ended, and the audio library cannot start again without it. Quit and start the "
+               "program again to use the sound server again.";
     return Pa_GetErrorText(code);
 }
 

@@ -7,6 +7,9 @@
 
 #include "engine/audio/AudioBackend.h"
 
+#include <jack/jack.h>
+
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,6 +37,7 @@ public:
     int AbortStream(StreamHandle stream) override;
     int CloseStream(StreamHandle stream) override;
     int StreamActive(StreamHandle stream) override;
+    bool ServerGone() override { return m_jackServerGone.load(); }
 
     std::string ErrorText(int code) override;
 
@@ -42,6 +46,10 @@ private:
     bool OnJack(const StreamRequest& request) const;
     // True once `stream` counts as stranded (below).
     bool Stranded(StreamHandle stream);
+    void WatchJackServer();
+    // False once the JACK server is known to have ended (asked now when unsure).
+    bool JackServerAnswers();
+    bool Held() const { return m_jackServerGone || !m_strandedStreams.empty(); }
 
     // A few JACK periods and the scheduling around them (see CloseStream).
     static constexpr long kJackSettleMs = 30;
@@ -50,14 +58,18 @@ private:
     bool m_initialized = false;
     std::mutex m_jackStreamsMutex;            // the engine's thread opens, its closing thread closes
     std::vector<StreamHandle> m_jackStreams;  // open streams on JACK devices
-    // A JACK stream whose server ended under it: PortAudio's JACK host marks
-    // it inactive without stopping it, then waits ten minutes for any stop or
-    // abort of it (no process cycle will ever answer), and closing it after
-    // that fails an assertion that ends the program; so does ending the
-    // library, which closes what is open. Such a stream is left alone for
-    // good, and with it the library: from then on it is neither ended nor
-    // started again, and opens are refused with kServerGoneCode.
+    // PortAudio's JACK host (v19.6) cannot live through the end of its
+    // server: a stream the end left inactive without a stop waits ten minutes
+    // for any stop or abort, and fails an assertion that ends the program when
+    // it is closed; so does opening a stream on its client of the dead server;
+    // and ending the library then crashes in the JACK client's deactivation.
+    // So once the server has ended, the library is held for good: it is not
+    // ended, started again or asked to open, and such streams are left alone
+    // (kLibraryHeldCode says a restart of the program is needed). A client of
+    // our own, with no ports, tells whether the server is still there.
     std::vector<StreamHandle> m_strandedStreams;
+    jack_client_t* m_jackWatch = nullptr;
+    std::atomic<bool> m_jackServerGone{false};
 };
 
 }  // namespace engine

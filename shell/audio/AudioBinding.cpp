@@ -90,7 +90,9 @@ void AudioCommands::Bind() {
         m_app.m_generatorOn = 0;
     };
     Hooks.terminateAudio = [this](CApp&) { m_engine.Terminate(); };
-    Hooks.pollEngine.run = [this](CApp&) { PollEngine(); };
+    // A running stream is watched, whatever else runs: the generator alone too.
+    Hooks.pollEngine = {[this](CApp&) { PollEngine(); },
+                        [this](CApp&) { return m_engine.InputRunning() || m_engine.GeneratorRunning(); }};
 }
 
 void AudioCommands::BindInputCommands() {

@@ -120,7 +120,7 @@ void AudioCommands::InitAudioHardware() {
     m_app.m_audioReady = setup.ready;
     if (!setup.ready) {
         // Why, when the library is held by a stream its sound server left hanging or ended under.
-        const bool held = m_engine.LibraryBusy() || setup.init.code == engine::kServerGoneCode;
+        const bool held = m_engine.LibraryBusy() || setup.init.code == engine::kLibraryHeldCode;
         platform::showMessage("Could not initialize audio hardware!" + (held ? "\n\n" + setup.init.text : ""));
         return;
     }
@@ -131,6 +131,11 @@ void AudioCommands::InitAudioHardware() {
                 "command: Edit/Audio Device Selection \nto refresh the hardware selection.\n");
         m_app.m_inputDeviceFound = m_app.m_outputDeviceFound = 1;
     }
+}
+
+bool AudioCommands::RestartAudioIfLost() {
+    if (m_engine.RestartNeeded()) InitAudioHardware();
+    return m_app.m_audioReady != 0;
 }
 
 void AudioCommands::OnAudioDeviceSelection() {
@@ -233,6 +238,7 @@ void AudioCommands::OnStartAudioInput() {
         OnStopAudioInput();
         return;
     }
+    if (!RestartAudioIfLost()) return;
     CAppDoc* doc = Doc();
     CAppView* view = View();
     // What the sizing below changes, put back if the stream does not start.

@@ -56,6 +56,10 @@ public:
     void OnInputSampleRate(int rate);
     void OnOutputSampleRate(int rate);
     void OnAudioDeviceSelection();
+    // After a lost stream the library starts again (as at start-up) before
+    // the next stream; false when the audio hardware is not ready (the user
+    // was told).
+    bool RestartAudioIfLost();
 
     // The render tick, before the view: what the callbacks did since the last
     // tick, and streams lost to a sound server or device that went away or

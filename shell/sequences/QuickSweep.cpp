@@ -93,6 +93,7 @@ void MeasurementSequences::OnQuickSweep() {
     CApp& app = m_app;
     if (m_runner.Running() || app.m_measurementRunning) return;
     AudioCommands& audio = AudioCommandsOf(app);
+    if (!audio.RestartAudioIfLost()) return;
     if (app.IsTestSystem()) {
         // This edition's Quick Sweep only makes a short sweep for its generator.
         audio.OnSweepLength(kTestSystemSweepLength);

@@ -56,6 +56,10 @@ TEST_F(StreamLossTest, AStreamThatEndedOrFellSilentIsGivenUpOnce) {
         engine->StopInput();
         engine->StopGenerator();
         EXPECT_EQ(fake->openStreamCount(), 0);
+        // After a loss nothing opens until the library has started again.
+        EXPECT_EQ(engine->StartInput(inputParams(4, 4)).Ok(), !c.lost);
+        engine->StopInput();
+        if (c.lost) EXPECT_TRUE(engine->InitializeDevices({}).ready);
     }
 }
 

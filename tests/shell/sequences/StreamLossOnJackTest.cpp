@@ -3,8 +3,9 @@
 // generator alone, Quick Sweep, and in the test-system edition the impedance
 // sweep and a loudspeaker procedure. Each time the program notices within a
 // few render ticks, says so, stops what ran (a measurement fails and puts its
-// records back: the project saves as it did before), keeps answering
-// commands, and runs the analyzer again once the server is back.
+// records back: the project saves as it did before) and keeps answering.
+// A server that hung and goes on again is used again; after one that ended,
+// the program says that it must be started again to use the sound server.
 
 #include "memories/AppDoc.h"
 #include "shell/frame/MainFrame.h"
@@ -122,30 +123,29 @@ protected:
         app.m_displayMode = kelb ? kImpedanceDisplay : kRtaDisplay;
         jack.messages.clear();
         if (loss == Loss::Ends) {
-            // A new server, and a new device list.
+            // PortAudio's JACK host cannot live through its server's end: the
+            // program says so once the server is back and the devices are
+            // chosen again, and starts nothing.
             server.emplace(tests::uniqueJackName("back"), 44100);
             ASSERT_TRUE(server->running());
             use.emplace(server->name());
             audio.runDeviceDialog = [](const platform::ChoiceDialogRequest&) { return std::nullopt; };
             ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(Cmd::AudioDeviceSelection)));
-            if (jack.messages.lastText().find("start the program again") != std::string::npos) {
-                // PortAudio cannot let go of a stream whose server it saw end
-                // before the stop came: the program says so and starts nothing.
-                app.Commands().executeIfEnabled(app.Id(start));
-                EXPECT_FALSE(app.m_inputRunning || app.m_generatorOn);
-                return;
-            }
-            jack.messages.clear();  // the test-system edition misses its own hardware again
-        } else {
-            server->thaw();
-            ASSERT_TRUE(TickUntil(app, [&] { return !audio.Engine().LibraryBusy(); }));
+            EXPECT_NE(jack.messages.lastText().find("start the program again"), std::string::npos)
+                << jack.messages.lastText();
+            app.Commands().executeIfEnabled(app.Id(start));
+            EXPECT_FALSE(app.m_inputRunning || app.m_generatorOn);
+            return;
         }
+        server->thaw();
+        ASSERT_TRUE(TickUntil(app, [&] { return !audio.Engine().LibraryBusy(); }));
         // The server back: the program captures again.
         ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(start))) << jack.messages.lastText();
         ASSERT_EQ(app.m_inputRunning, 1) << jack.messages.lastText();
         const std::uint64_t again = audio.Engine().CallbackCount() + 3;
         EXPECT_TRUE(TickUntil(app, [&] { return audio.Engine().CallbackCount() >= again; }));
-        EXPECT_TRUE(jack.messages.messages().empty()) << jack.messages.lastText();
+        for (const auto& message : jack.messages.messages())  // the library started again: the edition's notice at most
+            EXPECT_NE(message.text.find("Hardware Was NOT FOUND"), std::string::npos) << message.text;
         if (!jack.Sequences().Runner().Cancel()) app.Commands().executeIfEnabled(app.Id(start));
     }
 
