@@ -205,14 +205,24 @@ void PortAudioBackend::WatchJackServer() {
             m_jackWatch, [](void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); }, &m_jackServerGone);
 }
 
-// Neither active nor stopped: only the JACK host's notice that its server
-// shut down leaves a stream so (its callbacks always continue).
+// A JACK stream is stranded once its server is gone: neither active nor
+// stopped (only the JACK host's notice of the server's end leaves a stream
+// so: its callbacks always continue), or its server no longer answers (the
+// notice may come while a stop waits for it). Asked before every stop, abort
+// and close of it, without the lock while the server is asked.
 bool PortAudioBackend::Stranded(StreamHandle stream) {
+    const auto holds = [](const std::vector<StreamHandle>& streams, StreamHandle s) {
+        return std::find(streams.begin(), streams.end(), s) != streams.end();
+    };
+    {
+        std::lock_guard lock(m_jackStreamsMutex);
+        if (holds(m_strandedStreams, stream)) return true;
+        if (!holds(m_jackStreams, stream)) return false;
+    }
+    const bool ended = (Pa_IsStreamActive(stream) == 0 && Pa_IsStreamStopped(stream) == 0) || !JackServerAnswers();
+    if (!ended) return false;
     std::lock_guard lock(m_jackStreamsMutex);
-    if (std::find(m_strandedStreams.begin(), m_strandedStreams.end(), stream) != m_strandedStreams.end()) return true;
-    const auto jack = std::find(m_jackStreams.begin(), m_jackStreams.end(), stream);
-    if (jack == m_jackStreams.end() || Pa_IsStreamActive(stream) != 0 || Pa_IsStreamStopped(stream) != 0) return false;
-    m_jackStreams.erase(jack);
+    m_jackStreams.erase(std::find(m_jackStreams.begin(), m_jackStreams.end(), stream));
     m_strandedStreams.push_back(stream);
     return true;
 }

@@ -49,7 +49,10 @@ private:
     void WatchJackServer();
     // False once the JACK server is known to have ended (asked now when unsure).
     bool JackServerAnswers();
-    bool Held() const { return m_jackServerGone || !m_strandedStreams.empty(); }
+    bool Held() {
+        std::lock_guard lock(m_jackStreamsMutex);
+        return m_jackServerGone || !m_strandedStreams.empty();
+    }
 
     // A few JACK periods and the scheduling around them (see CloseStream).
     static constexpr long kJackSettleMs = 30;
