@@ -50,8 +50,15 @@ struct StreamRequest {
 
 using StreamHandle = void*;
 
+// A backend's own error, outside the library's codes: the sound server ended
+// under the library, which cannot start again in this process (see
+// PortAudioBackend).
+constexpr int kLibraryHeldCode = -5;
+
 // Every call returns the library's error code: 0 for success, negative for an
-// error whose text errorText gives.
+// error whose text errorText gives. Stop, abort and close may come from the
+// engine's closing thread (StreamCloser.h), never while another call runs
+// but StreamActive.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -71,6 +78,14 @@ public:
     virtual int StopStream(StreamHandle stream) = 0;   // waits for the running callback
     virtual int AbortStream(StreamHandle stream) = 0;  // stops at once, waits for the callback too
     virtual int CloseStream(StreamHandle stream) = 0;
+    // 1 while the stream runs; 0 once it stopped or ended by itself (its
+    // server or device went away); negative for an error. Only reads the
+    // stream's state: callable while another thread stops or closes another
+    // stream.
+    virtual int StreamActive(StreamHandle stream) = 0;
+    // The sound server went away since the library started: no stream opens
+    // (the library refuses, or must start again first).
+    virtual bool ServerGone() { return false; }
 
     virtual std::string ErrorText(int code) = 0;
 };

@@ -12,9 +12,12 @@
 #include "engine/audio/DeviceMatching.h"
 #include "engine/audio/InputCapture.h"
 #include "engine/audio/SignalGenerator.h"
+#include "engine/audio/StreamCloser.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,10 +69,30 @@ struct DuplexStreamParams {
     GeneratorSettings generator;  // plays at sampleRate above, whatever its own says
 };
 
+// A stream that runs is lost when the library says it ended by itself (its
+// server or device went away), or when no buffer came for this long (a
+// server or driver that hangs) or, for long buffers, for three buffers.
+inline constexpr std::chrono::milliseconds kStreamSilenceLimit{1500};
+// How long a stop and close may take before it is given up (StreamCloser.h);
+// a lost stream's is given up sooner.
+inline constexpr std::chrono::milliseconds kStopBound{3000};
+inline constexpr std::chrono::milliseconds kLostStreamBound{250};
+
+// The streams TakeLostStreams gave up.
+struct LostStreams {
+    bool input = false;  // the input-only or duplex stream
+    bool generator = false;
+    bool Any() const { return input || generator; }
+};
+
 class AudioEngine {
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
     explicit AudioEngine(std::unique_ptr<AudioBackend> backend);
-    ~AudioEngine();  // stops and closes every stream
+    // Stops and closes every stream; a library that is busy (below) is left
+    // to the closing thread, which ends it if it ever answers.
+    ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
@@ -77,10 +100,27 @@ public:
 
     // Restarts the library (stopping any stream first) and matches the saved
     // device names; a direction without a match takes the default device.
+    // Refused while the library is busy.
     DeviceSetup InitializeDevices(const DeviceChoice& choice);
     // The library's device list and matches without restarting it.
     DeviceSetup EnumerateDevices(const DeviceChoice& choice);
-    void Terminate();  // stops every stream and shuts the library down
+    void Terminate();  // stops every stream and shuts the library down unless it is busy
+
+    // The render tick: gives up the streams that are lost (kStreamSilenceLimit)
+    // and names each once. Their callbacks touch nothing of the engine from
+    // then on; the stopped and closed state is as after StopInput or
+    // StopGenerator.
+    LostStreams TakeLostStreams();
+    // A stream was lost: the library may hold a client of a server that is
+    // gone (a stream opened on it can end the program), so no stream opens
+    // until InitializeDevices has started the library again.
+    bool RestartNeeded() const { return m_restartNeeded || m_backend->ServerGone(); }
+    // A stop or close the library did not answer within its bound is still
+    // under way: until it is done every start, and the library's restart,
+    // is refused with a message, so nothing waits on the library again.
+    bool LibraryBusy() const { return m_closer.Busy(); }
+    // Tests put a clock they move by hand.
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
 
     // The input-only stream; replaces a running input or duplex stream.
     AudioResult StartInput(const InputStreamParams& params);
@@ -111,36 +151,43 @@ public:
     StreamFaults GeneratorStreamFaults() const { return m_generatorStream.Faults(); }
 
 private:
+    class Callback;
     struct Slot {
         StreamHandle stream = nullptr;
-        bool duplex = false;  // set before the stream opens, reset after it stopped
+        std::shared_ptr<Callback> callback;  // the open stream's; left to the closer when it is given up
+        bool duplex = false;                 // set before the stream opens, reset after it stopped
         std::atomic<bool> live{false};
         // By flag: input underflow, input overflow, output underflow, output overflow.
         std::array<std::atomic<std::uint64_t>, 4> faults{};
+        // UI thread: the watch on its buffers.
+        std::uint64_t buffersSeen = 0;
+        std::chrono::steady_clock::time_point lastBuffer{};
+        std::chrono::steady_clock::duration silenceLimit{};
         void CountFaults(unsigned status) noexcept;
         void ClearFaults();
         StreamFaults Faults() const;
     };
-    class Callback;
 
     AudioResult Result(int code);
-    AudioResult Open(Slot& slot, const StreamRequest& request, StreamCallback& callback);
+    AudioResult Open(Slot& slot, const StreamRequest& request);
     void NameTheDeviceRate(const StreamRequest& request, AudioResult& refused);
-    void Close(Slot& slot, bool abort);
+    void Close(Slot& slot, bool abort, std::chrono::milliseconds bound = kStopBound);
+    bool Lost(Slot& slot);
     void FillOutput(float* output, unsigned long frames, int channels) noexcept;
 
-    std::unique_ptr<AudioBackend> m_backend;
+    std::shared_ptr<AudioBackend> m_backend;  // shared with a close under way
+    StreamCloser m_closer;
+    Clock m_clock = std::chrono::steady_clock::now;
     InputCapture m_capture;
     SignalGenerator m_generator;
     Slot m_input;  // input-only or duplex
     Slot m_generatorStream;
-    std::unique_ptr<Callback> m_inputCallback;
-    std::unique_ptr<Callback> m_generatorCallback;
     // Channels of the one output stream open at a time: the generator is
     // refused during a duplex stream and stopped before one starts.
     int m_outputChannels = 1;
     std::atomic<int> m_outputFramesPerBuffer{8192};
     std::atomic<std::uint64_t> m_callbacks{0};
+    bool m_restartNeeded = false;
 };
 
 }  // namespace engine

@@ -60,16 +60,22 @@ PortAudioBackend::PortAudioBackend(std::string jackClientName) : m_jackClientNam
 PortAudioBackend::~PortAudioBackend() { Terminate(); }
 
 int PortAudioBackend::Initialize() {
+    if (Held()) return kLibraryHeldCode;
     if (m_initialized) return paNoError;
     PaJack_SetClientName(m_jackClientName.empty() ? "PortAudio" : m_jackClientName.c_str());
     const PaError result = Pa_Initialize();
     m_initialized = result == paNoError;
+    if (m_initialized) WatchJackServer();
     return result;
 }
 
 void PortAudioBackend::Terminate() {
     if (!m_initialized) return;
-    Pa_Terminate();  // closes what is still open
+    if (Held() || (m_jackWatch && !JackServerAnswers())) return;  // left as it is for good (see m_strandedStreams)
+    Pa_Terminate();                                               // closes what is still open
+    if (m_jackWatch) jack_client_close(m_jackWatch);
+    m_jackWatch = nullptr;
+    std::lock_guard lock(m_jackStreamsMutex);
     m_jackStreams.clear();
     m_initialized = false;
 }
@@ -118,13 +124,17 @@ bool PortAudioBackend::FormatSupported(const StreamRequest& request) {
 int PortAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) {
     stream = nullptr;
     if (!m_initialized) return paNotInitialized;
+    if (Held() || (OnJack(request) && !JackServerAnswers())) return kLibraryHeldCode;
     const StreamParameters parameters(request);
     PaStream* opened = nullptr;
     const PaError result = Pa_OpenStream(&opened, parameters.Input(), parameters.Output(), request.sampleRate,
                                          request.framesPerBuffer, paClipOff, ForwardToCallback, &callback);
     if (result == paNoError) {
         stream = opened;
-        if (OnJack(request)) m_jackStreams.push_back(opened);
+        if (OnJack(request)) {
+            std::lock_guard lock(m_jackStreamsMutex);
+            m_jackStreams.push_back(opened);
+        }
     }
     return result;
 }
@@ -133,6 +143,7 @@ int PortAudioBackend::StartStream(StreamHandle stream) { return stream ? Pa_Star
 
 int PortAudioBackend::StopStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
+    if (Stranded(stream)) return kLibraryHeldCode;
     const PaError result = Pa_StopStream(stream);
     if (result != paNoError) WaitUntilInactive(stream);
     return result;
@@ -140,6 +151,7 @@ int PortAudioBackend::StopStream(StreamHandle stream) {
 
 int PortAudioBackend::AbortStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
+    if (Stranded(stream)) return kLibraryHeldCode;
     const PaError result = Pa_AbortStream(stream);
     if (result != paNoError) WaitUntilInactive(stream);
     return result;
@@ -154,12 +166,65 @@ int PortAudioBackend::AbortStream(StreamHandle stream) {
 // that notice is through.
 int PortAudioBackend::CloseStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
-    const auto onJack = std::find(m_jackStreams.begin(), m_jackStreams.end(), stream);
-    if (onJack != m_jackStreams.end()) {
-        m_jackStreams.erase(onJack);
-        Pa_Sleep(kJackSettleMs);
+    if (Stranded(stream)) return kLibraryHeldCode;
+    bool onJack = false;
+    {
+        std::lock_guard lock(m_jackStreamsMutex);
+        const auto found = std::find(m_jackStreams.begin(), m_jackStreams.end(), stream);
+        onJack = found != m_jackStreams.end();
+        if (onJack) m_jackStreams.erase(found);
     }
+    if (onJack) Pa_Sleep(kJackSettleMs);
     return Pa_CloseStream(stream);
+}
+
+int PortAudioBackend::StreamActive(StreamHandle stream) {
+    if (!stream) return paBadStreamPtr;
+    if (m_jackServerGone) {
+        std::lock_guard lock(m_jackStreamsMutex);
+        if (std::find(m_jackStreams.begin(), m_jackStreams.end(), stream) != m_jackStreams.end()) return 0;
+    }
+    return Pa_IsStreamActive(stream);
+}
+
+// The notice of a server that ended a moment ago may still be on its way: a
+// question the server must answer (our client's own id) settles it.
+bool PortAudioBackend::JackServerAnswers() {
+    if (!m_jackWatch || m_jackServerGone) return false;
+    char* id = jack_get_uuid_for_client_name(m_jackWatch, jack_get_client_name(m_jackWatch));
+    if (!id) m_jackServerGone = true;
+    jack_free(id);
+    return id != nullptr;
+}
+
+void PortAudioBackend::WatchJackServer() {
+    const std::string name = (m_jackClientName.empty() ? std::string("PortAudio") : m_jackClientName) + "-watch";
+    m_jackWatch = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    if (m_jackWatch)
+        jack_on_shutdown(
+            m_jackWatch, [](void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); }, &m_jackServerGone);
+}
+
+// A JACK stream is stranded once its server is gone: neither active nor
+// stopped (only the JACK host's notice of the server's end leaves a stream
+// so: its callbacks always continue), or its server no longer answers (the
+// notice may come while a stop waits for it). Asked before every stop, abort
+// and close of it, without the lock while the server is asked.
+bool PortAudioBackend::Stranded(StreamHandle stream) {
+    const auto holds = [](const std::vector<StreamHandle>& streams, StreamHandle s) {
+        return std::find(streams.begin(), streams.end(), s) != streams.end();
+    };
+    {
+        std::lock_guard lock(m_jackStreamsMutex);
+        if (holds(m_strandedStreams, stream)) return true;
+        if (!holds(m_jackStreams, stream)) return false;
+    }
+    const bool ended = (Pa_IsStreamActive(stream) == 0 && Pa_IsStreamStopped(stream) == 0) || !JackServerAnswers();
+    if (!ended) return false;
+    std::lock_guard lock(m_jackStreamsMutex);
+    m_jackStreams.erase(std::find(m_jackStreams.begin(), m_jackStreams.end(), stream));
+    m_strandedStreams.push_back(stream);
+    return true;
 }
 
 bool PortAudioBackend::OnJack(const StreamRequest& request) const {
@@ -172,6 +237,11 @@ bool PortAudioBackend::OnJack(const StreamRequest& request) const {
            (request.outputChannels > 0 && jackDevice(request.outputDevice));
 }
 
-std::string PortAudioBackend::ErrorText(int code) { return Pa_GetErrorText(code); }
+std::string PortAudioBackend::ErrorText(int code) {
+    if (code == kLibraryHeldCode)
+        return "The sound server has ended, and the audio library cannot start again without it. Quit and start the "
+               "program again to use the sound server again.";
+    return Pa_GetErrorText(code);
+}
 
 }  // namespace engine

@@ -7,6 +7,10 @@
 
 #include "engine/audio/AudioBackend.h"
 
+#include <jack/jack.h>
+
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,19 +36,43 @@ public:
     int StopStream(StreamHandle stream) override;
     int AbortStream(StreamHandle stream) override;
     int CloseStream(StreamHandle stream) override;
+    int StreamActive(StreamHandle stream) override;
+    bool ServerGone() override { return m_jackServerGone.load(); }
 
     std::string ErrorText(int code) override;
 
 private:
     int RecommendedDevice(const char* variable, bool input, int libraryDefault);
     bool OnJack(const StreamRequest& request) const;
+    // True once `stream` counts as stranded (below).
+    bool Stranded(StreamHandle stream);
+    void WatchJackServer();
+    // False once the JACK server is known to have ended (asked now when unsure).
+    bool JackServerAnswers();
+    bool Held() {
+        std::lock_guard lock(m_jackStreamsMutex);
+        return m_jackServerGone || !m_strandedStreams.empty();
+    }
 
     // A few JACK periods and the scheduling around them (see CloseStream).
     static constexpr long kJackSettleMs = 30;
 
     std::string m_jackClientName;  // the library keeps a pointer to it
     bool m_initialized = false;
+    std::mutex m_jackStreamsMutex;            // the engine's thread opens, its closing thread closes
     std::vector<StreamHandle> m_jackStreams;  // open streams on JACK devices
+    // PortAudio's JACK host (v19.6) cannot live through the end of its
+    // server: a stream the end left inactive without a stop waits ten minutes
+    // for any stop or abort, and fails an assertion that ends the program when
+    // it is closed; so does opening a stream on its client of the dead server;
+    // and ending the library then crashes in the JACK client's deactivation.
+    // So once the server has ended, the library is held for good: it is not
+    // ended, started again or asked to open, and such streams are left alone
+    // (kLibraryHeldCode says a restart of the program is needed). A client of
+    // our own, with no ports, tells whether the server is still there.
+    std::vector<StreamHandle> m_strandedStreams;
+    jack_client_t* m_jackWatch = nullptr;
+    std::atomic<bool> m_jackServerGone{false};
 };
 
 }  // namespace engine

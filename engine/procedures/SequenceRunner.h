@@ -99,7 +99,8 @@ public:
     // returns. False when no sequence runs.
     bool Cancel();
     // From within a Compute or Store step: ends the sequence as failed once
-    // the step returns; `message` is shown after the end.
+    // the step returns; `message` is shown after the end. From the render
+    // tick (the sweep's streams were lost): ends it so at once.
     void Fail(std::string message);
     // From within a step: `message` is shown once the step has returned,
     // before the sequence's next prompt, sweep, compute or store step; when

@@ -13,6 +13,11 @@ using resources::Cmd;
 void BindAudioCommands(CApp& app) {
     app.m_audioCommands = std::make_shared<shell::AudioCommands>(app, shell::makeAudioBackend(app));
     app.m_audioCommands->cancelSequence = [&app] { return app.m_sequences && app.m_sequences->Runner().Cancel(); };
+    app.m_audioCommands->failSequence = [&app](const std::string& message) {
+        if (!app.m_sequences || !app.m_sequences->Runner().Running()) return false;
+        app.m_sequences->Runner().Fail(message);
+        return true;
+    };
     // The generator plays a sweep at the output rate.
     app.m_audioCommands->synthesizeLogSweep = [&app] {
         if (app.m_pDoc) app.m_pDoc->SynthesizeLogSweep(app.m_outputSampleRate);
@@ -85,7 +90,9 @@ void AudioCommands::Bind() {
         m_app.m_generatorOn = 0;
     };
     Hooks.terminateAudio = [this](CApp&) { m_engine.Terminate(); };
-    Hooks.pollEngine.run = [this](CApp&) { PollEngine(); };
+    // A running stream is watched, whatever else runs: the generator alone too.
+    Hooks.pollEngine = {[this](CApp&) { PollEngine(); },
+                        [this](CApp&) { return m_engine.InputRunning() || m_engine.GeneratorRunning(); }};
 }
 
 void AudioCommands::BindInputCommands() {

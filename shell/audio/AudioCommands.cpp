@@ -38,6 +38,7 @@ constexpr FlawTexts kSweepFlawTexts{"Audio dropout: samples are missing from thi
                                     "Damaged input: samples that were not numbers are silent in this sweep."};
 constexpr const char* kRunningText = "The analyzer is running...press Alt+Space to stop.";
 constexpr const char* kStoppedText = "The analyzer is stopped...press Alt+Space to start.";
+constexpr const char* kDeviceLostText = "The sound device stopped or does not answer any more: ";
 
 engine::CaptureTarget CaptureTargetFor(DisplayMode displayMode) {
     switch (displayMode) {
@@ -132,7 +133,9 @@ void AudioCommands::InitAudioHardware() {
     m_app.m_outputDeviceFound = setup.tables.outputFound;
     m_app.m_audioReady = setup.ready;
     if (!setup.ready) {
-        platform::showMessage("Could not initialize audio hardware!");
+        // Why, when the library is held by a stream its sound server left hanging or ended under.
+        const bool held = m_engine.LibraryBusy() || setup.init.code == engine::kLibraryHeldCode;
+        platform::showMessage("Could not initialize audio hardware!" + (held ? "\n\n" + setup.init.text : ""));
         return;
     }
     if (!(setup.tables.inputFound && setup.tables.outputFound)) {
@@ -142,6 +145,11 @@ void AudioCommands::InitAudioHardware() {
                 "command: Edit/Audio Device Selection \nto refresh the hardware selection.\n");
         m_app.m_inputDeviceFound = m_app.m_outputDeviceFound = 1;
     }
+}
+
+bool AudioCommands::RestartAudioIfLost() {
+    if (m_engine.RestartNeeded()) InitAudioHardware();
+    return m_app.m_audioReady != 0;
 }
 
 void AudioCommands::OnAudioDeviceSelection() {
@@ -244,6 +252,7 @@ void AudioCommands::OnStartAudioInput() {
         OnStopAudioInput();
         return;
     }
+    if (!RestartAudioIfLost()) return;
     CAppDoc* doc = Doc();
     CAppView* view = View();
     // What the sizing below changes, put back if the stream does not start.
@@ -337,7 +346,17 @@ void AudioCommands::OnInputSampleRate(int rate) {
 
 // ---- Render tick --------------------------------------------------------------
 
+void AudioCommands::OnStreamsLost(const engine::LostStreams& lost) {
+    const std::string stopped =
+        lost.input || m_app.m_inputRunning ? "the analyzer was stopped." : "the generator was stopped.";
+    if (failSequence && failSequence(kDeviceLostText + std::string("the measurement was stopped."))) return;
+    if (m_app.m_inputRunning) OnStopAudioInput();
+    if (m_app.m_generatorOn) StopGenerator();
+    platform::showMessage(kDeviceLostText + stopped, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
 void AudioCommands::PollEngine() {
+    if (const engine::LostStreams lost = m_engine.TakeLostStreams(); lost.Any()) OnStreamsLost(lost);
     engine::InputCapture& Capture = m_engine.Capture();
     if (m_engine.InputRunning()) Capture.SetLive(LiveSettings());
     // Counters only: after a stop they still hold the last buffers' values.

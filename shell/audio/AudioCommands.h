@@ -56,8 +56,14 @@ public:
     void OnInputSampleRate(int rate);
     void OnOutputSampleRate(int rate);
     void OnAudioDeviceSelection();
+    // After a lost stream the library starts again (as at start-up) before
+    // the next stream; false when the audio hardware is not ready (the user
+    // was told).
+    bool RestartAudioIfLost();
 
-    // The render tick, before the view: what the callbacks did since the last tick.
+    // The render tick, before the view: what the callbacks did since the last
+    // tick, and streams lost to a sound server or device that went away or
+    // hangs (OnStreamsLost).
     void PollEngine();
     // The newest analysis frame for the view: the sliding frame of the input,
     // or during a sweep the part of the sweep's frame captured so far.
@@ -85,6 +91,9 @@ public:
     // Ends a running measurement sequence instead of a plain stop (Stop Audio
     // Input, exit); true when it did.
     std::function<bool()> cancelSequence;
+    // Ends a running measurement sequence as failed with `message` (its
+    // streams were lost); true when one ran.
+    std::function<bool(const std::string& message)> failSequence;
 
     // Makes the sweep table on this thread (the sweep commands' synthesis);
     // asked before a stream plays a sweep whose table is not ready.
@@ -104,6 +113,10 @@ private:
     // Shows the text of `flaws` (FrameFlaw bits) while they last; puts the
     // running text back after them.
     void MarkFlaws(unsigned flaws, const FlawTexts& texts);
+    // A measurement that loses its streams fails (its records put back);
+    // otherwise the input and the generator stop as their commands stop
+    // them. Either way the user is told.
+    void OnStreamsLost(const engine::LostStreams& lost);
 
     engine::LiveCaptureSettings LiveSettings() const;
     void TakeAveragesText();

@@ -82,7 +82,7 @@ void AudioCommands::OnGeneratorOnOff() {
         StopGenerator();
         return;
     }
-    if (m_app.m_outputFramesPerBuffer == 0) return;
+    if (m_app.m_outputFramesPerBuffer == 0 || !RestartAudioIfLost()) return;
     m_app.m_generatorOn = 1;
     ReadGeneratorBar();
     // The edit the user typed in last has the focus again, its text selected for the next value.

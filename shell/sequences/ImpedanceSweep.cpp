@@ -130,6 +130,7 @@ bool MeasurementSequences::StartImpedanceSweep() {
 bool MeasurementSequences::BeginImpedanceRun(ImpedanceRunStart& start) {
     CApp& app = m_app;
     if (m_runner.Running() || app.m_measurementRunning || !app.m_pDoc) return false;
+    if (!AudioCommandsOf(app).RestartAudioIfLost()) return false;
     start.Take(app);
     start.project = app.m_pDoc->Snapshot(start.parts);
     start.records.Take(*app.m_pDoc, start.parts);

@@ -98,6 +98,7 @@ void MeasurementSequences::StartQuickSweep(unsigned carriedFlaws) {
     CApp& app = m_app;
     if (m_runner.Running() || app.m_measurementRunning) return;
     AudioCommands& audio = AudioCommandsOf(app);
+    if (!audio.RestartAudioIfLost()) return;
     if (app.IsTestSystem()) {
         // This edition's Quick Sweep only makes a short sweep for its generator.
         audio.OnSweepLength(kTestSystemSweepLength);

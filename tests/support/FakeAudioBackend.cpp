@@ -69,6 +69,7 @@ int FakeAudioBackend::StartStream(StreamHandle handle) {
 }
 
 int FakeAudioBackend::StopStream(StreamHandle handle) {
+    if (inStop) inStop();
     Stream* stream = find(m_streams, handle);
     if (!stream) return kBadStream;
     if (failingStops > 0) {
@@ -88,6 +89,12 @@ int FakeAudioBackend::CloseStream(StreamHandle handle) {
     stream->started = false;
     stream->closed = true;
     return 0;
+}
+
+int FakeAudioBackend::StreamActive(StreamHandle handle) {
+    const Stream* stream = find(m_streams, handle);
+    if (!stream) return kBadStream;
+    return stream->started && !streamsEnded ? 1 : 0;
 }
 
 std::string FakeAudioBackend::ErrorText(int code) { return "fake audio error " + std::to_string(code); }

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioBackend.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -25,8 +26,10 @@ public:
     int initializeResult = 0;
     int openResult = 0;
     int startResult = 0;
-    double deviceRate = 0.0;  // every device runs at this rate only; 0: at any rate
-    int failingStops = 0;     // the next stops or aborts fail and leave the stream running
+    double deviceRate = 0.0;       // every device runs at this rate only; 0: at any rate
+    int failingStops = 0;          // the next stops or aborts fail and leave the stream running
+    bool streamsEnded = false;     // the started streams report that they ended by themselves
+    std::function<void()> inStop;  // runs inside every stop and abort (on the engine's closing thread)
 
     int closedWhileRunning = 0;  // streams closed before a stop took effect
 
@@ -43,6 +46,7 @@ public:
     int StopStream(StreamHandle stream) override;
     int AbortStream(StreamHandle stream) override;
     int CloseStream(StreamHandle stream) override;
+    int StreamActive(StreamHandle stream) override;
     std::string ErrorText(int code) override;
 
     // Runs the callback of the most recently opened stream that is started

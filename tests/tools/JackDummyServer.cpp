@@ -125,8 +125,22 @@ bool JackDummyServer::startOnce(int sampleRate, int framesPerPeriod, std::chrono
     return m_running;
 }
 
-JackDummyServer::~JackDummyServer() {
+JackDummyServer::~JackDummyServer() { end(); }
+
+void JackDummyServer::end() {
+    thaw();
     if (m_pid > 0 && !stopServer(m_pid)) reclaimDeadJackServers();
+    m_pid = -1;
+    m_running = false;
+}
+
+void JackDummyServer::freeze() {
+    if (m_pid > 0 && !m_frozen) m_frozen = kill(m_pid, SIGSTOP) == 0;
+}
+
+void JackDummyServer::thaw() {
+    if (m_pid > 0 && m_frozen) kill(m_pid, SIGCONT);
+    m_frozen = false;
 }
 
 void reclaimDeadJackServers() {

@@ -34,12 +34,19 @@ public:
     const std::string& name() const { return m_name; }
     pid_t pid() const { return m_pid; }  // -1 when it could not start or ended before it came up
 
+    // What a server does to its clients when it goes away or hangs: ends in
+    // order now (SIGTERM, waited for), or stops answering (SIGSTOP) until it
+    // is let go on (SIGCONT). The destructor lets a stopped server go on first.
+    void end();
+    void freeze();
+    void thaw();
+
 private:
     bool startOnce(int sampleRate, int framesPerPeriod, std::chrono::duration<double> limit);
 
     std::string m_name;
     pid_t m_pid = -1;
-    bool m_running = false, m_slotsBusy = false;
+    bool m_running = false, m_slotsBusy = false, m_frozen = false;
 };
 
 // Frees what killed servers and clients hold: the registry slots of servers

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -93,6 +94,39 @@ TEST(JackWithoutServer, NoServerMeansNoJackDeviceAndNoCrash) {
     EXPECT_FALSE(engine.StartInput({}).Ok());
     EXPECT_FALSE(engine.StartGenerator({}).Ok());
     EXPECT_FALSE(engine.InputRunning());
+}
+
+// A server that ends while no stream runs: the library cannot start again in
+// this process (opening a stream, or ending the library, would end the
+// program), so the next start and a new device list are refused with the
+// reason, and the engine ends without a crash.
+TEST(JackServerEnds, TheLibraryIsHeldAndEveryStartSaysWhy) {
+    if (!tests::jackTestServer()) AUDIO_SET_UP_MISSING("no JACK test set-up");
+    std::optional<tests::JackDummyServer> server;
+    server.emplace(uniqueJackName("ends"), 48000, 256);
+    if (server->slotsBusy()) AUDIO_SET_UP_MISSING("every JACK server slot of this machine is in use");
+    ASSERT_TRUE(server->running());
+    std::optional<tests::ScopedJackServer> use(server->name());
+    AudioEngine engine(std::make_unique<PortAudioBackend>(uniqueJackName("engine")));
+    DeviceSetup setup = engine.InitializeDevices({"system", "system"});
+    ASSERT_TRUE(setup.ready) << setup.init.text;
+    InputStreamParams input;
+    input.device = setup.tables.inputId;
+    input.sampleRate = 48000;
+    input.framesPerBuffer = 1024;
+
+    server->end();
+    const AudioResult refused = engine.StartInput(input);
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_NE(refused.text.find("start the program again"), std::string::npos) << refused.text;
+    EXPECT_TRUE(engine.RestartNeeded());
+
+    server.emplace(uniqueJackName("back"), 48000, 256);
+    ASSERT_TRUE(server->running());
+    use.emplace(server->name());
+    setup = engine.InitializeDevices({"system", "system"});
+    EXPECT_FALSE(setup.ready);
+    EXPECT_NE(setup.init.text.find("start the program again"), std::string::npos) << setup.init.text;
 }
 
 TEST_F(JackStreamTest, EngineDestroyedWhileStreamsRun) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/PortAudioBackend.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
@@ -39,9 +40,10 @@ public:
     int StopStream(engine::StreamHandle stream) override { return m_pa.StopStream(stream); }
     int AbortStream(engine::StreamHandle stream) override { return m_pa.AbortStream(stream); }
     int CloseStream(engine::StreamHandle stream) override {
-        if (stream == m_duplex) m_duplex = nullptr;
+        m_duplex.compare_exchange_strong(stream, nullptr);  // on the engine's closing thread
         return m_pa.CloseStream(stream);
     }
+    int StreamActive(engine::StreamHandle stream) override { return m_pa.StreamActive(stream); }
     std::string ErrorText(int code) override { return m_pa.ErrorText(code); }
 
     bool wired = false;  // the last duplex stream's wiring was made
@@ -50,7 +52,7 @@ private:
     std::string m_client;
     Wire m_wire;
     engine::PortAudioBackend m_pa;
-    engine::StreamHandle m_duplex = nullptr;
+    std::atomic<engine::StreamHandle> m_duplex{nullptr};
 };
 
 }  // namespace tests
