@@ -236,6 +236,7 @@ TEST_F(HelpTopics, TheFilesPlacesAreWhereTheProgramWrites) {
             EXPECT_TRUE(std::filesystem::exists(calibrations / "TestLeads.cal"));
             EXPECT_TRUE(std::filesystem::exists(calibrations / "TestLeads.rate"));
         } else {
+            App().m_sysCalCurve.fill(1.0);
             ASSERT_TRUE(host.SaveSoundSystemCalibration());
             EXPECT_TRUE(std::filesystem::exists(calibrations / "SoundSys.cal"));
         }
