@@ -23,8 +23,8 @@ int ForwardToCallback(const void* input, void* output, unsigned long frames, con
     return paContinue;
 }
 
-PaTime LatencyOf(int device, bool input) {
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+PaTime LatencyOf(const PortAudioLibrary& pa, int device, bool input) {
+    const PaDeviceInfo* info = pa.GetDeviceInfo(device);
     if (!info) return 0.0;
     return input ? info->defaultHighInputLatency : info->defaultHighOutputLatency;
 }
@@ -32,9 +32,10 @@ PaTime LatencyOf(int device, bool input) {
 // The library's description of a request's two directions.
 class StreamParameters {
 public:
-    explicit StreamParameters(const StreamRequest& request)
-        : m_input{request.inputDevice, request.inputChannels, paFloat32, LatencyOf(request.inputDevice, true), nullptr},
-          m_output{request.outputDevice, request.outputChannels, paFloat32, LatencyOf(request.outputDevice, false),
+    StreamParameters(const PortAudioLibrary& pa, const StreamRequest& request)
+        : m_input{request.inputDevice, request.inputChannels, paFloat32, LatencyOf(pa, request.inputDevice, true),
+                  nullptr},
+          m_output{request.outputDevice, request.outputChannels, paFloat32, LatencyOf(pa, request.outputDevice, false),
                    nullptr} {}
     const PaStreamParameters* Input() const { return m_input.channelCount > 0 ? &m_input : nullptr; }
     const PaStreamParameters* Output() const { return m_output.channelCount > 0 ? &m_output : nullptr; }
@@ -48,22 +49,23 @@ private:
 // counts as stopped, so neither a second stop nor an abort reaches it, and
 // closing it would free memory the callback still walks. Wait, boundedly,
 // until the callback has taken the pending stop and marked it inactive.
-void WaitUntilInactive(PaStream* stream) {
+void WaitUntilInactive(const PortAudioLibrary& pa, PaStream* stream) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (Pa_IsStreamActive(stream) == 1 && std::chrono::steady_clock::now() < deadline) Pa_Sleep(1);
+    while (pa.IsStreamActive(stream) == 1 && std::chrono::steady_clock::now() < deadline) Pa_Sleep(1);
 }
 
 }  // namespace
 
-PortAudioBackend::PortAudioBackend(std::string jackClientName) : m_jackClientName(std::move(jackClientName)) {}
+PortAudioBackend::PortAudioBackend(std::string jackClientName)
+    : m_jackClientName(std::move(jackClientName)), m_pa(&PortAudioLibrary::Linked()) {}
 
 PortAudioBackend::~PortAudioBackend() { Terminate(); }
 
 int PortAudioBackend::Initialize() {
-    if (Held()) return kLibraryHeldCode;
+    if (Held() && !Renew()) return kLibraryHeldCode;
     if (m_initialized) return paNoError;
-    PaJack_SetClientName(m_jackClientName.empty() ? "PortAudio" : m_jackClientName.c_str());
-    const PaError result = Pa_Initialize();
+    m_pa->SetJackClientName(m_jackClientName.empty() ? "PortAudio" : m_jackClientName.c_str());
+    const PaError result = m_pa->Initialize();
     m_initialized = result == paNoError;
     if (m_initialized) WatchJackServer();
     return result;
@@ -71,10 +73,11 @@ int PortAudioBackend::Initialize() {
 
 void PortAudioBackend::Terminate() {
     if (!m_initialized) return;
-    if (Held() || (m_jackWatch && !JackServerAnswers())) return;  // left as it is for good (see m_strandedStreams)
-    Pa_Terminate();                                               // closes what is still open
-    if (m_jackWatch) jack_client_close(m_jackWatch);
-    m_jackWatch = nullptr;
+    // A spoilt instance is left as it is for good; the next start takes a fresh one (see Renew).
+    if (Held() || (m_jackWatch && !JackServerAnswers())) return;
+    m_pa->Terminate();  // closes what is still open
+    if (m_jackWatch) jack_client_close(m_jackWatch->client);
+    m_jackWatch.reset();
     std::lock_guard lock(m_jackStreamsMutex);
     m_jackStreams.clear();
     m_initialized = false;
@@ -82,13 +85,13 @@ void PortAudioBackend::Terminate() {
 
 int PortAudioBackend::DeviceCount() {
     if (!m_initialized) return 0;
-    const PaDeviceIndex count = Pa_GetDeviceCount();
+    const PaDeviceIndex count = m_pa->GetDeviceCount();
     return count < 0 ? 0 : count;
 }
 
 std::optional<AudioDeviceInfo> PortAudioBackend::DeviceInfo(int device) {
     if (!m_initialized || device < 0 || device >= DeviceCount()) return std::nullopt;
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+    const PaDeviceInfo* info = m_pa->GetDeviceInfo(device);
     if (!info) return std::nullopt;
     return AudioDeviceInfo{info->name ? info->name : "", info->maxInputChannels, info->maxOutputChannels,
                            info->defaultSampleRate};
@@ -107,28 +110,28 @@ int PortAudioBackend::RecommendedDevice(const char* variable, bool input, int li
 
 int PortAudioBackend::DefaultInputDevice() {
     if (!m_initialized) return -1;
-    return RecommendedDevice("PA_RECOMMENDED_INPUT_DEVICE", true, Pa_GetDefaultInputDevice());
+    return RecommendedDevice("PA_RECOMMENDED_INPUT_DEVICE", true, m_pa->GetDefaultInputDevice());
 }
 
 int PortAudioBackend::DefaultOutputDevice() {
     if (!m_initialized) return -1;
-    return RecommendedDevice("PA_RECOMMENDED_OUTPUT_DEVICE", false, Pa_GetDefaultOutputDevice());
+    return RecommendedDevice("PA_RECOMMENDED_OUTPUT_DEVICE", false, m_pa->GetDefaultOutputDevice());
 }
 
 bool PortAudioBackend::FormatSupported(const StreamRequest& request) {
     if (!m_initialized) return false;
-    const StreamParameters parameters(request);
-    return Pa_IsFormatSupported(parameters.Input(), parameters.Output(), request.sampleRate) == paFormatIsSupported;
+    const StreamParameters parameters(*m_pa, request);
+    return m_pa->IsFormatSupported(parameters.Input(), parameters.Output(), request.sampleRate) == paFormatIsSupported;
 }
 
 int PortAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& callback, StreamHandle& stream) {
     stream = nullptr;
     if (!m_initialized) return paNotInitialized;
     if (Held() || (OnJack(request) && !JackServerAnswers())) return kLibraryHeldCode;
-    const StreamParameters parameters(request);
+    const StreamParameters parameters(*m_pa, request);
     PaStream* opened = nullptr;
-    const PaError result = Pa_OpenStream(&opened, parameters.Input(), parameters.Output(), request.sampleRate,
-                                         request.framesPerBuffer, paClipOff, ForwardToCallback, &callback);
+    const PaError result = m_pa->OpenStream(&opened, parameters.Input(), parameters.Output(), request.sampleRate,
+                                            request.framesPerBuffer, paClipOff, ForwardToCallback, &callback);
     if (result == paNoError) {
         stream = opened;
         if (OnJack(request)) {
@@ -139,21 +142,21 @@ int PortAudioBackend::OpenStream(const StreamRequest& request, StreamCallback& c
     return result;
 }
 
-int PortAudioBackend::StartStream(StreamHandle stream) { return stream ? Pa_StartStream(stream) : paBadStreamPtr; }
+int PortAudioBackend::StartStream(StreamHandle stream) { return stream ? m_pa->StartStream(stream) : paBadStreamPtr; }
 
 int PortAudioBackend::StopStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
     if (Stranded(stream)) return kLibraryHeldCode;
-    const PaError result = Pa_StopStream(stream);
-    if (result != paNoError) WaitUntilInactive(stream);
+    const PaError result = m_pa->StopStream(stream);
+    if (result != paNoError) WaitUntilInactive(*m_pa, stream);
     return result;
 }
 
 int PortAudioBackend::AbortStream(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
     if (Stranded(stream)) return kLibraryHeldCode;
-    const PaError result = Pa_AbortStream(stream);
-    if (result != paNoError) WaitUntilInactive(stream);
+    const PaError result = m_pa->AbortStream(stream);
+    if (result != paNoError) WaitUntilInactive(*m_pa, stream);
     return result;
 }
 
@@ -175,34 +178,57 @@ int PortAudioBackend::CloseStream(StreamHandle stream) {
         if (onJack) m_jackStreams.erase(found);
     }
     if (onJack) Pa_Sleep(kJackSettleMs);
-    return Pa_CloseStream(stream);
+    return m_pa->CloseStream(stream);
 }
 
 int PortAudioBackend::StreamActive(StreamHandle stream) {
     if (!stream) return paBadStreamPtr;
-    if (m_jackServerGone) {
+    if (ServerGone()) {
         std::lock_guard lock(m_jackStreamsMutex);
         if (std::find(m_jackStreams.begin(), m_jackStreams.end(), stream) != m_jackStreams.end()) return 0;
     }
-    return Pa_IsStreamActive(stream);
+    return m_pa->IsStreamActive(stream);
 }
 
 // The notice of a server that ended a moment ago may still be on its way: a
 // question the server must answer (our client's own id) settles it.
 bool PortAudioBackend::JackServerAnswers() {
-    if (!m_jackWatch || m_jackServerGone) return false;
-    char* id = jack_get_uuid_for_client_name(m_jackWatch, jack_get_client_name(m_jackWatch));
-    if (!id) m_jackServerGone = true;
+    if (!m_jackWatch || m_jackWatch->gone) return false;
+    char* id = jack_get_uuid_for_client_name(m_jackWatch->client, jack_get_client_name(m_jackWatch->client));
+    if (!id) m_jackWatch->gone = true;
     jack_free(id);
     return id != nullptr;
 }
 
 void PortAudioBackend::WatchJackServer() {
     const std::string name = (m_jackClientName.empty() ? std::string("PortAudio") : m_jackClientName) + "-watch";
-    m_jackWatch = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
-    if (m_jackWatch)
-        jack_on_shutdown(
-            m_jackWatch, [](void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); }, &m_jackServerGone);
+    jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    if (!client) return;
+    m_jackWatch = std::make_unique<JackWatch>();
+    m_jackWatch->client = client;
+    jack_on_shutdown(
+        client, [](void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); }, &m_jackWatch->gone);
+}
+
+// The instance that a server's end spoilt is left loaded and untouched, with
+// its streams and our client of that server (closing either could wait for
+// minutes or end the program, and a late notice of the old server must not
+// reach the new watch): the next start is made on a fresh instance.
+bool PortAudioBackend::Renew() {
+    std::string why;
+    std::unique_ptr<PortAudioLibrary> fresh = PortAudioLibrary::LoadFresh(why);
+    if (!fresh) {
+        m_renewRefusal = why;
+        return false;
+    }
+    m_pa = fresh.get();
+    m_freshLibraries.push_back(std::move(fresh));
+    m_jackWatch.release();  // left to the spoilt instance's server, with its flag
+    std::lock_guard lock(m_jackStreamsMutex);
+    m_jackStreams.clear();
+    m_strandedStreams.clear();
+    m_initialized = false;
+    return true;
 }
 
 // A JACK stream is stranded once its server is gone: neither active nor
@@ -219,7 +245,8 @@ bool PortAudioBackend::Stranded(StreamHandle stream) {
         if (holds(m_strandedStreams, stream)) return true;
         if (!holds(m_jackStreams, stream)) return false;
     }
-    const bool ended = (Pa_IsStreamActive(stream) == 0 && Pa_IsStreamStopped(stream) == 0) || !JackServerAnswers();
+    const bool ended =
+        (m_pa->IsStreamActive(stream) == 0 && m_pa->IsStreamStopped(stream) == 0) || !JackServerAnswers();
     if (!ended) return false;
     std::lock_guard lock(m_jackStreamsMutex);
     m_jackStreams.erase(std::find(m_jackStreams.begin(), m_jackStreams.end(), stream));
@@ -228,9 +255,9 @@ bool PortAudioBackend::Stranded(StreamHandle stream) {
 }
 
 bool PortAudioBackend::OnJack(const StreamRequest& request) const {
-    const auto jackDevice = [](int device) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
-        const PaHostApiInfo* api = info ? Pa_GetHostApiInfo(info->hostApi) : nullptr;
+    const auto jackDevice = [this](int device) {
+        const PaDeviceInfo* info = m_pa->GetDeviceInfo(device);
+        const PaHostApiInfo* api = info ? m_pa->GetHostApiInfo(info->hostApi) : nullptr;
         return api && api->type == paJACK;
     };
     return (request.inputChannels > 0 && jackDevice(request.inputDevice)) ||
@@ -239,8 +266,8 @@ bool PortAudioBackend::OnJack(const StreamRequest& request) const {
 
 std::string PortAudioBackend::ErrorText(int code) {
     if (code == kLibraryHeldCode)
-        return "The sound server has ended, and the audio library cannot start again without it. Quit and start the "
-               "program again to use the sound server again.";
+        return "The sound server has ended under a stream, and the audio library could not be started afresh (" +
+               m_renewRefusal + "). Quit and start the program again to use the sound server again.";
     return Pa_GetErrorText(code);
 }
 

@@ -96,11 +96,11 @@ TEST(JackWithoutServer, NoServerMeansNoJackDeviceAndNoCrash) {
     EXPECT_FALSE(engine.InputRunning());
 }
 
-// A server that ends while no stream runs: the library cannot start again in
-// this process (opening a stream, or ending the library, would end the
-// program), so the next start and a new device list are refused with the
-// reason, and the engine ends without a crash.
-TEST(JackServerEnds, TheLibraryIsHeldAndEveryStartSaysWhy) {
+// A server that ends while no stream runs spoils the library's instance for
+// good (opening a stream on it, or ending it, would end the program): the
+// next start is refused with the reason, and once a server is back the
+// library starts afresh and the input runs again, in the same process.
+TEST(JackServerEnds, TheNextStartSaysWhyAndANewServerIsUsedWithoutARestart) {
     if (!tests::jackTestServer()) AUDIO_SET_UP_MISSING("no JACK test set-up");
     std::optional<tests::JackDummyServer> server;
     server.emplace(uniqueJackName("ends"), 48000, 256);
@@ -118,15 +118,20 @@ TEST(JackServerEnds, TheLibraryIsHeldAndEveryStartSaysWhy) {
     server->end();
     const AudioResult refused = engine.StartInput(input);
     EXPECT_FALSE(refused.Ok());
-    EXPECT_NE(refused.text.find("start the program again"), std::string::npos) << refused.text;
+    EXPECT_FALSE(refused.text.empty());
     EXPECT_TRUE(engine.RestartNeeded());
 
     server.emplace(uniqueJackName("back"), 48000, 256);
     ASSERT_TRUE(server->running());
     use.emplace(server->name());
     setup = engine.InitializeDevices({"system", "system"});
-    EXPECT_FALSE(setup.ready);
-    EXPECT_NE(setup.init.text.find("start the program again"), std::string::npos) << setup.init.text;
+    ASSERT_TRUE(setup.ready) << setup.init.text;
+    EXPECT_TRUE(setup.tables.inputFound);
+    EXPECT_FALSE(engine.RestartNeeded());
+    input.device = setup.tables.inputId;
+    ASSERT_TRUE(engine.StartInput(input).Ok());
+    EXPECT_TRUE(waitFor([&] { return engine.Capture().BuffersCaptured() > 2; }));
+    engine.StopInput();
 }
 
 TEST_F(JackStreamTest, EngineDestroyedWhileStreamsRun) {

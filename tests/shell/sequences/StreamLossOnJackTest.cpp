@@ -4,8 +4,8 @@
 // sweep and a loudspeaker procedure. Each time the program notices within a
 // few render ticks, says so, stops what ran (a measurement fails and puts its
 // records back: the project saves as it did before) and keeps answering.
-// A server that hung and goes on again is used again; after one that ended,
-// the program says that it must be started again to use the sound server.
+// A server that hung and goes on again is used again, and so is a new one
+// after one that ended, without a restart of the program.
 
 #include "memories/AppDoc.h"
 #include "shell/frame/MainFrame.h"
@@ -123,22 +123,14 @@ protected:
         app.m_displayMode = kelb ? kImpedanceDisplay : kRtaDisplay;
         jack.messages.clear();
         if (loss == Loss::Ends) {
-            // PortAudio's JACK host cannot live through its server's end: the
-            // program says so once the server is back and the devices are
-            // chosen again, and starts nothing.
+            // A new server: the audio library starts afresh in the same process.
             server.emplace(tests::uniqueJackName("back"), 44100);
             ASSERT_TRUE(server->running());
             use.emplace(server->name());
-            audio.runDeviceDialog = [](const platform::ChoiceDialogRequest&) { return std::nullopt; };
-            ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(Cmd::AudioDeviceSelection)));
-            EXPECT_NE(jack.messages.lastText().find("start the program again"), std::string::npos)
-                << jack.messages.lastText();
-            app.Commands().executeIfEnabled(app.Id(start));
-            EXPECT_FALSE(app.m_inputRunning || app.m_generatorOn);
-            return;
+        } else {
+            server->thaw();
+            ASSERT_TRUE(TickUntil(app, [&] { return !audio.Engine().LibraryBusy(); }));
         }
-        server->thaw();
-        ASSERT_TRUE(TickUntil(app, [&] { return !audio.Engine().LibraryBusy(); }));
         // The server back: the program captures again.
         ASSERT_TRUE(app.Commands().executeIfEnabled(app.Id(start))) << jack.messages.lastText();
         ASSERT_EQ(app.m_inputRunning, 1) << jack.messages.lastText();
