@@ -1,6 +1,8 @@
 #include "Bytes.h"
 #include "DocFixture.h"
+#include "platform/core/ProfileStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -146,6 +148,41 @@ TEST_F(ProjectFileTest, SaveLoadSaveIsByteIdenticalInBothEditions) {
         }
         EXPECT_TRUE(reader.context->warmupSkipped);
         EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+// A new project saved, opened and saved again, twice over: from the second
+// save on the file stays as it is. The first save differs in one field only,
+// which the first open fills in: the analyzer's Workbench without a bin width
+// takes the input rate's, and the test system's Workbench, hidden in a new
+// project, is stored as it was and shown after the save.
+TEST_F(ProjectFileTest, NewProjectSavesTheSameFileFromItsSecondSaveOn) {
+    struct Case {
+        const appstate::EditionBuild* build;
+        std::size_t offset;  // of the field in the file
+        Bytes firstSave, later;
+    };
+    const Case cases[] = {
+        {&appstate::kQuorvixBuild, 36, ByteBuilder().f64(0.0).bytes(), ByteBuilder().f64(44100.0 / 65536).bytes()},
+        {&appstate::kKelbBuild, 12, ByteBuilder().i32(0).bytes(), ByteBuilder().i32(1).bytes()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.build->editionId);
+        DocWorld world(*c.build);
+        world.app->LoadSettings(platform::ProfileStore::fromText(""));
+        ASSERT_TRUE(world.doc->OnNewDocument());
+        std::vector<Bytes> saves;
+        for (int save = 0; save < 3; ++save) {
+            ASSERT_TRUE(world.doc->OnSaveDocument(path)) << messages.lastText();
+            saves.push_back(memtest::readFile(path));
+            ASSERT_TRUE(world.doc->OnOpenDocument(path)) << messages.lastText();
+        }
+        Bytes first = saves[0];
+        ASSERT_GE(first.size(), c.offset + c.firstSave.size());
+        EXPECT_TRUE(std::equal(c.firstSave.begin(), c.firstSave.end(), first.begin() + c.offset));
+        std::copy(c.later.begin(), c.later.end(), first.begin() + c.offset);
+        EXPECT_EQ(first, saves[1]);
+        EXPECT_EQ(saves[1], saves[2]);
     }
 }
 
