@@ -100,12 +100,21 @@ TiedChild::TiedChild(const std::vector<std::string>& argv, const std::vector<std
                      ChildStreams streams)
     : m_pid(spawnTiedChild(argv, environment, streams)) {}
 
-TiedChild::~TiedChild() {
-    if (m_pid <= 0) return;
+TiedChild::~TiedChild() { end(); }
+
+int TiedChild::end() {
+    if (m_pid <= 0) return -1;
     kill(m_pid, SIGTERM);
-    testsupport::waitFor([this] { return waitpid(m_pid, nullptr, WNOHANG) != 0; }, std::chrono::seconds(5));
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
+    int status = -1;
+    pid_t ended = 0;
+    testsupport::waitFor([&] { return (ended = waitpid(m_pid, &status, WNOHANG)) != 0; }, std::chrono::seconds(5));
+    if (ended != m_pid) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        status = -1;
+    }
+    m_pid = -1;
+    return status;
 }
 
 ChildRun runToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment,

@@ -46,6 +46,9 @@ public:
     TiedChild(const TiedChild&) = delete;
     TiedChild& operator=(const TiedChild&) = delete;
     bool started() const { return m_pid > 0; }
+    // Asks the child to end (SIGTERM) and waits up to 5 s, then kills it: its wait status,
+    // -1 when it had to be killed or never started.
+    int end();
 
 private:
     pid_t m_pid;

@@ -264,6 +264,28 @@ std::string ProgramOnScreen::EndProgram(const Program& program) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+int ProgramOnScreen::EndProgramStatus() {
+    const int status = m_parts->program ? m_parts->program->end() : -1;
+    m_parts->program.reset();
+    return status;
+}
+
+void ProgramOnScreen::EndServer() { m_parts->server->end(); }
+void ProgramOnScreen::FreezeServer() { m_parts->server->freeze(); }
+void ProgramOnScreen::ThawServer() { m_parts->server->thaw(); }
+
+void ProgramOnScreen::StartServerAgain() {
+    const std::string name = m_parts->server->name();
+    m_parts->server.reset();
+    m_parts->server.emplace(name, m_sampleRate);
+    ASSERT_TRUE(m_parts->server->running());
+}
+
+std::string ProgramOnScreen::ProgramPorts(const Program& program) {
+    return RunCommand("jack_lsp -s '" + m_parts->server->name() + "' 2>/dev/null | grep '^" + program.name +
+                      ":' || true");
+}
+
 std::string ProgramOnScreen::WaitForWindow(const std::string& pattern, int seconds) {
     // Only a viewable window can take the focus, and so keys.
     return RunCommand("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --name '" + pattern +

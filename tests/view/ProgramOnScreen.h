@@ -78,6 +78,17 @@ protected:
     bool InputStreamOpen();
     // Ends the program the orderly way (it writes its settings) and returns its settings file.
     std::string EndProgram(const Program& program);
+    // Ends the program the orderly way: its wait status, -1 when it did not end within 5 s.
+    int EndProgramStatus();
+    // The private server ends (SIGTERM), hangs (SIGSTOP) or goes on (SIGCONT); a new
+    // server of the same name, which the program finds, takes the place of one that ended.
+    void EndServer();
+    void FreezeServer();
+    void ThawServer();
+    void StartServerAgain();
+    // The ports the programs have on the private server now ("Quorvix:in_0" ...), as a
+    // separate JACK client lists them.
+    std::string ProgramPorts(const Program& program);
     // The id of a shown window whose title matches `pattern`, waited for up to `seconds`; empty when none showed.
     std::string WaitForWindow(const std::string& pattern, int seconds = 20);
     // Whether a window whose title matches `pattern` is shown now.
