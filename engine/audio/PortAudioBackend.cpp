@@ -202,12 +202,13 @@ bool PortAudioBackend::JackServerAnswers() {
 
 void PortAudioBackend::WatchJackServer() {
     const std::string name = (m_jackClientName.empty() ? std::string("PortAudio") : m_jackClientName) + "-watch";
-    jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
-    if (!client) return;
-    m_jackWatch = std::make_unique<JackWatch>();
-    m_jackWatch->client = client;
+    // Made before the client, so that the threads the client starts see it whole.
+    auto watch = std::make_unique<JackWatch>();
+    watch->client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    if (!watch->client) return;
     jack_on_shutdown(
-        client, [](void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); }, &m_jackWatch->gone);
+        watch->client, [](void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); }, &watch->gone);
+    m_jackWatch = std::move(watch);
 }
 
 // The instance that a server's end spoilt is left loaded and untouched, with

@@ -4,8 +4,22 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace engine {
+namespace {
+
+// What a stream that the library left to a spoilt instance of itself uses (its
+// callback): that stream was never stopped, so its callback may still be
+// running on the instance's thread, and it is kept for the program's life.
+void KeepForGood(std::shared_ptr<void> keep) {
+    static std::mutex mutex;
+    static auto* kept = new std::vector<std::shared_ptr<void>>;  // never freed: reachable to the end
+    std::lock_guard lock(mutex);
+    kept->push_back(std::move(keep));
+}
+
+}  // namespace
 
 struct StreamCloser::Shared {
     struct Job {
@@ -34,7 +48,8 @@ struct StreamCloser::Shared {
             AudioBackend& backend = *job->backend;
             const int stopped = job->abort ? backend.AbortStream(job->stream) : backend.StopStream(job->stream);
             if (stopped != 0) backend.AbortStream(job->stream);
-            backend.CloseStream(job->stream);
+            const int closed = backend.CloseStream(job->stream);
+            if (stopped == kLibraryHeldCode || closed == kLibraryHeldCode) KeepForGood(std::move(job->keep));
             // Nothing is held once the job counts as done: the engine that
             // waited ends its library itself. One that went meanwhile left
             // the library to this thread.

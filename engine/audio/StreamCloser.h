@@ -5,7 +5,9 @@
 // for each close up to a bound; a close that takes longer is given up: the
 // stream, and what `keep` holds for it (its callback), stay with the closer's
 // thread, which finishes them if the library ever answers. Until then the
-// library is busy: nothing else may call it but to ask a stream's state.
+// library is busy: nothing else may call it but to ask a stream's state. A
+// stream the library leaves to a spoilt instance of itself (kLibraryHeldCode)
+// was never stopped, so what `keep` holds for it is kept for good.
 //
 // Threads: every member is for one thread, the engine's (the UI thread).
 
