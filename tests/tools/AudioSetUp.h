@@ -19,6 +19,16 @@ const char* jackTestServer();
 // that `filter` picks, in a child without the JACK server.
 void expectTheAudioSetUpRule(const std::string& filter);
 
+// After a JACK server ended under it, the program takes up a new server in a fresh
+// instance of the audio library (a second copy, with a C library of its own). Under
+// ThreadSanitizer that copy can start no thread, so it finds no device: there the tests
+// check everything up to the new server and not that it is taken up.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kFreshAudioLibraryRuns = false;
+#else
+inline constexpr bool kFreshAudioLibraryRuns = true;
+#endif
+
 }  // namespace tests
 
 // Ends the test for want of its audio set-up: a skip where the run opted out, else a

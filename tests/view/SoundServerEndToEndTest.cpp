@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/WaitFor.h"
+#include "tests/tools/AudioSetUp.h"
 #include "tests/view/ProgramOnScreen.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(SoundServerEndToEnd, AServerThatEndsIsToldAndANewOneIsTakenUpWithoutARest
     EndServer();
     ASSERT_NO_FATAL_FAILURE(MessageShowsAndCloses("ended"));
     StartServerAgain();
-    ASSERT_NO_FATAL_FAILURE(StartAnalyzer());
+    if (tests::kFreshAudioLibraryRuns) ASSERT_NO_FATAL_FAILURE(StartAnalyzer());
     const int status = EndProgramStatus();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 }

@@ -125,6 +125,7 @@ TEST(JackServerEnds, TheNextStartSaysWhyAndANewServerIsUsedWithoutARestart) {
     ASSERT_TRUE(server->running());
     use.emplace(server->name());
     setup = engine.InitializeDevices({"system", "system"});
+    if (!tests::kFreshAudioLibraryRuns) return;
     ASSERT_TRUE(setup.ready) << setup.init.text;
     EXPECT_TRUE(setup.tables.inputFound);
     EXPECT_FALSE(engine.RestartNeeded());

@@ -127,6 +127,7 @@ protected:
             server.emplace(tests::uniqueJackName("back"), 44100);
             ASSERT_TRUE(server->running());
             use.emplace(server->name());
+            if (!tests::kFreshAudioLibraryRuns) return;
         } else {
             server->thaw();
             ASSERT_TRUE(TickUntil(app, [&] { return !audio.Engine().LibraryBusy(); }));
