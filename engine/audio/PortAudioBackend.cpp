@@ -1,5 +1,6 @@
 #include "engine/audio/PortAudioBackend.h"
 
+#include "engine/audio/KeepForGood.h"
 #include "platform/core/NumberText.h"
 
 #include <pa_jack.h>
@@ -224,7 +225,7 @@ bool PortAudioBackend::Renew() {
     }
     m_pa = fresh.get();
     m_freshLibraries.push_back(std::move(fresh));
-    m_jackWatch.release();  // left to the spoilt instance's server, with its flag
+    if (m_jackWatch) KeepForGood(std::shared_ptr<JackWatch>(std::move(m_jackWatch)));  // never closed
     std::lock_guard lock(m_jackStreamsMutex);
     m_jackStreams.clear();
     m_strandedStreams.clear();

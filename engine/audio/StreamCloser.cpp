@@ -1,25 +1,13 @@
 #include "engine/audio/StreamCloser.h"
 
+#include "engine/audio/KeepForGood.h"
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace engine {
-namespace {
-
-// What a stream that the library left to a spoilt instance of itself uses (its
-// callback): that stream was never stopped, so its callback may still be
-// running on the instance's thread, and it is kept for the program's life.
-void KeepForGood(std::shared_ptr<void> keep) {
-    static std::mutex mutex;
-    static auto* kept = new std::vector<std::shared_ptr<void>>;  // never freed: reachable to the end
-    std::lock_guard lock(mutex);
-    kept->push_back(std::move(keep));
-}
-
-}  // namespace
 
 struct StreamCloser::Shared {
     struct Job {
