@@ -102,6 +102,11 @@ TiedChild::TiedChild(const std::vector<std::string>& argv, const std::vector<std
 
 TiedChild::~TiedChild() { end(); }
 
+bool TiedChild::exited() {
+    if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid) m_pid = -1;
+    return m_pid <= 0;
+}
+
 int TiedChild::end() {
     if (m_pid <= 0) return -1;
     kill(m_pid, SIGTERM);

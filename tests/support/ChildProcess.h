@@ -46,6 +46,8 @@ public:
     TiedChild(const TiedChild&) = delete;
     TiedChild& operator=(const TiedChild&) = delete;
     bool started() const { return m_pid > 0; }
+    // Whether the child has ended by itself (it is reaped then); true when it never started.
+    bool exited();
     // Asks the child to end (SIGTERM) and waits up to 5 s, then kills it: its wait status,
     // -1 when it had to be killed or never started.
     int end();

@@ -36,8 +36,14 @@ Openbox::Openbox(const std::string& display, OpenboxRules rules) {
         std::ofstream(m_config / "rc.xml") << kMaximiseEveryWindow;
         argv.insert(argv.end(), {"--config-file", (m_config / "rc.xml").string()});
     }
-    m_process.emplace(argv, std::vector<std::string>{"DISPLAY=" + display});
-    m_running = m_process->started() && waitFor([&] { return windowManagerRunning(display); }, 20s, sleeping(20ms));
+    // A loaded machine can take long to start it; one that ended before it took the display
+    // (as a start can fail) is started again, twice at most.
+    for (int attempt = 0; attempt < 3 && !m_running; ++attempt) {
+        m_process.emplace(argv, std::vector<std::string>{"DISPLAY=" + display});
+        if (!m_process->started()) return;
+        waitFor([&] { return windowManagerRunning(display) || m_process->exited(); }, 60s, sleeping(20ms));
+        m_running = windowManagerRunning(display);
+    }
 }
 
 }  // namespace testsupport

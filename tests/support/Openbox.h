@@ -15,7 +15,8 @@ enum class OpenboxRules { Defaults, MaximiseEveryWindow };
 
 class Openbox {
 public:
-    // Starts openbox on `display` (":N") and waits up to 20 s until it has taken the display.
+    // Starts openbox on `display` (":N") and waits up to a minute until it has taken the
+    // display, starting it again when it ended before.
     Openbox(const std::string& display, OpenboxRules rules);
     bool running() const { return m_running; }
 
